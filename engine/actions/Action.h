@@ -1,0 +1,39 @@
+// The action base: something that changes a node over frames, stepped by the action manager.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    // Called once when the action starts on `target` (runAction, or a sequence reaching it).
+    // Timed actions read their start values here, not when they are made.
+    virtual void startWithTarget(Node* target);
+    // Called when the action is removed before finishing, or after it finished.
+    virtual void stop();
+    // Advances by `dt` seconds of frame time.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+
+    // The node it runs on; raw, valid while the action is attached.
+    Node* getTarget() const { return m_target; }
+    // The node it was started on even when run inside a decorator; set by startWithTarget.
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // A fresh copy, not started (autoreleased). Repeat restarts its inner action, it does not clone.
+    virtual Action* clone() const = 0;
+
+protected:
+    Action() = default;
+
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = -1;
+};
+
+} // namespace engine

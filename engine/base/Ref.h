@@ -1,0 +1,56 @@
+// Reference counting and the autorelease pool every engine object lives by.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+// A reference-counted object. A new object has a count of 1 and belongs to whoever made it;
+// `create()` factories call autorelease() so that the caller owns nothing until it retains.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    // Deletes the object when the count reaches 0.
+    void release();
+    // Hands one reference to the current pool, which releases it when drained (end of the frame).
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return m_referenceCount; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned m_referenceCount = 1;
+};
+
+// Holds autoreleased objects until drain(); the director drains it at the end of every frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& current();
+
+    void add(Ref* object);
+    // Releases everything added so far. Objects autoreleased while draining wait for the next drain.
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t size() const { return m_objects.size(); }
+
+private:
+    std::vector<Ref*> m_objects;
+};
+
+// Retain `incoming`, release `held`, store: the setter rule for owned references, safe when both are the same.
+template <class T>
+void assignRetained(T*& held, T* incoming)
+{
+    if (held == incoming) return;
+    if (incoming) incoming->retain();
+    if (held) held->release();
+    held = incoming;
+}
+
+} // namespace engine

@@ -1,0 +1,99 @@
+// The director: the running scene, the scene stack, the frame step, the design space.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class ActionManager;
+class Accelerometer;
+class KeypadDispatcher;
+class NotificationCenter;
+class Renderer;
+class GLContext;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- scenes ---
+    // First scene, shown at once.
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame: the old scene gets onExit then cleanup, the
+    // new one onEnter and onEnterTransitionDidFinish.
+    void replaceScene(Scene* scene);
+    // Keeps the running scene (it gets onExit, not cleanup) and shows the new one; next frame.
+    void pushScene(Scene* scene);
+    // Back to the scene below; the popped one is cleaned up. Popping the last scene ends the run.
+    void popScene();
+    Scene* getRunningScene() const;
+    // Scenes under the running one, bottom first, then the running one.
+    size_t getSceneStackSize() const;
+    // Ends everything: scenes are exited and released, caches untouched.
+    void end();
+
+    // --- frame ---
+    // Runs one frame of `dt` seconds: scene switch, scheduler (actions included), visit/draw,
+    // autorelease pool drain. Does nothing but drain while stopped.
+    void mainLoop(float dt);
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const;
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const;
+    void setDisplayStats(bool on);
+    // Frames run so far.
+    unsigned getTotalFrames() const;
+
+    // --- design space ---
+    // The window's frame size in pixels (the GL view's size).
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const;
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // Window size in design units (with NoBorder: the visible part of the design space).
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    // Design units → pixels along each axis, and the pixel offset of the design origin.
+    float getScaleX() const;
+    float getScaleY() const;
+    Vec2 getViewportOrigin() const;
+    // View point (pixels, origin top-left) to GL point (design units, origin bottom-left), and back.
+    Vec2 convertToGL(Vec2 viewPoint) const;
+    Vec2 convertToUI(Vec2 glPoint) const;
+
+    // --- services (owned by the director, live as long as it) ---
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    TouchDispatcher* getTouchDispatcher() const;
+    KeypadDispatcher* getKeypadDispatcher() const;
+    Accelerometer* getAccelerometer() const;
+
+    // --- drawing (null renderer: scenes are visited but nothing is drawn) ---
+    // Not owned; the host keeps it alive while set.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const;
+    // The director's GL defaults (blending, depth off, clear colour); called after a new context.
+    void setGLDefaultValues();
+
+    // Whether a transition is running (touches are off meanwhile).
+    bool isInTransition() const;
+
+    // Destroys the singleton's state (tests): scenes, services, settings back to defaults.
+    static void resetForTests();
+
+private:
+    Director();
+    struct State;
+    std::unique_ptr<State> m_state;
+    friend struct DirectorAccess;
+};
+
+} // namespace engine

@@ -1,0 +1,1 @@
+// Keeps engine_sdl a valid library before any SDL backend exists.

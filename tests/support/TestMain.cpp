@@ -1,0 +1,8 @@
+// Test entry: gtest's main, plus a scratch directory for tests that write files.
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+#   tools/test.sh             the normal build (g++)
+#   tools/test.sh --sanitize  the whole suite under ASan + UBSan (clang, leak checking on) and the fuzzers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=default
+[ "${1:-}" = "--sanitize" ] && preset=sanitize
+
+bash tools/setup.sh
+jobs=$(nproc)
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+
+if [ "$preset" = sanitize ]; then
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+fi
+ctest --preset "$preset" -j "$jobs"
