@@ -75,7 +75,8 @@ public final class BridgeTest {
         boolean hasBridge = !mode.equals("missing-class");
         boolean hasExitDialog = mode.equals("full");
 
-        Path writable = Files.createTempDirectory(Paths.get(property("pocketclinic.tmp")), "bridge-" + mode + "-");
+        Path base = Files.createDirectories(Paths.get(property("pocketclinic.tmp")));
+        Path writable = Files.createTempDirectory(base, "bridge-" + mode + "-");
         try {
             run(mode, hasBridge, hasExitDialog, writable.toString() + "/");
         } finally {
@@ -185,6 +186,17 @@ public final class BridgeTest {
         checkEquals("delegates after a second init", 1, NativeProbe.delegatesCreated());
         checkEquals("running scene after a second init", title, NativeProbe.runningScene());
         checkEquals("come-to-foreground notices", announced + 1, NativeProbe.comeToForegroundCount());
+        stepFrames(renderer, 5);
+
+        // A context really lost: the next surface gets a new one and the game is restored in it.
+        renderer.handleOnPause();
+        NativeProbe.loseGLContext();
+        renderer.onSurfaceCreated(640, 960);
+        renderer.handleOnResume();
+        checkEquals("delegates after a lost context", 1, NativeProbe.delegatesCreated());
+        checkEquals("running scene after a lost context", title, NativeProbe.runningScene());
+        checkEquals("come-to-foreground notices after a lost context", announced + 2,
+                    NativeProbe.comeToForegroundCount());
         stepFrames(renderer, 5);
         renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_BACK);
         checkEquals("calls after Back, second context", hasExitDialog ? list("showExitConfirmDlg") : list(),

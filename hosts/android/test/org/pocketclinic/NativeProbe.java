@@ -23,4 +23,7 @@ final class NativeProbe {
     static native int comeToForegroundCount();
 
     static native boolean isAnimating();
+
+    /** Destroys the library's own GL context as a lost context would (render textures kept first). */
+    static native void loseGLContext();
 }
