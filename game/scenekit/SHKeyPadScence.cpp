@@ -1,6 +1,6 @@
 #include "game/scenekit/SHKeyPadScence.h"
 
-#include "game/app/DDJni.h"
+#include "game/app/DDJniBridge.h"
 
 bool SHKeyPadScence::init()
 {
