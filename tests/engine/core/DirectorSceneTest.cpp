@@ -1,5 +1,6 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -191,11 +192,13 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 
     // Every frame: the overlay's opacity follows the elapsed time, and the scene drawn under it
     // is the out scene in the first half and the in scene in the second.
+    int outFrames = 0, inFrames = 0;
     for (int frame = 0; frame < 23 && director()->getRunningScene() == fade; ++frame) {
         const int drawsA = a->draws, drawsB = b->draws;
         step();
         const float t = fade->getElapsed() / fade->getDuration();
         if (fade->isFinished()) break;
+        ++(t < 0.5f ? outFrames : inFrames);
         const float cover = t < 0.5f ? 2 * t : 2 * (1 - t);
         EXPECT_NEAR(fade->getOverlay()->getOpacity(), cover * 255, 1.0) << "t=" << t;
         EXPECT_EQ(a->draws - drawsA, t < 0.5f ? 1 : 0) << "t=" << t;
@@ -204,6 +207,8 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
         EXPECT_EQ(renderer.solidRects[0].color.a, fade->getOverlay()->getOpacity());
         EXPECT_EQ(renderer.solidRects[0].color.r, 0); // black
     }
+    EXPECT_GE(outFrames, 10);
+    EXPECT_GE(inFrames, 10);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), b);
     director()->setRenderer(nullptr);
@@ -212,8 +217,8 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
 {
     auto* a = RecordingScene::create("A");
-    auto* aLayer = TapCounter::create();
-    a->addChild(aLayer);
+    engine::RefPtr<TapCounter> aLayer(TapCounter::create()); // outlives its scene
+    a->addChild(aLayer.get());
     runScene(a);
     auto* b = RecordingScene::create("B");
     auto* bLayer = TapCounter::create();

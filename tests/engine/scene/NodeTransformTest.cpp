@@ -1,6 +1,9 @@
 // Placement: anchor, clockwise rotation, scale, nested parents, nodes that ignore their anchor,
 // and the conversions between world and node space.
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+
+#include "support/DirectorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +76,7 @@ const TransformCase kCases[] = {
      {{10, 10}, {0.5f, 0.5f}, {20, 20}}, true, {{40, 0}, {0, 0}, {320, 480}, 0.5f, 0.5f, 0, true}, {10, 10}, {45, 5}},
 };
 
-class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
+class NodeTransform : public DirectorFixture, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(NodeTransform, MapsLocalToWorldAndBack)
 {
@@ -100,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeTransform, ::testing::ValuesIn(kCases),
                              return n;
                          });
 
-TEST(NodeBoundingBox, IsTheContentRectInTheParentSpace)
+using NodeBoundingBox = DirectorFixture;
+
+TEST_F(NodeBoundingBox, IsTheContentRectInTheParentSpace)
 {
     RefPtr<Node> node(Node::create());
     node->setContentSize({100, 50});
@@ -114,7 +119,9 @@ TEST(NodeBoundingBox, IsTheContentRectInTheParentSpace)
     EXPECT_NEAR(box.size.height, 100, 1e-3);
 }
 
-TEST(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
+using NodeVisibility = DirectorFixture;
+
+TEST_F(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
 {
     RefPtr<Node> root(Node::create());
     Node* middle = Node::create();
