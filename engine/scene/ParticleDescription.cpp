@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -90,7 +91,9 @@ bool parseNumber(std::string_view text, double& value)
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    // Values must fit a float: the fields are floats.
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+           std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 // The top-level dictionary as key → value text ("1"/"0" for true/false).
@@ -187,7 +190,7 @@ std::optional<ParticleDescription> ParticleDescription::parse(std::string_view x
     }
     for (auto [key, factor] : {std::pair{"blendFuncSource", &d.blend.src}, {"blendFuncDestination", &d.blend.dst}}) {
         if (!number(key, v)) continue;
-        if (v != std::floor(v) || !isBlendFactor(static_cast<long>(v))) {
+        if (v < 0 || v > 0xFFFF || v != std::floor(v) || !isBlendFactor(static_cast<long>(v))) {
             fail(error, std::string(key) + " is not a blend factor: " + values[key]);
             return std::nullopt;
         }
