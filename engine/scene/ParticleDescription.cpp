@@ -1,6 +1,6 @@
 #include "engine/scene/ParticleDescription.h"
 
-#include <pugixml.hpp>
+#include "engine/render/PropertyList.h"
 
 #include <charconv>
 #include <cmath>
@@ -97,23 +97,18 @@ bool parseNumber(std::string_view text, double& value)
 }
 
 // The top-level dictionary as key → value text ("1"/"0" for true/false).
-bool readDictionary(const pugi::xml_node& dict, std::map<std::string, std::string>& values, bool& hasData,
-                    std::string* error)
+void readDictionary(const PlistValue& dict, std::map<std::string, std::string>& values, bool& hasData)
 {
-    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-        pugi::xml_node value = key.next_sibling();
-        while (value && value.type() != pugi::node_element) value = value.next_sibling();
-        if (!value || std::string_view(value.name()) == "key")
-            return fail(error, std::string("key ") + key.child_value() + " has no value");
-        std::string_view kind = value.name();
-        std::string name = key.child_value();
-        if (kind == "real" || kind == "integer" || kind == "string") values[name] = value.child_value();
-        else if (kind == "true") values[name] = "1";
-        else if (kind == "false") values[name] = "0";
-        else if (kind == "data") hasData = hasData || name == "textureImageData";
-        // Nested dictionaries and arrays carry nothing a particle needs.
+    for (const auto& [key, value] : dict.dict) {
+        switch (value.type) {
+        case PlistValue::Type::Real:
+        case PlistValue::Type::Integer:
+        case PlistValue::Type::String: values[key] = value.text; break;
+        case PlistValue::Type::Boolean: values[key] = value.number != 0 ? "1" : "0"; break;
+        case PlistValue::Type::Data: hasData = hasData || key == "textureImageData"; break;
+        default: break;   // nested dictionaries and arrays carry nothing a particle needs
+        }
     }
-    return true;
 }
 
 } // namespace
@@ -121,22 +116,19 @@ bool readDictionary(const pugi::xml_node& dict, std::map<std::string, std::strin
 std::optional<ParticleDescription> ParticleDescription::parse(std::string_view xml, const std::string& directory,
                                                               std::string* error)
 {
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), pugi::parse_default);
-    if (!parsed) {
-        fail(error, std::string("not a property list: ") + parsed.description());
+    PlistValue root;
+    if (!parsePropertyList(xml.data(), xml.size(), root)) {
+        fail(error, "not a well-formed property list");
         return std::nullopt;
     }
-    pugi::xml_node dict = document.child("plist").child("dict");
-    if (!dict) dict = document.child("dict");
-    if (!dict) {
+    if (root.type != PlistValue::Type::Dict) {
         fail(error, "no dictionary at the top");
         return std::nullopt;
     }
 
     std::map<std::string, std::string> values;
     ParticleDescription d;
-    if (!readDictionary(dict, values, d.hasEmbeddedImage, error)) return std::nullopt;
+    readDictionary(root, values, d.hasEmbeddedImage);
 
     std::string badKey;
     auto number = [&](const std::string& key, double& out) {
