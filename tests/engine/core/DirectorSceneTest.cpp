@@ -191,11 +191,13 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 
     // Every frame: the overlay's opacity follows the elapsed time, and the scene drawn under it
     // is the out scene in the first half and the in scene in the second.
+    int outFrames = 0, inFrames = 0;
     for (int frame = 0; frame < 23 && director()->getRunningScene() == fade; ++frame) {
         const int drawsA = a->draws, drawsB = b->draws;
         step();
         const float t = fade->getElapsed() / fade->getDuration();
         if (fade->isFinished()) break;
+        ++(t < 0.5f ? outFrames : inFrames);
         const float cover = t < 0.5f ? 2 * t : 2 * (1 - t);
         EXPECT_NEAR(fade->getOverlay()->getOpacity(), cover * 255, 1.0) << "t=" << t;
         EXPECT_EQ(a->draws - drawsA, t < 0.5f ? 1 : 0) << "t=" << t;
@@ -204,6 +206,8 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
         EXPECT_EQ(renderer.solidRects[0].color.a, fade->getOverlay()->getOpacity());
         EXPECT_EQ(renderer.solidRects[0].color.r, 0); // black
     }
+    EXPECT_GE(outFrames, 10);
+    EXPECT_GE(inFrames, 10);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), b);
     director()->setRenderer(nullptr);

@@ -65,6 +65,7 @@ TEST_F(Notifications, ObserversMayRemoveThemselvesAndOthersWhileNotified)
     a.onNotified = [&] { center()->removeObserver(&a, "n"); };
     b.onNotified = [&] { EXPECT_EQ(center()->removeAllObservers(&c), 1); };
     center()->postNotification("n");
+    b.onNotified = nullptr;
     center()->postNotification("n");
     EXPECT_EQ(log, (Log{"a:null", "b:null", "b:null"}));
 }

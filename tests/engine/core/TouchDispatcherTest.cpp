@@ -1,5 +1,6 @@
 // Touch dispatch: who is asked in which order, who gets the moves and the end, and handlers
 // that come and go while a touch is being dispatched.
+#include "engine/base/RefPtr.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include "engine/scene/Node.h"

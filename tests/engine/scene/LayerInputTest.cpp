@@ -1,5 +1,6 @@
 // Layers and input: registration only while on the stage, touch modes and priorities, the keypad
 // to every delegate, one accelerometer listener; and what a colour layer draws.
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 #include "engine/core/Director.h"

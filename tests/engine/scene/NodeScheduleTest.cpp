@@ -1,4 +1,5 @@
 // A node's actions and schedules: frozen off the stage and while paused, stopped by cleanup.
+#include "engine/base/RefPtr.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,5 +1,6 @@
 // Placement: anchor, clockwise rotation, scale, nested parents, nodes that ignore their anchor,
 // and the conversions between world and node space.
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>

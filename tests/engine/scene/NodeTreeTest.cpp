@@ -1,5 +1,6 @@
 // The node tree: drawing order by z, ownership through the child list, and changes made while
 // the tree is walked.
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 #include "support/DirectorFixture.h"
