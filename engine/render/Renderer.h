@@ -40,6 +40,14 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// Where drawing lands: the world rectangle `world` (design units) fills the viewport (pixels,
+// origin bottom-left) of the GL framebuffer `framebuffer`.
+struct RenderView {
+    unsigned framebuffer = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    Rect world;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -55,7 +63,23 @@ public:
 
     // Draw calls issued since the last beginFrame(); benchmarks read it.
     virtual unsigned getDrawCallCount() const = 0;
+    // Starts a frame on the window: resets the draw-call count, binds the window framebuffer with
+    // the director's design-to-pixel mapping (scale and viewport origin) and clears it to the
+    // clear colour.
     virtual void beginFrame() = 0;
+
+    // Render targets (render textures): flushes, then draws into `view` until popView(), which
+    // flushes and returns to the view before. Views nest.
+    virtual void pushView(const RenderView& view) = 0;
+    virtual void popView() = 0;
+    virtual const RenderView& getView() const = 0;
+    // Flushes, then clears the whole bound framebuffer to a premultiplied colour.
+    virtual void clear(const Color4F& premultiplied) = 0;
+    // The colour beginFrame() clears the window to (black by default).
+    virtual void setClearColor(const Color4F& color) = 0;
+    // After a new GL context is current: forgets cached GL state and objects of the old one and
+    // makes its shaders and buffers again.
+    virtual void contextRecreated() = 0;
 };
 
 } // namespace engine

@@ -1,0 +1,63 @@
+// A picture in memory: 8-bit RGBA pixels, rows top-down. PNG in and out through libspng.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    // A width × height picture, every pixel transparent black. Autoreleased; null for a size <= 0.
+    static Image* create(int width, int height);
+    // Decodes a PNG file (absolute path, or as given). Autoreleased; null (and a log line) when
+    // the file is missing, damaged or truncated.
+    static Image* createWithFile(const std::string& path);
+
+    bool initWithSize(int width, int height);
+    // `premultiply`: multiply colour by alpha as the pixels are decoded (what textures want).
+    bool initWithFile(const std::string& path, bool premultiply = true);
+    bool initWithPNGData(const uint8_t* data, size_t size, bool premultiply = true);
+    // Copies `width * height * 4` bytes of RGBA, rows top-down.
+    bool initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    // width * height * 4 bytes, row 0 at the top. Valid while the image lives.
+    uint8_t* getData() { return m_pixels.data(); }
+    const uint8_t* getData() const { return m_pixels.data(); }
+    size_t getDataSize() const { return m_pixels.size(); }
+    // Whether colour channels are multiplied by alpha.
+    bool isPremultiplied() const { return m_premultiplied; }
+    void setPremultiplied(bool premultiplied) { m_premultiplied = premultiplied; }
+    // Every alpha byte is 255.
+    bool isOpaque() const;
+
+    // (x, y) from the top-left corner; out-of-range reads give transparent black.
+    Color4B getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color4B color);
+    // Reverses the row order (GL read-backs come bottom-up).
+    void flipVertically();
+
+    // Writes a PNG: `withAlpha` false drops the alpha channel (RGB, the colour as it stands, i.e.
+    // a premultiplied picture composited over black); true writes straight (un-premultiplied) RGBA.
+    // Returns false (and logs) when the file cannot be written.
+    bool saveToFile(const std::string& path, bool withAlpha) const;
+    // The same, into memory.
+    bool encodePNG(std::vector<uint8_t>& out, bool withAlpha) const;
+
+private:
+    Image() = default;
+
+    int m_width = 0;
+    int m_height = 0;
+    bool m_premultiplied = false;
+    std::vector<uint8_t> m_pixels;
+};
+
+} // namespace engine

@@ -1,0 +1,83 @@
+// A texture to draw into: a GL framebuffer of width × height pixels, 1 pixel per design unit,
+// shown by its sprite (a child of this node, so the render texture is placed like any node:
+// position, visibility, parent).
+//
+// Drawing into it: begin() (or beginWithClear), visit nodes, end(). Between begin and end, world
+// space is the texture's own: (0, 0) is its lower-left pixel, one design unit one pixel; a node
+// visited there is placed by its own transform only (pass the identity as parent transform, or
+// use visitNode). begin/end pairs nest.
+//
+// Context loss: preserveContents() keeps a CPU copy of the pixels (RenderTexture::preserveAll()
+// before the context may go, e.g. when the app goes to the background); after a new context,
+// recover() makes the framebuffer again and puts the copy back.
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace engine {
+
+class Image;
+class Sprite;
+
+class RenderTexture : public Node {
+public:
+    // Autoreleased; null when the size is not positive or GL cannot make the framebuffer.
+    static RenderTexture* create(int width, int height,
+                                 Texture2D::PixelFormat format = Texture2D::PixelFormat::RGBA8888);
+    virtual bool initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format);
+    ~RenderTexture() override;
+
+    // Binds the framebuffer; what is drawn until end() lands in the texture.
+    void begin();
+    // begin(), then clears to (r, g, b, a), components 0–1 (straight; stored premultiplied as given).
+    void beginWithClear(float r, float g, float b, float a);
+    // Flushes what was drawn and binds what was bound before begin().
+    void end();
+    // Clears the whole texture at once (begin, clear, end).
+    void clear(float r, float g, float b, float a);
+    // Visits `node` into the texture (between begin and end), by the node's own transform.
+    void visitNode(Node* node);
+
+    // The sprite that shows the texture; a child of this node, owned by it.
+    Sprite* getSprite() const { return m_sprite; }
+    Texture2D* getTexture() const { return m_texture; }
+    int getPixelsWide() const;
+    int getPixelsHigh() const;
+
+    // The pixels as an image (RGBA, premultiplied, rows top-down). Autoreleased; null on failure.
+    Image* newImage() const;
+    // Saves a PNG at `path` (as given): RGB without alpha, or straight RGBA. False (logged) on failure.
+    bool saveToFile(const std::string& path, bool withAlpha = false) const;
+
+    // Draws the sprite (and children) like any node.
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
+
+    // --- context loss ---
+    // Reads the pixels into a CPU copy kept until recover().
+    void preserveContents();
+    // After a new context: new framebuffer and texture, filled from the CPU copy (else cleared).
+    bool recover();
+    static void preserveAll();
+    static void recoverAll();
+
+protected:
+    RenderTexture();
+    bool createFramebuffer();
+
+    Texture2D* m_texture = nullptr;   // strong
+    Sprite* m_sprite = nullptr;       // child (owned through the child list)
+    Texture2D::PixelFormat m_format = Texture2D::PixelFormat::RGBA8888;
+    unsigned m_framebuffer = 0;
+    unsigned m_generation = 0;        // GL context generation of m_framebuffer
+    std::vector<uint8_t> m_savedPixels; // CPU copy (RGBA, rows bottom-up, as GL reads them)
+
+    // What begin() replaced, restored by end().
+    int m_previousFramebuffer = 0;
+    bool m_drawing = false;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+// Textures shared by file: one texture per full path (resolved through the file utilities).
+// The cache holds one reference to each texture it has.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Drops every texture and the cache itself (tests, shutdown).
+    static void destroyInstance();
+
+    // The texture of a picture file (a name resolved through the search paths, or a full path).
+    // Loads it on first use. Owned by the cache, not autoreleased; null (and a log line) when the
+    // file is missing or not a readable PNG.
+    Texture2D* addImage(const std::string& fileName);
+    // A texture made from `image` under `key` (any string); the existing one if the key is known.
+    Texture2D* addImage(Image* image, const std::string& key);
+    // The cached texture of a file name or key, or null. Does not load.
+    Texture2D* getTextureForKey(const std::string& fileName) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileName);
+    // Releases every texture nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // After a new GL context: every cached texture reloads its pixels.
+    void reloadAllTextures();
+
+    size_t getTextureCount() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    std::string keyFor(const std::string& fileName) const;
+
+    std::map<std::string, Texture2D*> m_textures;   // strong
+};
+
+} // namespace engine
