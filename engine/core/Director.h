@@ -3,6 +3,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class GLContext;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
+class TransitionScene;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
@@ -25,7 +27,8 @@ public:
     static Director* getInstance();
 
     // --- scenes ---
-    // First scene, shown at once.
+    // First scene, shown at once (onEnter and onEnterTransitionDidFinish before this returns).
+    // Ignored while a scene runs.
     void runWithScene(Scene* scene);
     // Takes effect at the start of the next frame: the old scene gets onExit then cleanup, the
     // new one onEnter and onEnterTransitionDidFinish.
@@ -37,8 +40,13 @@ public:
     Scene* getRunningScene() const;
     // Scenes under the running one, bottom first, then the running one.
     size_t getSceneStackSize() const;
-    // Ends everything: scenes are exited and released, caches untouched.
+    // Ends everything at once: scenes are exited, cleaned up and released (at the next pool drain,
+    // so a scene may end the run from its own callback), caches untouched.
     void end();
+    // Whether the run ended (end(), or popping the last scene); runWithScene starts a new one.
+    bool hasEnded() const;
+    // Whether the scene is on the scene stack (the running one or one pushed under it).
+    bool isSceneInStack(const Scene* scene) const;
 
     // --- frame ---
     // Runs one frame of `dt` seconds: scene switch, scheduler (actions included), visit/draw,
@@ -50,6 +58,7 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const;
     void setDisplayStats(bool on);
+    bool isDisplayStats() const;
     // Frames run so far.
     unsigned getTotalFrames() const;
 
@@ -61,6 +70,12 @@ public:
     // Window size in design units (with NoBorder: the visible part of the design space).
     Size getWinSize() const;
     Size getWinSizeInPixels() const;
+    // NoBorder: one scale, the larger of frame ÷ design per axis; the design origin sits at the
+    // frame's lower-left corner and the window is the frame in design units (the visible part).
+    // ShowAll: the smaller scale, the design space centred with bars; window = design size.
+    // ExactFit: each axis stretched on its own; window = design size.
+    // Before a design resolution is set, one design unit is one pixel.
+    //
     // Design units → pixels along each axis, and the pixel offset of the design origin.
     float getScaleX() const;
     float getScaleY() const;
@@ -81,7 +96,9 @@ public:
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const;
     // The director's GL defaults (blending, depth off, clear colour); called after a new context.
+    // The GL work is the render layer's: it installs it with setGLDefaultsHandler.
     void setGLDefaultValues();
+    void setGLDefaultsHandler(std::function<void()> handler);
 
     // Whether a transition is running (touches are off meanwhile).
     bool isInTransition() const;
@@ -91,6 +108,11 @@ public:
 
 private:
     Director();
+    friend class TransitionScene;
+    // The transition's time is over: the in scene replaces it on the stack, next frame.
+    void transitionFinished(TransitionScene* transition);
+    void applyPendingScene();
+    void recomputeDesign();
     struct State;
     std::unique_ptr<State> m_state;
     friend struct DirectorAccess;

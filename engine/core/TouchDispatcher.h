@@ -2,12 +2,17 @@
 //
 // Order: targeted before standard; lower priority number first; equal priorities, the most
 // recently added first. Adding or removing a handler while a touch is dispatched is deferred
-// until that dispatch ends. Handlers are not owned: they must remove themselves before they die
-// (nodes do it on leaving the stage).
+// until that dispatch ends, with one exception: a removed handler is not called again, not even
+// by the dispatch that is running. Registering a handler that is registered already does nothing.
+// Handlers are not owned: they must remove themselves before they die (nodes do it on leaving the
+// stage); a handler that is also a Ref is retained while it is being called.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -37,9 +42,25 @@ public:
     void touchEnded(Vec2 viewPoint) { touchesEnded({{0, viewPoint}}); }
     void touchCancelled(Vec2 viewPoint) { touchesCancelled({{0, viewPoint}}); }
 
-    // (Private state is the implementer's: handler lists, claimed touches, pending changes.)
 private:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    struct Handler;
+    using HandlerPtr = std::shared_ptr<Handler>;
+
+    void add(const HandlerPtr& handler);
+    void remove(const void* delegate);
+    void insertSorted(std::vector<HandlerPtr>& list, const HandlerPtr& handler);
+    void dispatch(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
+    void applyPending();
+    bool registered(const void* delegate) const;
+    void forgetTouch(const Touch* touch);
+
     bool m_dispatchEvents = true;
+    std::vector<HandlerPtr> m_targeted;  // sorted: priority ascending, then newest first
+    std::vector<HandlerPtr> m_standard;
+    std::vector<HandlerPtr> m_pendingAdds; // registered during a dispatch, inserted after it
+    std::map<int, RefPtr<Touch>> m_touches; // fingers down, by id
+    int m_dispatchDepth = 0;
 };
 
 } // namespace engine

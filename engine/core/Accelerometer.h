@@ -1,0 +1,35 @@
+// The device's accelerometer: one listener at a time, samples in units of g.
+#pragma once
+
+namespace engine {
+
+// One sample: acceleration along the device's axes in g (1 g ≈ 9.81 m/s²; a phone lying still
+// on its back reads about (0, 0, -1)), and the time of the sample in seconds.
+struct Acceleration {
+    double x = 0, y = 0, z = 0;
+    double timestamp = 0;
+};
+
+class AccelerometerDelegate {
+public:
+    virtual ~AccelerometerDelegate() = default;
+    virtual void didAccelerate(const Acceleration& acceleration) = 0;
+};
+
+class Accelerometer {
+public:
+    // Replaces the listener (null: none). Not owned; a listener clears itself before it dies.
+    void setDelegate(AccelerometerDelegate* delegate) { m_delegate = delegate; }
+    AccelerometerDelegate* getDelegate() const { return m_delegate; }
+
+    // Entry point for hosts: hands the sample to the listener, if any.
+    void setAcceleration(const Acceleration& acceleration);
+    // The last sample received, listened to or not.
+    const Acceleration& getLastAcceleration() const { return m_last; }
+
+private:
+    AccelerometerDelegate* m_delegate = nullptr;
+    Acceleration m_last;
+};
+
+} // namespace engine

@@ -1,0 +1,351 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Accelerometer.h"
+#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Director::State {
+    State()
+    {
+        scheduler = new Scheduler();
+        actionManager = new ActionManager();
+        // The action manager is stepped through the scheduler, so time scale and order apply to it.
+        ActionManager* am = actionManager;
+        scheduler->scheduleFunction([am](float dt) { am->update(dt); }, am);
+    }
+    ~State()
+    {
+        for (Scene* scene : stack) scene->release();
+        scheduler->unscheduleAll();
+        scheduler->unscheduleFunction(actionManager);
+        actionManager->removeAllActions();
+        actionManager->release();
+        scheduler->release();
+    }
+
+    Scheduler* scheduler;         // strong
+    ActionManager* actionManager; // strong
+    TouchDispatcher touchDispatcher;
+    KeypadDispatcher keypadDispatcher;
+    Accelerometer accelerometer;
+
+    std::vector<Scene*> stack; // strong; the back is the scene that runs (or will, next frame)
+    RefPtr<Scene> running;
+    RefPtr<Scene> pending;     // applied at the start of the next frame
+    bool pendingEnd = false;
+    bool ended = false;
+
+    bool animating = true;
+    double interval = 1.0 / 60;
+    bool displayStats = false;
+    unsigned frames = 0;
+
+    Size frame{320, 480};
+    Size design{320, 480};
+    bool designSet = false;
+    ResolutionPolicy policy = ResolutionPolicy::NoBorder;
+    float scaleX = 1, scaleY = 1;
+    Vec2 origin;
+    Size win{320, 480};
+
+    Renderer* renderer = nullptr;
+    std::function<void()> glDefaults;
+};
+
+Director::Director() : m_state(std::make_unique<State>()) {}
+
+Director* Director::getInstance()
+{
+    // Never destroyed: nodes released during static destruction may still reach it.
+    static Director* instance = new Director();
+    return instance;
+}
+
+void Director::resetForTests()
+{
+    Director* director = getInstance();
+    director->end();
+    AutoreleasePool::current().drain();
+    // The new state goes in first: whatever the old one frees on its way out finds working services.
+    std::unique_ptr<State> old = std::move(director->m_state);
+    director->m_state = std::make_unique<State>();
+    old.reset();
+    AutoreleasePool::current().drain();
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene)
+{
+    State& s = *m_state;
+    if (!scene) return;
+    if (s.running || !s.stack.empty()) {
+        log("Director::runWithScene: a scene is running already; use replaceScene");
+        return;
+    }
+    s.ended = false;
+    scene->retain();
+    s.stack.push_back(scene);
+    s.pending = scene;
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    State& s = *m_state;
+    if (!scene) return;
+    s.ended = false;
+    s.pendingEnd = false;
+    scene->retain();
+    if (s.stack.empty()) s.stack.push_back(scene);
+    else {
+        s.stack.back()->release();
+        s.stack.back() = scene;
+    }
+    s.pending = scene;
+}
+
+void Director::pushScene(Scene* scene)
+{
+    State& s = *m_state;
+    if (!scene) return;
+    s.ended = false;
+    s.pendingEnd = false;
+    scene->retain();
+    s.stack.push_back(scene);
+    s.pending = scene;
+}
+
+void Director::popScene()
+{
+    State& s = *m_state;
+    if (s.stack.size() <= 1) {
+        s.pendingEnd = true;
+        return;
+    }
+    s.stack.back()->release();
+    s.stack.pop_back();
+    s.pending = s.stack.back();
+}
+
+void Director::transitionFinished(TransitionScene* transition)
+{
+    State& s = *m_state;
+    // Only the transition on top of the stack may hand over; a replaced one just ends.
+    if (s.stack.empty() || s.stack.back() != transition) return;
+    Scene* in = transition->getInScene();
+    in->retain();
+    s.stack.back() = in;
+    s.pending = in;
+    transition->release(); // the stack's reference; `running` still holds it
+}
+
+void Director::applyPendingScene()
+{
+    State& s = *m_state;
+    RefPtr<Scene> next = std::move(s.pending);
+    s.pending.reset();
+    if (!next || next == s.running.get()) return;
+
+    RefPtr<Scene> old = s.running;
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
+    auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+
+    if (old) {
+        if (oldTransition && oldTransition->getInScene() == next.get()) oldTransition->handOverInScene();
+        if (nextTransition && !oldTransition) {
+            // The old scene stays on the stage until the transition ends; the transition exits it.
+            nextTransition->setOutScene(old.get());
+        } else {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            if (!isSceneInStack(old.get())) old->cleanup();
+        }
+    }
+
+    s.running = next;
+    if (!next->isRunning()) {
+        next->onEnter();
+        if (!nextTransition) next->onEnterTransitionDidFinish();
+    } else {
+        next->onEnterTransitionDidFinish(); // the in scene of a finished transition
+    }
+}
+
+Scene* Director::getRunningScene() const { return m_state->running.get(); }
+size_t Director::getSceneStackSize() const { return m_state->stack.size(); }
+bool Director::hasEnded() const { return m_state->ended; }
+
+bool Director::isSceneInStack(const Scene* scene) const
+{
+    const auto& stack = m_state->stack;
+    return std::find(stack.begin(), stack.end(), scene) != stack.end();
+}
+
+void Director::end()
+{
+    State& s = *m_state;
+    s.pending.reset();
+    s.pendingEnd = false;
+    std::vector<Scene*> stack;
+    stack.swap(s.stack);
+    RefPtr<Scene> running = std::move(s.running);
+    s.running.reset();
+    if (running && running->isRunning()) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+    }
+    if (running) running->cleanup();
+    for (Scene* scene : stack)
+        if (scene != running.get()) scene->cleanup();
+    // Released through the pool: end() may be called from a callback of the scene it ends.
+    if (running) {
+        running->retain();
+        running->autorelease();
+    }
+    for (Scene* scene : stack) scene->autorelease();
+    s.touchDispatcher.setDispatchEvents(true);
+    s.ended = true;
+}
+
+// --- frame ---
+
+void Director::mainLoop(float dt)
+{
+    State& s = *m_state;
+    if (s.animating) {
+        if (s.pendingEnd) end();
+        if (s.pending) applyPendingScene();
+        s.scheduler->update(dt);
+        if (RefPtr<Scene> scene = s.running) {
+            if (s.renderer) s.renderer->beginFrame();
+            scene->visit(s.renderer, AffineTransform::identity());
+            if (s.renderer) s.renderer->flush();
+        }
+        ++s.frames;
+    }
+    AutoreleasePool::current().drain();
+}
+
+void Director::stopAnimation() { m_state->animating = false; }
+void Director::startAnimation() { m_state->animating = true; }
+bool Director::isAnimating() const { return m_state->animating; }
+void Director::setAnimationInterval(double seconds)
+{
+    if (seconds > 0) m_state->interval = seconds;
+}
+double Director::getAnimationInterval() const { return m_state->interval; }
+void Director::setDisplayStats(bool on) { m_state->displayStats = on; }
+bool Director::isDisplayStats() const { return m_state->displayStats; }
+unsigned Director::getTotalFrames() const { return m_state->frames; }
+
+// --- design space ---
+
+void Director::setFrameSize(Size pixels)
+{
+    m_state->frame = pixels;
+    recomputeDesign();
+}
+
+Size Director::getFrameSize() const { return m_state->frame; }
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+{
+    if (width <= 0 || height <= 0) return;
+    m_state->design = Size(width, height);
+    m_state->designSet = true;
+    m_state->policy = policy;
+    recomputeDesign();
+}
+
+void Director::recomputeDesign()
+{
+    State& s = *m_state;
+    const Size frame = s.frame;
+    if (!s.designSet || frame.width <= 0 || frame.height <= 0) {
+        s.scaleX = s.scaleY = 1;
+        s.origin = Vec2();
+        s.win = s.designSet ? s.design : frame;
+        return;
+    }
+    const float rx = frame.width / s.design.width, ry = frame.height / s.design.height;
+    switch (s.policy) {
+    case ResolutionPolicy::NoBorder: {
+        const float scale = std::max(rx, ry);
+        s.scaleX = s.scaleY = scale;
+        s.origin = Vec2();
+        s.win = Size(frame.width / scale, frame.height / scale);
+        break;
+    }
+    case ResolutionPolicy::ShowAll: {
+        const float scale = std::min(rx, ry);
+        s.scaleX = s.scaleY = scale;
+        s.origin = Vec2((frame.width - s.design.width * scale) * 0.5f, (frame.height - s.design.height * scale) * 0.5f);
+        s.win = s.design;
+        break;
+    }
+    case ResolutionPolicy::ExactFit:
+        s.scaleX = rx;
+        s.scaleY = ry;
+        s.origin = Vec2();
+        s.win = s.design;
+        break;
+    }
+}
+
+Size Director::getWinSize() const { return m_state->win; }
+Size Director::getWinSizeInPixels() const
+{
+    return Size(m_state->win.width * m_state->scaleX, m_state->win.height * m_state->scaleY);
+}
+float Director::getScaleX() const { return m_state->scaleX; }
+float Director::getScaleY() const { return m_state->scaleY; }
+Vec2 Director::getViewportOrigin() const { return m_state->origin; }
+
+Vec2 Director::convertToGL(Vec2 viewPoint) const
+{
+    const State& s = *m_state;
+    return Vec2((viewPoint.x - s.origin.x) / s.scaleX, (s.frame.height - viewPoint.y - s.origin.y) / s.scaleY);
+}
+
+Vec2 Director::convertToUI(Vec2 glPoint) const
+{
+    const State& s = *m_state;
+    return Vec2(glPoint.x * s.scaleX + s.origin.x, s.frame.height - (glPoint.y * s.scaleY + s.origin.y));
+}
+
+// --- services ---
+
+Scheduler* Director::getScheduler() const { return m_state ? m_state->scheduler : nullptr; }
+ActionManager* Director::getActionManager() const { return m_state ? m_state->actionManager : nullptr; }
+TouchDispatcher* Director::getTouchDispatcher() const { return &m_state->touchDispatcher; }
+KeypadDispatcher* Director::getKeypadDispatcher() const { return &m_state->keypadDispatcher; }
+Accelerometer* Director::getAccelerometer() const { return &m_state->accelerometer; }
+
+void Director::setRenderer(Renderer* renderer) { m_state->renderer = renderer; }
+Renderer* Director::getRenderer() const { return m_state->renderer; }
+
+void Director::setGLDefaultValues()
+{
+    if (m_state->glDefaults) m_state->glDefaults();
+}
+
+void Director::setGLDefaultsHandler(std::function<void()> handler) { m_state->glDefaults = std::move(handler); }
+
+bool Director::isInTransition() const
+{
+    return dynamic_cast<TransitionScene*>(m_state->running.get()) != nullptr;
+}
+
+} // namespace engine

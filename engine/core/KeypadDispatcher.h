@@ -1,0 +1,36 @@
+// The hardware keys a phone has: Back and Menu, sent to every registered delegate.
+//
+// Delegates are not owned and must remove themselves before they die (layers do it on leaving the
+// stage). A delegate removed while a key is dispatched is not called again; one added meanwhile
+// gets the next key. Order: the order of registration.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class KeypadDelegate {
+public:
+    virtual ~KeypadDelegate() = default;
+    virtual void keyBackClicked() {}
+    virtual void keyMenuClicked() {}
+};
+
+enum class KeypadKey { Back, Menu };
+
+class KeypadDispatcher {
+public:
+    // Registering a delegate twice keeps one registration.
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    void removeAllDelegates() { m_delegates.clear(); }
+    bool isRegistered(const KeypadDelegate* delegate) const;
+
+    // Entry point for hosts. Returns whether any delegate received the key.
+    bool dispatchKeypad(KeypadKey key);
+
+private:
+    std::vector<KeypadDelegate*> m_delegates;
+};
+
+} // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/core/TransitionScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TransitionScene* TransitionScene::create(float duration, Scene* scene)
+{
+    auto* transition = new TransitionScene();
+    if (!transition->initWithDuration(duration, scene)) {
+        delete transition;
+        return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+}
+
+bool TransitionScene::initWithDuration(float duration, Scene* scene)
+{
+    if (!scene || !Scene::init()) return false;
+    m_duration = std::max(duration, 0.0f);
+    assignRetained(m_inScene, scene);
+    return true;
+}
+
+TransitionScene::~TransitionScene()
+{
+    if (m_inScene) m_inScene->release();
+    if (m_outScene) m_outScene->release();
+}
+
+void TransitionScene::setOutScene(Scene* scene) { assignRetained(m_outScene, scene); }
+
+void TransitionScene::onEnter()
+{
+    Scene::onEnter();
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
+    if (m_outScene && m_outScene->isRunning()) m_outScene->onExitTransitionDidStart();
+    if (!m_inScene->isRunning()) m_inScene->onEnter();
+    scheduleUpdate();
+}
+
+void TransitionScene::onExit()
+{
+    Scene::onExit();
+    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    if (m_outScene && m_outScene->isRunning()) m_outScene->onExit();
+    if (!m_inSceneHandedOver && m_inScene->isRunning()) {
+        m_inScene->onExitTransitionDidStart();
+        m_inScene->onExit();
+    }
+}
+
+void TransitionScene::cleanup()
+{
+    Scene::cleanup();
+    Director* director = Director::getInstance();
+    if (m_outScene && !director->isSceneInStack(m_outScene)) m_outScene->cleanup();
+    if (!m_inSceneHandedOver && !director->isSceneInStack(m_inScene)) m_inScene->cleanup();
+}
+
+void TransitionScene::update(float dt)
+{
+    if (m_finished) return;
+    m_elapsed += dt;
+    if (m_elapsed >= m_duration) finish();
+    else progress(m_elapsed / m_duration);
+}
+
+void TransitionScene::finish()
+{
+    if (m_finished) return;
+    m_finished = true;
+    unscheduleUpdate();
+    progress(1);
+    Director::getInstance()->transitionFinished(this);
+}
+
+void TransitionScene::progress(float) {}
+
+void TransitionScene::visitScenes(Renderer* renderer, const AffineTransform& parentToWorld)
+{
+    if (m_outScene && !m_finished) m_outScene->visit(renderer, parentToWorld);
+    m_inScene->visit(renderer, parentToWorld);
+}
+
+void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentToWorld)
+{
+    if (!isVisible()) return;
+    visitScenes(renderer, parentToWorld);
+    Scene::visit(renderer, parentToWorld);
+}
+
+} // namespace engine

@@ -1,0 +1,407 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+// Arrival stamps for equal-z ordering; one counter for all nodes keeps the rule simple.
+unsigned g_arrivalCounter = 0;
+
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+
+bool drawsBefore(const Node* a, const Node* b)
+{
+    return a->getZOrder() < b->getZOrder();
+}
+
+// The child list, each child retained until the walk ends: callbacks may change the real list.
+class ChildWalk {
+public:
+    explicit ChildWalk(const std::vector<Node*>& children) : m_children(children)
+    {
+        for (Node* child : m_children) child->retain();
+    }
+    ~ChildWalk()
+    {
+        for (Node* child : m_children) child->release();
+    }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+
+    const std::vector<Node*>& nodes() const { return m_children; }
+
+private:
+    std::vector<Node*> m_children;
+};
+
+} // namespace
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    // Normally cleanup() has run already; a node released without it must not leave the
+    // scheduler or the action manager holding a dangling target.
+    if (ActionManager* am = actionManager()) am->removeAllActionsFromTarget(this);
+    if (Scheduler* s = scheduler()) {
+        s->unscheduleUpdateForTarget(this);
+        s->unscheduleAllForTarget(this);
+    }
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+Node* Node::create()
+{
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() { return true; }
+
+// --- placement ---
+
+void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+
+Vec2 Node::getAnchorPointInPoints() const
+{
+    return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
+void Node::setContentSize(const Size& size) { m_contentSize = size; }
+void Node::setScaleX(float sx) { m_scaleX = sx; }
+void Node::setScaleY(float sy) { m_scaleY = sy; }
+void Node::setRotation(float degrees) { m_rotation = degrees; }
+
+bool Node::isVisibleInTree() const
+{
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_visible) return false;
+    return true;
+}
+
+// --- tree ---
+
+void Node::addChild(Node* child, int zOrder, int tag)
+{
+    if (!child) return;
+    if (child->m_parent) {
+        log("Node::addChild: the child already has a parent; ignored");
+        return;
+    }
+    if (child == this) return;
+    child->retain();
+    child->m_tag = tag;
+    child->m_parent = this;
+    insertChild(child, zOrder);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::addChild(Node* child, int zOrder)
+{
+    if (child) addChild(child, zOrder, child->m_tag);
+}
+
+void Node::addChild(Node* child)
+{
+    if (child) addChild(child, child->m_zOrder, child->m_tag);
+}
+
+void Node::insertChild(Node* child, int zOrder)
+{
+    child->m_zOrder = zOrder;
+    child->m_orderOfArrival = ++g_arrivalCounter;
+    // After every sibling of the same z: equal z keep their order of arrival.
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), child, drawsBefore);
+    m_children.insert(at, child);
+}
+
+void Node::sortChildren()
+{
+    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+        return a->m_orderOfArrival < b->m_orderOfArrival;
+    });
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (Node* child : m_children)
+        if (child->m_tag == tag) return child;
+    return nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, size_t /*index*/, bool cleanup)
+{
+    // The exit hooks may change this list (even remove the child themselves): look it up again after.
+    child->retain();
+    if (m_running && child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end() && child->m_parent == this) {
+        m_children.erase(it);
+        child->m_parent = nullptr;
+        child->release();
+    }
+    child->release();
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    std::vector<Node*> children;
+    children.swap(m_children);
+    for (Node* child : children) {
+        if (m_running && child->m_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+// --- transforms ---
+
+AffineTransform Node::nodeToParentTransform() const
+{
+    const Vec2 anchor = getAnchorPointInPoints();
+    // Scale and rotate about the anchor; then place the anchor at the position, or, for nodes
+    // that ignore it, the unscaled lower-left corner at the position.
+    Vec2 placed = m_position;
+    if (m_ignoreAnchorPointForPosition) placed += anchor;
+    return AffineTransform::translation(-anchor.x, -anchor.y)
+        .concat(AffineTransform::scaling(m_scaleX, m_scaleY))
+        .concat(AffineTransform::rotationDegrees(m_rotation))
+        .concat(AffineTransform::translation(placed.x, placed.y));
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+
+AffineTransform Node::nodeToWorldTransform() const
+{
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = t.concat(p->nodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+Rect Node::boundingBox() const
+{
+    return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+// --- stage ---
+// Each walk skips children that left this node meanwhile and children already in the target state
+// (a child added during onEnter was entered by addChild).
+
+void Node::onEnter()
+{
+    m_running = true;
+    resumeSchedulerAndActions();
+    ChildWalk walk(m_children);
+    for (Node* child : walk.nodes())
+        if (m_running && child->m_parent == this && !child->m_running) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    ChildWalk walk(m_children);
+    for (Node* child : walk.nodes())
+        if (m_running && child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart()
+{
+    ChildWalk walk(m_children);
+    for (Node* child : walk.nodes())
+        if (child->m_parent == this && child->m_running) child->onExitTransitionDidStart();
+}
+
+void Node::onExit()
+{
+    pauseSchedulerAndActions();
+    m_running = false;
+    ChildWalk walk(m_children);
+    for (Node* child : walk.nodes())
+        if (child->m_parent == this && child->m_running) child->onExit();
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllSelectors();
+    ChildWalk walk(m_children);
+    for (Node* child : walk.nodes())
+        if (child->m_parent == this) child->cleanup();
+}
+
+// --- drawing ---
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld)
+{
+    if (!m_visible) return;
+    const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
+    ChildWalk walk(m_children);
+    const auto& children = walk.nodes();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
+        if (children[i]->m_parent == this) children[i]->visit(renderer, toWorld);
+    if (renderer) draw(*renderer, toWorld);
+    for (; i < children.size(); ++i)
+        if (children[i]->m_parent == this) children[i]->visit(renderer, toWorld);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action)
+{
+    if (!action) return nullptr;
+    if (ActionManager* am = actionManager()) am->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions()
+{
+    if (ActionManager* am = actionManager()) am->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action)
+{
+    if (ActionManager* am = actionManager()) am->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag)
+{
+    if (ActionManager* am = actionManager()) am->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const
+{
+    ActionManager* am = actionManager();
+    return am ? am->getActionByTag(tag, const_cast<Node*>(this)) : nullptr;
+}
+
+unsigned Node::numberOfRunningActions() const
+{
+    ActionManager* am = actionManager();
+    return am ? am->numberOfRunningActionsInTarget(const_cast<Node*>(this)) : 0;
+}
+
+// --- schedules ---
+
+void Node::scheduleUpdate()
+{
+    if (Scheduler* s = scheduler()) s->scheduleUpdateForTarget(this, 0, !m_running);
+}
+
+void Node::unscheduleUpdate()
+{
+    if (Scheduler* s = scheduler()) s->unscheduleUpdateForTarget(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval)
+{
+    if (Scheduler* s = scheduler())
+        s->scheduleSelector(selector, this, interval, Scheduler::kRepeatForever, 0, !m_running);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay)
+{
+    if (Scheduler* s = scheduler()) s->scheduleSelector(selector, this, 0, 0, delay, !m_running);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector)
+{
+    if (Scheduler* s = scheduler()) s->unscheduleSelector(selector, this);
+}
+
+void Node::unscheduleAllSelectors()
+{
+    if (Scheduler* s = scheduler()) {
+        s->unscheduleAllForTarget(this);
+        s->unscheduleUpdateForTarget(this);
+    }
+}
+
+void Node::pauseSchedulerAndActions()
+{
+    if (Scheduler* s = scheduler()) s->pauseTarget(this);
+    if (ActionManager* am = actionManager()) am->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions()
+{
+    if (Scheduler* s = scheduler()) s->resumeTarget(this);
+    if (ActionManager* am = actionManager()) am->resumeTarget(this);
+}
+
+} // namespace engine

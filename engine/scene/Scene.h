@@ -1,0 +1,19 @@
+// The root of what the director shows: a window-sized node placed by its lower-left corner.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    // Autoreleased.
+    static Scene* create();
+    // Content size: the director's window size (design units).
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+} // namespace engine
