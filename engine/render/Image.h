@@ -51,8 +51,10 @@ public:
     // The same, into memory.
     bool encodePNG(std::vector<uint8_t>& out, bool withAlpha) const;
 
-private:
+    // Empty (0 × 0); for images on the stack, which live by scope rather than by count.
     Image() = default;
+
+private:
 
     int m_width = 0;
     int m_height = 0;

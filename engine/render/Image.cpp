@@ -1,0 +1,229 @@
+#include "engine/render/Image.h"
+
+#include "engine/base/Log.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace engine {
+namespace {
+
+// Pictures larger than this are refused rather than allocated (a damaged header can claim anything).
+constexpr uint32_t kMaxSide = 16384;
+constexpr size_t kMaxPixels = size_t(8192) * 8192;
+
+struct ContextDeleter {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using ContextPtr = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+uint8_t mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+} // namespace
+
+Image* Image::create(int width, int height)
+{
+    Image* image = new Image();
+    if (!image->initWithSize(width, height)) {
+        delete image;
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
+Image* Image::createWithFile(const std::string& path)
+{
+    Image* image = new Image();
+    if (!image->initWithFile(path)) {
+        delete image;
+        return nullptr;
+    }
+    image->autorelease();
+    return image;
+}
+
+bool Image::initWithSize(int width, int height)
+{
+    if (width <= 0 || height <= 0 || size_t(width) * size_t(height) > kMaxPixels) return false;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    m_premultiplied = true;
+    return true;
+}
+
+bool Image::initWithFile(const std::string& path, bool premultiply)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("image: cannot open %s", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!initWithPNGData(bytes.data(), bytes.size(), premultiply)) {
+        log("image: %s is not a readable PNG", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithPNGData(const uint8_t* data, size_t size, bool premultiply)
+{
+    if (!data || size == 0) return false;
+    ContextPtr ctx(spng_ctx_new(0));
+    if (!ctx) return false;
+    spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
+    spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
+
+    spng_ihdr header{};
+    int error = spng_get_ihdr(ctx.get(), &header);
+    if (error != 0) {
+        log("image: bad PNG header (%s)", spng_strerror(error));
+        return false;
+    }
+    if (size_t(header.width) * header.height > kMaxPixels) {
+        log("image: PNG of %u x %u is too large", header.width, header.height);
+        return false;
+    }
+    size_t decodedSize = 0;
+    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &decodedSize) != 0) return false;
+    std::vector<uint8_t> pixels(decodedSize);
+    error = spng_decode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (error != 0) {
+        log("image: PNG decode failed (%s)", spng_strerror(error));
+        return false;
+    }
+    m_width = int(header.width);
+    m_height = int(header.height);
+    m_pixels = std::move(pixels);
+    m_premultiplied = false;
+    if (premultiply) {
+        for (size_t i = 0; i < m_pixels.size(); i += 4) {
+            const unsigned a = m_pixels[i + 3];
+            if (a == 255) continue;
+            m_pixels[i] = mul255(m_pixels[i], a);
+            m_pixels[i + 1] = mul255(m_pixels[i + 1], a);
+            m_pixels[i + 2] = mul255(m_pixels[i + 2], a);
+        }
+        m_premultiplied = true;
+    }
+    return true;
+}
+
+bool Image::initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied)
+{
+    if (!pixels || !initWithSize(width, height)) return false;
+    memcpy(m_pixels.data(), pixels, m_pixels.size());
+    m_premultiplied = premultiplied;
+    return true;
+}
+
+bool Image::isOpaque() const
+{
+    for (size_t i = 3; i < m_pixels.size(); i += 4)
+        if (m_pixels[i] != 255) return false;
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
+    const uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, Color4B c)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
+    p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+}
+
+void Image::flipVertically()
+{
+    const size_t stride = size_t(m_width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = &m_pixels[size_t(top) * stride];
+        uint8_t* b = &m_pixels[size_t(bottom) * stride];
+        memcpy(row.data(), a, stride);
+        memcpy(a, b, stride);
+        memcpy(b, row.data(), stride);
+    }
+}
+
+bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha) const
+{
+    out.clear();
+    if (m_width <= 0 || m_height <= 0) return false;
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<uint8_t> rows(size_t(m_width) * m_height * channels);
+    for (size_t i = 0, o = 0; i < m_pixels.size(); i += 4, o += channels) {
+        uint8_t r = m_pixels[i], g = m_pixels[i + 1], b = m_pixels[i + 2];
+        const uint8_t a = m_pixels[i + 3];
+        if (withAlpha && m_premultiplied && a != 255) {
+            // PNG stores straight alpha.
+            if (a == 0) {
+                r = g = b = 0;
+            } else {
+                r = uint8_t(std::min(255u, (r * 255u + a / 2) / a));
+                g = uint8_t(std::min(255u, (g * 255u + a / 2) / a));
+                b = uint8_t(std::min(255u, (b * 255u + a / 2) / a));
+            }
+        }
+        rows[o] = r;
+        rows[o + 1] = g;
+        rows[o + 2] = b;
+        if (withAlpha) rows[o + 3] = a;
+    }
+
+    ContextPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return false;
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{};
+    header.width = uint32_t(m_width);
+    header.height = uint32_t(m_height);
+    header.bit_depth = 8;
+    header.color_type = withAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    spng_set_ihdr(ctx.get(), &header);
+    int error = spng_encode_image(ctx.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    if (error != 0) {
+        log("image: PNG encode failed (%s)", spng_strerror(error));
+        return false;
+    }
+    size_t length = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+    if (!buffer) return false;
+    out.assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + length);
+    free(buffer);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool withAlpha) const
+{
+    std::vector<uint8_t> png;
+    if (!encodePNG(png, withAlpha)) return false;
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) {
+        log("image: cannot write %s", path.c_str());
+        return false;
+    }
+    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool closed = fclose(file) == 0;
+    if (!written || !closed) {
+        log("image: writing %s failed", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/render/Texture2D.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<Texture2D*>& liveTextures()
+{
+    static std::vector<Texture2D*> textures;
+    return textures;
+}
+} // namespace
+
+Texture2D::Texture2D() { liveTextures().push_back(this); }
+
+Texture2D::~Texture2D()
+{
+    forgetName();
+    auto& live = liveTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
+}
+
+Texture2D* Texture2D::createWithImage(Image* image, float pixelsPerUnit)
+{
+    if (!image) return nullptr;
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithImage(*image, pixelsPerUnit)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath)
+{
+    Texture2D* texture = new Texture2D();
+    if (!texture->initWithFile(fullPath)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::initWithImage(const Image& image, float pixelsPerUnit)
+{
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    return upload(image);
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath)
+{
+    Image image;
+    if (!image.initWithFile(fullPath, true)) return false;
+    m_filePath = fullPath;
+    m_pixelsPerUnit = kFilePixelsPerUnit;
+    return upload(image);
+}
+
+bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
+{
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    forgetName();
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    m_format = format;
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_opaque = format == PixelFormat::RGB888;
+    glGenTextures(1, &m_name);
+    m_generation = glContextGeneration();
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    const GLenum glFormat = format == PixelFormat::RGB888 ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), pixelsWide, pixelsHigh, 0, glFormat, GL_UNSIGNED_BYTE, nullptr);
+    applyFilter();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Texture2D::updateWithImage(const Image& image) { return upload(image); }
+
+bool Texture2D::upload(const Image& image)
+{
+    if (image.getWidth() <= 0 || image.getHeight() <= 0) return false;
+    Image premultiplied;
+    const Image* source = &image;
+    if (!image.isPremultiplied()) {
+        premultiplied.initWithRGBA(image.getData(), image.getWidth(), image.getHeight(), false);
+        uint8_t* p = premultiplied.getData();
+        for (size_t i = 0; i < premultiplied.getDataSize(); i += 4) {
+            const unsigned a = p[i + 3];
+            p[i] = uint8_t((p[i] * a + 127) / 255);
+            p[i + 1] = uint8_t((p[i + 1] * a + 127) / 255);
+            p[i + 2] = uint8_t((p[i + 2] * a + 127) / 255);
+        }
+        premultiplied.setPremultiplied(true);
+        source = &premultiplied;
+    }
+    if (!m_name || m_generation != glContextGeneration()) {
+        m_name = 0;
+        glGenTextures(1, &m_name);
+        m_generation = glContextGeneration();
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, source->getWidth(), source->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 source->getData());
+    applyFilter();
+    m_pixelsWide = source->getWidth();
+    m_pixelsHigh = source->getHeight();
+    m_format = PixelFormat::RGBA8888;
+    m_opaque = source->isOpaque();
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("texture: upload of %d x %d failed (GL 0x%x)", m_pixelsWide, m_pixelsHigh, error);
+        return false;
+    }
+    return true;
+}
+
+void Texture2D::applyFilter()
+{
+    const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Texture2D::setAntiAliasTexParameters()
+{
+    m_antiAlias = true;
+    if (!m_name) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    applyFilter();
+}
+
+void Texture2D::setAliasTexParameters()
+{
+    m_antiAlias = false;
+    if (!m_name) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    applyFilter();
+}
+
+Size Texture2D::getContentSize() const
+{
+    return Size(float(m_pixelsWide) / m_pixelsPerUnit, float(m_pixelsHigh) / m_pixelsPerUnit);
+}
+
+void Texture2D::forgetName()
+{
+    // A name from an earlier context is dead; deleting it now could hit a new object of that name.
+    if (m_name && m_generation == glContextGeneration()) glDeleteTextures(1, &m_name);
+    m_name = 0;
+}
+
+bool Texture2D::reload()
+{
+    m_name = 0;   // the old context and its names are gone
+    bool filled = false;
+    bool failed = false;
+    if (!m_filePath.empty()) {
+        Image image;
+        filled = image.initWithFile(m_filePath, true) && upload(image);
+        if (!filled) log("texture: cannot reload %s", m_filePath.c_str());
+        failed = !filled;
+    } else if (m_reloader) {
+        filled = m_reloader(*this);
+        if (!filled) log("texture: reloader of a %d x %d texture failed", m_pixelsWide, m_pixelsHigh);
+        failed = !filled;
+    }
+    if (!filled && m_pixelsWide > 0 && m_pixelsHigh > 0) {
+        // Nothing to fill it from: same size, transparent pixels.
+        Image blank;
+        blank.initWithSize(m_pixelsWide, m_pixelsHigh);
+        upload(blank);
+    }
+    return !failed;
+}
+
+void Texture2D::forEachLiveTexture(const std::function<void(Texture2D&)>& fn)
+{
+    // Reloaders may create or destroy textures: walk a snapshot.
+    const std::vector<Texture2D*> snapshot = liveTextures();
+    for (Texture2D* texture : snapshot) {
+        auto& live = liveTextures();
+        if (std::find(live.begin(), live.end(), texture) != live.end()) fn(*texture);
+    }
+}
+
+} // namespace engine
