@@ -39,11 +39,9 @@ Image* GLContext::readWindowPixels() const
 
 void GLContext::setCurrent(GLContext* context)
 {
+    if (context && context != g_current) bumpGLContextGeneration();
     g_current = context;
-    if (context) {
-        bumpGLContextGeneration();
-        context->makeCurrent();
-    }
+    if (context) context->makeCurrent();
 }
 
 GLContext* GLContext::getCurrent() { return g_current; }

@@ -33,8 +33,8 @@ public:
     static GLContext* getCurrent();
 };
 
-// Counts GL contexts: bumped whenever a new context takes over (setCurrent with a new context,
-// recoverGLContext). GL objects remember the generation they were made in and are not deleted
+// Counts GL contexts: bumped whenever a new context takes over (setCurrent with another context
+// than the current one, recoverGLContext). GL objects remember the generation they were made in and are not deleted
 // through a later context, where their names may belong to something else.
 unsigned glContextGeneration();
 void bumpGLContextGeneration();

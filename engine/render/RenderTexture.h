@@ -33,7 +33,8 @@ public:
 
     // Binds the framebuffer; what is drawn until end() lands in the texture.
     void begin();
-    // begin(), then clears to (r, g, b, a), components 0–1 (straight; stored premultiplied as given).
+    // begin(), then clears to (r, g, b, a), components 0–1, stored as given (textures hold
+    // premultiplied colour, so pass r, g, b already multiplied by a for a plain tint).
     void beginWithClear(float r, float g, float b, float a);
     // Flushes what was drawn and binds what was bound before begin().
     void end();
@@ -53,9 +54,6 @@ public:
     // Saves a PNG at `path` (as given): RGB without alpha, or straight RGBA. False (logged) on failure.
     bool saveToFile(const std::string& path, bool withAlpha = false) const;
 
-    // Draws the sprite (and children) like any node.
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
-
     // --- context loss ---
     // Reads the pixels into a CPU copy kept until recover().
     void preserveContents();
@@ -67,6 +65,8 @@ public:
 protected:
     RenderTexture();
     bool createFramebuffer();
+    bool restoreTexture(Texture2D& texture);
+    Renderer* renderer() const;
 
     Texture2D* m_texture = nullptr;   // strong
     Sprite* m_sprite = nullptr;       // child (owned through the child list)

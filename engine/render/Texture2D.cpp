@@ -50,6 +50,17 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath)
     return texture;
 }
 
+Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
+{
+    Texture2D* texture = new Texture2D();
+    if (!texture->initEmpty(pixelsWide, pixelsHigh, format, pixelsPerUnit)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithImage(const Image& image, float pixelsPerUnit)
 {
     m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
@@ -163,6 +174,7 @@ void Texture2D::forgetName()
 
 bool Texture2D::reload()
 {
+    if (m_name && m_generation == glContextGeneration()) return true;
     m_name = 0;   // the old context and its names are gone
     bool filled = false;
     bool failed = false;

@@ -30,6 +30,9 @@ public:
     // same file after a context loss. Autoreleased; null (and a log line) when the file is bad.
     static Texture2D* createWithFile(const std::string& fullPath);
 
+    // An uninitialised texture of that size (see initEmpty). Autoreleased; null on failure.
+    static Texture2D* createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
+
     ~Texture2D() override;
 
     // Keeps no copy of the pixels: reload() runs the reloader (if any) or leaves the texture empty.
@@ -68,7 +71,8 @@ public:
     using Reloader = std::function<bool(Texture2D&)>;
     void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
     // After a new context is current: forgets the old (dead) GL name, makes a new one and fills it
-    // from the file or the reloader. Returns false if the file is now unreadable.
+    // from the file or the reloader (a texture with neither comes back transparent). Does nothing
+    // for a texture already made in the current context. False if the file or reloader failed.
     bool reload();
     // Every live texture, in creation order (recovery reloads them all). Valid until the next
     // texture is created or destroyed.

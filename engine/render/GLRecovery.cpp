@@ -1,0 +1,27 @@
+#include "engine/render/GLRecovery.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+void preserveGLContents() { RenderTexture::preserveAll(); }
+
+void recoverGLContext()
+{
+    // Everything made so far belongs to the old context, whatever the host told us.
+    bumpGLContextGeneration();
+    Director* director = Director::getInstance();
+    if (Renderer* renderer = director->getRenderer()) renderer->contextRecreated();
+    TextureCache::getInstance()->reloadAllTextures();
+    // Run-time pictures (labels, render textures) live outside the cache.
+    Texture2D::forEachLiveTexture([](Texture2D& texture) { texture.reload(); });
+    RenderTexture::recoverAll();
+    director->setGLDefaultValues();
+}
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/render/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Sprite.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+std::vector<RenderTexture*>& liveRenderTextures()
+{
+    static std::vector<RenderTexture*> textures;
+    return textures;
+}
+} // namespace
+
+RenderTexture::RenderTexture() { liveRenderTextures().push_back(this); }
+
+RenderTexture::~RenderTexture()
+{
+    auto& live = liveRenderTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
+    if (m_framebuffer && m_generation == glContextGeneration()) glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_texture) {
+        // The texture may outlive us (a sprite holds it); it must not call back into a dead object.
+        m_texture->setReloader(nullptr);
+        m_texture->release();
+    }
+}
+
+RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format)
+{
+    auto* rt = new RenderTexture();
+    if (!rt->initWithWidthAndHeight(width, height, format)) {
+        delete rt;
+        return nullptr;
+    }
+    rt->autorelease();
+    return rt;
+}
+
+bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format)
+{
+    if (width <= 0 || height <= 0 || !Node::init()) {
+        log("render texture: bad size %d x %d", width, height);
+        return false;
+    }
+    m_format = format;
+    Texture2D* texture = Texture2D::createEmpty(width, height, format, 1.0f);
+    if (!texture) {
+        log("render texture: cannot make a %d x %d texture", width, height);
+        return false;
+    }
+    texture->retain();
+    texture->setFlippedY(true);
+    texture->setReloader([this](Texture2D& t) { return restoreTexture(t); });
+    m_texture = texture;
+    if (!createFramebuffer()) return false;
+    clear(0, 0, 0, 0);
+
+    m_sprite = Sprite::createWithTexture(m_texture);
+    if (!m_sprite) return false;
+    addChild(m_sprite);
+    return true;
+}
+
+bool RenderTexture::createFramebuffer()
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    m_framebuffer = 0;
+    glGenFramebuffers(1, &m_framebuffer);
+    m_generation = glContextGeneration();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture->getName(), 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("render texture: framebuffer incomplete (0x%x)", status);
+        return false;
+    }
+    return true;
+}
+
+int RenderTexture::getPixelsWide() const { return m_texture ? m_texture->getPixelsWide() : 0; }
+int RenderTexture::getPixelsHigh() const { return m_texture ? m_texture->getPixelsHigh() : 0; }
+
+Renderer* RenderTexture::renderer() const { return Director::getInstance()->getRenderer(); }
+
+void RenderTexture::begin()
+{
+    if (m_generation != glContextGeneration()) {
+        // Drawn into before the context was recovered: make the framebuffer now.
+        log("render texture: used on a new context before recovery");
+        recover();
+    }
+    const int w = getPixelsWide(), h = getPixelsHigh();
+    if (Renderer* r = renderer()) {
+        RenderView view;
+        view.framebuffer = m_framebuffer;
+        view.width = w;
+        view.height = h;
+        view.world = Rect(0, 0, float(w), float(h));
+        r->pushView(view);
+    } else {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previousFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glViewport(0, 0, w, h);
+    }
+    m_drawing = true;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a)
+{
+    begin();
+    if (Renderer* rr = renderer()) {
+        rr->clear(Color4F(r, g, b, a));
+    } else {
+        glClearColor(r, g, b, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void RenderTexture::end()
+{
+    if (!m_drawing) return;
+    m_drawing = false;
+    if (Renderer* r = renderer()) {
+        r->popView();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_previousFramebuffer));
+    }
+}
+
+void RenderTexture::clear(float r, float g, float b, float a)
+{
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+void RenderTexture::visitNode(Node* node)
+{
+    if (node) node->visit(renderer(), AffineTransform::identity());
+}
+
+Image* RenderTexture::newImage() const
+{
+    const int w = getPixelsWide(), h = getPixelsHigh();
+    Image* image = Image::create(w, h);
+    if (!image) return nullptr;
+    if (m_generation != glContextGeneration()) {
+        // The context is gone: the preserved copy is all there is.
+        if (m_savedPixels.size() != image->getDataSize()) return nullptr;
+        memcpy(image->getData(), m_savedPixels.data(), m_savedPixels.size());
+    } else {
+        if (Renderer* r = renderer()) r->flush();
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    }
+    image->flipVertically();
+    image->setPremultiplied(true);
+    return image;
+}
+
+bool RenderTexture::saveToFile(const std::string& path, bool withAlpha) const
+{
+    Image* image = newImage();
+    if (!image) {
+        log("render texture: nothing to save to %s", path.c_str());
+        return false;
+    }
+    return image->saveToFile(path, withAlpha);
+}
+
+void RenderTexture::preserveContents()
+{
+    if (m_generation != glContextGeneration()) return;   // already lost; keep what we have
+    Image* image = newImage();
+    if (!image) return;
+    image->flipVertically();   // back to GL's bottom-up rows, as the texture holds them
+    m_savedPixels.assign(image->getData(), image->getData() + image->getDataSize());
+}
+
+bool RenderTexture::restoreTexture(Texture2D& texture)
+{
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (m_savedPixels.size() == size_t(w) * size_t(h) * 4) {
+        Image pixels;
+        pixels.initWithRGBA(m_savedPixels.data(), w, h, true);
+        return texture.updateWithImage(pixels);
+    }
+    return texture.initEmpty(w, h, m_format, 1.0f);
+}
+
+bool RenderTexture::recover()
+{
+    if (!m_texture) return false;
+    m_texture->reload();   // no-op when recovery already reloaded it
+    m_framebuffer = 0;
+    if (!createFramebuffer()) return false;
+    if (m_savedPixels.empty()) clear(0, 0, 0, 0);
+    m_savedPixels.clear();
+    m_savedPixels.shrink_to_fit();
+    return true;
+}
+
+void RenderTexture::preserveAll()
+{
+    for (RenderTexture* rt : liveRenderTextures()) rt->preserveContents();
+}
+
+void RenderTexture::recoverAll()
+{
+    const std::vector<RenderTexture*> snapshot = liveRenderTextures();
+    for (RenderTexture* rt : snapshot)
+        if (rt->m_generation != glContextGeneration()) rt->recover();
+}
+
+} // namespace engine

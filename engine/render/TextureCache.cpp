@@ -1,0 +1,119 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+TextureCache* g_instance = nullptr;
+}
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!g_instance) g_instance = new TextureCache();
+    return g_instance;
+}
+
+void TextureCache::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+std::string TextureCache::keyFor(const std::string& fileName) const
+{
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
+    return full.empty() ? fileName : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName)
+{
+    if (fileName.empty()) return nullptr;
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (full.empty()) {
+        log("texture cache: no file %s", fileName.c_str());
+        return nullptr;
+    }
+    if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
+    Texture2D* texture = Texture2D::createWithFile(full);
+    if (!texture) {
+        log("texture cache: cannot load %s", full.c_str());
+        return nullptr;
+    }
+    texture->retain();
+    m_textures[full] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key)
+{
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
+    if (!image) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    // A picture made at run time has no file to come back from: keep it for reloads.
+    RefPtr<Image> source(image);
+    texture->setReloader([source](Texture2D& t) { return t.updateWithImage(*source); });
+    texture->retain();
+    m_textures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const
+{
+    auto it = m_textures.find(fileName);
+    if (it == m_textures.end()) it = m_textures.find(keyFor(fileName));
+    return it != m_textures.end() ? it->second : nullptr;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second == texture) {
+            m_textures.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileName)
+{
+    auto it = m_textures.find(fileName);
+    if (it == m_textures.end()) it = m_textures.find(keyFor(fileName));
+    if (it == m_textures.end()) return;
+    Texture2D* texture = it->second;
+    m_textures.erase(it);
+    texture->release();
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    auto textures = std::move(m_textures);
+    m_textures.clear();
+    for (auto& [key, texture] : textures) texture->release();
+}
+
+void TextureCache::reloadAllTextures()
+{
+    for (auto& [key, texture] : m_textures) texture->reload();
+}
+
+} // namespace engine
