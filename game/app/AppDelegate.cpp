@@ -1,0 +1,54 @@
+// Launch, background and foreground of the game.
+#include "game/app/AppDelegate.h"
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "game/clinic/WK_GameStart.h"
+
+namespace {
+constexpr const char* kMusic = "game.mp3";
+constexpr const char* kEffects[] = {"sub_button.wav", "main_button.wav", "shui.mp3"};
+constexpr float kMusicVolume = 0.1f;
+} // namespace
+
+float AppDelegate::designHeightFor(float frameWidth, float frameHeight)
+{
+    // A surface without area has no shape to follow; the nominal 2:3 frame keeps the numbers finite.
+    if (!(frameWidth > 0 && frameHeight > 0)) return kNominalHeight;
+    return kDesignWidth * frameHeight / frameWidth;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    engine::FileUtils::getInstance()->setPopupNotify(false);
+
+    engine::Director* director = engine::Director::getInstance();
+    // The frame size in pixels, as the host set it before launching.
+    const engine::Size frame = director->getFrameSize();
+    director->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
+                                      engine::ResolutionPolicy::NoBorder);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->preloadBackgroundMusic(kMusic);
+    for (const char* effect : kEffects) audio->preloadEffect(effect);
+    audio->setBackgroundMusicVolume(kMusicVolume);
+
+    director->runWithScene(WK_GameStart::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

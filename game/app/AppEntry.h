@@ -1,0 +1,43 @@
+// The entries a host calls into the game: library load, the drawing surface, the app's lifecycle,
+// and the Java side's callbacks. The Android library's JNI exports are thin calls of these; the
+// desktop and headless hosts call them directly.
+#pragma once
+
+#include <jni.h>
+
+class AppDelegate;
+
+class AppEntry {
+public:
+    // Posted (with no object) after the GL state was restored on a re-created context.
+    static constexpr const char* kComeToForegroundNotification = "event_come_to_foreground";
+
+    // Library load: the VM goes to the engine's JNI support and to the game's bridge. Returns the
+    // JNI version the library needs (1.4).
+    static jint onLoad(JavaVM* vm);
+
+    // The drawing surface exists, `width` × `height` pixels, and its GL context is current on the
+    // calling thread (the rendering thread from now on). The first call starts the game; a later
+    // call means the context was re-created: the GL state is rebuilt (shaders, textures, render
+    // textures, GL defaults), kComeToForegroundNotification is posted, and the running scene goes on.
+    static void nativeInit(int width, int height);
+    // Whether nativeInit has started the game.
+    static bool hasStarted();
+    // Times an application delegate was created (1 after any number of nativeInit calls).
+    static int delegatesCreated();
+
+    // The app goes to the background, or comes back (no-ops before the game started).
+    static void enterBackground();
+    static void enterForeground();
+
+    // The Java side's natives: the album's answer (any thread), and a value the game ignores.
+    static void pictureDidSave(int saved);
+    static void changeTotalMoney(int money);
+
+    // Destroys the delegate and forgets that the game started (tests; the director is theirs).
+    static void resetForTests();
+
+private:
+    static AppDelegate* s_delegate; // owned; lives until the process ends
+    static int s_delegatesCreated;
+};

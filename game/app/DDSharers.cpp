@@ -1,0 +1,29 @@
+// The sharing wrappers and the picture counter.
+#include "game/app/DDSharers.h"
+
+#include "engine/platform/UserDefault.h"
+#include "game/app/DDJniBridge.h"
+
+#include <mutex>
+
+void DDSharers::saveToAlbumWithFile(const std::string& path)
+{
+    saveToAlbumWithFileJNI(path.c_str());
+}
+
+void DDSharers::shareByEmailWithFile(const std::string& path)
+{
+    shareByEmailWithFileJNI(path.c_str());
+}
+
+void DDSharers::pictureDidSave(int saved)
+{
+    if (saved == 0) return;
+    // The store makes each call safe, but two answers arriving together on two threads must not
+    // both read the same old value: the read and the write are one step here.
+    static std::mutex counterMutex;
+    std::lock_guard<std::mutex> lock(counterMutex);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(kPictureCounterKey, store->getIntegerForKey(kPictureCounterKey, 0) + 1);
+    store->flush();
+}

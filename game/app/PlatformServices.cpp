@@ -1,0 +1,16 @@
+// The installed platform services.
+#include "game/app/PlatformServices.h"
+
+namespace {
+PlatformServices* g_installed = nullptr; // not owned
+}
+
+void PlatformServices::install(PlatformServices* services)
+{
+    g_installed = services;
+}
+
+PlatformServices* PlatformServices::installed()
+{
+    return g_installed;
+}

@@ -1,0 +1,31 @@
+// The platform side of the Java bridge for hosts that run without a Java VM (desktop, headless).
+//
+// The bridge wrappers (DDSpread, DDLoadingIndicator, DDSharers, showExitConfirmDlgJNI) call the Java
+// side when the library was loaded by a Java VM; otherwise they ask the PlatformServices the host
+// installed; with neither, they do nothing.
+#pragma once
+
+#include <string>
+
+class PlatformServices {
+public:
+    virtual ~PlatformServices() = default;
+
+    // Ask the player whether to quit, and quit if confirmed. Nothing comes back.
+    virtual void showExitConfirmDlg() = 0;
+    // Show the maker's other apps.
+    virtual void showMoreApp() = 0;
+    // Show and hide a busy indicator.
+    virtual void showLoadingIndicator() = 0;
+    virtual void hideLoadingIndicator() = 0;
+    // Copy the PNG at the absolute `path` into the photo album, then report the outcome through
+    // DDSharers::pictureDidSave (from any thread, at any later time, or never).
+    virtual void saveToAlbumWithFile(const std::string& path) = 0;
+    // Open a mail composer with the file at the absolute `path` attached.
+    virtual void shareByEmailWithFile(const std::string& path) = 0;
+
+    // The installed services, or null. Not owned: the host keeps the object alive while installed
+    // and uninstalls it (null) before destroying it. Set and read on the rendering thread.
+    static void install(PlatformServices* services);
+    static PlatformServices* installed();
+};

@@ -1,0 +1,110 @@
+// Natives of org.pocketclinic.NativeProbe, built only into the test library: they let the JVM test
+// look inside the game and call its bridge wrappers.
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/GLRecovery.h"
+#include "game/app/AppEntry.h"
+#include "game/app/DDJniBridge.h"
+#include "game/app/DDLoadingIndicator.h"
+#include "game/app/DDSharers.h"
+#include "game/app/DDSpread.h"
+#include "hosts/android/jni/Surface.h"
+
+#include <jni.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::string toUtf8(JNIEnv* env, jstring text)
+{
+    if (!text) return {};
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string result(chars ? chars : "");
+    if (chars) env->ReleaseStringUTFChars(text, chars);
+    return result;
+}
+
+// Counts "event_come_to_foreground" from the first probe call on. Lives for the process.
+class ForegroundCounter : public engine::Ref {
+public:
+    void onPost(engine::Ref*) { ++posts; }
+    int posts = 0;
+};
+
+ForegroundCounter& counter()
+{
+    static ForegroundCounter* c = [] {
+        auto* made = new ForegroundCounter();
+        engine::NotificationCenter::getInstance()->addObserver(
+            made, callfuncO_selector(ForegroundCounter::onPost), AppEntry::kComeToForegroundNotification);
+        return made;
+    }();
+    return *c;
+}
+
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_getIntegerForKey(JNIEnv* env, jclass, jstring key,
+                                                                         jint missing)
+{
+    return engine::UserDefault::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
+}
+
+JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env, jclass, jstring name,
+                                                                   jstring path)
+{
+    const std::string wrapper = toUtf8(env, name);
+    const std::string file = toUtf8(env, path);
+    if (wrapper == "showExitConfirmDlg") showExitConfirmDlgJNI();
+    else if (wrapper == "showMoreApp") DDSpread::showMoreApp();
+    else if (wrapper == "showLoadingIndicator") DDLoadingIndicator::showLoadingIndicator();
+    else if (wrapper == "hideLoadingIndicator") DDLoadingIndicator::hideLoadingIndicator();
+    else if (wrapper == "saveToAlbumWithFile") DDSharers::saveToAlbumWithFile(file);
+    else if (wrapper == "shareByEmailWithFile") DDSharers::shareByEmailWithFile(file);
+}
+
+JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_winSize(JNIEnv* env, jclass)
+{
+    counter();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const jfloat values[2] = {win.width, win.height};
+    jfloatArray result = env->NewFloatArray(2);
+    if (result) env->SetFloatArrayRegion(result, 0, 2, values);
+    return result;
+}
+
+JNIEXPORT jlong JNICALL Java_org_pocketclinic_NativeProbe_runningScene(JNIEnv*, jclass)
+{
+    counter();
+    return static_cast<jlong>(reinterpret_cast<intptr_t>(engine::Director::getInstance()->getRunningScene()));
+}
+
+JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_delegatesCreated(JNIEnv*, jclass)
+{
+    counter();
+    return AppEntry::delegatesCreated();
+}
+
+JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_comeToForegroundCount(JNIEnv*, jclass)
+{
+    return counter().posts;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_pocketclinic_NativeProbe_isAnimating(JNIEnv*, jclass)
+{
+    return engine::Director::getInstance()->isAnimating() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_loseGLContext(JNIEnv*, jclass)
+{
+    engine::preserveGLContents();
+    android_host::dropSurface();
+}
+
+} // extern "C"

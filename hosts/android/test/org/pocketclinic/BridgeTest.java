@@ -1,0 +1,216 @@
+// Runs the game's library on a real JVM: start-up, frames, Back, the bridge calls both ways.
+//
+//   java -Djava.library.path=DIR -Dpocketclinic.resources=ASSETS/ -Dpocketclinic.tmp=DIR \
+//        -cp CLASSES org.pocketclinic.BridgeTest MODE
+//
+// MODE says which Java side is on the class path: "full" (DDJni complete), "missing-method" (a DDJni
+// without showExitConfirmDlg) or "missing-class" (no DDJni at all). Exit code 0 when every check holds.
+package org.pocketclinic;
+
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+import java.util.stream.Stream;
+
+public final class BridgeTest {
+    private static final String COUNTER = "CAKE_PICTURE";
+    private static int passed;
+    private static int failed;
+
+    private BridgeTest() {}
+
+    private static void check(String what, boolean ok) {
+        if (ok) {
+            passed++;
+        } else {
+            failed++;
+            System.out.println("FAILED: " + what);
+        }
+    }
+
+    private static void checkEquals(String what, Object expected, Object actual) {
+        check(what + " (expected " + expected + ", got " + actual + ")", expected.equals(actual));
+    }
+
+    private static String property(String name) {
+        String value = System.getProperty(name);
+        if (value == null) throw new IllegalStateException("missing -D" + name);
+        return value.endsWith("/") ? value : value + "/";
+    }
+
+    /** Installs the recording services through reflection, so the test also runs without DDJni. */
+    private static boolean installHost(DDJniHost host) throws ReflectiveOperationException {
+        Class<?> bridge;
+        try {
+            bridge = Class.forName("org.pocketclinic.DDJni");
+        } catch (ClassNotFoundException e) {
+            return false;
+        }
+        bridge.getMethod("setHost", DDJniHost.class).invoke(null, host);
+        return true;
+    }
+
+    /** The picture counter; a missing key counts as 0. */
+    private static int counter() {
+        return NativeProbe.getIntegerForKey(COUNTER, 0);
+    }
+
+    private static void stepFrames(PocketClinicRenderer renderer, int frames) {
+        for (int i = 0; i < frames; i++) renderer.onDrawFrame();
+    }
+
+    private static void onOtherThread(Runnable work) throws InterruptedException {
+        Thread thread = new Thread(work, "callback");
+        thread.start();
+        thread.join();
+    }
+
+    private static List<String> list(String... items) {
+        List<String> result = new ArrayList<>();
+        for (String item : items) result.add(item);
+        return result;
+    }
+
+    public static void main(String[] args) throws Exception {
+        String mode = args.length > 0 ? args[0] : "full";
+        boolean hasBridge = !mode.equals("missing-class");
+        boolean hasExitDialog = mode.equals("full");
+
+        Path base = Files.createDirectories(Paths.get(property("pocketclinic.tmp")));
+        Path writable = Files.createTempDirectory(base, "bridge-" + mode + "-");
+        try {
+            run(mode, hasBridge, hasExitDialog, writable.toString() + "/");
+        } finally {
+            deleteTree(writable);
+        }
+        System.out.println(mode + ": " + passed + " passed, " + failed + " failed");
+        System.exit(failed == 0 ? 0 : 1);
+    }
+
+    private static void run(String mode, boolean hasBridge, boolean hasExitDialog, String writable) throws Exception {
+        System.loadLibrary(System.getProperty("pocketclinic.library", "pocketclinic_test"));
+        RecordingHost host = new RecordingHost();
+        checkEquals("DDJni on the class path", hasBridge, installHost(host));
+        Thread renderThread = Thread.currentThread();
+
+        // First surface: the game starts in a 320-unit-wide design space and shows the title.
+        PocketClinicRenderer renderer = new PocketClinicRenderer(property("pocketclinic.resources"), writable);
+        renderer.onSurfaceCreated(640, 960);
+        checkEquals("delegates after start", 1, NativeProbe.delegatesCreated());
+        float[] win = NativeProbe.winSize();
+        check("design space 320 x 480 on 640 x 960 (got " + win[0] + " x " + win[1] + ")",
+              Math.abs(win[0] - 320f) < 1e-3f && Math.abs(win[1] - 480f) < 1e-3f);
+        long title = NativeProbe.runningScene();
+        check("a scene runs after start", title != 0);
+        stepFrames(renderer, 10);
+        checkEquals("bridge calls while starting", list(), host.takeCalls());
+
+        // Back asks for the exit dialog; Menu does nothing. A missing method or class is a no-op:
+        // a Java exception left pending would be thrown right here.
+        renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_BACK);
+        stepFrames(renderer, 1);
+        checkEquals("calls after Back", hasExitDialog ? list("showExitConfirmDlg") : list(), host.takeCalls());
+        renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_MENU);
+        stepFrames(renderer, 1);
+        checkEquals("calls after Menu", list(), host.takeCalls());
+
+        renderer.handleActionDown(0, 320f, 480f);
+        renderer.handleActionMove(0, 330f, 470f);
+        renderer.handleActionUp(0, 330f, 470f);
+        renderer.handleActionDown(1, 10f, 10f);
+        renderer.handleActionCancel(1, 10f, 10f);
+        stepFrames(renderer, 2);
+        checkEquals("calls after touches", list(), host.takeCalls());
+
+        // The other wrappers, with their arguments, on the rendering thread.
+        String mail = writable + "screen.png";
+        NativeProbe.callWrapper("showMoreApp", null);
+        NativeProbe.callWrapper("showLoadingIndicator", null);
+        NativeProbe.callWrapper("hideLoadingIndicator", null);
+        NativeProbe.callWrapper("shareByEmailWithFile", mail);
+        boolean onRenderThread;
+        synchronized (host) {
+            onRenderThread = host.callThreads.stream().allMatch(t -> t == renderThread);
+        }
+        check("bridge calls come on the rendering thread", onRenderThread);
+        checkEquals("wrapper calls",
+                    hasBridge ? list("showMoreApp", "showLoadingIndicator", "hideLoadingIndicator",
+                                     "shareByEmailWithFile:" + mail)
+                              : list(),
+                    host.takeCalls());
+
+        // Album: the first picture of a fresh install is 0.png; the answer arrives on another thread.
+        checkEquals("counter on a fresh install", 0, counter());
+        String picture = writable + "0.png";
+        NativeProbe.callWrapper("saveToAlbumWithFile", picture);
+        host.joinAnswers();
+        checkEquals("calls after album save", hasBridge ? list("saveToAlbumWithFile:" + picture) : list(),
+                    host.takeCalls());
+        checkEquals("counter after the album's answer", hasBridge ? 1 : 0, counter());
+
+        host.albumAnswer = 0;
+        NativeProbe.callWrapper("saveToAlbumWithFile", picture);
+        host.joinAnswers();
+        host.takeCalls();
+        int saved = counter();
+        checkEquals("counter after a failed save", hasBridge ? 1 : 0, saved);
+
+        onOtherThread(() -> PubShareService.pictureDidSave(0));
+        checkEquals("counter after pictureDidSave(0)", saved, counter());
+        onOtherThread(() -> PubShareService.pictureDidSave(1));
+        checkEquals("counter after pictureDidSave(1)", saved + 1, counter());
+
+        // Answers racing on several threads are each counted once.
+        Thread[] racers = new Thread[4];
+        for (int i = 0; i < racers.length; i++) {
+            racers[i] = new Thread(() -> {
+                for (int n = 0; n < 25; n++) PubShareService.pictureDidSave(1);
+            });
+            racers[i].start();
+        }
+        for (Thread racer : racers) racer.join();
+        checkEquals("counter after 100 racing answers", saved + 101, counter());
+
+        PubShareService.changeTotalMoney(50);
+        checkEquals("changeTotalMoney touches nothing", saved + 101, counter());
+
+        // Background and back: the frame loop stops and restarts.
+        renderer.handleOnPause();
+        check("frame loop stopped in the background", !NativeProbe.isAnimating());
+        renderer.handleOnResume();
+        check("frame loop running in the foreground", NativeProbe.isAnimating());
+        stepFrames(renderer, 2);
+
+        // A re-created GL context: restored and announced, the same game goes on.
+        int announced = NativeProbe.comeToForegroundCount();
+        renderer.onSurfaceCreated(640, 960);
+        checkEquals("delegates after a second init", 1, NativeProbe.delegatesCreated());
+        checkEquals("running scene after a second init", title, NativeProbe.runningScene());
+        checkEquals("come-to-foreground notices", announced + 1, NativeProbe.comeToForegroundCount());
+        stepFrames(renderer, 5);
+
+        // A context really lost: the next surface gets a new one and the game is restored in it.
+        renderer.handleOnPause();
+        NativeProbe.loseGLContext();
+        renderer.onSurfaceCreated(640, 960);
+        renderer.handleOnResume();
+        checkEquals("delegates after a lost context", 1, NativeProbe.delegatesCreated());
+        checkEquals("running scene after a lost context", title, NativeProbe.runningScene());
+        checkEquals("come-to-foreground notices after a lost context", announced + 2,
+                    NativeProbe.comeToForegroundCount());
+        stepFrames(renderer, 5);
+        renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_BACK);
+        checkEquals("calls after Back, second context", hasExitDialog ? list("showExitConfirmDlg") : list(),
+                    host.takeCalls());
+    }
+
+    private static void deleteTree(Path root) throws IOException {
+        try (Stream<Path> paths = Files.walk(root)) {
+            paths.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// Test-only natives of the test build of the library: look inside the game, call its wrappers.
+package org.pocketclinic;
+
+final class NativeProbe {
+    private NativeProbe() {}
+
+    /** Integer in the game's settings store; {@code missing} when absent. */
+    static native int getIntegerForKey(String key, int missing);
+
+    /** Calls the native bridge wrapper {@code name} (the DDJni method name), with {@code path} for the file ones. */
+    static native void callWrapper(String name, String path);
+
+    /** The director's window size in design units, {width, height}. */
+    static native float[] winSize();
+
+    /** Identity of the director's running scene (0 when none). */
+    static native long runningScene();
+
+    /** Times the application delegate was created in this process. */
+    static native int delegatesCreated();
+
+    /** Times "event_come_to_foreground" was posted since the probe started listening. */
+    static native int comeToForegroundCount();
+
+    static native boolean isAnimating();
+
+    /** Destroys the library's own GL context as a lost context would (render textures kept first). */
+    static native void loseGLContext();
+}

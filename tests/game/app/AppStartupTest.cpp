@@ -1,0 +1,197 @@
+// Start-up of the game: design space, sounds, first scene, background and foreground, and the
+// second call of the initialisation entry after the GL context was re-created.
+#include "engine/core/Director.h"
+#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/RecordingAudio.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/gles2/HeadlessGLContext.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/AppEntry.h"
+#include "game/app/GameSharedService.h"
+#include "game/clinic/WK_GameStart.h"
+#include "support/RecordingPlatformServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset();
+        auto audio = std::make_unique<engine::RecordingAudio>();
+        m_audio = audio.get();
+        engine::AudioEngine::install(std::move(audio));
+    }
+    void TearDown() override
+    {
+        reset();
+        engine::AudioEngine::install(nullptr);
+        engine::FileUtils::getInstance()->reset();
+    }
+    static void reset()
+    {
+        AppEntry::resetForTests();
+        engine::Director::resetForTests();
+        engine::NotificationCenter::resetForTests();
+    }
+
+    engine::RecordingAudio* m_audio = nullptr; // owned by the audio engine
+};
+
+// Counts posts of one notification and remembers the object of the last one.
+class NotificationCounter : public engine::Ref {
+public:
+    explicit NotificationCounter(const char* name)
+    {
+        engine::NotificationCenter::getInstance()->addObserver(
+            this, callfuncO_selector(NotificationCounter::onPost), name);
+    }
+    ~NotificationCounter() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    void onPost(engine::Ref* object)
+    {
+        ++posts;
+        lastObject = object;
+    }
+    int posts = 0;
+    engine::Ref* lastObject = reinterpret_cast<engine::Ref*>(1);
+};
+
+bool titleIsRunning()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<WK_GameStart*>(child)) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(AppStartupTest, DesignSpaceIs320WideAndFollowsTheScreenShape)
+{
+    struct Case {
+        float width, height, designHeight;
+    };
+    const Case cases[] = {
+        {640, 960, 480}, {720, 1280, 568.889f}, {1536, 2048, 426.667f}, {768, 1024, 426.667f}, {1080, 2400, 711.111f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        reset();
+        AppEntry::nativeInit(static_cast<int>(c.width), static_cast<int>(c.height));
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Size win = director->getWinSize();
+        EXPECT_FLOAT_EQ(320, win.width);
+        EXPECT_NEAR(c.designHeight, win.height, 1e-3);
+        // Nothing cut off, no bars: one scale for both axes, the design origin at the frame's corner.
+        EXPECT_FLOAT_EQ(c.width / 320, director->getScaleX());
+        EXPECT_FLOAT_EQ(c.width / 320, director->getScaleY());
+        EXPECT_NEAR(c.height, win.height * director->getScaleY(), 1e-2);
+        EXPECT_FLOAT_EQ(0, director->getViewportOrigin().x);
+        EXPECT_FLOAT_EQ(0, director->getViewportOrigin().y);
+    }
+}
+
+TEST_F(AppStartupTest, DesignHeightStaysFiniteForASurfaceWithoutArea)
+{
+    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 0));
+    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 800));
+    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(-1, 800));
+}
+
+TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
+{
+    AppEntry::nativeInit(640, 960);
+    engine::Director* director = engine::Director::getInstance();
+
+    EXPECT_TRUE(AppEntry::hasStarted());
+    EXPECT_EQ(1, AppEntry::delegatesCreated());
+    EXPECT_NE(nullptr, engine::Application::sharedApplication());
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(1.0 / 60, director->getAnimationInterval());
+    EXPECT_EQ((std::vector<std::string>{"preloadBackgroundMusic game.mp3", "preloadEffect sub_button.wav",
+                                        "preloadEffect main_button.wav", "preloadEffect shui.mp3"}),
+              std::vector<std::string>(m_audio->calls().begin(), m_audio->calls().begin() + 4));
+    EXPECT_FLOAT_EQ(0.1f, m_audio->getBackgroundMusicVolume());
+    // The title is shown at once, without a transition.
+    EXPECT_TRUE(titleIsRunning());
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(1u, director->getSceneStackSize());
+}
+
+TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
+{
+    AppEntry::enterBackground(); // before the game started: nothing to do, nothing fails
+    AppEntry::nativeInit(640, 960);
+    engine::Director* director = engine::Director::getInstance();
+    m_audio->playBackgroundMusic("game.mp3", true);
+    m_audio->clearCalls();
+
+    AppEntry::enterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(std::vector<std::string>{"pauseBackgroundMusic"}, m_audio->calls());
+
+    // The title's sound switch does not matter to either callback.
+    GameSharedService::getGameInstance()->m_bMusicOn = false;
+    AppEntry::enterForeground();
+    GameSharedService::getGameInstance()->m_bMusicOn = true;
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
+    EXPECT_EQ((std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}), m_audio->calls());
+}
+
+TEST_F(AppStartupTest, SecondInitRestoresGLAndAnnouncesItWithoutRestarting)
+{
+    std::unique_ptr<engine::HeadlessGLContext> context = engine::HeadlessGLContext::create(64, 96);
+    if (!context) GTEST_SKIP() << "no EGL surfaceless context here";
+    engine::GLContext::setCurrent(context.get());
+
+    AppEntry::nativeInit(640, 960);
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* title = director->getRunningScene();
+    ASSERT_NE(nullptr, title);
+    director->mainLoop(1.0f / 60);
+    engine::Application* delegate = engine::Application::sharedApplication();
+    m_audio->clearCalls();
+
+    engine::RefPtr<NotificationCounter> counter(new NotificationCounter(AppEntry::kComeToForegroundNotification));
+    counter->release(); // the RefPtr holds the only reference
+    AppEntry::nativeInit(1536, 2048);
+
+    EXPECT_EQ(1, counter->posts);
+    EXPECT_EQ(nullptr, counter->lastObject);
+    EXPECT_EQ(1, AppEntry::delegatesCreated());
+    EXPECT_EQ(delegate, engine::Application::sharedApplication());
+    EXPECT_EQ(title, director->getRunningScene());
+    EXPECT_EQ(1u, director->getSceneStackSize());
+    EXPECT_TRUE(m_audio->calls().empty()) << "no second preload";
+    // The design space is the first one's; the running game goes on in it.
+    EXPECT_NEAR(480, director->getWinSize().height, 1e-3);
+    director->mainLoop(1.0f / 60);
+    EXPECT_EQ(title, director->getRunningScene());
+
+    reset();
+    engine::GLContext::setCurrent(nullptr);
+}
+
+TEST_F(AppStartupTest, BackInTheTitleAsksForTheExitDialogAndMenuDoesNothing)
+{
+    AppEntry::nativeInit(640, 960);
+    ScopedRecordingPlatform platform;
+    engine::KeypadDispatcher* keypad = engine::Director::getInstance()->getKeypadDispatcher();
+    EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Menu));
+    EXPECT_TRUE(platform.services.calls.empty());
+    EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Back));
+    EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platform.services.calls);
+}
