@@ -12,7 +12,7 @@ public:
     // Called once when the action starts on `target` (runAction, or a sequence reaching it).
     // Timed actions read their start values here, not when they are made.
     virtual void startWithTarget(Node* target);
-    // Called when the action is removed before finishing, or after it finished.
+    // Called when the action is removed before finishing, or after it finished. Clears the target.
     virtual void stop();
     // Advances by `dt` seconds of frame time.
     virtual void step(float dt) = 0;
@@ -31,9 +31,17 @@ public:
 protected:
     Action() = default;
 
+    // Composites call out to children whose callbacks may stop (or stop and restart) this very
+    // action; they compare the run id they started with before touching their state again.
+    unsigned runId() const { return m_runId; }
+    bool isSameRun(unsigned id) const { return id == m_runId && m_target != nullptr; }
+
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = -1;
+
+private:
+    unsigned m_runId = 0; // advanced by every startWithTarget and stop
 };
 
 } // namespace engine

@@ -1,16 +1,27 @@
 // Per-frame updates and interval callbacks, paused and resumed per target.
 //
-// Walking while changing: update() steps a snapshot; a callback may schedule or unschedule anything.
-// Entries removed during the walk are not called again in the same frame; entries added run next frame.
+// Each frame runs, in this order: the engine functions (the action manager's step), the
+// per-frame updates by priority, then the interval callbacks in order of scheduling.
+//
+// Walking while changing: a callback may schedule or unschedule anything. Entries removed during
+// the walk are not called again in the same frame; entries added run next frame; a target
+// paused during the walk is not called again in it.
+//
+// A target's pause is kept with what it has scheduled: pausing a target with nothing scheduled
+// does nothing, and `paused` applies when the target has nothing scheduled yet (otherwise the
+// new entry joins the target's state). Paused entries keep their timing where it stood.
 #pragma once
 
 #include "engine/base/Callback.h"
 #include "engine/base/Ref.h"
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
+
+class Node;
 
 class Scheduler : public Ref {
 public:
@@ -19,7 +30,8 @@ public:
 
     // target->update(dt) every frame; lower priority numbers run first, then in order of scheduling.
     // The target is not retained; it must unschedule (Node::cleanup does) before it dies.
-    void scheduleUpdateForTarget(class Node* target, int priority, bool paused);
+    // A target that already has an update keeps it as it is.
+    void scheduleUpdateForTarget(Node* target, int priority, bool paused);
     void unscheduleUpdateForTarget(const Ref* target);
 
     // (target->*selector)(elapsed) every `interval` seconds (0: every frame), `repeat` extra times
@@ -32,6 +44,7 @@ public:
     void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
     void unscheduleAllForTarget(const Ref* target);
+    // Every target's updates and callbacks; the engine functions stay.
     void unscheduleAll();
 
     void pauseTarget(const Ref* target);
@@ -39,7 +52,8 @@ public:
     bool isTargetPaused(const Ref* target) const;
 
     // Engine-internal callbacks that are not member functions (the action manager's step).
-    // Run before every target update. Keyed by `key` for removal.
+    // Run before every target update, never paused. Keyed by `key` for removal; scheduling a
+    // key again replaces its function.
     void scheduleFunction(std::function<void(float)> fn, const void* key);
     void unscheduleFunction(const void* key);
 
@@ -52,15 +66,50 @@ public:
     static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
 private:
-    struct UpdateEntry;
-    struct TimerEntry;
-    struct FunctionEntry;
-    std::vector<UpdateEntry*> m_updates;
-    std::vector<TimerEntry*> m_timers;
-    std::vector<FunctionEntry*> m_functions;
-    std::vector<const Ref*> m_pausedTargets;
+    struct UpdateEntry {
+        Node* target; // raw: see scheduleUpdateForTarget
+        int priority;
+        bool paused;
+        bool removed = false; // freed at the next compaction
+    };
+    struct TimerEntry {
+        Ref* target; // raw: see scheduleSelector
+        SEL_SCHEDULE selector;
+        float interval;
+        unsigned repeat;   // calls after the first; kRepeatForever for no end
+        float untilDue;    // seconds until the next call
+        float sinceCall = 0; // seconds since the previous call (or since scheduling)
+        unsigned calls = 0;
+        bool paused;
+        bool removed = false;
+    };
+    struct FunctionEntry {
+        std::function<void(float)> function;
+        const void* key;
+        bool removed = false;
+    };
+    // What one target has scheduled; its pause state lives here while it has anything.
+    struct TargetRecord {
+        UpdateEntry* update = nullptr;
+        std::vector<TimerEntry*> timers;
+        bool paused = false;
+    };
+
+    TargetRecord& recordFor(const Ref* target, bool paused);
+    void forgetIfEmpty(const Ref* target);
+    void removeTimer(TargetRecord& record, size_t index);
+    void tick(TimerEntry& timer, float dt);
+    void insertUpdate(UpdateEntry* entry);
+    void compact();
+
+    std::vector<UpdateEntry*> m_updates;     // by priority, then order of scheduling
+    std::vector<UpdateEntry*> m_newUpdates;  // scheduled during update(); sorted in after it
+    std::vector<TimerEntry*> m_timers;       // order of scheduling
+    std::vector<FunctionEntry*> m_functions; // order of scheduling
+    std::unordered_map<const Ref*, TargetRecord> m_targets;
     float m_timeScale = 1;
     bool m_updating = false;
+    bool m_needsCompaction = false;
 };
 
 } // namespace engine

@@ -28,8 +28,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene)
 
 TransitionScene::~TransitionScene()
 {
-    if (m_inScene) m_inScene->release();
     if (m_outScene) m_outScene->release();
+    if (m_inScene) m_inScene->release();
 }
 
 void TransitionScene::setOutScene(Scene* scene) { assignRetained(m_outScene, scene); }

@@ -138,6 +138,9 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     unsigned numberOfRunningActions() const;
+    // Shows one frame of a frame animation (Animate calls it; `frame` is a sprite frame, owned
+    // by the animation). Plain nodes show nothing; the sprite class overrides it.
+    virtual void setDisplayFrameFromAnimation(Ref* frame) { (void)frame; }
 
     // --- schedules (through the director's scheduler; paused while off the stage) ---
     // Calls update(dt) every frame.

@@ -153,15 +153,19 @@ TEST_F(FileUtilsTest, GetFileDataReadsTheWholeFile)
     EXPECT_TRUE(log.lines().empty()) << log.joined();
 }
 
-TEST_F(FileUtilsTest, UnreadableFileLogsAndReadsEmpty)
+TEST_F(FileUtilsTest, UnreadableFilesLogAndReadEmpty)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    std::string path = scratch.write("locked.bin", "secret");
-    chmod(path.c_str(), 0);
-    LogCapture log;
-    EXPECT_TRUE(files->getFileData(path).empty());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("locked.bin"), std::string::npos);
+    std::vector<std::string> unreadable = {scratch.path()}; // a folder opens but does not read
+    if (geteuid() != 0) {                                   // root reads any file
+        unreadable.push_back(scratch.write("locked.bin", "secret"));
+        chmod(unreadable.back().c_str(), 0);
+    }
+    for (const std::string& path : unreadable) {
+        LogCapture log;
+        EXPECT_TRUE(files->getFileData(path).empty()) << path;
+        ASSERT_EQ(log.lines().size(), 1u) << path << "\n" << log.joined();
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+    }
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsXdgThenHome)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <random>
@@ -209,20 +210,30 @@ TEST_F(UserDefaultTest, SecondThreadWritesWhileMainThreadReads)
 
 // A child process counts up under one key (and copies the count into filler keys, so a file is
 // a few kilobytes and a torn write would show), flushing each time and reporting each finished
-// flush through a pipe; the parent kills it with SIGKILL at a random moment. The reopened store
-// must hold the last reported count or the one being flushed, in every key, with no complaint.
+// flush through a pipe; the parent kills it with SIGKILL at a random moment within its first few
+// flushes. The reopened store must hold the last reported count or the one being flushed, in
+// every key, with no complaint.
 TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
 {
     constexpr int kRounds = 300;
     constexpr int kFillers = 100;
+    constexpr int kReady = -1;
     auto fillerKey = [](int i) { return "filler " + std::to_string(i); };
+    auto writeAll = [&](int value) {
+        store->setIntegerForKey("counter", value);
+        for (int i = 0; i < kFillers; ++i) store->setIntegerForKey(fillerKey(i), value);
+        return store->flush();
+    };
 
-    store->setIntegerForKey("counter", 0);
-    for (int i = 0; i < kFillers; ++i) store->setIntegerForKey(fillerKey(i), 0);
-    ASSERT_TRUE(store->flush());
+    // How long one flush takes in this build on this disk, so the kills spread over a few.
+    auto started = std::chrono::steady_clock::now();
+    for (int value = 1; value <= 20; ++value) ASSERT_TRUE(writeAll(value));
+    auto flushTime = (std::chrono::steady_clock::now() - started) / 20;
+    ASSERT_TRUE(writeAll(0));
 
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    std::uniform_int_distribution<long> delayMicros(
+        0, 3 * std::chrono::duration_cast<std::chrono::microseconds>(flushTime).count() + 1);
     int stored = 0, roundsWithProgress = 0, inFlightKept = 0;
     for (int round = 0; round < kRounds; ++round) {
         int pipeFds[2];
@@ -234,15 +245,17 @@ TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             store->reset();
             int value = store->getIntegerForKey("counter");
+            if (write(pipeFds[1], &kReady, sizeof kReady) != sizeof kReady) _exit(3);
             for (int step = 0; step < 100000; ++step) {
                 ++value;
-                store->setIntegerForKey("counter", value);
-                for (int i = 0; i < kFillers; ++i) store->setIntegerForKey(fillerKey(i), value);
-                if (!store->flush() || write(pipeFds[1], &value, sizeof value) != sizeof value) _exit(3);
+                if (!writeAll(value) || write(pipeFds[1], &value, sizeof value) != sizeof value) _exit(3);
             }
             _exit(2);
         }
         close(pipeFds[1]);
+        int value = 0;
+        ASSERT_EQ(read(pipeFds[0], &value, sizeof value), ssize_t(sizeof value));
+        ASSERT_EQ(value, kReady);
         usleep(useconds_t(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -250,7 +263,7 @@ TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "round " << round << ": the writer ended on its own, status " << status;
 
-        int acknowledged = stored, value;
+        int acknowledged = stored;
         while (read(pipeFds[0], &value, sizeof value) == sizeof value) acknowledged = value;
         close(pipeFds[0]);
         if (acknowledged > stored) ++roundsWithProgress;

@@ -1,0 +1,14 @@
+#include "engine/actions/DelayTime.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration)
+{
+    auto* action = new DelayTime(duration);
+    action->autorelease();
+    return action;
+}
+
+DelayTime* DelayTime::clone() const { return create(getDuration()); }
+
+} // namespace engine

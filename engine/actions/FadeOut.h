@@ -1,0 +1,18 @@
+// Fades the target from its current opacity to 0 over a duration (seconds).
+#pragma once
+
+#include "engine/actions/FadeTo.h"
+
+namespace engine {
+
+class FadeOut : public FadeTo {
+public:
+    // Autoreleased.
+    static FadeOut* create(float duration);
+    FadeOut* clone() const override;
+
+private:
+    explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+};
+
+} // namespace engine

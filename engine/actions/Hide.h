@@ -1,0 +1,20 @@
+// Makes the target invisible (it keeps running its actions and schedules).
+#pragma once
+
+#include "engine/actions/ActionInstant.h"
+
+namespace engine {
+
+class Hide : public ActionInstant {
+public:
+    // Autoreleased.
+    static Hide* create();
+
+    void update(float t) override;
+    Hide* clone() const override;
+
+private:
+    Hide() = default;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/actions/JumpTo.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+JumpTo* JumpTo::create(float duration, const Vec2& position, float height, unsigned jumps)
+{
+    auto* action = new JumpTo(duration, position, height, jumps);
+    action->autorelease();
+    return action;
+}
+
+void JumpTo::startWithTarget(Node* target)
+{
+    JumpBy::startWithTarget(target);
+    m_delta = m_end - m_start;
+}
+
+void JumpTo::update(float t) { m_target->setPosition(t >= 1 ? m_end : m_start + offsetAt(t)); }
+
+JumpTo* JumpTo::clone() const { return create(getDuration(), m_end, m_height, m_jumps); }
+
+} // namespace engine

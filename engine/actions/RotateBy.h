@@ -1,0 +1,24 @@
+// Turns the target by an angle (degrees, positive clockwise) over a duration (seconds).
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+class RotateBy : public ActionInterval {
+public:
+    // Autoreleased.
+    static RotateBy* create(float duration, float deltaDegrees);
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RotateBy* clone() const override;
+
+private:
+    RotateBy(float duration, float delta) : ActionInterval(duration), m_delta(delta) {}
+
+    float m_delta;
+    float m_start = 0;
+};
+
+} // namespace engine

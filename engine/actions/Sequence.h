@@ -1,0 +1,52 @@
+// Runs actions one after another. The time a finished step overshoots its end carries into the
+// next step, so a sequence keeps the pace of its parts whatever the frame times are.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Sequence : public ActionInterval {
+public:
+    // Autoreleased. Null entries are skipped; no actions make a sequence of 0 s that does nothing.
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    // Null-terminated: `Sequence::create(a, b, c, nullptr)`; anything after the first null is ignored.
+    template <class... More>
+    static Sequence* create(FiniteTimeAction* first, More... more)
+    {
+        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
+                      "Sequence::create takes actions and a closing nullptr");
+        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
+        for (size_t i = 0; i < actions.size(); ++i) {
+            if (!actions[i]) {
+                actions.resize(i);
+                break;
+            }
+        }
+        return create(actions);
+    }
+
+    ~Sequence() override;
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Sequence* clone() const override;
+
+    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
+
+private:
+    Sequence(std::vector<FiniteTimeAction*> actions, std::vector<float> ends, float duration);
+
+    std::vector<FiniteTimeAction*> m_actions; // strong
+    std::vector<float> m_ends;                // end of each step, seconds from the start
+    size_t m_current = 0;                     // the step now running (or next to start)
+    bool m_currentStarted = false;
+};
+
+} // namespace engine

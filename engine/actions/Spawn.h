@@ -1,0 +1,48 @@
+// Runs actions together; it lasts as long as the longest, and each part ends at its own time.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Spawn : public ActionInterval {
+public:
+    // Autoreleased. Null entries are skipped.
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    // Null-terminated: `Spawn::create(a, b, nullptr)`; anything after the first null is ignored.
+    template <class... More>
+    static Spawn* create(FiniteTimeAction* first, More... more)
+    {
+        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
+                      "Spawn::create takes actions and a closing nullptr");
+        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
+        for (size_t i = 0; i < actions.size(); ++i) {
+            if (!actions[i]) {
+                actions.resize(i);
+                break;
+            }
+        }
+        return create(actions);
+    }
+
+    ~Spawn() override;
+
+    // Starts every part now, so they all read their start values at the same moment.
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Spawn* clone() const override;
+
+private:
+    Spawn(std::vector<FiniteTimeAction*> actions, float duration);
+
+    std::vector<FiniteTimeAction*> m_actions; // strong
+    std::vector<bool> m_running;              // parts started and not yet finished
+};
+
+} // namespace engine

@@ -1,0 +1,239 @@
+// Layers and input: registration only while on the stage, touch modes and priorities, the keypad
+// to every delegate, one accelerometer listener; and what a colour layer draws.
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include "support/DirectorFixture.h"
+#include "support/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Layer;
+using engine::RefPtr;
+using engine::Vec2;
+using Log = std::vector<std::string>;
+
+class InputLayer : public Layer {
+public:
+    static InputLayer* create(std::string name, Log* log)
+    {
+        auto* l = new InputLayer(std::move(name), log);
+        l->init();
+        l->autorelease();
+        return l;
+    }
+    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override
+    {
+        m_log->push_back(m_name + ":began");
+        lastLocation = convertTouchToNodeSpace(touch);
+        return claims;
+    }
+    void ccTouchEnded(engine::Touch*, engine::Event*) override { m_log->push_back(m_name + ":ended"); }
+    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back(m_name + ":touches"); }
+    void keyBackClicked() override
+    {
+        m_log->push_back(m_name + ":back");
+        if (onBack) onBack();
+    }
+    void keyMenuClicked() override { m_log->push_back(m_name + ":menu"); }
+    void didAccelerate(const engine::Acceleration& a) override
+    {
+        m_log->push_back(m_name + ":accel");
+        last = a;
+    }
+
+    bool claims = true;
+    Vec2 lastLocation;
+    engine::Acceleration last;
+    std::function<void()> onBack;
+
+private:
+    InputLayer(std::string name, Log* log) : m_name(std::move(name)), m_log(log) {}
+    std::string m_name;
+    Log* m_log;
+};
+
+class LayerInput : public DirectorFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        scene = runScene(engine::Scene::create());
+    }
+    InputLayer* make(const char* name)
+    {
+        return InputLayer::create(name, &log);
+    }
+    engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
+    engine::KeypadDispatcher* keypad() { return director()->getKeypadDispatcher(); }
+    engine::Accelerometer* accelerometer() { return director()->getAccelerometer(); }
+
+    engine::Scene* scene = nullptr;
+    Log log;
+};
+
+TEST_F(LayerInput, IsWindowSizedAndPlacedByItsLowerLeftCorner)
+{
+    InputLayer* layer = make("l");
+    EXPECT_EQ(layer->getContentSize(), engine::Size(320, 480));
+    layer->setPosition(10, 20);
+    EXPECT_EQ(layer->convertToWorldSpace({0, 0}), Vec2(10, 20));
+}
+
+TEST_F(LayerInput, RegistersOnlyWhileOnTheStage)
+{
+    RefPtr<InputLayer> layer(make("l"));
+    layer->setTouchEnabled(true);
+    layer->setKeypadEnabled(true);
+    layer->setAccelerometerEnabled(true);
+    auto* asStandard = static_cast<engine::StandardTouchDelegate*>(layer.get());
+    EXPECT_FALSE(touches()->isRegistered(asStandard));
+    EXPECT_FALSE(keypad()->isRegistered(layer.get()));
+    EXPECT_EQ(accelerometer()->getDelegate(), nullptr);
+
+    scene->addChild(layer.get());
+    EXPECT_TRUE(touches()->isRegistered(asStandard));
+    EXPECT_TRUE(keypad()->isRegistered(layer.get()));
+    EXPECT_EQ(accelerometer()->getDelegate(), layer.get());
+
+    layer->removeFromParent();
+    EXPECT_FALSE(touches()->isRegistered(asStandard));
+    EXPECT_FALSE(keypad()->isRegistered(layer.get()));
+    EXPECT_EQ(accelerometer()->getDelegate(), nullptr);
+
+    // Switching off while on the stage unregisters at once; on again registers again.
+    scene->addChild(layer.get());
+    layer->setTouchEnabled(false);
+    EXPECT_FALSE(touches()->isRegistered(asStandard));
+    layer->setTouchEnabled(true);
+    EXPECT_TRUE(touches()->isRegistered(asStandard));
+}
+
+TEST_F(LayerInput, TargetedModeUsesPriorityAndSwallowing)
+{
+    InputLayer* low = make("low");
+    InputLayer* menu = make("menu");
+    for (InputLayer* l : {low, menu}) {
+        l->setTouchMode(engine::TouchMode::OneByOne);
+        l->setTouchEnabled(true);
+        scene->addChild(l);
+    }
+    low->setTouchPriority(1);
+    menu->setTouchPriority(-128);
+    tap({10, 10});
+    EXPECT_EQ(log, (Log{"menu:began", "menu:ended"}));
+
+    log.clear();
+    menu->setSwallowsTouches(false);
+    tap({10, 10});
+    EXPECT_EQ(log, (Log{"menu:began", "low:began", "menu:ended", "low:ended"}));
+
+    log.clear();
+    menu->setTouchPriority(2); // re-registered behind `low`
+    menu->setSwallowsTouches(true);
+    low->claims = false;
+    tap({10, 10});
+    EXPECT_EQ(log, (Log{"low:began", "menu:began", "menu:ended"}));
+}
+
+TEST_F(LayerInput, ChildrenEnteringWithTheirLayerAreAskedFirstAtEqualPriority)
+{
+    // A modal layer and a control inside it, both at -128: the control registers after the layer
+    // (when the layer's children enter), so it is asked first and keeps working.
+    RefPtr<InputLayer> modal(make("modal"));
+    InputLayer* control = make("control");
+    for (InputLayer* l : {modal.get(), control}) {
+        l->setTouchMode(engine::TouchMode::OneByOne);
+        l->setTouchPriority(-128);
+        l->setTouchEnabled(true);
+    }
+    control->claims = false;
+    modal->addChild(control);
+    scene->addChild(modal.get());
+    tap({10, 10});
+    EXPECT_EQ(log, (Log{"control:began", "modal:began", "modal:ended"}));
+}
+
+TEST_F(LayerInput, TouchArrivesInTheLayersSpace)
+{
+    InputLayer* layer = make("l");
+    layer->setTouchMode(engine::TouchMode::OneByOne);
+    layer->setTouchEnabled(true);
+    layer->setPosition(100, 50);
+    scene->addChild(layer);
+    tapView({300, 800}); // pixels, scale 2 → design (150, 80)
+    EXPECT_EQ(layer->lastLocation, Vec2(50, 30));
+}
+
+TEST_F(LayerInput, KeypadKeysReachEveryDelegateEvenWhenOneLeaves)
+{
+    InputLayer* a = make("a");
+    InputLayer* b = make("b");
+    InputLayer* c = make("c");
+    for (InputLayer* l : {a, b, c}) {
+        l->setKeypadEnabled(true);
+        scene->addChild(l);
+    }
+    a->onBack = [&] { b->removeFromParent(); }; // b goes before its turn
+    EXPECT_TRUE(keypad()->dispatchKeypad(engine::KeypadKey::Back));
+    a->onBack = nullptr;
+    keypad()->dispatchKeypad(engine::KeypadKey::Menu);
+    EXPECT_EQ(log, (Log{"a:back", "c:back", "a:menu", "c:menu"}));
+}
+
+TEST_F(LayerInput, AccelerometerHasOneListener)
+{
+    InputLayer* first = make("first");
+    InputLayer* second = make("second");
+    scene->addChild(first);
+    scene->addChild(second);
+    first->setAccelerometerEnabled(true);
+    second->setAccelerometerEnabled(true); // takes it over
+    accelerometer()->setAcceleration({0.1, -0.2, -1.0, 3.5});
+    EXPECT_EQ(log, (Log{"second:accel"}));
+    EXPECT_DOUBLE_EQ(second->last.z, -1.0);
+    EXPECT_DOUBLE_EQ(second->last.timestamp, 3.5);
+
+    first->setAccelerometerEnabled(false); // not the listener: must not clear the other's
+    EXPECT_EQ(accelerometer()->getDelegate(), second);
+    first->removeFromParent();
+    EXPECT_EQ(accelerometer()->getDelegate(), second);
+    second->setAccelerometerEnabled(false);
+    accelerometer()->setAcceleration({2, 0, 0, 4});
+    EXPECT_EQ(log, (Log{"second:accel"}));
+}
+
+TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
+{
+    engine::LayerColor* layer = engine::LayerColor::create({200, 100, 50, 128}, 40, 30);
+    layer->setPosition(10, 20);
+    scene->addChild(layer);
+    RecordingRenderer renderer;
+    director()->setRenderer(&renderer);
+    step();
+    director()->setRenderer(nullptr);
+    ASSERT_EQ(renderer.solidRects.size(), 1u);
+    const auto& drawn = renderer.solidRects[0];
+    EXPECT_EQ(drawn.rect, engine::Rect(0, 0, 40, 30));
+    EXPECT_EQ(drawn.color, (engine::Color4B{100, 50, 25, 128}));
+    EXPECT_EQ(drawn.blend, (engine::BlendFunc{1, 0x0303})); // ONE, ONE_MINUS_SRC_ALPHA
+    EXPECT_EQ(drawn.nodeToWorld.apply(Vec2(0, 0)), Vec2(10, 20));
+    EXPECT_EQ(renderer.flushes, 1u);
+
+    layer->setOpacity(0);
+    layer->changeWidthAndHeight(5, 6);
+    EXPECT_EQ(layer->getPremultipliedColor(), (engine::Color4B{0, 0, 0, 0}));
+    EXPECT_EQ(engine::LayerColor::create()->getContentSize(), engine::Size(320, 480));
+}
+
+} // namespace

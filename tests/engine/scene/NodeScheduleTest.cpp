@@ -1,0 +1,138 @@
+// A node's actions and schedules: frozen off the stage and while paused, stopped by cleanup.
+#include "engine/base/RefPtr.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
+#include "support/DirectorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Node;
+using engine::RefPtr;
+
+// Counts its steps and never finishes.
+class CountingAction : public engine::Action {
+public:
+    static CountingAction* create()
+    {
+        auto* a = new CountingAction();
+        a->autorelease();
+        return a;
+    }
+    void step(float) override { ++steps; }
+    bool isDone() const override { return false; }
+    engine::Action* clone() const override { return create(); }
+    int steps = 0;
+};
+
+class Ticker : public Node {
+public:
+    static Ticker* create()
+    {
+        auto* t = new Ticker();
+        t->autorelease();
+        return t;
+    }
+    void update(float) override { ++updates; }
+    void tick(float) { ++ticks; }
+    int updates = 0, ticks = 0;
+};
+
+class NodeSchedule : public DirectorFixture {
+protected:
+    void SetUp() override
+    {
+        DirectorFixture::SetUp();
+        scene = runScene(engine::Scene::create());
+        node = Ticker::create();
+        action = CountingAction::create();
+    }
+    // Runs an action, a per-frame update and an every-frame selector on the node.
+    void startAll()
+    {
+        node->runAction(action.get());
+        node->scheduleUpdate();
+        node->schedule(schedule_selector(Ticker::tick));
+    }
+    int counts() const { return action->steps + node->updates + node->ticks; }
+
+    engine::Scene* scene = nullptr;
+    RefPtr<Ticker> node;
+    RefPtr<CountingAction> action;
+};
+
+TEST_F(NodeSchedule, RunsOnlyWhileOnTheStage)
+{
+    startAll(); // off the stage: everything waits
+    step(3);
+    EXPECT_EQ(counts(), 0);
+
+    scene->addChild(node.get());
+    step(3);
+    EXPECT_EQ(action->steps, 3);
+    EXPECT_EQ(node->updates, 3);
+    EXPECT_EQ(node->ticks, 3);
+
+    node->removeFromParentAndCleanup(false); // frozen, not stopped
+    step(3);
+    EXPECT_EQ(counts(), 9);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    scene->addChild(node.get());
+    step(1);
+    EXPECT_EQ(counts(), 12);
+}
+
+TEST_F(NodeSchedule, CleanupStopsActionsAndSchedulesOfTheWholeSubtree)
+{
+    RefPtr<Ticker> child(Ticker::create());
+    RefPtr<CountingAction> childAction(CountingAction::create());
+    scene->addChild(node.get());
+    node->addChild(child.get());
+    startAll();
+    child->runAction(childAction.get());
+    child->scheduleUpdate();
+    step(2);
+    EXPECT_EQ(childAction->steps, 2);
+
+    node->removeFromParent(); // with cleanup
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+    scene->addChild(node.get()); // back on stage: nothing restarts
+    step(3);
+    EXPECT_EQ(counts(), 6);
+    EXPECT_EQ(childAction->steps, 2);
+    EXPECT_EQ(child->updates, 2);
+}
+
+TEST_F(NodeSchedule, PauseFreezesAndResumeContinues)
+{
+    scene->addChild(node.get());
+    startAll();
+    step(1);
+    node->pauseSchedulerAndActions();
+    step(5);
+    EXPECT_EQ(counts(), 3);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    node->resumeSchedulerAndActions();
+    step(1);
+    EXPECT_EQ(counts(), 6);
+}
+
+TEST_F(NodeSchedule, ReleasedNodeLeavesNothingBehind)
+{
+    // A node dropped without cleanup must not leave the scheduler or action manager a dangling target.
+    Ticker* loose = Ticker::create();
+    scene->addChild(loose);
+    loose->runAction(CountingAction::create());
+    loose->scheduleUpdate();
+    loose->schedule(schedule_selector(Ticker::tick));
+    step(1);
+    loose->removeFromParentAndCleanup(false); // last reference gone: destroyed here
+    step(3);                                  // would touch freed memory if anything was left
+    SUCCEED();
+}
+
+} // namespace
