@@ -32,7 +32,7 @@ Ink inkOf(engine::Image* image)
     return ink;
 }
 
-TEST_F(LabelTest, SizeFollowsTheFontSizeAndTheTexturIsTwicePerUnit)
+TEST_F(LabelTest, SizeFollowsTheFontSizeAndTheTextureIsTwicePerUnit)
 {
     for (float size : {11.f, 22.f, 40.f}) {
         Label* label = Label::create("Pencil", "ChalkboardSE-Bold", size);
