@@ -44,7 +44,7 @@ public:
 
     // Adds every frame of an atlas file (resolved through the search paths). Its texture is the
     // metadata's file name resolved beside the plist, or else the plist's name with ".png".
-    // A file already added is not read again. False (and a log line) when the plist or its
+    // A file already added (with all its frames still there) is not read again. False (and a log line) when the plist or its
     // texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The frames of `plist` on a texture given by the caller.
@@ -54,11 +54,13 @@ public:
 
     // Null (and a log line) when no frame has that name. Owned by the cache.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The same without the log line: for callers that only ask whether a frame exists.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that the atlas file names (whatever texture they are on).
     void removeSpriteFramesFromFile(const std::string& plist);
-    // Removes the frames nothing else holds.
+    // Removes the frames nothing else holds (frames are autoreleased when made: drain first).
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 

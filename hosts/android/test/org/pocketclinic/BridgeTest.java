@@ -54,6 +54,11 @@ public final class BridgeTest {
         return true;
     }
 
+    /** The picture counter; a missing key counts as 0. */
+    private static int counter() {
+        return NativeProbe.getIntegerForKey(COUNTER, 0);
+    }
+
     private static void stepFrames(PocketClinicRenderer renderer, int frames) {
         for (int i = 0; i < frames; i++) renderer.onDrawFrame();
     }
@@ -82,7 +87,7 @@ public final class BridgeTest {
         } finally {
             deleteTree(writable);
         }
-        System.out.println("BridgeTest " + mode + ": " + passed + " passed, " + failed + " failed");
+        System.out.println(mode + ": " + passed + " passed, " + failed + " failed");
         System.exit(failed == 0 ? 0 : 1);
     }
 
@@ -138,26 +143,40 @@ public final class BridgeTest {
                               : list(),
                     host.takeCalls());
 
+        // A Java method that throws: the exception stays on the Java side of the call.
+        host.throwFrom = "showMoreApp";
+        boolean escaped = false;
+        try {
+            NativeProbe.callWrapper("showMoreApp", null);
+            NativeProbe.callWrapper("showLoadingIndicator", null);
+        } catch (RuntimeException e) {
+            escaped = true;
+        }
+        host.throwFrom = null;
+        check("an exception thrown by DDJni does not reach the game's caller", !escaped);
+        checkEquals("calls around a throwing method", hasBridge ? list("showMoreApp", "showLoadingIndicator") : list(),
+                    host.takeCalls());
+
         // Album: the first picture of a fresh install is 0.png; the answer arrives on another thread.
-        checkEquals("counter on a fresh install", 0, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("counter on a fresh install", 0, counter());
         String picture = writable + "0.png";
         NativeProbe.callWrapper("saveToAlbumWithFile", picture);
         host.joinAnswers();
         checkEquals("calls after album save", hasBridge ? list("saveToAlbumWithFile:" + picture) : list(),
                     host.takeCalls());
-        checkEquals("counter after the album's answer", hasBridge ? 1 : 0, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("counter after the album's answer", hasBridge ? 1 : 0, counter());
 
         host.albumAnswer = 0;
         NativeProbe.callWrapper("saveToAlbumWithFile", picture);
         host.joinAnswers();
         host.takeCalls();
-        int counter = NativeProbe.getIntegerForKey(COUNTER, -1);
-        checkEquals("counter after a failed save", hasBridge ? 1 : 0, counter);
+        int saved = counter();
+        checkEquals("counter after a failed save", hasBridge ? 1 : 0, saved);
 
         onOtherThread(() -> PubShareService.pictureDidSave(0));
-        checkEquals("counter after pictureDidSave(0)", counter, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("counter after pictureDidSave(0)", saved, counter());
         onOtherThread(() -> PubShareService.pictureDidSave(1));
-        checkEquals("counter after pictureDidSave(1)", counter + 1, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("counter after pictureDidSave(1)", saved + 1, counter());
 
         // Answers racing on several threads are each counted once.
         Thread[] racers = new Thread[4];
@@ -168,10 +187,10 @@ public final class BridgeTest {
             racers[i].start();
         }
         for (Thread racer : racers) racer.join();
-        checkEquals("counter after 100 racing answers", counter + 101, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("counter after 100 racing answers", saved + 101, counter());
 
         PubShareService.changeTotalMoney(50);
-        checkEquals("changeTotalMoney touches nothing", counter + 101, NativeProbe.getIntegerForKey(COUNTER, -1));
+        checkEquals("changeTotalMoney touches nothing", saved + 101, counter());
 
         // Background and back: the frame loop stops and restarts.
         renderer.handleOnPause();
