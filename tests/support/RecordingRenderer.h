@@ -39,7 +39,7 @@ struct RecordingRenderer : engine::Renderer {
     {
         if (!views.empty()) views.pop_back();
     }
-    const engine::RenderView& getView() const override { return views.empty() ? window : views.back(); }
+    engine::RenderView getView() const override { return views.empty() ? window : views.back(); }
     void clear(const engine::Color4F&) override {}
     void setClearColor(const engine::Color4F&) override {}
     void contextRecreated() override {}
