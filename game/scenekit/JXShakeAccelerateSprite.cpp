@@ -7,6 +7,7 @@
 #include "engine/core/TouchDispatcher.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
