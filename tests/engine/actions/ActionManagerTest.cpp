@@ -7,7 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
 
-#include "ActionStage.h"
+#include "support/ActionStage.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/base/RefPtr.h"
 
-#include "ActionStage.h"
+#include "support/ActionStage.h"
 
 #include <cctype>
 #include <cmath>

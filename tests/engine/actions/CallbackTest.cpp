@@ -14,7 +14,7 @@
 #include "engine/actions/ToggleVisibility.h"
 #include "engine/base/RefPtr.h"
 
-#include "ActionStage.h"
+#include "support/ActionStage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/RefPtr.h"
 
-#include "ActionStage.h"
+#include "support/ActionStage.h"
 
 namespace {
 
