@@ -109,6 +109,19 @@ TEST_F(Callbacks, RestartingItsOwnSequenceStartsItAfresh)
     EXPECT_EQ(n->getPosition(), Vec2(10, 0));
 }
 
+// The usual chain: a sequence's last call starts the next action on the same node. The new action's
+// time begins with the next frame, not with the frame that started it.
+TEST_F(Callbacks, ChainedActionStartsWithTheNextFrame)
+{
+    auto* n = addRecorder("n");
+    n->hook = [n] { n->runAction(MoveBy::create(0.5f, {0, 10})); };
+    n->runAction(Sequence::create({MoveBy::create(0.5f, {10, 0}), call(n)}));
+    frame(0.75f);
+    EXPECT_EQ(n->getPosition(), Vec2(10, 0));
+    frame(0.25f);
+    EXPECT_EQ(n->getPosition(), Vec2(10, 5));
+}
+
 // One node's callback stops another's actions, or removes the other node, in the same frame.
 TEST_F(Callbacks, ChangingOtherNodesMidFrame)
 {
