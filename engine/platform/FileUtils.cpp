@@ -1,0 +1,279 @@
+#include "engine/platform/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#ifndef POCKET_ASSETS_DIR
+#define POCKET_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+std::string absoluteDirectory(const std::string& path)
+{
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    return withSlash(error ? path : absolute.lexically_normal().string());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string homeDirectory()
+{
+    if (const char* home = getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return "";
+}
+
+// write() until done; false with errno set on failure.
+bool writeAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+bool syncDirectoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    int savedErrno = errno;
+    close(fd);
+    errno = savedErrno;
+    return ok;
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils()
+{
+    reset();
+}
+
+void FileUtils::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_searchPaths = {absoluteDirectory(POCKET_ASSETS_DIR)};
+    m_missingFiles.clear();
+    m_writablePath.clear();
+    m_popupNotify = true;
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_searchPaths;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> absolute;
+    for (const std::string& path : paths) {
+        std::string directory = absoluteDirectory(path);
+        if (std::find(absolute.begin(), absolute.end(), directory) == absolute.end()) absolute.push_back(directory);
+    }
+    std::lock_guard lock(m_mutex);
+    m_searchPaths = std::move(absolute);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    std::string directory = absoluteDirectory(path);
+    std::lock_guard lock(m_mutex);
+    std::erase(m_searchPaths, directory);
+    m_searchPaths.insert(front ? m_searchPaths.begin() : m_searchPaths.end(), directory);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename)
+{
+    if (!filename.empty() && filename.front() == '/') return filename;
+
+    std::vector<std::string> searchPaths = getSearchPaths();
+    if (!filename.empty()) {
+        for (const std::string& directory : searchPaths) {
+            std::string candidate = directory + filename;
+            if (isRegularFile(candidate)) return candidate;
+        }
+    }
+
+    std::lock_guard lock(m_mutex);
+    if (!filename.empty() && std::find(m_missingFiles.begin(), m_missingFiles.end(), filename) == m_missingFiles.end())
+        m_missingFiles.push_back(filename);
+    if (m_popupNotify) log("FileUtils: file not found: \"%s\"", filename.c_str());
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const
+{
+    if (filename.empty()) return false;
+    if (filename.front() == '/') return isRegularFile(filename);
+    for (const std::string& directory : getSearchPaths())
+        if (isRegularFile(directory + filename)) return true;
+    return false;
+}
+
+std::vector<uint8_t> FileUtils::getFileData(const std::string& filename)
+{
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        // With popup notify on, fullPathForFilename has said so already.
+        if (!isPopupNotify()) log("FileUtils: cannot read \"%s\": not found", filename.c_str());
+        return {};
+    }
+    FILE* file = fopen(path.c_str(), "rbe");
+    if (!file) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), strerror(errno));
+        return {};
+    }
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + count);
+    bool failed = ferror(file);
+    int savedErrno = errno;
+    fclose(file);
+    if (failed) {
+        log("FileUtils: error reading %s: %s", path.c_str(), strerror(savedErrno));
+        return {};
+    }
+    return data;
+}
+
+void FileUtils::setPopupNotify(bool notify)
+{
+    std::lock_guard lock(m_mutex);
+    m_popupNotify = notify;
+}
+
+bool FileUtils::isPopupNotify() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_popupNotify;
+}
+
+std::vector<std::string> FileUtils::getMissingFiles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_missingFiles;
+}
+
+void FileUtils::clearMissingFiles()
+{
+    std::lock_guard lock(m_mutex);
+    m_missingFiles.clear();
+}
+
+std::string FileUtils::defaultWritablePathLocked() const
+{
+    if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return withSlash(xdg) + "pocket-clinic/";
+    std::string home = homeDirectory();
+    if (home.empty()) {
+        log("FileUtils: no home directory; keeping data in /tmp/pocket-clinic/");
+        return "/tmp/pocket-clinic/";
+    }
+    return withSlash(home) + ".local/share/pocket-clinic/";
+}
+
+std::string FileUtils::getWritablePath()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_writablePath.empty()) m_writablePath = defaultWritablePathLocked();
+    std::error_code error;
+    if (!fs::is_directory(m_writablePath, error)) {
+        fs::create_directories(m_writablePath, error);
+        if (error) log("FileUtils: cannot create %s: %s", m_writablePath.c_str(), error.message().c_str());
+    }
+    return m_writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_writablePath = path.empty() ? std::string() : withSlash(path);
+}
+
+bool FileUtils::writeFile(const std::string& path, const void* data, size_t size, bool durable)
+{
+    if (path.empty() || path.back() == '/') {
+        log("FileUtils: cannot write \"%s\": not a file name", path.c_str());
+        return false;
+    }
+    std::string target = path.front() == '/' ? path : getWritablePath() + path;
+    std::string temporary = target + ".tmp";
+
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), strerror(errno));
+        return false;
+    }
+    const char* step = "write";
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
+    if (ok && durable) {
+        step = "fsync";
+        ok = fsync(fd) == 0;
+    }
+    int savedErrno = errno;
+    if (close(fd) != 0 && ok) {
+        step = "close";
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        step = "rename";
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        log("FileUtils: cannot write %s (%s): %s", target.c_str(), step, strerror(savedErrno));
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename is in place already; a failed directory sync only weakens durability.
+    if (durable && !syncDirectoryOf(target))
+        log("FileUtils: cannot sync the directory of %s: %s", target.c_str(), strerror(errno));
+    return true;
+}
+
+} // namespace engine

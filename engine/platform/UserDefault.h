@@ -1,0 +1,51 @@
+// The key-value settings store: integers by string key, kept in "settings.txt" in the writable
+// directory (FileUtils). Safe to call from any thread.
+//
+// Crash safety: flush() writes the whole store to a temporary file, syncs it, renames it over the
+// old file and syncs the directory, so a crash at any moment leaves the last flushed store or the
+// one before it. The file ends with a line holding the number of entries and a CRC-32 of what
+// precedes it; a missing, truncated or damaged file opens as an empty store with one log line.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    // The process-wide instance, created on first call, never destroyed. The file is read on the
+    // first get or set, and again whenever the writable directory has changed since; changes not
+    // yet flushed by then are flushed to the old directory first, so none is lost.
+    static UserDefault* getInstance();
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // Changes the value in memory; flush() makes it last.
+    void setIntegerForKey(const std::string& key, int value);
+    // Writes the store to disk if anything changed since the last flush. False, with a log line,
+    // when the file could not be written; the values stay in memory and a later flush retries.
+    bool flush();
+
+    // The file the store lives in right now.
+    std::string getFilePath();
+
+    // Forgets everything in memory, unflushed changes included; the next call reads the file
+    // again. For tests.
+    void reset();
+
+    static constexpr const char* kFileName = "settings.txt";
+
+private:
+    UserDefault() = default;
+    void ensureLoadedLocked();
+    void loadLocked();
+    bool flushLocked();
+
+    std::mutex m_mutex;
+    std::map<std::string, int> m_values;
+    std::string m_loadedPath; // "" until loaded
+    bool m_dirty = false;
+};
+
+} // namespace engine

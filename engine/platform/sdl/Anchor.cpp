@@ -1,1 +1,0 @@
-// Keeps engine_sdl a valid library before any SDL backend exists.
