@@ -82,6 +82,7 @@ TEST_F(Callbacks, StoppingItsOwnSequenceEndsItAtOnce)
     auto* after = addRecorder("after");
     n->hook = [n] { n->stopAllActions(); };
     n->runAction(Sequence::create({MoveBy::create(0.1f, {10, 0}), call(n), MoveBy::create(0.1f, {0, 10}), call(after)}));
+    frame(0.05f); // drains the pool: from here the node's actions are all that hold the sequence
     frame(1.0f);
     EXPECT_EQ(log, (Strings{"n:called"}));
     EXPECT_EQ(n->getPosition(), Vec2(10, 0));
@@ -167,10 +168,11 @@ TEST_F(Callbacks, NodeDestroyedByItsOwnCallback)
     auto* doomed = addRecorder("doomed");
     auto* other = addRecorder("other");
     doomed->hook = [doomed] { doomed->removeFromParentAndCleanup(true); };
-    doomed->runAction(Sequence::create({call(doomed), call(doomed)}));
+    doomed->runAction(Sequence::create({DelayTime::create(0.25f), call(doomed), call(doomed)}));
     doomed->runAction(MoveBy::create(1, {10, 0}));
     other->runAction(MoveBy::create(1, {10, 0}));
-    frame(0.5f);
+    frame(0.125f); // drains the pool: from here the scene holds the only reference
+    frame(0.375f);
     EXPECT_EQ(log, (Strings{"doomed:called"}));
     EXPECT_EQ(other->getPosition(), Vec2(5, 0));
     EXPECT_EQ(scene->getChildrenCount(), 1u);
