@@ -1,0 +1,127 @@
+// PNG in and out: premultiplied on load, straight RGBA or alpha-free RGB on save, and damaged
+// files refused with a log line.
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
+
+#include "RenderHelpers.h"
+#include "support/GLFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using engine::Color4B;
+using engine::Image;
+
+namespace {
+
+// 4 × 3 straight-alpha picture: opaque primaries in row 0, half-transparent colours in row 1,
+// fully transparent (with colour) in row 2.
+// Autoreleased.
+Image* makePicture()
+{
+    const Color4B straight[3][4] = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+        {{255, 0, 0, 128}, {200, 100, 50, 128}, {10, 20, 30, 64}, {255, 255, 255, 1}},
+        {{255, 0, 0, 0}, {0, 0, 0, 0}, {90, 90, 90, 0}, {0, 0, 0, 0}},
+    };
+    return rendertest::makeImage(4, 3, [&](int x, int y) { return straight[y][x]; });
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+using ImageFiles = GLFixture;
+
+TEST_F(ImageFiles, RgbaRoundTripPremultipliesOnLoadAndStoresStraightAlpha)
+{
+    const std::string path = tempDir() + "picture.png";
+    ASSERT_TRUE(makePicture()->saveToFile(path, true));
+
+    engine::RefPtr<Image> loaded(Image::createWithFile(path));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->getWidth(), 4);
+    ASSERT_EQ(loaded->getHeight(), 3);
+    EXPECT_TRUE(loaded->isPremultiplied());
+    struct Case { int x, y; Color4B premultiplied; };
+    const Case cases[] = {
+        {0, 0, {255, 0, 0, 255}}, {3, 0, {255, 255, 255, 255}}, {0, 1, {128, 0, 0, 128}},
+        {1, 1, {100, 50, 25, 128}}, {2, 1, {3, 5, 8, 64}},  {2, 2, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(pixelNear(*loaded, c.x, c.y, c.premultiplied, 1));
+
+    // Saving the premultiplied picture again gives the straight values back (within rounding).
+    const std::string again = tempDir() + "again.png";
+    ASSERT_TRUE(loaded->saveToFile(again, true));
+    Image straight;
+    ASSERT_TRUE(straight.initWithFile(again, false));
+    EXPECT_TRUE(pixelNear(straight, 0, 1, {255, 0, 0, 128}, 1));
+    EXPECT_TRUE(pixelNear(straight, 1, 1, {200, 100, 50, 128}, 2));
+    EXPECT_TRUE(pixelNear(straight, 0, 0, {255, 0, 0, 255}, 0));
+}
+
+TEST_F(ImageFiles, RgbSaveHasNoAlphaChannelAndShowsThePictureOverBlack)
+{
+    const std::string path = tempDir() + "rgb.png";
+    Image premultiplied;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(makePicture()->encodePNG(png, true));
+    ASSERT_TRUE(premultiplied.initWithPNGData(png.data(), png.size(), true));
+    ASSERT_TRUE(premultiplied.saveToFile(path, false));
+
+    const std::vector<uint8_t> bytes = readFile(path);
+    ASSERT_GT(bytes.size(), 26u);
+    // IHDR colour type (byte 25): 2 is truecolour without alpha.
+    EXPECT_EQ(bytes[25], 2);
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithFile(path));
+    EXPECT_TRUE(loaded.isOpaque());
+    EXPECT_TRUE(pixelNear(loaded, 0, 0, {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(pixelNear(loaded, 1, 1, {100, 50, 25, 255}, 1));
+    EXPECT_TRUE(pixelNear(loaded, 0, 2, {0, 0, 0, 255}, 0));
+}
+
+TEST_F(ImageFiles, DamagedOrTruncatedFilesGiveNullAndALogLine)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(makePicture()->encodePNG(good, true));
+    struct Case { const char* name; std::vector<uint8_t> bytes; };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"not a png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}});
+    cases.push_back({"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8)});
+    cases.push_back({"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
+    cases.push_back({"cut in the data", std::vector<uint8_t>(good.begin(), good.end() - 20)});
+    std::vector<uint8_t> crc = good;
+    crc[29] ^= 0x55;   // inside the IHDR chunk: its CRC no longer matches
+    cases.push_back({"bad header crc", crc});
+    std::vector<uint8_t> huge = good;
+    huge[16] = 0x7f;   // width claims ~2^31 pixels
+    cases.push_back({"absurd size", huge});
+
+    std::vector<std::string>& lines = captureLog();
+    const std::string dir = tempDir();
+    for (const Case& c : cases) {
+        const std::string path = dir + "bad.png";
+        writeFile(path, c.bytes);
+        lines.clear();
+        EXPECT_EQ(Image::createWithFile(path), nullptr) << c.name;
+        EXPECT_FALSE(lines.empty()) << c.name << ": no log line";
+        EXPECT_EQ(engine::Texture2D::createWithFile(path), nullptr) << c.name;
+        EXPECT_EQ(engine::TextureCache::getInstance()->addImage(path), nullptr) << c.name;
+    }
+    lines.clear();
+    EXPECT_EQ(Image::createWithFile(dir + "missing.png"), nullptr);
+    EXPECT_FALSE(lines.empty());
+}
+
+} // namespace

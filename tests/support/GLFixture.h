@@ -1,0 +1,128 @@
+// A gtest fixture for pixel tests: a headless GL ES 2.0 context (EGL surfaceless, llvmpipe without
+// a GPU) whose offscreen window is 640 × 960 pixels, the GLES2 renderer installed in a fresh
+// director with a 320 × 480 NoBorder design space (2 pixels per unit), and empty caches.
+//
+//     TEST_F(GLFixture, ...) {
+//         auto* rt = engine::RenderTexture::create(8, 8);
+//         rt->beginWithClear(0, 0, 1, 1); ... rt->end();
+//         expectPixel(*rt->newImage(), 3, 4, {0, 0, 255, 255});
+//     }
+//
+// Tests are skipped when no GL ES 2.0 context can be had.
+#pragma once
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRecovery.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLES2Renderer.h"
+#include "engine/render/gles2/HeadlessGLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GLFixture : public ::testing::Test {
+protected:
+    static constexpr int kWindowWidth = 640;
+    static constexpr int kWindowHeight = 960;
+
+    void SetUp() override
+    {
+        engine::Director::resetForTests();
+        m_context = engine::HeadlessGLContext::create(kWindowWidth, kWindowHeight);
+        if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
+        engine::GLContext::setCurrent(m_context.get());
+        m_renderer = std::make_unique<engine::GLES2Renderer>();
+        engine::Director* director = engine::Director::getInstance();
+        director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        director->setGLDefaultValues();
+        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        director->setRenderer(m_renderer.get());
+    }
+
+    void TearDown() override
+    {
+        engine::setLogSink(nullptr);
+        engine::Director::resetForTests();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::AutoreleasePool::current().drain();
+        m_renderer.reset();
+        engine::GLContext::setCurrent(nullptr);
+        m_context.reset();
+    }
+
+    engine::GLES2Renderer& renderer() { return *m_renderer; }
+    engine::HeadlessGLContext& context() { return *m_context; }
+
+    // The context is lost (as when the app goes to the background) and a new one takes over;
+    // the engine then recovers. Preserves render textures first, as the host does on pause.
+    void loseAndRecoverContext()
+    {
+        engine::preserveGLContents();
+        m_context.reset();
+        m_context = engine::HeadlessGLContext::create(kWindowWidth, kWindowHeight);
+        ASSERT_TRUE(m_context);
+        engine::GLContext::setCurrent(m_context.get());
+        engine::recoverGLContext();
+    }
+
+    // One director frame (update, draw of the running scene), then the window read back.
+    engine::Image* frame(float dt = 1.0f / 60)
+    {
+        engine::Director::getInstance()->mainLoop(dt);
+        return m_context->readWindowPixels();
+    }
+
+    // A scratch directory for files this test writes; emptied per test.
+    std::string tempDir()
+    {
+        const char* base = std::getenv("POCKET_TEST_TMP");
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp/pocket-test-tmp") / "render" /
+                                    (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir.string() + "/";
+    }
+
+    // Collects log lines until the test ends.
+    std::vector<std::string>& captureLog()
+    {
+        engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+        return m_log;
+    }
+
+private:
+    std::unique_ptr<engine::HeadlessGLContext> m_context;
+    std::unique_ptr<engine::GLES2Renderer> m_renderer;
+    std::vector<std::string> m_log;
+};
+
+// Within `tolerance` per channel; the failure names the place, expected and actual colours.
+inline ::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y, engine::Color4B expected,
+                                            int tolerance = 2)
+{
+    const engine::Color4B actual = image.getPixel(x, y);
+    auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
+        near(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") of a " << image.getWidth() << " x " << image.getHeight()
+           << " image: expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ", "
+           << int(expected.a) << "), got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << ", " << int(actual.a) << ")";
+}
