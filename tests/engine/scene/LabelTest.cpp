@@ -76,6 +76,21 @@ TEST_F(LabelTest, DrawsTintedInk)
     EXPECT_EQ(inkOf(testdata::drawToImage(label, w, h)).maxA, 0);
 }
 
+TEST_F(LabelTest, TextComesBackAfterALostContext)
+{
+    Label* label = Label::create("Back", "ChalkboardSE-Bold", 22);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    label->setAnchorPoint(Vec2());
+    const int w = static_cast<int>(label->getContentSize().width) + 1;
+    const int h = static_cast<int>(label->getContentSize().height) + 1;
+    const int before = inkOf(testdata::drawToImage(label, w, h)).pixels;
+    ASSERT_GT(before, 20);
+    loseAndRecoverContext();
+    EXPECT_EQ(inkOf(testdata::drawToImage(label, w, h)).pixels, before);
+    label->release();
+}
+
 TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges)
 {
     Label* label = Label::create("12", "ChalkboardSE-Bold", 20);
