@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -69,17 +70,24 @@ public:
     virtual void beginFrame() = 0;
 
     // Render targets (render textures): flushes, then draws into `view` until popView(), which
-    // flushes and returns to the view before. Views nest.
-    virtual void pushView(const RenderView& view) = 0;
-    virtual void popView() = 0;
-    virtual const RenderView& getView() const = 0;
+    // flushes and returns to the view before. Views nest. The defaults (for renderers that draw
+    // nothing) only keep the stack.
+    virtual void pushView(const RenderView& view) { m_views.push_back(view); }
+    virtual void popView()
+    {
+        if (!m_views.empty()) m_views.pop_back();
+    }
+    virtual RenderView getView() const { return m_views.empty() ? RenderView{} : m_views.back(); }
     // Flushes, then clears the whole bound framebuffer to a premultiplied colour.
-    virtual void clear(const Color4F& premultiplied) = 0;
+    virtual void clear(const Color4F& premultiplied) { (void)premultiplied; }
     // The colour beginFrame() clears the window to (black by default).
-    virtual void setClearColor(const Color4F& color) = 0;
+    virtual void setClearColor(const Color4F& color) { (void)color; }
     // After a new GL context is current: forgets cached GL state and objects of the old one and
     // makes its shaders and buffers again.
-    virtual void contextRecreated() = 0;
+    virtual void contextRecreated() {}
+
+private:
+    std::vector<RenderView> m_views;
 };
 
 } // namespace engine

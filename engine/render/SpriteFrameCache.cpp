@@ -237,11 +237,11 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
             ++it;
         }
     }
-    // A file whose frames are all gone may be added again.
+    // A file that lost any of its frames is read again by the next addSpriteFramesWithFile.
     for (auto it = m_framesByFile.begin(); it != m_framesByFile.end();) {
-        bool any = false;
-        for (const std::string& name : it->second) any = any || m_frames.count(name);
-        it = any ? std::next(it) : m_framesByFile.erase(it);
+        bool complete = true;
+        for (const std::string& name : it->second) complete = complete && m_frames.count(name);
+        it = complete ? std::next(it) : m_framesByFile.erase(it);
     }
 }
 

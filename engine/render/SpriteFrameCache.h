@@ -44,7 +44,7 @@ public:
 
     // Adds every frame of an atlas file (resolved through the search paths). Its texture is the
     // metadata's file name resolved beside the plist, or else the plist's name with ".png".
-    // A file already added is not read again. False (and a log line) when the plist or its
+    // A file already added (with all its frames still there) is not read again. False (and a log line) when the plist or its
     // texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The frames of `plist` on a texture given by the caller.
@@ -60,7 +60,7 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that the atlas file names (whatever texture they are on).
     void removeSpriteFramesFromFile(const std::string& plist);
-    // Removes the frames nothing else holds.
+    // Removes the frames nothing else holds (frames are autoreleased when made: drain first).
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 

@@ -59,7 +59,7 @@ public:
     // A new frame for what is shown now. Autoreleased.
     SpriteFrame* displayFrame() const;
     // Frame animations hand frames over as Ref; anything but a SpriteFrame is ignored.
-    void setDisplayFrameFromAnimation(Ref* frame);
+    void setDisplayFrameFromAnimation(Ref* frame) override;
 
     void setBlendFunc(BlendFunc blend) { m_blend = blend; }
     BlendFunc getBlendFunc() const { return m_blend; }

@@ -25,7 +25,7 @@ public:
 
     void pushView(const RenderView& view) override;
     void popView() override;
-    const RenderView& getView() const override { return m_view; }
+    RenderView getView() const override { return m_view; }
     void clear(const Color4F& premultiplied) override;
     void setClearColor(const Color4F& color) override { m_clearColor = color; }
     void contextRecreated() override;
