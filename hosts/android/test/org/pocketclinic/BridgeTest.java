@@ -143,6 +143,20 @@ public final class BridgeTest {
                               : list(),
                     host.takeCalls());
 
+        // A Java method that throws: the exception stays on the Java side of the call.
+        host.throwFrom = "showMoreApp";
+        boolean escaped = false;
+        try {
+            NativeProbe.callWrapper("showMoreApp", null);
+            NativeProbe.callWrapper("showLoadingIndicator", null);
+        } catch (RuntimeException e) {
+            escaped = true;
+        }
+        host.throwFrom = null;
+        check("an exception thrown by DDJni does not reach the game's caller", !escaped);
+        checkEquals("calls around a throwing method", hasBridge ? list("showMoreApp", "showLoadingIndicator") : list(),
+                    host.takeCalls());
+
         // Album: the first picture of a fresh install is 0.png; the answer arrives on another thread.
         checkEquals("counter on a fresh install", 0, counter());
         String picture = writable + "0.png";

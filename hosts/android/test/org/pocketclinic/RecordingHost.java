@@ -12,10 +12,15 @@ final class RecordingHost implements DDJniHost {
     /** The threads that answered album saves; joined by the test. */
     final List<Thread> answerThreads = new ArrayList<>();
     volatile int albumAnswer = 1;
+    /** A method name whose calls throw after being recorded, or null. */
+    volatile String throwFrom;
 
-    private synchronized void record(String call) {
-        calls.add(call);
-        callThreads.add(Thread.currentThread());
+    private void record(String call) {
+        synchronized (this) {
+            calls.add(call);
+            callThreads.add(Thread.currentThread());
+        }
+        if (throwFrom != null && call.startsWith(throwFrom)) throw new IllegalStateException("thrown by " + call);
     }
 
     @Override public void showExitConfirmDlg() { record("showExitConfirmDlg"); }
