@@ -40,6 +40,7 @@ public:
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         while (!m_quit) {
+            if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) break;
             if (m_options.selftestEscapeAt == m_session.frames()) pushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
             SDL_Event event;
             if (m_background && SDL_WaitEventTimeout(&event, 100)) handle(event);
@@ -56,7 +57,6 @@ public:
             m_context.swapBuffers();
 
             if (m_services.quitRequested()) m_quit = true;
-            if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) m_quit = true;
             pace(now, frequency);
         }
     }
