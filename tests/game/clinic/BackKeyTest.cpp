@@ -1,6 +1,7 @@
 // Back in every game scene asks the platform for its exit dialog and nothing else; Menu does nothing.
 #include "game/fixtures/SceneFixture.h"
 
+#include "engine/core/Director.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
