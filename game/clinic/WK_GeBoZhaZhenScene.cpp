@@ -3,7 +3,7 @@
 
 #include "engine/scene/Scene.h"
 
-engine::Scene* WK_GeBoZhaZhenScene::scene() { return buildScene<WK_GeBoZhaZhenScene>("bg_gebo_1.png"); }
+engine::Scene* WK_GeBoZhaZhenScene::scene() { return buildScene<WK_GeBoZhaZhenScene>(nullptr); }
 
 WK_GeBoZhaZhenScene* WK_GeBoZhaZhenScene::create() { return initOrDelete(new WK_GeBoZhaZhenScene()); }
 

@@ -1,4 +1,4 @@
-// The arm blood draw (for now a bare scene: its background and an empty layer that answers Back).
+// The arm blood draw (for now a bare scene: an empty layer that answers Back).
 #pragma once
 
 #include "game/scenekit/SHIAPScene.h"
@@ -9,7 +9,7 @@ class Scene;
 
 class WK_GeBoZhaZhenScene : public SHIAPScene {
 public:
-    // A new scene: "bg_gebo_1.png" behind the layer. Autoreleased.
+    // A new scene holding the layer. Autoreleased.
     static engine::Scene* scene();
     // Autoreleased; null when initialisation fails.
     static WK_GeBoZhaZhenScene* create();

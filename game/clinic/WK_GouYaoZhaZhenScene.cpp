@@ -3,7 +3,7 @@
 
 #include "engine/scene/Scene.h"
 
-engine::Scene* WK_GouYaoZhaZhenScene::scene() { return buildScene<WK_GouYaoZhaZhenScene>("bg_gebo_2.png"); }
+engine::Scene* WK_GouYaoZhaZhenScene::scene() { return buildScene<WK_GouYaoZhaZhenScene>(nullptr); }
 
 WK_GouYaoZhaZhenScene* WK_GouYaoZhaZhenScene::create() { return initOrDelete(new WK_GouYaoZhaZhenScene()); }
 

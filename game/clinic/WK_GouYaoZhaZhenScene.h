@@ -1,4 +1,4 @@
-// The dog-bite treatment: cleaning, dressing and an injection (for now a bare scene: its background and an empty layer that answers Back).
+// The dog-bite treatment: cleaning, dressing and an injection (for now a bare scene: an empty layer that answers Back).
 #pragma once
 
 #include "game/scenekit/SHIAPScene.h"
@@ -9,7 +9,7 @@ class Scene;
 
 class WK_GouYaoZhaZhenScene : public SHIAPScene {
 public:
-    // A new scene: "bg_gebo_2.png" behind the layer. Autoreleased.
+    // A new scene holding the layer. Autoreleased.
     static engine::Scene* scene();
     // Autoreleased; null when initialisation fails.
     static WK_GouYaoZhaZhenScene* create();

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Scene.h"
 
-engine::Scene* WK_PullThorn::scene() { return buildScene<WK_PullThorn>("bg_zhaci.png"); }
+engine::Scene* WK_PullThorn::scene() { return buildScene<WK_PullThorn>(nullptr); }
 
 WK_PullThorn* WK_PullThorn::create() { return initOrDelete(new WK_PullThorn()); }
 

@@ -1,4 +1,4 @@
-// The splinter removal: the splinter is pulled out by shaking the device (for now a bare scene: its background and an empty layer that answers Back).
+// The splinter removal: the splinter is pulled out by shaking the device (for now a bare scene: an empty layer that answers Back).
 #pragma once
 
 #include "game/scenekit/SHIAPScene.h"
@@ -9,7 +9,7 @@ class Scene;
 
 class WK_PullThorn : public SHIAPScene {
 public:
-    // A new scene: "bg_zhaci.png" behind the layer. Autoreleased.
+    // A new scene holding the layer. Autoreleased.
     static engine::Scene* scene();
     // Autoreleased; null when initialisation fails.
     static WK_PullThorn* create();
