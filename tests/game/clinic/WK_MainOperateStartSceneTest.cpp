@@ -9,6 +9,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/WK_MainOperateStartScene.h"
 #include "game/clinic/WK_OpenDoorToSeeingDoctor.h"
+#include "game/scenekit/JXTouchableSprite.h"
 #include "game/scenekit/SHBgLayer.h"
 
 #include <algorithm>
@@ -193,4 +194,31 @@ TEST_F(WK_MainOperateStartSceneTest, NextGoesToTheSurgeryDoor)
     EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1"}), audio().calls());
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<WK_OpenDoorToSeeingDoctor>());
+}
+
+TEST_F(WK_MainOperateStartSceneTest, EyesFollowADraggedToolAndRestOnTheDropPoint)
+{
+    WK_MainOperateStartScene* room = examine(1, 4);
+    PatientFaceRig* rig = room->getFaceRig();
+    JXTouchableSprite* tool = JXTouchableSprite::spriteWithFileName("door_error.png");
+    ASSERT_NE(nullptr, tool);
+    tool->setDelegate(room);
+    room->getBody()->getParent()->addChild(tool, 5);
+    tool->setPosition(40, 40);
+    const Vec2 leftCentre =
+        rig->m_pBody->convertToWorldSpace(rig->m_pEyeLeft->getPosition() + Vec2(13, 10));
+
+    // The grab already turns the eyes to the tool (not to the finger, 20 units off its anchor).
+    press(worldAnchor(tool) + Vec2(20, 0));
+    Vec2 towards = worldAnchor(tool) - leftCentre;
+    EXPECT_TRUE(near(leftCentre + towards * (4 / distance(worldAnchor(tool), leftCentre)),
+                     worldAnchor(rig->m_pEyeballLeft), 2e-3f));
+    move(Vec2(300, 100) + Vec2(20, 0));
+    towards = worldAnchor(tool) - leftCentre;
+    EXPECT_TRUE(near(leftCentre + towards * (4 / distance(worldAnchor(tool), leftCentre)),
+                     worldAnchor(rig->m_pEyeballLeft), 2e-3f));
+    const Vec2 atDrop = worldAnchor(rig->m_pEyeballLeft);
+    release(Vec2(300, 100) + Vec2(20, 0));
+    step(5);
+    EXPECT_EQ(atDrop, worldAnchor(rig->m_pEyeballLeft));
 }

@@ -212,3 +212,14 @@ TEST_F(JXTouchableSpriteTest, MissingPictureGivesNoSprite)
 {
     EXPECT_EQ(nullptr, JXTouchableSprite::spriteWithFileName("no_such_tool.png"));
 }
+
+TEST_F(JXTouchableSpriteTest, ToolWithoutADelegateStillDrags)
+{
+    JXTouchableSprite* tool = addTool("door_error.png", {100, 100});
+    ASSERT_NE(nullptr, tool);
+    tool->setDelegate(nullptr);
+    drag(world({100, 100}), world({140, 120}));
+    EXPECT_NEAR(140, tool->getPositionX(), 1e-3);
+    EXPECT_NEAR(120, tool->getPositionY(), 1e-3);
+    EXPECT_FALSE(tool->isMoving());
+}
