@@ -1,5 +1,6 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -216,8 +217,8 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
 {
     auto* a = RecordingScene::create("A");
-    auto* aLayer = TapCounter::create();
-    a->addChild(aLayer);
+    engine::RefPtr<TapCounter> aLayer(TapCounter::create()); // outlives its scene
+    a->addChild(aLayer.get());
     runScene(a);
     auto* b = RecordingScene::create("B");
     auto* bLayer = TapCounter::create();

@@ -3,6 +3,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
+#include "support/DirectorFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -74,7 +76,7 @@ const TransformCase kCases[] = {
      {{10, 10}, {0.5f, 0.5f}, {20, 20}}, true, {{40, 0}, {0, 0}, {320, 480}, 0.5f, 0.5f, 0, true}, {10, 10}, {45, 5}},
 };
 
-class NodeTransform : public ::testing::TestWithParam<TransformCase> {};
+class NodeTransform : public DirectorFixture, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(NodeTransform, MapsLocalToWorldAndBack)
 {
@@ -101,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeTransform, ::testing::ValuesIn(kCases),
                              return n;
                          });
 
-TEST(NodeBoundingBox, IsTheContentRectInTheParentSpace)
+using NodeBoundingBox = DirectorFixture;
+
+TEST_F(NodeBoundingBox, IsTheContentRectInTheParentSpace)
 {
     RefPtr<Node> node(Node::create());
     node->setContentSize({100, 50});
@@ -115,7 +119,9 @@ TEST(NodeBoundingBox, IsTheContentRectInTheParentSpace)
     EXPECT_NEAR(box.size.height, 100, 1e-3);
 }
 
-TEST(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
+using NodeVisibility = DirectorFixture;
+
+TEST_F(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
 {
     RefPtr<Node> root(Node::create());
     Node* middle = Node::create();

@@ -3,11 +3,14 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
+#include "engine/scene/Scene.h"
+
 #include "support/DirectorFixture.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,40 @@ TEST_F(NodeTree, VisitSurvivesRemovalsDuringTheWalk)
     EXPECT_EQ(drawn, (Log{"root"})); // "later" was removed before its turn and is not drawn
     EXPECT_EQ(m_log.back(), "later:dtor");
     EXPECT_EQ(m_root->getChildrenCount(), 1u); // only `killer` is left; `self` removed itself safely
+}
+
+// Runs a hook when it enters the stage.
+class EnterHook : public Node {
+public:
+    std::function<void()> onEntered;
+    int enters = 0;
+    void onEnter() override
+    {
+        Node::onEnter();
+        ++enters;
+        if (onEntered) onEntered();
+    }
+};
+
+TEST_F(NodeTree, EnterWalkSurvivesChangesMadeByTheHooks)
+{
+    // First child: removes the second before its turn and adds a new sibling.
+    engine::RefPtr<EnterHook> first(new EnterHook), second(new EnterHook), added(new EnterHook);
+    for (EnterHook* n : {first.get(), second.get(), added.get()}) n->release();
+    RefPtr<Node> branch(Node::create());
+    branch->addChild(first.get());
+    branch->addChild(second.get());
+    first->onEntered = [&] {
+        second->removeFromParent();
+        branch->addChild(added.get());
+    };
+    engine::Scene* scene = runScene(engine::Scene::create());
+    scene->addChild(branch.get());
+    EXPECT_EQ(first->enters, 1);
+    EXPECT_EQ(second->enters, 0);
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_EQ(added->enters, 1); // entered by addChild, not a second time by the walk
+    EXPECT_TRUE(added->isRunning());
 }
 
 } // namespace
