@@ -1,0 +1,25 @@
+// A menu item from picture files: normal, selected and (optionally) disabled.
+#pragma once
+
+#include "engine/ui/MenuItemSprite.h"
+
+#include <string>
+
+namespace engine {
+
+class MenuItemImage : public MenuItemSprite {
+public:
+    // Files go through the texture cache; an empty name leaves that image out, and so does a
+    // picture that cannot be loaded (with a log line). Autoreleased; null without a normal picture.
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
+                                 SEL_MenuHandler selector);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+    virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+
+protected:
+    MenuItemImage() = default;
+};
+
+} // namespace engine
