@@ -84,6 +84,13 @@ bool readNumbers(const std::string& text, float* values, int count)
 
 } // namespace
 
+PlistValue::PlistValue() = default;
+PlistValue::PlistValue(const PlistValue&) = default;
+PlistValue::PlistValue(PlistValue&&) noexcept = default;
+PlistValue& PlistValue::operator=(const PlistValue&) = default;
+PlistValue& PlistValue::operator=(PlistValue&&) noexcept = default;
+PlistValue::~PlistValue() = default;
+
 const PlistValue* PlistValue::find(const std::string& key) const
 {
     for (const auto& [k, v] : dict)

@@ -17,6 +17,14 @@ struct PlistValue {
     std::vector<PlistEntry> dict;   // in file order
     std::vector<PlistValue> array;
 
+    // Out of line: the members hold PlistValue, which is incomplete inside its own definition.
+    PlistValue();
+    PlistValue(const PlistValue&);
+    PlistValue(PlistValue&&) noexcept;
+    PlistValue& operator=(const PlistValue&);
+    PlistValue& operator=(PlistValue&&) noexcept;
+    ~PlistValue();
+
     // Dict member by key, or null.
     const PlistValue* find(const std::string& key) const;
     // Lenient readers: numbers from strings and booleans, "true"/"1" as true; `fallback` otherwise.

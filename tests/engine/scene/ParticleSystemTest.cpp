@@ -2,7 +2,9 @@
 // position types, blend factors and what it draws.
 #include "engine/scene/ParticleSystem.h"
 
-#include "support/StageFixture.h"
+#include "support/DirectorFixture.h"
+#include "support/GLFixture.h"
+#include "support/TestData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 
@@ -28,11 +30,13 @@ ParticleDescription oneSecondBurst()
     return d;
 }
 
-class ParticleSystemTest : public stage::GLStageTest {};
+// Loading and drawing need GL (pictures); stepping on the stage does not.
+class ParticleSystemTest : public GLFixture {};
+class ParticleStageTest : public DirectorFixture {};
 
 TEST_F(ParticleSystemTest, LoadsTheDescriptionAndItsPicture)
 {
-    ParticleSystem* system = ParticleSystem::create(stage::dataFile("particle_water.plist"));
+    ParticleSystem* system = ParticleSystem::create(testdata::file("particle_water.plist"));
     ASSERT_NE(system, nullptr);
     EXPECT_NE(system->getTexture(), nullptr);
     EXPECT_EQ(system->getEmitter().getDescription().maxParticles, 40);
@@ -51,14 +55,17 @@ TEST_F(ParticleSystemTest, DamagedOrMissingDescriptionsGiveNullAndALogLine)
         {"particle_damaged.plist", "damaged"},
         {"no-such-effect.plist", "no-such-effect.plist"},
     };
+    std::vector<std::string>& log = captureLog();
     for (const Case& c : cases) {
-        stage::LogCapture log;
-        EXPECT_EQ(ParticleSystem::create(stage::dataFile(c.file)), nullptr) << c.file;
-        EXPECT_TRUE(log.contains(c.logged)) << c.file << ": log was " << testing::PrintToString(log.lines());
+        log.clear();
+        EXPECT_EQ(ParticleSystem::create(testdata::file(c.file)), nullptr) << c.file;
+        bool logged = false;
+        for (const std::string& line : log) logged = logged || line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(logged) << c.file << ": log was " << testing::PrintToString(log);
     }
 }
 
-TEST_F(ParticleSystemTest, RunsOnTheStageAndRemovesItselfWhenFinished)
+TEST_F(ParticleStageTest, RunsOnTheStageAndRemovesItselfWhenFinished)
 {
     engine::Scene* scene = runScene(engine::Scene::create());
     RefPtr<ParticleSystem> kept(ParticleSystem::createWithDescription(oneSecondBurst(), nullptr));
@@ -86,7 +93,7 @@ TEST_F(ParticleSystemTest, RunsOnTheStageAndRemovesItselfWhenFinished)
     EXPECT_EQ(kept->getParticleCount(), 0u);
 }
 
-TEST_F(ParticleSystemTest, StopAndReset)
+TEST_F(ParticleStageTest, StopAndReset)
 {
     ParticleDescription forever = oneSecondBurst();
     forever.duration = ParticleDescription::kDurationInfinity;
@@ -107,7 +114,7 @@ TEST_F(ParticleSystemTest, StopAndReset)
     EXPECT_NEAR(static_cast<double>(system->getParticleCount()), 4.0, 1.0);
 }
 
-TEST_F(ParticleSystemTest, PositionTypesDecideWhoFollowsTheEmitter)
+TEST_F(ParticleStageTest, PositionTypesDecideWhoFollowsTheEmitter)
 {
     struct Case {
         engine::ParticlePositionType type;
@@ -152,21 +159,21 @@ TEST_F(ParticleSystemTest, DrawsTexturedQuadsWhereTheParticlesAre)
     d.emissionRate = 1000;
     d.startSize = d.endSize = 16;
     d.startColor = d.endColor = {1, 1, 1, 1};
-    engine::Texture2D* dot = engine::TextureCache::getInstance()->addImage(stage::dataFile("particle_drop.png"));
+    engine::Texture2D* dot = engine::TextureCache::getInstance()->addImage(testdata::file("particle_drop.png"));
     ASSERT_NE(dot, nullptr);
     ParticleSystem* system = ParticleSystem::createWithDescription(d, dot);
     system->setPosition(16, 16);
     system->update(0.01f);
     ASSERT_EQ(system->getParticleCount(), 1u);
 
-    engine::Image* image = drawToImage(system, 32, 32);
+    engine::Image* image = testdata::drawToImage(system, 32, 32);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(image->getPixel(16, 16).a, 200);   // the dot's opaque middle
     EXPECT_EQ(image->getPixel(16, 2).a, 0);      // outside the 16-unit quad
     EXPECT_LT(image->getPixel(16, 9).a, 100);    // the dot fades towards its edge
 
     system->setScale(0.5f);   // the effect shrinks with its node
-    engine::Image* half = drawToImage(system, 32, 32);
+    engine::Image* half = testdata::drawToImage(system, 32, 32);
     EXPECT_EQ(half->getPixel(16, 6).a, 0);
     EXPECT_GT(half->getPixel(16, 16).a, 200);
 }

@@ -6,7 +6,8 @@
 // colours, so the default caps (the middle third) fall exactly on the region borders.
 #include "engine/scene/Scale9Sprite.h"
 
-#include "support/StageFixture.h"
+#include "support/GLFixture.h"
+#include "support/TestData.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 
@@ -34,7 +35,7 @@ bool near(Color4B a, Color4B b, int tolerance = 8)
            std::abs(a.a - b.a) <= tolerance;
 }
 
-class Scale9SpriteTest : public stage::GLStageTest {
+class Scale9SpriteTest : public GLFixture {
 protected:
     // Draws the nine-patch at `size` with its lower-left corner at the origin.
     engine::Image* draw(Scale9Sprite* s, Size size)
@@ -42,7 +43,7 @@ protected:
         s->setPreferredSize(size);
         s->setAnchorPoint(Vec2());
         s->setPosition(Vec2());
-        return drawToImage(s, static_cast<int>(size.width), static_cast<int>(size.height));
+        return testdata::drawToImage(s, static_cast<int>(size.width), static_cast<int>(size.height));
     }
 
     struct Probe {
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(Scale9SpriteTest, CornersKeepTheirSizeEdgesStretch)
 {
-    Scale9Sprite* s = Scale9Sprite::create(stage::dataFile("nine.png"));
+    Scale9Sprite* s = Scale9Sprite::create(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getOriginalSize(), Size(12, 12));
     EXPECT_EQ(s->getContentSize(), Size(12, 12));
@@ -89,7 +90,7 @@ TEST_F(Scale9SpriteTest, CornersKeepTheirSizeEdgesStretch)
 
 TEST_F(Scale9SpriteTest, CapsShrinkWhenThePreferredSizeIsSmall)
 {
-    Scale9Sprite* s = Scale9Sprite::create(stage::dataFile("nine.png"));
+    Scale9Sprite* s = Scale9Sprite::create(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     // 6 units for two 4-unit caps: each corner shrinks to 3 units and the centre vanishes.
     expectPixels(draw(s, {6, 6}), {{1, 1, kTL}, {4, 1, kTR}, {1, 4, kBL}, {4, 4, kBR}}, "6 x 6");
@@ -99,7 +100,7 @@ TEST_F(Scale9SpriteTest, CapsShrinkWhenThePreferredSizeIsSmall)
 TEST_F(Scale9SpriteTest, ExplicitCapInsets)
 {
     // Caps of 2 units on the left and top, 6 on the right and bottom.
-    Scale9Sprite* s = Scale9Sprite::create(stage::dataFile("nine.png"), Rect(2, 2, 4, 4));
+    Scale9Sprite* s = Scale9Sprite::create(testdata::file("nine.png"), Rect(2, 2, 4, 4));
     ASSERT_NE(s, nullptr);
     engine::Image* image = draw(s, {30, 30});
     // The left cap (2 units) shows the picture's first 2 units: red; the right cap its last 6:
@@ -110,7 +111,7 @@ TEST_F(Scale9SpriteTest, ExplicitCapInsets)
 
 TEST_F(Scale9SpriteTest, AtlasFramesDrawLikeThePicture)
 {
-    engine::Texture2D* atlas = engine::TextureCache::getInstance()->addImage(stage::dataFile("nine_atlas.png"));
+    engine::Texture2D* atlas = engine::TextureCache::getInstance()->addImage(testdata::file("nine_atlas.png"));
     ASSERT_NE(atlas, nullptr);
     auto* upright = engine::SpriteFrame::createWithPixels(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(24, 24));
     auto* rotated = engine::SpriteFrame::createWithPixels(atlas, Rect(28, 0, 24, 24), true, Vec2(), Size(24, 24));
@@ -128,7 +129,7 @@ TEST_F(Scale9SpriteTest, AtlasFramesDrawLikeThePicture)
     // drawn like the untrimmed file with the same insets.
     auto* trimmed = engine::SpriteFrame::createWithPixels(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(28, 28));
     Scale9Sprite* fromFrame = Scale9Sprite::createWithSpriteFrame(trimmed, Rect(5, 5, 4, 4));
-    Scale9Sprite* fromFile = Scale9Sprite::create(stage::dataFile("nine_border.png"), Rect(5, 5, 4, 4));
+    Scale9Sprite* fromFile = Scale9Sprite::create(testdata::file("nine_border.png"), Rect(5, 5, 4, 4));
     ASSERT_NE(fromFrame, nullptr);
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFrame->getOriginalSize(), Size(14, 14));
@@ -151,13 +152,13 @@ TEST_F(Scale9SpriteTest, EmptyAndTinted)
     empty->setPreferredSize({10, 10});
     EXPECT_TRUE(empty->getQuads().empty());
 
-    Scale9Sprite* s = Scale9Sprite::create(stage::dataFile("nine.png"));
+    Scale9Sprite* s = Scale9Sprite::create(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     s->setOpacity(128);
     Color4B half = draw(s, {20, 20})->getPixel(10, 10);   // blue centre at half opacity, premultiplied
     EXPECT_TRUE(near(half, {0, 0, 128, 128})) << describe(half);
 
-    EXPECT_EQ(Scale9Sprite::create(stage::dataFile("no-such-picture.png")), nullptr);
+    EXPECT_EQ(Scale9Sprite::create(testdata::file("no-such-picture.png")), nullptr);
 }
 
 } // namespace
