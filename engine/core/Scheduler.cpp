@@ -233,7 +233,10 @@ void Scheduler::update(float dt)
     dt *= m_timeScale;
     compact();
     m_updating = true;
-    for (size_t i = 0, n = m_functions.size(); i < n; ++i) {
+    // Counted before anything runs: whatever a call schedules waits for the next frame.
+    const size_t functions = m_functions.size();
+    const size_t timers = m_timers.size();
+    for (size_t i = 0; i < functions; ++i) {
         FunctionEntry* entry = m_functions[i];
         if (!entry->removed) entry->function(dt);
     }
@@ -241,7 +244,7 @@ void Scheduler::update(float dt)
         UpdateEntry* entry = m_updates[i];
         if (!entry->removed && !entry->paused) entry->target->update(dt);
     }
-    for (size_t i = 0, n = m_timers.size(); i < n; ++i) {
+    for (size_t i = 0; i < timers; ++i) {
         TimerEntry* entry = m_timers[i];
         if (!entry->removed && !entry->paused) tick(*entry, dt);
     }

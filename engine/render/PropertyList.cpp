@@ -25,7 +25,7 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, int depth)
             if (!valueNode) return false;
             PlistValue value;
             if (!readValue(valueNode, value, depth + 1)) return false;
-            out.dict.emplace_back(std::move(key), std::move(value));
+            out.dict.push_back(PlistEntry{std::move(key), std::move(value)});
             child = valueNode;
         }
         return true;
@@ -83,6 +83,13 @@ bool readNumbers(const std::string& text, float* values, int count)
 }
 
 } // namespace
+
+PlistValue::PlistValue() = default;
+PlistValue::PlistValue(const PlistValue&) = default;
+PlistValue::PlistValue(PlistValue&&) noexcept = default;
+PlistValue& PlistValue::operator=(const PlistValue&) = default;
+PlistValue& PlistValue::operator=(PlistValue&&) noexcept = default;
+PlistValue::~PlistValue() = default;
 
 const PlistValue* PlistValue::find(const std::string& key) const
 {

@@ -3,18 +3,27 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
+
+struct PlistEntry;
 
 struct PlistValue {
     enum class Type { None, String, Integer, Real, Boolean, Dict, Array, Data, Date };
     Type type = Type::None;
     std::string text;     // String, Data (base64 as written), Date; the literal of Integer/Real
     double number = 0;    // Integer, Real, Boolean (0/1)
-    std::vector<std::pair<std::string, PlistValue>> dict;   // in file order
+    std::vector<PlistEntry> dict;   // in file order
     std::vector<PlistValue> array;
+
+    // Out of line: the members hold PlistValue, which is incomplete inside its own definition.
+    PlistValue();
+    PlistValue(const PlistValue&);
+    PlistValue(PlistValue&&) noexcept;
+    PlistValue& operator=(const PlistValue&);
+    PlistValue& operator=(PlistValue&&) noexcept;
+    ~PlistValue();
 
     // Dict member by key, or null.
     const PlistValue* find(const std::string& key) const;
@@ -24,6 +33,11 @@ struct PlistValue {
     const std::string& asString() const { return text; }
     // Shortcuts on dict members.
     double numberAt(const std::string& key, double fallback = 0) const;
+};
+
+struct PlistEntry {
+    std::string key;
+    PlistValue value;
 };
 
 // Parses the XML text of a property list; false when it is not well-formed or has no root value.

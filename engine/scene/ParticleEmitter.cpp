@@ -73,13 +73,15 @@ void ParticleEmitter::update(float dt, Vec2 birthPoint)
         double births = std::floor(counter / interval);
         double remainder = counter - births * interval;
         m_emitCounter = static_cast<float>(std::max(0.0, remainder));
-        // The earliest births fill the room there is; a full emitter drops the births it owes.
+        // When more are due than there is room for (a long frame, a full emitter), the youngest are
+        // kept: the older ones would have filled the room earlier and died by now.
         double room = static_cast<double>(max - std::min(max, m_particles.size()));
-        double made = std::min(births, room);
-        for (double j = 0; j < made; ++j) {
+        const int made = static_cast<int>(std::min(births, room));
+        for (int k = 0; k < made; ++k) {
             addParticle(birthPoint);
             Particle& p = m_particles.back();
-            float age = static_cast<float>(std::min<double>(remainder + (births - 1 - j) * interval, emittingTime));
+            // The last one made was born `remainder` seconds before the end of the frame.
+            float age = static_cast<float>(std::min<double>(remainder + (made - 1 - k) * interval, emittingTime));
             p.timeToLive -= age;
             if (p.timeToLive > 0) advance(p, age);
             else m_particles.pop_back();

@@ -32,8 +32,9 @@ public:
     // `birthPoint` is recorded on each new particle (the emitter's position in the space its
     // position type follows). While active, particles are born at `emissionRate` per second, never
     // more than maxParticles alive; births inside a frame are spread over it (a particle born
-    // part-way is already aged by the rest of the frame). An emitter with a duration stops when it
-    // has run that long.
+    // part-way is already aged by the rest of the frame), and when a frame owes more births than
+    // there is room for, the youngest are made. An emitter with a duration stops when it has run
+    // that long.
     void update(float dt, Vec2 birthPoint);
 
     // Stops births; live particles run out their lives.

@@ -225,6 +225,16 @@ void ControlButton::applyZoom(bool zoomed)
 
 // --- touch ---
 
+void ControlButton::onExit()
+{
+    // A touch in progress is forgotten: back on the stage the button starts afresh.
+    if (m_pushed) {
+        m_pushed = false;
+        setHighlighted(false);
+    }
+    Control::onExit();
+}
+
 bool ControlButton::ccTouchBegan(Touch* touch, Event*)
 {
     if (m_pushed || !canTakeTouches() || !isTouchInside(touch)) return false;
@@ -250,6 +260,7 @@ void ControlButton::ccTouchMoved(Touch* touch, Event*)
         setHighlighted(false);
         sendActionsForControlEvents(ControlEvent::DragExit);
     }
+    if (!m_pushed) return;   // the first handler took the button off the stage
     sendActionsForControlEvents(inside ? ControlEvent::DragInside : ControlEvent::DragOutside);
 }
 

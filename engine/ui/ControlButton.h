@@ -72,6 +72,7 @@ public:
     void setOpacity(uint8_t opacity) override;
     void setColor(const Color3B& color) override;
 
+    void onExit() override;
     bool ccTouchBegan(Touch* touch, Event* event) override;
     void ccTouchMoved(Touch* touch, Event* event) override;
     void ccTouchEnded(Touch* touch, Event* event) override;

@@ -106,6 +106,15 @@ void ControlSlider::trackTouch(Touch* touch)
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
 
+void ControlSlider::onExit()
+{
+    if (m_tracking) {
+        m_tracking = false;
+        setHighlighted(false);
+    }
+    Control::onExit();
+}
+
 bool ControlSlider::ccTouchBegan(Touch* touch, Event*)
 {
     if (m_tracking || !canTakeTouches() || !isTouchInside(touch)) return false;

@@ -44,6 +44,7 @@ public:
     void needsLayout() override;
     void setEnabled(bool enabled) override;
 
+    void onExit() override;
     bool ccTouchBegan(Touch* touch, Event* event) override;
     void ccTouchMoved(Touch* touch, Event* event) override;
     void ccTouchEnded(Touch* touch, Event* event) override;

@@ -103,9 +103,7 @@ engine::Scene* WK_DisplayScene::scene(engine::Node* a, engine::RenderTexture* t,
         return scene;
     }
     scene->addChild(layer, 0);
-    if (layer->m_pBgLayer) scene->addChild(layer->m_pBgLayer.get(), 0);
-    for (const auto& [content, z] : layer->m_obPendingLayers) scene->addChild(content.get(), z);
-    layer->m_obPendingLayers.clear();
+    layer->addContentLayersToScene(scene);
     return scene;
 }
 
@@ -127,6 +125,11 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     if (!SHIAPScene::init()) return false;
     m_obDesignSize = kFrame;
 
+    // The background goes to the scene right after this layer, before the content layers.
+    m_pBgLayer.reset(SHBgLayer::layerWithFile("bg_kanbing_end_start.png"));
+    if (m_pBgLayer) keepContentLayer(m_pBgLayer.get(), 0);
+    else engine::log("WK_DisplayScene: missing picture bg_kanbing_end_start.png");
+
     // Content layers: how each is pinned and its z-order in the scene, in the order the scene
     // function adds them (after the scene's own layer and the background).
     const struct {
@@ -141,9 +144,8 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
         {&WK_DisplayScene::m_pStarsLayer, &SHUtilities::scaleLayerToLeftTop, 2},
     };
     for (const auto& content : contentLayers) {
-        engine::Layer* layer = engine::Layer::create();
+        engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        m_obPendingLayers.emplace_back(layer, content.z);
         content.pin(layer, m_obDesignSize);
         this->*content.member = layer;
     }
@@ -171,9 +173,6 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     GameSharedService* game = GameSharedService::getGameInstance();
     m_nCharacter = game->m_nCharacter;
     m_nSymptom = game->m_nSymptom;
-    m_pBgLayer.reset(SHBgLayer::layerWithFile("bg_kanbing_end_start.png"));
-    if (!m_pBgLayer) engine::log("WK_DisplayScene: missing picture bg_kanbing_end_start.png");
-
     buildButtons();
     setTouchEnabled(true);
 
@@ -259,6 +258,9 @@ void WK_DisplayScene::buildBody()
 
 void WK_DisplayScene::initCharacterExpression()
 {
+    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::resultStyle(), m_nCharacter, m_nSymptom, m_pBody);
+    m_pFaceRig->initCharacterExpression();
+
     const float w = m_obBodySize.width, h = m_obBodySize.height;
     if (m_nSymptom == 2) {
         m_pComplaintOverlay = pictureOrPlaceholder("zhaci_bd.png");

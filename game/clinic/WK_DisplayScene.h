@@ -6,13 +6,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "game/clinic/PatientFaceRig.h"
 #include "game/draw/DrawSceneDelegate.h"
 #include "game/scenekit/SHIAPScene.h"
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace engine {
 class Layer;
@@ -85,6 +84,7 @@ public:
     engine::Node* getPictureNode() const { return m_pPictureNode.get(); }
     engine::Node* getDoodleNode() const { return m_pDoodleNode.get(); }
     engine::Sprite* getBody() const { return m_pBody; }
+    PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
     engine::Sprite* getComplaintOverlay() const { return m_pComplaintOverlay; }
     engine::Sprite* getBlinkMark() const { return m_pBlinkMark; }
     engine::MenuItemImage* getHomeItem() const { return m_pHomeItem; }
@@ -111,14 +111,12 @@ private:
     int32_t m_nSymptom = 0;
 
     engine::RefPtr<SHBgLayer> m_pBgLayer;
-    // Content layers, owned by the scene once the scene function has added them; until then held
-    // by m_obPendingLayers, with their z-order in the scene.
+    // Content layers (SHIAPScene::createContentLayer), owned by the scene once added to it.
     engine::Layer* m_pPictureLayer = nullptr;
     engine::Layer* m_pButtonsLayer = nullptr;
     engine::Layer* m_pStripLayer = nullptr;
     engine::Layer* m_pStarsLayer = nullptr;
     engine::Layer* m_pDrawButtonLayer = nullptr;
-    std::vector<std::pair<engine::RefPtr<engine::Layer>, int>> m_obPendingLayers;
 
     // The picture that is saved, mailed and lent to the studio; retained, as it spends a visit to
     // the studio outside this scene's tree.
@@ -129,6 +127,8 @@ private:
     engine::RenderTexture* m_pRenderTexture = nullptr;
     engine::Sprite* m_pBody = nullptr;
     engine::Size m_obBodySize;
+    // The still, happy face on the body.
+    engine::RefPtr<PatientFaceRig> m_pFaceRig;
     engine::Sprite* m_pComplaintOverlay = nullptr;
     engine::Sprite* m_pBlinkMark = nullptr;
     engine::MenuItemImage* m_pHomeItem = nullptr;

@@ -199,21 +199,11 @@ engine::Scene* WK_PullThorn::scene()
     }
     layer->m_pBgLayer = background;
     scene->addChild(layer, 0);
-    for (const auto& [content, z] : layer->m_obPendingLayers) scene->addChild(content.get(), z);
-    layer->m_obPendingLayers.clear();
+    layer->addContentLayersToScene(scene);
     return scene;
 }
 
-WK_PullThorn* WK_PullThorn::create()
-{
-    auto* layer = new WK_PullThorn();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+WK_PullThorn* WK_PullThorn::create() { return initOrDelete(new WK_PullThorn()); }
 
 bool WK_PullThorn::init()
 {
@@ -240,9 +230,8 @@ bool WK_PullThorn::init()
         {&WK_PullThorn::m_pHintLayer, &SHUtilities::scaleLayerToMiddleBottom, 5},
     };
     for (const auto& content : contentLayers) {
-        engine::Layer* layer = engine::Layer::create();
+        engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        m_obPendingLayers.emplace_back(layer, content.z);
         content.pin(layer, m_obDesignSize);
         this->*content.member = layer;
     }

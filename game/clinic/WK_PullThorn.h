@@ -12,7 +12,6 @@
 #include "game/scenekit/SHIAPScene.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -151,13 +150,11 @@ private:
     // The chosen patient (GameSharedService), read when the layer is built.
     int32_t m_nCharacter = 0;
 
-    // Content layers, owned by the scene once the scene function has added them; until then held
-    // by m_obPendingLayers, with their z-order in the scene.
+    // Content layers (SHIAPScene::createContentLayer), owned by the scene once added to it.
     engine::Layer* m_pTopLayer = nullptr;
     engine::Layer* m_pHandLayer = nullptr;
     engine::Layer* m_pDeskLayer = nullptr;
     engine::Layer* m_pHintLayer = nullptr;
-    std::vector<std::pair<engine::RefPtr<engine::Layer>, int>> m_obPendingLayers;
     // Set by the scene function; owned by the scene.
     SHBgLayer* m_pBgLayer = nullptr;
 

@@ -45,25 +45,28 @@ engine::Image* ball()
 
 engine::Image* star()
 {
-    // Inside a five-pointed star: the point's angle folded into one arm, compared with its edge.
-    return paint(80, 80, engine::Color4B(255, 204, 51, 255), [](float x, float y) {
-        float dx = x - 40, dy = 40 - y;
-        float r = std::sqrt(dx * dx + dy * dy);
-        if (r < 1e-3f) return true;
-        const float pi = 3.14159265f;
-        float a = std::atan2(dx, dy); // 0 at the top
-        float arm = 2 * pi / 5;
-        float t = std::fabs(std::fmod(a + 10 * arm + arm / 2, arm) - arm / 2) / (arm / 2); // 0 at a tip, 1 between
-        float outer = 38, inner = 16;
-        return r <= outer + (inner - outer) * t;
+    // A five-pointed star: ten corners, alternately on the outer and the inner circle.
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        float r = i % 2 == 0 ? 38.0f : 15.5f;
+        float a = 3.14159265f * float(i) / 5;
+        px[i] = 40 + r * std::sin(a);
+        py[i] = 41 - r * std::cos(a);
+    }
+    return paint(80, 80, engine::Color4B(255, 204, 51, 255), [&](float x, float y) {
+        bool inside = false; // even-odd rule
+        for (int i = 0, j = 9; i < 10; j = i++)
+            if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+                inside = !inside;
+        return inside;
     });
 }
 
-engine::Image* button(bool pressed)
+engine::Image* roundedRect(int width, int height, float radius, bool pressed)
 {
     engine::Color4B color = pressed ? engine::Color4B(40, 110, 170, 255) : engine::Color4B(64, 148, 220, 255);
-    return paint(240, 88, color, [](float x, float y) {
-        const float w = 240, h = 88, r = 30;
+    return paint(width, height, color, [=](float x, float y) {
+        const float w = float(width), h = float(height), r = radius;
         float cx = std::fmin(std::fmax(x, r), w - r), cy = std::fmin(std::fmax(y, r), h - r);
         float dx = x - cx, dy = y - cy;
         return dx * dx + dy * dy <= r * r;
@@ -81,8 +84,10 @@ engine::Texture2D* pictureTexture(const char* name)
     if (!image) {
         if (std::strcmp(name, kBall) == 0) image.reset(ball());
         else if (std::strcmp(name, kStar) == 0) image.reset(star());
-        else if (std::strcmp(name, kButton) == 0) image.reset(button(false));
-        else if (std::strcmp(name, kButtonPressed) == 0) image.reset(button(true));
+        else if (std::strcmp(name, kButton) == 0) image.reset(roundedRect(240, 88, 30, false));
+        else if (std::strcmp(name, kButtonPressed) == 0) image.reset(roundedRect(240, 88, 30, true));
+        else if (std::strcmp(name, kItem) == 0) image.reset(roundedRect(136, 56, 18, false));
+        else if (std::strcmp(name, kItemPressed) == 0) image.reset(roundedRect(136, 56, 18, true));
     }
     return image ? engine::TextureCache::getInstance()->addImage(image.get(), name) : nullptr;
 }

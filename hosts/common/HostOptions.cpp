@@ -34,7 +34,8 @@ const char* hostUsage()
 {
     return "usage: pocket-clinic [options]\n"
            "  --size WxH          window size in pixels (default 720x1280)\n"
-           "  --data DIR          writable directory for settings and pictures\n"
+           "  --data DIR          writable directory for settings and pictures (default: the XDG\n"
+           "                      data directory; headless: a fresh one, removed after the run)\n"
            "  --frames N          stop after N frames\n"
            "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
            "  --demo              run the engine's demo scene instead of the game\n"

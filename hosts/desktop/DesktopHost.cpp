@@ -17,6 +17,7 @@
 #include "hosts/desktop/MouseShake.h"
 #include "hosts/desktop/SdlGLContext.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ public:
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         while (!m_quit) {
+            if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) break;
             if (m_options.selftestEscapeAt == m_session.frames()) pushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
             SDL_Event event;
             if (m_background && SDL_WaitEventTimeout(&event, 100)) handle(event);
@@ -55,7 +57,6 @@ public:
             m_context.swapBuffers();
 
             if (m_services.quitRequested()) m_quit = true;
-            if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) m_quit = true;
             pace(now, frequency);
         }
     }
@@ -257,6 +258,8 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
             return 1;
         }
         engine::GLContext::setCurrent(context.get());
+        engine::log("window: %s context, %s", context->isES() ? "OpenGL ES" : "desktop OpenGL",
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         engine::AudioEngine::install(std::make_unique<engine::SdlAudio>());
         {
             DesktopServices services(entry.pictureDidSave, context->window(), options.selftestExitAnswer);
@@ -268,6 +271,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
             } else {
                 DesktopLoop loop(options, *context, session, services);
                 loop.run();
+                engine::log("quit after %ld frames", session.frames());
                 if (!loop.saveSelftestShot()) {
                     std::fprintf(stderr, "pocket-clinic: cannot write %s\n", options.selftestShot.c_str());
                     status = 1;

@@ -74,7 +74,8 @@ void DesktopServices::onPump()
     reapChildren();
     if (m_exitDialogDue) {
         m_exitDialogDue = false;
-        if (askToQuit()) m_quit = true;
+        m_quit = askToQuit();
+        engine::log("exit dialog: %s", m_quit ? "quit" : "keep playing");
     }
     if (m_aboutDue) {
         m_aboutDue = false;

@@ -57,7 +57,7 @@ bool HeadlessSession::start(std::string* error)
 void HeadlessSession::runFrame()
 {
     m_session->runFrame(kFrameSeconds);
-    m_context->swapBuffers();
+    if (m_context) m_context->swapBuffers();
 }
 
 void HeadlessSession::touchBegan(float x, float y)
@@ -105,7 +105,7 @@ void HeadlessSession::enterForeground()
     m_session->entry().enterForeground();
 }
 
-void HeadlessSession::loseContext()
+bool HeadlessSession::loseContext()
 {
     // What a phone does when the app's surface goes: the context and every GL object die, a new
     // context comes, and the renderer calls the native initialisation entry again.
@@ -113,9 +113,10 @@ void HeadlessSession::loseContext()
     engine::GLContext::setCurrent(nullptr);
     m_context.reset();
     m_context = engine::HeadlessGLContext::create(m_options.width, m_options.height);
-    if (!m_context) return;
+    if (!m_context) return false;
     engine::GLContext::setCurrent(m_context.get());
     m_session->contextRecreated(m_options.width, m_options.height);
+    return true;
 }
 
 std::optional<NodeLocation> HeadlessSession::findNode(const Place& place)

@@ -33,7 +33,7 @@ public:
     void keyMenu() override;
     void enterBackground() override;
     void enterForeground() override;
-    void loseContext() override;
+    bool loseContext() override;
     std::optional<NodeLocation> findNode(const Place& place) override;
     std::vector<std::string> sceneChildClasses() override;
     bool saveScreenshot(const std::string& path, std::string* error) override;

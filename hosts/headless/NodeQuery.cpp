@@ -5,6 +5,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -85,13 +87,22 @@ std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root)
 
 bool isDrawnFromPicture(const engine::Node& node, const std::string& name)
 {
-    auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
-    if (!sprite || !sprite->getTexture()) return false;
-    if (endsWithPath(sprite->getTexture()->getFilePath(), name)) return true;
+    engine::Texture2D* texture = nullptr;
+    engine::SpriteFrame* shownFrame = nullptr; // nine-patches show a whole frame
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    if (sprite) {
+        texture = sprite->getTexture();
+    } else if (const auto* patch = dynamic_cast<const engine::Scale9Sprite*>(&node)) {
+        shownFrame = patch->getSpriteFrame();
+        texture = shownFrame ? shownFrame->getTexture() : nullptr;
+    }
+    if (!texture) return false;
+    if (endsWithPath(texture->getFilePath(), name)) return true;
     // Pictures made at run time have no file; the texture cache knows them by their key.
-    if (endsWithPath(engine::TextureCache::getInstance()->getKeyForTexture(sprite->getTexture()), name)) return true;
+    if (endsWithPath(engine::TextureCache::getInstance()->getKeyForTexture(texture), name)) return true;
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
-    return frame && sprite->isFrameDisplayed(frame);
+    if (!frame) return false;
+    return sprite ? sprite->isFrameDisplayed(frame) : shownFrame == frame;
 }
 
 std::optional<NodeLocation> findPlace(engine::Node* root, const Place& place)

@@ -26,8 +26,9 @@ std::vector<std::string> childClassNames(const engine::Scene* scene);
 // A transition scene stands for what it draws: its out scene, its in scene, then its own children.
 std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root);
 
-// Whether `node` draws from the picture `name`: a sprite whose texture was loaded from a file of
-// that name (the name may be given with leading folders), or that shows the sprite frame of that name.
+// Whether `node` draws from the picture `name`: a sprite or nine-patch whose texture was loaded
+// from a file of that name (the name may be given with its leading folders) or cached under that
+// key, or that shows the sprite frame of that name.
 bool isDrawnFromPicture(const engine::Node& node, const std::string& name);
 
 // The node a picture or tag place names, with its point and anchor in world (design) coordinates.

@@ -35,7 +35,8 @@ public:
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     // Destroys and re-creates the GL context, then runs the game's native initialisation again.
-    virtual void loseContext() = 0;
+    // False when no new context could be made (nothing can be drawn any more).
+    virtual bool loseContext() = 0;
 
     // A node place (picture or tag) in the running scene; nothing when there is none.
     // Picture places only see visible nodes; tag places see any node and report its visibility.

@@ -168,7 +168,7 @@ bool ScriptPlayer::play(const Command& c)
         m_target.enterForeground();
         return frame();
     case CommandKind::LoseContext:
-        m_target.loseContext();
+        if (!m_target.loseContext()) return fail("no GL context could be made again");
         return frame();
 
     case CommandKind::Shot: {

@@ -42,7 +42,12 @@ public:
     void keyMenu() override { log.push_back("menu"); }
     void enterBackground() override { log.push_back("background"); }
     void enterForeground() override { log.push_back("foreground"); }
-    void loseContext() override { log.push_back("lose-context"); }
+    bool contextComesBack = true;
+    bool loseContext() override
+    {
+        log.push_back("lose-context");
+        return contextComesBack;
+    }
     std::optional<NodeLocation> findNode(const Place& place) override
     {
         auto it = nodes.find(place.describe());
@@ -207,12 +212,14 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
         {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
         {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
+        {"lose-context", "t.play:1: lose-context: no GL context could be made again"},
     };
     for (const auto& c : cases) {
         RecordingTarget target;
         target.nodes["#9"] = {1, 1, 1, 1, false};
         target.nodes["@star.png"] = {1, 1, 1, 1, true};
         target.calls = {"showExitConfirmDlg"};
+        target.contextComesBack = false;
         PlayResult result = play(target, std::string(c.script) + "\nkey back");
         EXPECT_EQ(result.status, PlayResult::Status::Failed) << c.script;
         EXPECT_EQ(result.message, c.message) << c.script;

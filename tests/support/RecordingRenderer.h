@@ -34,18 +34,6 @@ struct RecordingRenderer : engine::Renderer {
         quadCount = 0;
     }
 
-    void pushView(const engine::RenderView& v) override { views.push_back(v); }
-    void popView() override
-    {
-        if (!views.empty()) views.pop_back();
-    }
-    engine::RenderView getView() const override { return views.empty() ? window : views.back(); }
-    void clear(const engine::Color4F&) override {}
-    void setClearColor(const engine::Color4F&) override {}
-    void contextRecreated() override {}
-
-    std::vector<engine::RenderView> views;
-    engine::RenderView window;
     std::vector<SolidRect> solidRects; // since the last beginFrame
     size_t quadCount = 0;
     unsigned drawCalls = 0, frames = 0, flushes = 0;

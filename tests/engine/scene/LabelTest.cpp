@@ -2,7 +2,8 @@
 // change, UTF-8, and what they draw.
 #include "engine/scene/Label.h"
 
-#include "support/StageFixture.h"
+#include "support/GLFixture.h"
+#include "support/TestData.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using engine::Label;
 using engine::Vec2;
 
-class LabelTest : public stage::GLStageTest {};
+class LabelTest : public GLFixture {};
 
 struct Ink {
     int pixels = 0;
@@ -57,7 +58,7 @@ TEST_F(LabelTest, DrawsTintedInk)
     const int w = static_cast<int>(label->getContentSize().width * 2) + 2;
     const int h = static_cast<int>(label->getContentSize().height * 2) + 2;
 
-    engine::Image* white = drawToImage(label, w, h);
+    engine::Image* white = testdata::drawToImage(label, w, h);
     ASSERT_NE(white, nullptr);
     Ink ink = inkOf(white);
     EXPECT_GT(ink.pixels, 200);
@@ -65,14 +66,29 @@ TEST_F(LabelTest, DrawsTintedInk)
     EXPECT_GE(ink.maxB, 250);
 
     label->setColor({255, 0, 0});
-    Ink red = inkOf(drawToImage(label, w, h));
+    Ink red = inkOf(testdata::drawToImage(label, w, h));
     EXPECT_NEAR(red.pixels, ink.pixels, 2);
     EXPECT_GE(red.maxR, 250);
     EXPECT_LE(red.maxG, 2);
     EXPECT_LE(red.maxB, 2);
 
     label->setOpacity(0);
-    EXPECT_EQ(inkOf(drawToImage(label, w, h)).maxA, 0);
+    EXPECT_EQ(inkOf(testdata::drawToImage(label, w, h)).maxA, 0);
+}
+
+TEST_F(LabelTest, TextComesBackAfterALostContext)
+{
+    Label* label = Label::create("Back", "ChalkboardSE-Bold", 22);
+    ASSERT_NE(label, nullptr);
+    label->retain();
+    label->setAnchorPoint(Vec2());
+    const int w = static_cast<int>(label->getContentSize().width) + 1;
+    const int h = static_cast<int>(label->getContentSize().height) + 1;
+    const int before = inkOf(testdata::drawToImage(label, w, h)).pixels;
+    ASSERT_GT(before, 20);
+    loseAndRecoverContext();
+    EXPECT_EQ(inkOf(testdata::drawToImage(label, w, h)).pixels, before);
+    label->release();
 }
 
 TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges)

@@ -14,7 +14,8 @@
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHPopLayer.h"
 
-#include "../support/SceneFixture.h"
+#include "game/app/GameSharedService.h"
+#include "game/fixtures/DragFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,44 +25,18 @@ namespace {
 
 using engine::Vec2;
 
-// Design-unit sizes chosen so every target is reachable on a 320 × 480 screen (see the layout of
-// the scene: desk 320 × 160, finger 200 × 160 at the lower left above it, tools on the desk's top).
-const std::vector<scenetest::Picture> kPictures = {
-    {"bg_zhaci.png", 320, 480, {40, 90, 160, 255}},
-    {"ui_advert.png", 320, 50, {250, 250, 250, 255}},
-    {"next1.png", 60, 40, {0, 200, 0, 255}},
-    {"next2.png", 60, 40, {0, 150, 0, 255}},
-    {"tool_desk.png", 320, 160, {150, 100, 50, 255}},
-    {"character_1_shouzhi.png", 200, 160, {250, 200, 170, 255}},
-    {"character_1_shouzhi_2.png", 120, 140, {240, 190, 160, 255}},
-    {"character_zhaci_1.png", 80, 80, {255, 0, 0, 255}},
-    {"character_zhaci_2.png", 80, 80, {200, 0, 0, 255}},
-    {"character_zhaci_3.png", 20, 20, {100, 0, 0, 255}},
-    {"character_zhaci_4.png", 30, 40, {90, 60, 20, 255}},
-    {"character_zhaci_5.png", 80, 80, {255, 150, 150, 255}},
-    {"character_zhaci_6.png", 80, 80, {255, 120, 120, 255}},
-    {"character_zhaci_bd.png", 60, 30, {230, 200, 140, 255}},
-    {"tool_qianzi1.png", 20, 100, {180, 180, 190, 255}},
-    {"tool_qianzi2.png", 20, 100, {170, 170, 180, 255}},
-    {"tool_penshui.png", 200, 120, {0, 120, 255, 255}},
-    {"tool_chouzhi.png", 80, 60, {255, 255, 200, 255}},
-    {"tool_niezi.png", 20, 90, {160, 160, 160, 255}},
-    {"tool_chuangketie.png", 60, 30, {230, 200, 140, 255}},
-    {"tool_zhijin.png", 16, 16, {255, 255, 255, 255}},
-    {"character_1_hanzhu.png", 10, 10, {150, 200, 255, 255}},
-    {"tip1.png", 200, 60, {255, 255, 0, 255}},
-    {"tip2.png", 200, 60, {255, 200, 0, 255}},
-};
-
-class WK_PullThornTest : public scenetest::SceneFixture {
+// The stand-in pictures (see SceneFixture) put the desk (320 × 160) at the bottom and the finger
+// (200 × 160) at the lower left above it, so every target is in reach on a 320 × 480 screen.
+class WK_PullThornTest : public DragFixture {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
+        DragFixture::SetUp();
         if (IsSkipped()) return;
-        writePictures(kPictures);
-        copyData("particle_water.plist", "water.plist");
-        copyData("particle_drop.png", "particle_drop.png");
+        addResource("particle_water.plist", "water.plist");
+        addResource("particle_drop.png", "particle_drop.png");
+        GameSharedService::getGameInstance()->m_nCharacter = 1;
+        GameSharedService::getGameInstance()->m_nSymptom = 2;
     }
 
     WK_PullThorn* build()
@@ -152,9 +127,7 @@ TEST_F(WK_PullThornTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
     };
     for (const Screen& screen : {Screen{"2:3", {640, 960}, {320, 480}, 0},
                                  Screen{"9:16", {720, 1280}, {320, 568.889f}, 88.889f}}) {
-        engine::Director::resetForTests();
-        setScreen(screen.pixels, screen.design);
-        director()->setRenderer(m_renderer.get());
+        restartDirector(screen.pixels.width, screen.pixels.height);
         build();
         engine::Scene* scene = director()->getRunningScene();
         ASSERT_EQ(scene->getChildrenCount(), 6u) << screen.name;
@@ -447,7 +420,7 @@ TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)
 
 TEST_F(WK_PullThornTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 {
-    engine::FileUtils::getInstance()->setSearchPaths({(m_dir / "nothing").string() + "/"});
+    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getPincers(), nullptr);
     EXPECT_EQ(s().getNextItem(), nullptr);

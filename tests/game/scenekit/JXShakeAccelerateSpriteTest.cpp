@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
-#include "../support/SceneFixture.h"
+#include "game/fixtures/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +31,22 @@ struct OtherListener : engine::AccelerometerDelegate {
     void didAccelerate(const engine::Acceleration&) override {}
 };
 
-class JXShakeAccelerateSpriteTest : public scenetest::SceneFixture {
+class JXShakeAccelerateSpriteTest : public SceneFixture {
 protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
         if (IsSkipped()) return;
-        writePictures({{"pincers.png", 40, 100, {200, 200, 200, 255}},
-                       {"tool_jt_1.png", 20, 30, {255, 0, 0, 255}},
-                       {"tool_jt_2.png", 20, 30, {0, 255, 0, 255}}});
         m_layer = engine::Layer::create();
         m_scene = engine::Scene::create();
         m_scene->addChild(m_layer);
         runScene(m_scene);
     }
 
-    // A shake sprite on the stage at (160, 240), armed, reporting to m_log.
+    // A shake sprite (a 20 × 100 stand-in) on the stage at (160, 240), armed, reporting to m_log.
     JXShakeAccelerateSprite* addSprite()
     {
-        JXShakeAccelerateSprite* sprite = JXShakeAccelerateSprite::spriteWithFileName("pincers.png");
+        JXShakeAccelerateSprite* sprite = JXShakeAccelerateSprite::spriteWithFileName("tool_qianzi2.png");
         EXPECT_NE(sprite, nullptr);
         sprite->setDelegate(&m_log);
         sprite->setPosition(160, 240);
@@ -122,7 +119,7 @@ TEST_F(JXShakeAccelerateSpriteTest, DisarmedItNeitherStoresSamplesNorReportsAndR
 
 TEST_F(JXShakeAccelerateSpriteTest, EnablingOffTheStageOnlySetsTheFlag)
 {
-    engine::RefPtr<JXShakeAccelerateSprite> sprite(JXShakeAccelerateSprite::spriteWithFileName("pincers.png"));
+    engine::RefPtr<JXShakeAccelerateSprite> sprite(JXShakeAccelerateSprite::spriteWithFileName("tool_qianzi2.png"));
     ASSERT_TRUE(sprite);
     sprite->setDelegate(&m_log);
     OtherListener other;
@@ -162,7 +159,7 @@ TEST_F(JXShakeAccelerateSpriteTest, ATapInsideDisarmsBouncesAndReportsATapOutsid
     EXPECT_TRUE(sprite->getAccelerometerStatu());
     EXPECT_EQ(later.began, 1) << "the shake sprite swallowed a touch";
 
-    tap({160, 260}); // the sprite spans 140..190 × 190..290
+    tap({165, 280}); // the 20 × 100 sprite spans 150..170 × 190..290
     EXPECT_EQ(m_log.reports, 1);
     EXPECT_FALSE(sprite->getAccelerometerStatu());
     EXPECT_FALSE(sprite->getTipSprite1()->isVisible());
@@ -185,7 +182,7 @@ TEST_F(JXShakeAccelerateSpriteTest, TheHintArrowsBobThirtyUnitsBesideTheSprite)
     ASSERT_NE(sprite->getTipSprite1(), nullptr);
     ASSERT_NE(sprite->getTipSprite2(), nullptr);
     EXPECT_EQ(m_layer->getChildrenCount(), 3u);
-    const Vec2 base1(160 - 0.6f * 40, 240), base2(160 + 0.6f * 40, 240 + 0.2f * 100);
+    const Vec2 base1(160 - 0.6f * 20, 240), base2(160 + 0.6f * 20, 240 + 0.2f * 100);
     EXPECT_EQ(sprite->getTipSprite1()->getZOrder(), 2);
 
     step(10);
@@ -203,7 +200,7 @@ TEST_F(JXShakeAccelerateSpriteTest, TheHintArrowsBobThirtyUnitsBesideTheSprite)
     EXPECT_NEAR(sprite->getTipSprite1()->getPositionY(), base1.y - 20, 0.01f);
 
     // Without a parent there is nowhere to show the arrows.
-    engine::RefPtr<JXShakeAccelerateSprite> loose(JXShakeAccelerateSprite::spriteWithFileName("pincers.png"));
+    engine::RefPtr<JXShakeAccelerateSprite> loose(JXShakeAccelerateSprite::spriteWithFileName("tool_qianzi2.png"));
     loose->startAccelerateTipAction();
     EXPECT_EQ(loose->getTipSprite1(), nullptr);
     loose->stopAccelerateTipAction();

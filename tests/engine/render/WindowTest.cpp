@@ -1,0 +1,178 @@
+// Drawing the running scene into the window: transforms down to pixels, the design space on the
+// window's pixels, the fade through black, and how quads batch into draw calls.
+#include "engine/base/RefPtr.h"
+#include "engine/core/TransitionFade.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include "RenderHelpers.h"
+#include "support/GLFixture.h"
+
+using engine::Color4B;
+using rendertest::glPixel;
+
+namespace {
+
+class Window : public GLFixture {
+protected:
+    engine::Scene* runScene(engine::Node* content)
+    {
+        auto* scene = engine::Scene::create();
+        scene->addChild(content);
+        engine::Director::getInstance()->runWithScene(scene);
+        return scene;
+    }
+
+    // Window pixel (x, y from the bottom) is near `expected`.
+    static ::testing::AssertionResult at(const engine::Image& window, int x, int y, Color4B expected, int tol = 2)
+    {
+        return pixelNear(window, x, window.getHeight() - 1 - y, expected, tol);
+    }
+};
+
+TEST_F(Window, RotatedScaledAnchoredSpriteInAScaledLayerLandsOnItsPixels)
+{
+    // 20 × 10 units (40 × 20 pixels at 2 per unit): red left half, green right half.
+    const std::string path = tempDir() + "tile.png";
+    rendertest::makeImage(40, 20, [](int x, int) {
+        return x < 20 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    })->saveToFile(path, true);
+
+    auto* layer = engine::Layer::create();   // 320 × 480, scaled about its centre
+    layer->setScale(2);
+    auto* sprite = engine::Sprite::create(path);
+    ASSERT_TRUE(sprite);
+    sprite->setAnchorPoint(engine::Vec2(0.25f, 0.5f));
+    sprite->setRotation(90);   // clockwise: the red (left) half ends on top
+    sprite->setScale(1.5f);
+    sprite->setPosition(100, 150);
+    layer->addChild(sprite);
+    runScene(layer);
+    engine::Image* window = frame();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->getWidth(), kWindowWidth);
+    ASSERT_EQ(window->getHeight(), kWindowHeight);
+
+    // Sprite corners in the layer: x 92.5–107.5, y 127.5–157.5; world = 2 p − (160, 240):
+    // x 25–55, y 15–75 units, i.e. pixels x 50–110, y 30–150; red above y 90.
+    struct Case { int x, y; Color4B color; };
+    const Case cases[] = {
+        {80, 120, {255, 0, 0, 255}}, {52, 148, {255, 0, 0, 255}}, {108, 92, {255, 0, 0, 255}},
+        {80, 60, {0, 255, 0, 255}},  {52, 32, {0, 255, 0, 255}},  {108, 87, {0, 255, 0, 255}},
+        {47, 120, {0, 0, 0, 255}},   {113, 60, {0, 0, 0, 255}},   {80, 153, {0, 0, 0, 255}},
+        {80, 27, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(at(*window, c.x, c.y, c.color));
+}
+
+TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
+{
+    // NoBorder on a taller window: one scale (the larger ratio), design origin at the lower left.
+    struct Case { int width, height; };
+    for (const Case c : {Case{640, 1136}, Case{320, 480}, Case{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        engine::Director::resetForTests();
+        ASSERT_TRUE(context().resize(c.width, c.height));
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(&renderer());
+        director->setFrameSize(engine::Size(float(c.width), float(c.height)));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        const float scale = std::max(c.width / 320.0f, c.height / 480.0f);
+
+        auto* layer = engine::Layer::create();
+        auto* corner = engine::LayerColor::create(Color4B{0, 0, 255, 255}, 10, 10);
+        corner->setPosition(200, 20);
+        layer->addChild(corner);
+        runScene(layer);
+        engine::Image* window = frame();
+        ASSERT_EQ(window->getWidth(), c.width);
+        ASSERT_EQ(window->getHeight(), c.height);
+        const int x0 = int(200 * scale), x1 = int(210 * scale), y0 = int(20 * scale), y1 = int(30 * scale);
+        EXPECT_TRUE(at(*window, (x0 + x1) / 2, (y0 + y1) / 2, {0, 0, 255, 255}));
+        EXPECT_TRUE(at(*window, x0 + 1, y0 + 1, {0, 0, 255, 255}));
+        EXPECT_TRUE(at(*window, x1 - 2, y1 - 2, {0, 0, 255, 255}));
+        EXPECT_TRUE(at(*window, x0 - 2, y0 + 1, {0, 0, 0, 255}));
+        EXPECT_TRUE(at(*window, x1 + 1, y1 + 1, {0, 0, 0, 255}));
+    }
+}
+
+TEST_F(Window, FadeTransitionGoesThroughBlack)
+{
+    auto* first = engine::LayerColor::create(Color4B{255, 0, 0, 255});
+    runScene(first);
+    EXPECT_TRUE(at(*frame(), 320, 480, {255, 0, 0, 255}));
+
+    auto* next = engine::Scene::create();
+    next->addChild(engine::LayerColor::create(Color4B{0, 255, 0, 255}));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
+    // Brightness of the centre pixel at each frame: red falls to black, then green rises.
+    std::vector<int> red, green;
+    for (int i = 0; i < 70; ++i) {
+        const Color4B c = glPixel(*frame(), 320, 480);
+        red.push_back(c.r);
+        green.push_back(c.g);
+    }
+    const auto darkest = std::min_element(red.begin(), red.begin() + 40) - red.begin();
+    EXPECT_NEAR(darkest, 30, 3);
+    EXPECT_LE(red[darkest] + green[darkest], 20);
+    for (int i = 1; i < darkest; ++i) EXPECT_LE(red[i], red[i - 1]) << "frame " << i;
+    for (int i = 1; i < darkest; ++i) EXPECT_EQ(green[i], 0) << "frame " << i;
+    EXPECT_GT(red[10], 100);
+    EXPECT_GT(green[45], 100);
+    EXPECT_EQ(green.back(), 255);
+    EXPECT_EQ(red.back(), 0);
+}
+
+TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
+{
+    // Held: every case starts with a fresh director, which drains the pool.
+    engine::RefPtr<engine::Texture2D> heldA(rendertest::solidTexture(4, 4, {255, 0, 0, 128}));
+    engine::RefPtr<engine::Texture2D> heldB(rendertest::solidTexture(4, 4, {0, 0, 255, 128}));
+    engine::RefPtr<engine::Texture2D> heldOpaque(rendertest::solidTexture(4, 4, {0, 255, 0, 255}));
+    engine::Texture2D *a = heldA.get(), *b = heldB.get(), *opaque = heldOpaque.get();
+    const engine::BlendFunc additive{1, 1};
+    // Each item: a texture (or null for a colour layer) and a blend function.
+    struct Item { engine::Texture2D* texture; engine::BlendFunc blend; uint8_t opacity; };
+    struct Case { const char* name; std::vector<Item> items; unsigned calls; };
+    const engine::BlendFunc over = engine::BlendFunc::kPremultiplied;
+    std::vector<Case> cases = {
+        {"one texture", std::vector<Item>(200, Item{a, over, 255}), 1},
+        {"two runs", {{a, over, 255}, {a, over, 255}, {b, over, 255}, {b, over, 255}}, 2},
+        {"alternating textures", {{a, over, 255}, {b, over, 255}, {a, over, 255}, {b, over, 255}}, 4},
+        {"blend change splits", {{a, over, 255}, {a, additive, 255}, {a, over, 255}}, 3},
+        {"colour layers batch together", {{nullptr, over, 100}, {nullptr, over, 100}, {a, over, 255}}, 2},
+        // Opaque at full opacity draws with blending off; faded it blends: two runs.
+        {"opaque picture", {{opaque, over, 255}, {opaque, over, 255}, {opaque, over, 128}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::resetForTests();
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(&renderer());
+        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        auto* layer = engine::Layer::create();
+        float x = 10;
+        for (const Item& item : c.items) {
+            engine::Node* node;
+            if (item.texture) {
+                auto* sprite = engine::Sprite::createWithTexture(item.texture);
+                sprite->setBlendFunc(item.blend);
+                node = sprite;
+            } else {
+                node = engine::LayerColor::create(Color4B{0, 0, 0, 255}, 5, 5);
+            }
+            node->setOpacity(item.opacity);
+            node->setPosition(x, 100);
+            x += 1;
+            layer->addChild(node);
+        }
+        runScene(layer);
+        frame();
+        EXPECT_EQ(renderer().getDrawCallCount(), c.calls);
+    }
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+"""Regenerates every asset listed in assets-src/manifest.txt.
+
+  build.py              everything (pictures, then review sheets, sounds and atlases)
+  build.py NAME ...     only the entries whose output is NAME (e.g. title.png game.mp3)
+  build.py --svg NAME   print the expanded SVG of one picture instead of rendering it
+
+Pictures: the source is expanded (svgcompose), rendered by rsvg-convert at the manifest's pixel
+size, and stripped to its picture chunks so the file depends only on the drawing. The rendered
+size must equal the manifest size and the source's own width/height times two; anything else is an
+error, since a picture's size drives the layout of the scenes that show it.
+"""
+
+import concurrent.futures
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+import atlas  # noqa: E402
+import manifest  # noqa: E402
+import pngcodec  # noqa: E402
+import svgcompose  # noqa: E402
+
+JOBS = min(8, os.cpu_count() or 1)
+
+
+def svg_text(entry):
+    return svgcompose.compose(entry.source_path, entry.params)
+
+
+def render(entry, tmp):
+    text = svg_text(entry)
+    w, h = entry.size
+    dw, dh = svgcompose.design_size(text)
+    if (dw * manifest.PIXELS_PER_UNIT, dh * manifest.PIXELS_PER_UNIT) != (w, h):
+        raise RuntimeError("%s: source is %gx%g units, manifest says %dx%d pixels"
+                           % (entry.output, dw, dh, w, h))
+    base = os.path.join(tmp, entry.output.replace("/", "_"))
+    with open(base + ".svg", "w", encoding="utf-8") as f:
+        f.write(text)
+    subprocess.run(["rsvg-convert", "-w", str(w), "-h", str(h), "-f", "png",
+                    "-o", base + ".png", base + ".svg"], check=True)
+    with open(base + ".png", "rb") as f:
+        data = pngcodec.strip(f.read())
+    got = pngcodec.header(data)[:2]
+    if got != (w, h):
+        raise RuntimeError("%s: rendered %dx%d, expected %dx%d" % (entry.output, *got, w, h))
+    out = entry.output_path
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "wb") as f:
+        f.write(data)
+    return entry.output
+
+
+def sound(entry, tmp):
+    out = entry.output_path
+    work = tempfile.mkdtemp(dir=tmp)
+    subprocess.run([sys.executable, entry.source_path, out], cwd=work, check=True,
+                   env=dict(os.environ, PYTHONPATH=os.path.dirname(entry.source_path)))
+    return entry.output
+
+
+def pack(entry, tmp):
+    sources = [os.path.join(manifest.OUT, s) for s in entry.source.split(",")]
+    p = entry.params
+    atlas.pack_files(sources, entry.output_path, padding=int(p.get("padding", 2)),
+                     trim=p.get("trim", "1") == "1", rotate=p.get("rotate", "0") == "1",
+                     max_size=int(p.get("max", 2048)), fmt=int(p.get("format", 2)))
+    return entry.output
+
+
+def run_all(fn, entries, tmp):
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        futures = [pool.submit(fn, e, tmp) for e in entries]
+        failed = False
+        for fut in futures:
+            try:
+                print("  " + fut.result())
+            except (subprocess.CalledProcessError, RuntimeError, ValueError, OSError) as exc:
+                print("error: %s" % exc, file=sys.stderr)
+                failed = True
+        if failed:
+            sys.exit(1)
+
+
+def main(argv):
+    entries = manifest.load()
+    if argv[:1] == ["--svg"]:
+        for e in entries:
+            if e.output in argv[1:]:
+                sys.stdout.write(svg_text(e))
+        return
+    if argv:
+        entries = [e for e in entries if e.output in argv]
+        if not entries:
+            sys.exit("no manifest entry named %s" % " ".join(argv))
+    with tempfile.TemporaryDirectory(prefix="pc-assets-") as tmp:
+        for kind, fn in (("png", render), ("sheet", render), ("sound", sound), ("atlas", pack)):
+            todo = [e for e in entries if e.kind == kind]
+            if todo:
+                print("%s (%d)" % (kind, len(todo)))
+                run_all(fn, todo, tmp)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
