@@ -258,6 +258,7 @@ void WK_PullThorn::buildTop()
     m_pNextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
                              m_obDesignSize.height - m_pStrip->getContentSize().height - 0.5f * item.height);
     m_pNextItem->setVisible(false);
+    m_pNextItem->setTag(kNextButtonTag);
     engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
     menu->setPosition(0, 0);
     m_pTopLayer->addChild(menu);

@@ -34,6 +34,7 @@ public:
     static constexpr int kTweezersTag = 6003;
     static constexpr int kPlasterTag = 6004;
     static constexpr int kTissueTag = 6005;
+    static constexpr int kNextButtonTag = 202;
     // The three water drops: 5000, 5001, 5002.
     static constexpr int kFirstDropTag = 5000;
     static constexpr int kDropCount = 3;

@@ -1,5 +1,7 @@
 #include "game/scenekit/SHPopLayer.h"
 
+#include <utility>
+
 namespace SHUI {
 
 SHPopLayer* SHPopLayer::create() { return createWithNodes({}); }
@@ -40,7 +42,9 @@ void SHPopLayer::removeFromParent()
     retain();
     autorelease();
     if (getParent()) removeFromParentAndCleanup(true);
-    if (m_pBackgroundSprite && m_pBackgroundSprite->getParent()) m_pBackgroundSprite->removeFromParentAndCleanup(true);
+    // Removing may free it (its parent was its owner): forget it, so a second removal is safe.
+    engine::Node* background = std::exchange(m_pBackgroundSprite, nullptr);
+    if (background && background->getParent()) background->removeFromParentAndCleanup(true);
 }
 
 void SHPopLayer::closeView(engine::Node*) { removeFromParent(); }

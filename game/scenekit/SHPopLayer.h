@@ -42,7 +42,7 @@ public:
     void setBackgroundSprite(engine::Node* sprite) { m_pBackgroundSprite = sprite; }
 
     // Removes the layer from its parent (with clean-up), then the background sprite if it has a
-    // parent. Safe from inside the layer's own touch callback.
+    // parent, and forgets the background sprite. Safe from inside the layer's own touch callback.
     void removeFromParent();
     void closeView(engine::Node* node) override;
     void goBackCallBack(engine::Ref* sender);

@@ -3,6 +3,7 @@
 // drawing studio with the picture and doodle handed over and back.
 #include "game/clinic/WK_DisplayScene.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/platform/FileUtils.h"
@@ -368,7 +369,7 @@ TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPh
 
 TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
 {
-    engine::Node* holder = engine::Node::create();
+    engine::RefPtr<engine::Node> holder(engine::Node::create());
     engine::Node* a = engine::Node::create();
     engine::Node* b = engine::Node::create();
     holder->addChild(a);
