@@ -79,12 +79,12 @@ engine::Sprite* pictureOrPlaceholder(const std::string& file)
 
 void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_button.wav"); }
 
-// Re-parents without clean-up: the node's actions (the bite's blink) go on where it lands.
-void moveNode(engine::Node* node, engine::Node* parent, int z)
+// Re-parents the node. Without clean-up its actions (the bite's blink) go on where it lands.
+void moveNode(engine::Node* node, engine::Node* parent, int z, bool cleanup = false)
 {
     if (!node || !parent) return;
     node->retain();
-    if (node->getParent()) node->removeFromParentAndCleanup(false);
+    if (node->getParent()) node->removeFromParentAndCleanup(cleanup);
     parent->addChild(node, z);
     node->release();
 }
@@ -162,13 +162,13 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     picture->setPosition(kPictureAt);
     m_pPictureNode.reset(picture);
     m_pPictureLayer->addChild(picture, kPictureZ);
-    if (a) moveNode(a, picture, kPictureZ);
+    if (a) moveNode(a, picture, kPictureZ, true);
     if (t) {
         m_pRenderTexture = t;
         t->setPosition(kPictureAt);
         moveNode(t, picture, kHandedOverZ);
     }
-    if (b) moveNode(b, picture, kHandedOverZ);
+    if (b) moveNode(b, picture, kHandedOverZ, true);
 
     GameSharedService* game = GameSharedService::getGameInstance();
     m_nCharacter = game->m_nCharacter;
