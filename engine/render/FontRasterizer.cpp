@@ -1,3 +1,5 @@
+// Sections: font files by name; faces and the fallback chain; layout and rendering of lines;
+// UTF-8 decoding.
 #include "engine/render/FontRasterizer.h"
 
 #include "engine/base/Log.h"
@@ -6,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <unistd.h>

@@ -254,6 +254,8 @@ void Sprite::updateQuadColor()
 void Sprite::draw(Renderer& renderer, const AffineTransform& t)
 {
     if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
+    // Invisible under "over" (not under every blend: a silhouette's (ZERO, SRC_ALPHA) clears).
+    if (m_opacity == 0 && m_blend == BlendFunc::kPremultiplied) return;
     Quad quad = m_quad;
     for (Vertex* vertex : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
         const float x = vertex->x, y = vertex->y;

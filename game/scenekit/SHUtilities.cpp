@@ -68,6 +68,8 @@ void SHUtilities::changZOrderForNode(engine::Node* node, int z)
     node->release();
 }
 
+engine::Size SHUtilities::sizeOf(const engine::Node* node) { return node ? node->getContentSize() : engine::Size(); }
+
 std::string SHUtilities::convertIntToString(int32_t value)
 {
     char text[16];

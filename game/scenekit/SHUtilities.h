@@ -18,6 +18,9 @@ class Ref;
 
 class SHUtilities {
 public:
+    // The nominal frame every scene lays out in, design units.
+    static constexpr engine::Size kDesignFrame{320, 480};
+
     // The smaller (fit) or larger (fill) of window width ÷ size width and window height ÷ size height.
     static float calculateFitScaleTimes(const engine::Size& size);
     static float calculateFillScaleTimes(const engine::Size& size);
@@ -37,6 +40,9 @@ public:
     static void changZOrderForNode(engine::Node* node, int z);
     static std::string convertIntToString(int32_t value);
     static bool isGlVersionCorrect() { return true; }
+    // The node's content size; zero for null (a picture that could not be loaded), so that layout
+    // formulas stay finite when a picture is missing.
+    static engine::Size sizeOf(const engine::Node* node);
 
     // Renders `nodes` in order into a window-sized picture (one pixel per design unit) and writes
     // it as an RGB PNG named `name` in the writable directory. Returns whether the file was written.

@@ -126,19 +126,15 @@ void GLES2Renderer::createGLObjects()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m_vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glEnableVertexAttribArray(kPosition);
-    glEnableVertexAttribArray(kColor);
-    glEnableVertexAttribArray(kTexCoord);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    forgetStateCache();
+}
 
+void GLES2Renderer::forgetStateCache()
+{
     m_currentProgram = -1;
-    m_boundTexture = ~0u;
     m_blendEnabled = -1;
     m_blend = BlendFunc{~0u, ~0u};
 }
@@ -219,6 +215,9 @@ void GLES2Renderer::popView()
 
 void GLES2Renderer::applyView()
 {
+    // Other code (texture uploads, the director's GL defaults, a host) may have changed GL state
+    // since the last view: trust the cache only within one.
+    forgetStateCache();
     glBindFramebuffer(GL_FRAMEBUFFER, m_view.framebuffer);
     glViewport(m_view.x, m_view.y, m_view.width, m_view.height);
     ++m_viewSerial;
@@ -296,6 +295,13 @@ void GLES2Renderer::flush()
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    // A few calls per batch; keeps drawing right whatever else bound buffers or attributes.
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kTexCoord);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++m_drawCalls;
     m_vertices.clear();
@@ -311,9 +317,8 @@ void GLES2Renderer::useProgram(Program program)
 
 void GLES2Renderer::bindTexture(unsigned name)
 {
-    // Textures bind themselves while they upload; the cache is only trusted inside a frame's draws.
+    // Not cached: textures bind themselves while they upload.
     glBindTexture(GL_TEXTURE_2D, name);
-    m_boundTexture = name;
 }
 
 void GLES2Renderer::setBlend(BlendFunc blend)

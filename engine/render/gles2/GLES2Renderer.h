@@ -43,6 +43,7 @@ private:
     enum Program { kTextured, kColored, kProgramCount };
 
     void createGLObjects();
+    void forgetStateCache();
     void destroyGLObjects();
     void applyView();
     void useProgram(Program program);
@@ -65,7 +66,6 @@ private:
 
     // Cached GL state.
     int m_currentProgram = -1;
-    unsigned m_boundTexture = ~0u;
     int m_blendEnabled = -1;
     BlendFunc m_blend{~0u, ~0u};
 

@@ -1,8 +1,11 @@
 // Atlases: property lists parsed in every format we read, frames (trimmed, rotated, old style)
 // drawn and compared with the untrimmed picture, and the frame cache's bookkeeping.
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 #include "RenderHelpers.h"
@@ -246,6 +249,31 @@ TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
     lines.clear();
     EXPECT_FALSE(cache->addSpriteFramesWithFile("lost.plist"));
     EXPECT_FALSE(lines.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AtlasDrawing, FrameAnimationShowsEachFrame)
+{
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
+    engine::SpriteFrame* frames[] = {cache->getSpriteFrameByName("plain.png"), cache->getSpriteFrameByName("turned.png"),
+                                     cache->getSpriteFrameByName("old.png")};
+    auto* sprite = engine::Sprite::createWithSpriteFrame(frames[2]);
+    auto* scene = engine::Scene::create();
+    scene->addChild(sprite);
+    engine::Director::getInstance()->runWithScene(scene);
+    sprite->runAction(engine::Animate::create(
+        engine::Animation::create({frames[0], frames[1], frames[2]}, 0.1f, 1)));
+    std::vector<int> shown;
+    for (int i = 0; i < 20; ++i) {
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        for (int f = 0; f < 3; ++f)
+            if (sprite->isFrameDisplayed(frames[f]) && (shown.empty() || shown.back() != f)) shown.push_back(f);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
 }
 
 } // namespace
