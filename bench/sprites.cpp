@@ -476,12 +476,29 @@ BENCHMARK(BM_EngineFrame)->Apply(frameArgs);
 BENCHMARK(BM_RawGLFrame)->Apply(frameArgs);
 BENCHMARK(BM_SDLFrame)->Apply(frameArgs);
 
-// CPU (this thread) per visible node: update, visit, batch and submit of 10,000 16 × 16 sprites,
-// without waiting for the rasteriser.
-double cpuPerNodeNs(int n)
+// Takes quads into a vertex array as the GL renderer does, and sends nothing to GL: what the
+// engine itself costs per node.
+struct CollectingRenderer : engine::Renderer {
+    void drawQuads(engine::Texture2D*, const engine::Quad* quads, size_t count, engine::BlendFunc) override
+    {
+        vertices.insert(vertices.end(), &quads->bl, &quads->bl + count * 4);
+    }
+    void drawSolidRect(const engine::AffineTransform&, const engine::Rect&, engine::Color4B, engine::BlendFunc) override {}
+    void flush() override { vertices.clear(); }
+    unsigned getDrawCallCount() const override { return 0; }
+    void beginFrame() override {}
+    std::vector<engine::Vertex> vertices;
+};
+
+// CPU (this thread) per visible node: update, visit and batch of 10,000 16 × 16 sprites. With the
+// GL renderer this includes the driver's vertex work on this thread (llvmpipe runs vertex
+// shading where the draw is issued), not the rasteriser's threads.
+double cpuPerNodeNs(int n, bool submitToGL)
 {
     EngineWorkload& w = engineWorkload();
     w.setUp(n, 16);
+    CollectingRenderer collecting;
+    if (!submitToGL) engine::Director::getInstance()->setRenderer(&collecting);
     for (int i = 0; i < 4; ++i) w.frame();
     std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
@@ -596,7 +613,9 @@ void printFigures()
                rawN > 0 ? double(engineN) / rawN : 0.0, sdlWorkload().backend.c_str(), sdlN,
                sdlN > 0 ? double(engineN) / sdlN : 0.0);
     }
-    printf("CPU per visible node (10,000 16x16 sprites: update, visit, batch, submit): %.0f ns\n", cpuPerNodeNs(10000));
+    printf("CPU per visible node at 10,000 16x16 sprites: engine (update, visit, batch) %.0f ns; "
+           "with GL submission and the driver's vertex work %.0f ns\n",
+           cpuPerNodeNs(10000, false), cpuPerNodeNs(10000, true));
     printf("window read-back 1080 x 1920: %.2f ms\n", windowReadBackMs());
     printf("320 x 480 screenshot, read back + RGB PNG save: %.2f ms\n", pngSaveMs(11));
 }

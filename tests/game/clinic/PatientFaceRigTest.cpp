@@ -3,6 +3,7 @@
 // way), the brow and nose loops, and the styles of the scenes that show it.
 #include "game/fixtures/SceneFixture.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameSharedService.h"
@@ -52,10 +53,12 @@ protected:
         body->setAnchorPoint({0.5f, 0});
         body->setPosition(160, 0);
         PatientFaceRig* rig = PatientFaceRig::create(style, patient, complaint, body);
+        m_rigs.emplace_back(rig); // held as a scene holds its rig
         rig->initCharacterExpression();
         runScene(scene);
         return rig;
     }
+    std::vector<engine::RefPtr<PatientFaceRig>> m_rigs;
     // The centre an eye's eyeball circles, in world coordinates: the middle of the eye, moved
     // towards the nose by `shift` (body units) where the style says so.
     static Vec2 eyeCentre(const PatientFaceRig* rig, const engine::Sprite* eye, float shift = 0)
