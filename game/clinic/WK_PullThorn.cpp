@@ -295,7 +295,8 @@ void WK_PullThorn::buildFinger()
     for (const FingerPart& part : kFingerParts) {
         engine::Sprite* sprite = pictureOrPlaceholder(part.file);
         if (part.number == 1) overlay1 = sprite->getContentSize();
-        sprite->setPosition(part.x * finger.width, finger.height - part.dy * overlay1.height);
+        const float height = part.ownHeight ? sprite->getContentSize().height : overlay1.height;
+        sprite->setPosition(part.x * finger.width, finger.height - part.dy * height);
         sprite->setOpacity(part.opacity);
         m_pFinger->addChild(sprite, part.z);
         switch (part.number) {
