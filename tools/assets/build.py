@@ -61,6 +61,13 @@ def sound(entry, tmp):
     return entry.output
 
 
+def text(entry, tmp):
+    out = entry.output_path
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(svgcompose.generate(entry.source_path, entry.params))
+    return entry.output
+
+
 def pack(entry, tmp):
     sources = [os.path.join(manifest.OUT, s) for s in entry.source.split(",")]
     p = entry.params
@@ -96,7 +103,8 @@ def main(argv):
         if not entries:
             sys.exit("no manifest entry named %s" % " ".join(argv))
     with tempfile.TemporaryDirectory(prefix="pc-assets-") as tmp:
-        for kind, fn in (("png", render), ("sheet", render), ("sound", sound), ("atlas", pack)):
+        for kind, fn in (("png", render), ("sheet", render), ("sound", sound), ("text", text),
+                         ("atlas", pack)):
             todo = [e for e in entries if e.kind == kind]
             if todo:
                 print("%s (%d)" % (kind, len(todo)))
