@@ -99,8 +99,7 @@ class Splinter:
 
     def build(self):
         s, D = self.step, self.D
-        order = ["start", "pincers", "shake", "arrows", "spray", "wipe", "tweezers", "plaster", "done"]
-        k = order.index(s)
+        k = STEPS.index(s)
         # top strip and next button
         _, sh = size("ui_advert.png")
         self.top.add(Node("ui_advert.png", (0, 480), anchor=(0, 1)))
@@ -141,7 +140,8 @@ class Splinter:
                          opacity=arms, z=2))
             # world position of the grip (the hand layer sits at the frame's origin here)
             fx0, fy0 = finger.pos[0] - Fw, finger.pos[1] - Fh
-            self.grip_world = (fx0 + spl.pos[0] - Z4w / 2 + grip[0], fy0 + spl.pos[1] - Z4h / 2 + grip[1])
+            self.grip_world = (fx0 + spl.pos[0] - Z4w / 2 + grip[0],
+                               fy0 + spl.pos[1] - Z4h / 2 + grip[1])
             if s == "arrows":
                 qw, qh = size("tool_qianzi2.png")
                 spl.add(Node("tool_jt_1.png", (grip[0] - 0.6 * qw, grip[1] - 12), z=2))
@@ -168,8 +168,8 @@ class Splinter:
                 pin.pos = self.grip_world
         bw, bh = size("tool_penshui.png")
         if k < 5:
-            bottle = self.desk.add(Node("tool_penshui.png", (0.48 * D[0], 1.1 * D[1]), anchor=(1, 1),
-                                        z=1))
+            bottle = self.desk.add(Node("tool_penshui.png", (0.48 * D[0], 1.1 * D[1]),
+                                        anchor=(1, 1), z=1))
             if s == "spray":
                 # dragged over the fingertip: its right edge is held at x <= its width
                 bottle.pos = (min(bw, 58.0), finger.pos[1] - 0.3 * Z1h)
@@ -211,6 +211,7 @@ class Splinter:
         return [self.hand, self.desk, self.top, self.hint]
 
 
+STEPS = ["start", "pincers", "shake", "arrows", "spray", "wipe", "tweezers", "plaster", "done"]
 LABELS = {
     "start": "1 Drag the pincers to the splinter",
     "pincers": "1 Pincers over it (preview)",
@@ -250,7 +251,8 @@ def result(height, patient, complaint, pressed=None):
         body.add(Node("zhaci_bd.png", (0.803125 * W, 0.507292 * H), anchor=(0, 0)))
         body.scale = (-1, 1)
     if complaint == 3:
-        gb = body.add(Node("character_%d_gb_2.png" % patient, (0.1125 * W, 0.32396 * H), anchor=(0, 0)))
+        gb = body.add(Node("character_%d_gb_2.png" % patient, (0.1125 * W, 0.32396 * H),
+                           anchor=(0, 0)))
         gb.add(Node("character_%d_bz.png" % patient, (0.13 * gb.w, 0.07 * gb.h)))
     strip.add(Node("ui_advert.png", (0, 480), anchor=(0, 1)))
     for i, name in enumerate(("home", "camera", "email")):
@@ -269,9 +271,8 @@ def result(height, patient, complaint, pressed=None):
 
 def main():
     out = []
-    steps = ["start", "pincers", "shake", "arrows", "spray", "wipe", "tweezers", "plaster", "done"]
     x0, y0 = 20, 50
-    for i, s in enumerate(steps):
+    for i, s in enumerate(STEPS):
         patient = (1, 2, 3, 4, 1, 2, 3, 4, 1)[i]
         out.append(nodes.frame_svg(x0 + (i % 5) * 340, y0 + (i // 5) * 540, 480, LABELS[s],
                                    Splinter(480, patient, s).layers(), "bg_zhaci.png"))
@@ -291,11 +292,12 @@ def main():
                                Splinter(TALL, 3, "spray").layers(), "bg_zhaci.png"))
     out.append(nodes.frame_svg(x0 + 340, ry + 640, TALL, "9:16: stuck",
                                Splinter(TALL, 4, "done").layers(), "bg_zhaci.png"))
-    for i, c in enumerate((1, 2, 3, 4)):
-        out.append(nodes.frame_svg(x0 + (2 + i % 3) * 340, ry + 640 + (i // 3) * 0, 480,
-                                   "Result: %s, complaint %d" % (rig.NAMES[(c % 4) + 1].capitalize(), c),
-                                   result(480, (c % 4) + 1, c), "bg_kanbing_end_start.png")
-                   if i < 3 else "")
+    # the other patients with complaints 1 to 3 (bodies shared with the examination room)
+    for i, c in enumerate((1, 2, 3)):
+        p = c % 4 + 1
+        out.append(nodes.frame_svg(x0 + (2 + i) * 340, ry + 640, 480,
+                                   "Result: %s, complaint %d" % (rig.NAMES[p].capitalize(), c),
+                                   result(480, p, c), "bg_kanbing_end_start.png"))
     w, h = 1720, 2370
     print('<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %g %g">'
           % (w * 0.6, h * 0.6, w, h))

@@ -166,7 +166,8 @@ def zhaci_svg(n):
         return box(Z[0], Z[1], ZC, '<g clip-path="url(#skin)">%s</g>' % body, skin_clip("skin"))
     if n == 3:      # dirt specks and wood crumbs (a child of overlay 1)
         c3 = (ZC[0] - Z[0] / 2 + 0.58 * Z[0], ZC[1] + Z[1] / 2 - 0.45 * Z[1])
-        specks = [(-8, -6, 2.2), (-2, 4, 1.8), (6, -3, 2.4), (11, 6, 1.6), (-11, 5, 1.5), (2, -9, 1.4)]
+        specks = [(-8, -6, 2.2), (-2, 4, 1.8), (6, -3, 2.4), (11, 6, 1.6), (-11, 5, 1.5),
+                  (2, -9, 1.4)]
         body = "".join('<circle cx="%s" cy="%s" r="%s" fill="#6b4a33"/>'
                        % (f(c3[0] + x), f(c3[1] + y), f(r)) for x, y, r in specks)
         body += ('<path d="M %s l 5,-2" stroke="#b8763f" stroke-width="2" stroke-linecap="round"/>'
@@ -183,8 +184,8 @@ def zhaci_svg(n):
                  'fill="#c98450" stroke="%s" stroke-width="1.8" stroke-linejoin="round"/>'
                  '<path d="M %s,-1.2 L -4,-0.8" stroke="#e8b27a" stroke-width="1.2" '
                  'stroke-linecap="round"/></g>'
-                 % (pt(wound), f(ang), f(-length), f(-length + 1), f(-length - 2.5), f(-length + 1.5),
-                    OUTLINE, f(-length + 4)))
+                 % (pt(wound), f(ang), f(-length), f(-length + 1), f(-length - 2.5),
+                    f(-length + 1.5), OUTLINE, f(-length + 4)))
         return box(Z4[0], Z4[1], Z4C, under + stick)
     if n == 5:      # antiseptic dabbed round the wound
         defs = (skin_clip("skin") + '<radialGradient id="iod" cx="%s" cy="%s" r="19" '
@@ -236,8 +237,8 @@ def hanzhu_svg(n):
             '<ellipse cx="6.6" cy="14.6" rx="4.6" ry="1.3" fill="%s" opacity="0.7"/>'
             '<path d="%s" fill="#bfe6fb" fill-opacity="0.85" stroke="#4f93c8" stroke-width="1.3" '
             'stroke-linejoin="round"/>'
-            '<path d="M 8.2,9.5 A 3,3 0 0 1 8.6,13" fill="none" stroke="#7fb8f0" stroke-width="1.3" '
-            'stroke-linecap="round"/>'
+            '<path d="M 8.2,9.5 A 3,3 0 0 1 8.6,13" fill="none" stroke="#7fb8f0" '
+            'stroke-width="1.3" stroke-linecap="round"/>'
             '<ellipse cx="4.2" cy="10" rx="1.2" ry="2" fill="#ffffff"/></svg>\n'
             % (f(w), f(h), f(w), f(h), p["shade"], drop))
 
