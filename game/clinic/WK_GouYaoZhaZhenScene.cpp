@@ -81,6 +81,9 @@ constexpr Vec2 kWaterAt{0.99f, 0.975f};
 constexpr float kWaterScale = 0.5f, kWaterRotation = -5;
 constexpr int kWaterZ = -1;
 
+// The spray bottle is the right end of a wide, mostly clear picture: only the bottle is grabbed
+// ((x, y, w, h) as fractions of the picture's size).
+constexpr engine::Rect kSprayGrabArea{0.8f, 0, 0.2f, 1};
 // The spray bottle's box: x in [0.4·w, w], y in [d, 0.9·H].
 constexpr float kSprayMinX = 0.4f, kSprayMaxTop = 0.9f;
 
@@ -202,7 +205,11 @@ engine::Rect WK_GouYaoZhaZhenScene::woundBox() const { return m_pWound ? m_pWoun
 void WK_GouYaoZhaZhenScene::createFirstToolSets()
 {
     m_pTissueBox = static_cast<engine::Sprite*>(createTrayTool(kTissueBox));
-    createTrayTool(kSpray);
+    if (auto* spray = dynamic_cast<JXTouchableSprite*>(createTrayTool(kSpray))) {
+        const engine::Size size = spray->getContentSize();
+        spray->setRect({kSprayGrabArea.origin.x * size.width, kSprayGrabArea.origin.y * size.height,
+                        kSprayGrabArea.size.width * size.width, kSprayGrabArea.size.height * size.height});
+    }
     makeToolCurrent(kSprayTag);
 }
 

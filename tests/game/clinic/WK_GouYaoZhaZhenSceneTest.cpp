@@ -303,6 +303,9 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, TheSprayDroppedBeforeItReachedTheWoundGoesHome
 {
     build();
     JXTouchableSprite* spray = tool(Scene::kSprayTag);
+    // The clear left part of its picture does not take the bottle.
+    drag(world(spray, {40, 60}), world(spray, {40, 60}) + Vec2(80, 200));
+    EXPECT_EQ(spray->getPosition(), Vec2(100, 160));
     // Up the left side, clear of the wound.
     dragToolTo(spray, sprayGrab(), {90, 400});
     advance(0.35f);
