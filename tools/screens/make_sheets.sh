@@ -109,7 +109,9 @@ exam_items=()
 for p in 1 2 3 4; do
   for c in 1 2 3 4; do
     play_exam "exam-$p-$c" 640x960 "$p" "$c"
-    exam_items+=("$SHOTS/exam-$p-$c/exam.png=$p ${NAMES[$p]} · ${COMPLAINTS[$c]}"$'\n'"finger ${FINGER[$c]}")
+    note=""
+    [ "$p$c" = 13 ] && note="; no bite overlay"
+    exam_items+=("$SHOTS/exam-$p-$c/exam.png=$p ${NAMES[$p]} · ${COMPLAINTS[$c]}"$'\n'"finger ${FINGER[$c]}$note")
   done
 done
 play_exam exam-2-2-9x16 720x1280 2 2
