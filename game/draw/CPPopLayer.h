@@ -49,7 +49,6 @@ public:
 
 protected:
     CPPopLayer() = default;
-    using engine::Layer::init;
 
     engine::LayerColor* m_pMaskLayer = nullptr;   // child, z −999
     engine::Node* m_pSubNode = nullptr;           // child, z 0

@@ -63,7 +63,6 @@ public:
 
 protected:
     CPSticker() = default;
-    using engine::Sprite::init;
 
 private:
     engine::RenderTexture* makeBorder() const;
