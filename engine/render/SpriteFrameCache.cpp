@@ -202,6 +202,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it->second;
 }
 
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const
+{
+    auto it = m_frames.find(name);
+    return it != m_frames.end() ? it->second : nullptr;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 {
     auto it = m_frames.find(name);

@@ -54,6 +54,8 @@ public:
 
     // Null (and a log line) when no frame has that name. Owned by the cache.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The same without the log line: for callers that only ask whether a frame exists.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
 
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that the atlas file names (whatever texture they are on).

@@ -71,6 +71,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const
     return it != m_textures.end() ? it->second : nullptr;
 }
 
+std::string TextureCache::getKeyForTexture(const Texture2D* texture) const
+{
+    for (const auto& [key, cached] : m_textures)
+        if (cached == texture) return key;
+    return {};
+}
+
 void TextureCache::removeTexture(Texture2D* texture)
 {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {

@@ -26,6 +26,9 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     // The cached texture of a file name or key, or null. Does not load.
     Texture2D* getTextureForKey(const std::string& fileName) const;
+    // The key `texture` is cached under (a full path for files), or "" when it is not cached.
+    // Resolves no file name, so it never counts a file as missing.
+    std::string getKeyForTexture(const Texture2D* texture) const;
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);

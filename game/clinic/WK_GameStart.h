@@ -1,24 +1,58 @@
-// The title scene's layer (a stand-in until the title is built: an empty layer that answers Back
-// as every game scene does).
+// The title scene: the title drops in, a picture slides in at the bottom, the play button pops up
+// once it has arrived, and music and more-apps buttons sit in the top-right corner.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/base/Geometry.h"
+#include "game/scenekit/SHIAPScene.h"
 
 namespace engine {
+class MenuItemImage;
+class Ref;
 class Scene;
-}
+} // namespace engine
 
-class WK_GameStart : public engine::Layer {
+class WK_GameStart : public SHIAPScene {
 public:
-    // A new scene holding the title layer. Autoreleased.
+    // Menu item tags.
+    static constexpr int kPlayTag = 1001;
+    static constexpr int kMoreAppsTag = 1004;
+
+    // A new scene: "pt_bg.png" behind the title layer. Autoreleased.
     static engine::Scene* scene();
     // Autoreleased; null when initialisation fails.
     static WK_GameStart* create();
+    // Starts the music (every time, whatever the music flag says) and the entrance animations.
     bool init() override;
 
-    // Back asks the Java side for the exit dialog.
-    void keyBackClicked() override;
+    // Click sound, then by tag: play goes to the patient choice (0.2 s fade), more apps asks the
+    // platform for the maker's other apps; other tags do nothing.
+    void menuCallback(engine::Ref* sender);
+    // Music off (icon "sound2.png") when the shared flag says on, else on from the start (icon
+    // "sound1.png"); flips the flag. No click sound.
+    void musicCallback(engine::Ref* sender);
+    // Shows the play item and pops it from 0.6 to 1.1 (0.5 s) and back to 1.0 (0.3 s).
+    void startButtonAction();
+
+    // Children of the title layer's content layers; valid while the layer lives (null if the
+    // item's picture is missing).
+    engine::MenuItemImage* getSoundItem() const { return m_pSoundItem; }
+    engine::MenuItemImage* getMoreItem() const { return m_pMoreItem; }
+    engine::MenuItemImage* getPlayItem() const { return m_pPlayItem; }
+    engine::Layer* getTopLayer() const { return m_pTopLayer; }
+    engine::Layer* getBottomLayer() const { return m_pBottomLayer; }
 
 protected:
     WK_GameStart() = default;
+
+private:
+    void buildTop();
+    void buildBottom();
+
+    engine::Size m_obDesignSize;
+    // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.
+    engine::Layer* m_pTopLayer = nullptr;
+    engine::Layer* m_pBottomLayer = nullptr;
+    engine::MenuItemImage* m_pSoundItem = nullptr;
+    engine::MenuItemImage* m_pMoreItem = nullptr;
+    engine::MenuItemImage* m_pPlayItem = nullptr;
 };

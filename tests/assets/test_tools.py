@@ -347,6 +347,56 @@ class ManifestTest(unittest.TestCase):
                     self.load(text)
 
 
+class TextAssetTest(unittest.TestCase):
+    """Text assets (the particle description): read from the manifest, written by the build
+    from what their script prints, checked as property lists naming pictures that exist."""
+
+    def test_manifest_build_and_check(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
+        import build  # noqa: E402
+        with tempfile.TemporaryDirectory() as tmp:
+            script = os.path.join(tmp, "w.py")
+            with open(script, "w") as f:
+                f.write("import os\nprint('<plist><dict><key>textureFileName</key><string>%s'"
+                        "'</string></dict></plist>' % os.environ['PC_PARAMS'].split('=')[1])\n")
+            path = os.path.join(tmp, "m.txt")
+            with open(path, "w") as f:
+                f.write("text fx.plist %s pic=dot.png\n" % script)
+            entry = manifest.load(path)[0]
+            self.assertEqual((entry.kind, entry.size, entry.params),
+                             ("text", None, {"pic": "dot.png"}))
+            old = manifest.OUT
+            manifest.OUT = tmp
+            try:
+                build.text(entry, tmp)
+            finally:
+                manifest.OUT = old
+            out = os.path.join(tmp, "fx.plist")
+            with self.assertRaises(check.Fault):        # the picture it names is not there yet
+                check.check_plist(out)
+            open(os.path.join(tmp, "dot.png"), "wb").close()
+            check.check_plist(out)
+            with open(out, "w") as f:
+                f.write("<plist><array/></plist>")
+            with self.assertRaises(check.Fault):
+                check.check_plist(out)
+
+    def test_water_description_is_usable(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "assets-src", "shared"))
+        import water_plist  # noqa: E402
+        v = dict(water_plist.values())
+        self.assertGreaterEqual(v["maxParticles"], 1)
+        self.assertGreater(v["particleLifespan"], v["particleLifespanVariance"])
+        # the scenes take the effect off the bottle themselves; one that ended by itself would
+        # remove itself while they still hold it
+        self.assertEqual(v["duration"], -1)
+        names = {e.output for e in manifest.load()}
+        self.assertIn(v["textureFileName"], names)
+        root = ET.fromstring(water_plist.plist(water_plist.values()))
+        self.assertEqual([k.text for k in root.find("dict").findall("key")],
+                         [k for k, _ in water_plist.VALUES])
+
+
 class SoundCheckTest(unittest.TestCase):
     def wav(self, seconds, rate=22050):
         buf = io.BytesIO()

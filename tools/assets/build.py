@@ -69,6 +69,13 @@ def sound(entry, tmp):
     return entry.output
 
 
+def text(entry, tmp):
+    out = entry.output_path
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(svgcompose.generate(entry.source_path, entry.params))
+    return entry.output
+
+
 def atlas_sources(entry, tmp):
     """The files an atlas packs: staged frames of those names, else pictures under assets/."""
     paths = []
@@ -119,7 +126,7 @@ def main(argv):
             sys.exit("no manifest entry named %s" % " ".join(argv))
     with tempfile.TemporaryDirectory(prefix="pc-assets-") as tmp:
         for kind, fn in (("png", render), ("frame", render), ("sheet", render), ("sound", sound),
-                         ("atlas", pack)):
+                         ("text", text), ("atlas", pack)):
             todo = [e for e in entries if e.kind == kind]
             if todo:
                 print("%s (%d)" % (kind, len(todo)))

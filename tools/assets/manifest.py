@@ -12,6 +12,8 @@ starts a comment, so colours like c=#6e3f24 can be parameters:
   atlas  OUTPUT.plist  SOURCE.png,SOURCE.png,...  [padding=N trim=0|1 rotate=0|1 max=N format=2|3]
                                                      packed from frame entries of those names,
                                                      else from pictures already under assets/
+  text   OUTPUT  SOURCE.py  [key=value ...]          a text file under assets/ (a particle
+                                                     description, ...): what SOURCE.py prints
 
 Sources are relative to assets-src/. Pictures are drawn in design units and rendered at two pixels
 per unit, so a picture of W x H pixels is a W/2 x H/2 unit sprite in the game.
@@ -85,7 +87,7 @@ def load(path=MANIFEST):
                 continue
             where = "%s:%d" % (os.path.basename(path), n)
             kind = line[0]
-            if kind not in ("png", "frame", "sheet", "sound", "atlas") or len(line) < 3:
+            if kind not in ("png", "frame", "sheet", "sound", "atlas", "text") or len(line) < 3:
                 raise ManifestError("%s: cannot read %r" % (where, raw.strip()))
             e = Entry(kind=kind, output=line[1], source=line[2], line=n)
             rest = line[3:]

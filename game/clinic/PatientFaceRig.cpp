@@ -1,0 +1,273 @@
+// The patient face rig and the styles of the scenes that show it.
+#include "game/clinic/PatientFaceRig.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Placement on the body, per patient: x as a fraction of the body's width W, y of its height H.
+// Brows are anchored at their bottom middle and get half their own width added to x; eyes and
+// mouth are anchored at their lower-left corner.
+struct FacePlacement {
+    engine::Vec2 browLeft, browRight, eyeLeft, eyeRight, mouth;
+};
+constexpr FacePlacement kPlacement[4] = {
+    {{0.35625f, 0.727f}, {0.514f, 0.7302f}, {0.3266f, 0.64896f}, {0.5266f, 0.651f}, {0.3578f, 0.5417f}},
+    {{0.3625f, 0.7396f}, {0.5078f, 0.7396f}, {0.321875f, 0.6365f}, {0.514f, 0.63854f}, {0.364f, 0.52083f}},
+    {{0.3453f, 0.725f}, {0.509375f, 0.725f}, {0.3266f, 0.6458f}, {0.503125f, 0.64375f}, {0.359375f, 0.552f}},
+    {{0.3547f, 0.733f}, {0.503f, 0.7292f}, {0.3328f, 0.6646f}, {0.515625f, 0.6604f}, {0.3578125f, 0.56875f}},
+};
+
+// Reference point of an eye: its lower-left corner raised by this fraction of its height; the
+// eye's centre is then the reference plus (0.5, 0.4) of the eye's size.
+constexpr float kReferenceRaise = 0.1f;
+constexpr float kCentreFromReferenceX = 0.5f;
+constexpr double kCentreFromReferenceY = 0.4;
+
+// Brow loop.
+constexpr float kBrowTilt = 10;               // degrees, clockwise for the left brow
+constexpr float kBrowTiltTime = 1.0f / 15;
+constexpr float kBrowHold = 1.0f;
+constexpr float kBrowBackTime = 0.2f;
+constexpr float kBrowRest = 0.2f;
+
+// Nose loop.
+constexpr float kNoseStretchY = 1.3f;
+constexpr float kNoseStretchTime = 0.8f;
+constexpr float kNoseHold = 0.8f;
+constexpr float kNoseBackTime = 0.4f;
+constexpr float kNoseRestBase = 2.8f;
+constexpr int kNoseRestChoices = 3;            // + 0, 1 or 2 s
+
+constexpr PatientFaceRig::EyeballStart kLiveEyeballs[4] = {
+    {1.0f, 0.5f, 1.0f, 0.5f},
+    {0.55f, 0.5f, 0.55f, 0.5f},
+    {0.75f, 0.6f, 0.75f, 0.6f},
+    {0.9f, 0.6f, 0.75f, 0.6f},
+};
+// Runny nose of the examination room and the infusion: k = 0.85 for patients 1 and 4, 0.5 for 2 and 3.
+constexpr PatientFaceRig::NosePlace kLiveNose[4] = {
+    {0.434375, 0.5, 0.5854, 0.85},
+    {0.434375, 0.5, 0.5854, 0.5},
+    {0.434375, 0.5, 0.5854, 0.5},
+    {0.434375, 0.5, 0.5854, 0.85},
+};
+constexpr float kPatient2Shift[4] = {0, 0.45f, 0, 0};
+
+const PatientFaceRig::Style kExamRoom = {
+    "examination room", 1, 1, {1, 1, 1, 1}, {true, true, true, true}, {false, false, false, true},
+    {kLiveEyeballs[0], kLiveEyeballs[1], kLiveEyeballs[2], kLiveEyeballs[3]},
+    {kPatient2Shift[0], kPatient2Shift[1], kPatient2Shift[2], kPatient2Shift[3]},
+    true, true, PatientFaceRig::NoseRule::ColdOnly,
+    {kLiveNose[0], kLiveNose[1], kLiveNose[2], kLiveNose[3]}, false,
+};
+
+const PatientFaceRig::Style kInfusion = [] {
+    PatientFaceRig::Style style = kExamRoom;
+    style.name = "infusion";
+    style.noseOpacityReset = true;
+    return style;
+}();
+
+const PatientFaceRig::Style kTemperature = {
+    "temperature", 1, 1, {1, 1, 1, 1}, {true, true, true, true}, {false, false, false, true},
+    {kLiveEyeballs[0], {0.65f, 0.5f, 0.65f, 0.5f}, kLiveEyeballs[2], kLiveEyeballs[3]},
+    {0, 0, 0, 0},
+    true, true, PatientFaceRig::NoseRule::Always,
+    {{0.434375, 0.5, 0.593, 0.85}, {0.45, 0.54, 0.593, 0.5}, {0.434375, 0.5, 0.6, 0.5}, {0.434375, 0.5, 0.62, 0.5}},
+    false,
+};
+
+// The healed patient: happy brows and mouth, patient 4 with closed (happy) eyes and no eyeballs,
+// nothing moving.
+const PatientFaceRig::Style kResult = {
+    "result", 2, 2, {1, 1, 1, 2}, {true, true, true, false}, {false, false, false, false},
+    {{1.25f, 0.5f, 1.25f, 0.5f}, {0.7f, 0.425f, 0.7f, 0.425f}, {0.9f, 0.58f, 0.9f, 0.58f}, {0, 0, 0, 0}},
+    {0, 0, 0, 0},
+    false, false, PatientFaceRig::NoseRule::None,
+    {},
+    false,
+};
+
+std::string pictureName(const char* pattern, int patient, int variant)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, patient, variant);
+    return name;
+}
+
+} // namespace
+
+const PatientFaceRig::Style& PatientFaceRig::examRoomStyle() { return kExamRoom; }
+const PatientFaceRig::Style& PatientFaceRig::temperatureStyle() { return kTemperature; }
+const PatientFaceRig::Style& PatientFaceRig::infusionStyle() { return kInfusion; }
+const PatientFaceRig::Style& PatientFaceRig::resultStyle() { return kResult; }
+
+PatientFaceRig::PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body)
+    : m_pBody(body), m_pStyle(&style), m_nCharacter(patient), m_nSymptom(complaint)
+{
+    if (m_pBody) m_obBodySize = m_pBody->getContentSize();
+}
+
+PatientFaceRig* PatientFaceRig::create(const Style& style, int patient, int complaint, engine::Sprite* body)
+{
+    auto* rig = new PatientFaceRig(style, patient, complaint, body);
+    rig->autorelease();
+    return rig;
+}
+
+engine::Sprite* PatientFaceRig::addPart(const char* pattern, int variant, engine::Vec2 anchor)
+{
+    engine::Sprite* part = engine::Sprite::create(pictureName(pattern, m_nCharacter, variant));
+    if (!part) return nullptr;
+    part->setAnchorPoint(anchor);
+    m_pBody->addChild(part, 0);
+    return part;
+}
+
+void PatientFaceRig::initCharacterExpression()
+{
+    if (!m_pBody) return;
+    if (m_nCharacter < 1 || m_nCharacter > 4) {
+        engine::log("face rig (%s): no patient %d", m_pStyle->name, m_nCharacter);
+        return;
+    }
+    const int index = m_nCharacter - 1;
+    const Style& style = *m_pStyle;
+    const FacePlacement& at = kPlacement[index];
+    const float W = m_obBodySize.width, H = m_obBodySize.height;
+    auto onBody = [&](engine::Vec2 fraction) { return engine::Vec2(fraction.x * W, fraction.y * H); };
+
+    m_pBrowLeft = addPart("character_%d_brow_left_%d.png", style.browVariant, {0.5f, 0});
+    m_pBrowRight = addPart("character_%d_brow_right_%d.png", style.browVariant, {0.5f, 0});
+    for (engine::Sprite* brow : {m_pBrowLeft, m_pBrowRight}) {
+        if (!brow) continue;
+        const engine::Vec2 p = onBody(brow == m_pBrowLeft ? at.browLeft : at.browRight);
+        brow->setPosition(p.x + brow->getContentSize().width * 0.5f, p.y);
+    }
+
+    m_pEyeLeft = addPart("character_%d_eye_left_%d.png", style.eyeVariant[index], {0, 0});
+    if (m_pEyeLeft) m_pEyeLeft->setPosition(onBody(at.eyeLeft));
+    m_pEyeRight = addPart("character_%d_eye_right_%d.png", style.eyeVariant[index], {0, 0});
+    if (m_pEyeRight) m_pEyeRight->setPosition(onBody(at.eyeRight));
+
+    const EyeballStart& start = style.eyeballStart[index];
+    if (style.eyeballs[index]) {
+        const std::string eyeball = pictureName("character_%d_eyeball.png", m_nCharacter, 0);
+        if (m_pEyeLeft && (m_pEyeballLeft = engine::Sprite::create(eyeball))) {
+            m_pEyeLeft->addChild(m_pEyeballLeft, 0);
+            const engine::Size eye = m_pEyeLeft->getContentSize();
+            m_pEyeballLeft->setPosition(eye.width - start.leftInset * m_pEyeballLeft->getContentSize().width,
+                                        start.leftY * eye.height);
+        }
+        if (m_pEyeRight && (m_pEyeballRight = engine::Sprite::create(eyeball))) {
+            m_pEyeRight->addChild(m_pEyeballRight, 0);
+            const engine::Size eye = m_pEyeRight->getContentSize();
+            m_pEyeballRight->setPosition(start.rightInset * m_pEyeballRight->getContentSize().width,
+                                         start.rightY * eye.height);
+            if (style.hideRightEyeball[index]) m_pEyeballRight->setVisible(false);
+        }
+    }
+
+    m_pMouth = addPart("character_%d_mouth_%d.png", style.mouthVariant, {0, 0});
+    if (m_pMouth) m_pMouth->setPosition(onBody(at.mouth));
+
+    // Reference points, with the style's shift of both towards the nose (eyeball widths).
+    const float eyeballWidth = m_pEyeballLeft ? m_pEyeballLeft->getContentSize().width
+                               : m_pEyeballRight ? m_pEyeballRight->getContentSize().width
+                                                 : 0;
+    const float shift = style.referenceShift[index] * eyeballWidth;
+    if (m_pEyeLeft) {
+        const engine::Vec2 p = m_pEyeLeft->getPosition();
+        m_obEyeLeftRef = engine::Vec2(p.x + shift, p.y + kReferenceRaise * m_pEyeLeft->getContentSize().height);
+    }
+    if (m_pEyeRight) {
+        const engine::Vec2 p = m_pEyeRight->getPosition();
+        m_obEyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_pEyeRight->getContentSize().height);
+    }
+
+    const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_nSymptom == 1);
+    if (nose && (m_pNose = addPart("character_%d_biti.png", 0, {0.5f, 1}))) {
+        const NosePlace& place = style.nosePlace[index];
+        const engine::Size size = m_pNose->getContentSize();
+        m_pNose->setPosition(static_cast<float>(place.xW * W + place.xN * size.width),
+                             static_cast<float>(place.yH * H + place.yN * size.height));
+        playBitiAnimation();
+    }
+    if (style.browLoops) {
+        playMeimaoAnimationLeft();
+        playMeimaoAnimationRight();
+    }
+}
+
+engine::Vec2 PatientFaceRig::calculateRoundPosition(const engine::Vec2& target, const engine::Vec2& eyeCentre)
+{
+    const engine::Vec2 offset = target - eyeCentre;
+    const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    if (distance == 0) return eyeCentre;
+    return eyeCentre + offset * (kEyeballRadius / distance);
+}
+
+void PatientFaceRig::follow(engine::Sprite* eye, engine::Sprite* eyeball, const engine::Vec2& reference,
+                            const engine::Vec2& target)
+{
+    if (!eye || !eyeball) return;
+    const engine::Size size = eye->getContentSize();
+    const engine::Vec2 centreInBody(
+        reference.x + kCentreFromReferenceX * size.width,
+        static_cast<float>(static_cast<double>(reference.y) + kCentreFromReferenceY * size.height));
+    const engine::Vec2 centre = m_pBody->convertToWorldSpace(centreInBody);
+    eyeball->setPosition(eye->convertToNodeSpace(calculateRoundPosition(target, centre)));
+}
+
+void PatientFaceRig::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
+{
+    if (!m_pStyle->followsEyes || !m_pBody || !node) return;
+    const engine::Vec2 target = node->convertToWorldSpace(point);
+    follow(m_pEyeLeft, m_pEyeballLeft, m_obEyeLeftRef, target);
+    follow(m_pEyeRight, m_pEyeballRight, m_obEyeRightRef, target);
+}
+
+void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
+{
+    if (!brow) return;
+    brow->stopAllActions();
+    const engine::SEL_CallFunc again = left ? callfunc_selector(PatientFaceRig::playMeimaoAnimationLeft)
+                                            : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
+    brow->runAction(engine::Sequence::create({
+        engine::RotateTo::create(kBrowTiltTime, degrees),
+        engine::DelayTime::create(kBrowHold),
+        engine::RotateTo::create(kBrowBackTime, 0),
+        engine::DelayTime::create(kBrowRest),
+        engine::CallFunc::create(this, again),
+    }));
+}
+
+void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_pBrowLeft, kBrowTilt, true); }
+
+void PatientFaceRig::playMeimaoAnimationRight() { browLoop(m_pBrowRight, -kBrowTilt, false); }
+
+void PatientFaceRig::playBitiAnimation()
+{
+    if (!m_pNose) return;
+    if (m_pStyle->noseOpacityReset) m_pNose->setOpacity(255);
+    m_pNose->stopAllActions();
+    const float rest = kNoseRestBase + static_cast<float>(std::rand() % kNoseRestChoices);
+    m_pNose->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(kNoseStretchTime, 1, kNoseStretchY),
+        engine::DelayTime::create(kNoseHold),
+        engine::ScaleTo::create(kNoseBackTime, 1, 1),
+        engine::DelayTime::create(rest),
+        engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
+    }));
+}

@@ -1,0 +1,110 @@
+#include "game/scenekit/JXTouchableSprite.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+
+JXTouchableSprite* JXTouchableSprite::spriteWithFileName(const std::string& file)
+{
+    auto* sprite = new JXTouchableSprite();
+    if (!sprite->initWithFile(file)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->initSprite();
+    sprite->autorelease();
+    return sprite;
+}
+
+void JXTouchableSprite::initSprite()
+{
+    m_pDelegate = nullptr;
+    m_obLastPoint = {};
+    m_obTouchRect = {};
+    m_bHasTouchRect = false;
+    m_bIsMoving = false;
+    m_bTouchEnabled = true;
+}
+
+void JXTouchableSprite::setRect(const engine::Rect& rect)
+{
+    m_obTouchRect = rect;
+    m_bHasTouchRect = true;
+}
+
+engine::Rect JXTouchableSprite::getRect() const
+{
+    if (m_bHasTouchRect) return m_obTouchRect;
+    const engine::Size size = getContentSize();
+    const float w = size.width <= 20 ? 20 : size.width;
+    const float h = size.height <= 20 ? 20 : size.height;
+    return {(w - size.width) * -0.5f, (h - size.height) * -0.5f, w, h};
+}
+
+void JXTouchableSprite::registerTouch()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void JXTouchableSprite::unregisterTouch()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
+        static_cast<engine::TargetedTouchDelegate*>(this));
+}
+
+void JXTouchableSprite::setTouchEnabled(bool enabled)
+{
+    if (enabled == m_bTouchEnabled) return;
+    if (isRunning()) {
+        if (enabled) registerTouch();
+        else unregisterTouch();
+    }
+    m_bTouchEnabled = enabled;
+}
+
+engine::Vec2 JXTouchableSprite::getPointInParentNode(engine::Touch* touch, engine::Node* node) const
+{
+    const engine::Vec2 gl = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
+    return node->convertToNodeSpace(gl);
+}
+
+void JXTouchableSprite::onEnter()
+{
+    engine::Sprite::onEnter();
+    if (m_bTouchEnabled) registerTouch();
+}
+
+void JXTouchableSprite::onExit()
+{
+    engine::Sprite::onExit();
+    if (m_bTouchEnabled) unregisterTouch();
+}
+
+bool JXTouchableSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
+{
+    if (!isVisibleInTree()) return false;
+    const engine::Vec2 own = getPointInParentNode(touch, this);
+    const engine::Vec2 inParent = getParent() ? getPointInParentNode(touch, getParent()) : own;
+    m_bIsMoving = getRect().containsPoint(own);
+    if (!m_bIsMoving) return false;
+    if (m_pDelegate) m_pDelegate->didStartMovingSprite(this);
+    m_obLastPoint = inParent;
+    return true;
+}
+
+void JXTouchableSprite::ccTouchMoved(engine::Touch* touch, engine::Event*)
+{
+    if (!m_bIsMoving || !getParent()) return;
+    const engine::Vec2 point = getPointInParentNode(touch, getParent());
+    setPosition(getPosition() + (point - m_obLastPoint));
+    m_obLastPoint = point;
+    if (m_pDelegate) m_pDelegate->didMoveSprite(this);
+}
+
+void JXTouchableSprite::ccTouchEnded(engine::Touch*, engine::Event*)
+{
+    if (!m_bIsMoving) return;
+    m_bIsMoving = false;
+    if (m_pDelegate) m_pDelegate->didEndMovingSprite(this);
+}
+
+void JXTouchableSprite::ccTouchCancelled(engine::Touch* touch, engine::Event* event) { ccTouchEnded(touch, event); }

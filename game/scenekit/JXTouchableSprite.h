@@ -1,0 +1,69 @@
+// A draggable tool: a picture that claims a touch landing on it, follows the finger (keeping the
+// grab offset) and reports start, every move and end to its delegate. Snapping, hit tests and
+// drops are the delegate's job.
+#pragma once
+
+#include "engine/core/Touch.h"
+#include "engine/scene/Sprite.h"
+
+#include <string>
+
+class JXTouchableSprite;
+
+// Receives the three drag calls, in this order: start, every move, end.
+class JXTouchableSpriteDelegate {
+public:
+    virtual ~JXTouchableSpriteDelegate() = default;
+    virtual void didStartMovingSprite(JXTouchableSprite* sprite) = 0;
+    virtual void didMoveSprite(JXTouchableSprite* sprite) = 0;
+    virtual void didEndMovingSprite(JXTouchableSprite* sprite) = 0;
+};
+
+class JXTouchableSprite : public engine::Sprite, public engine::TargetedTouchDelegate {
+public:
+    // Touch priority of every tool: after menus (−128), before the scene layers (0).
+    static constexpr int kTouchPriority = 1;
+
+    // Autoreleased, or null when the picture cannot be loaded.
+    static JXTouchableSprite* spriteWithFileName(const std::string& file);
+    virtual void initSprite();
+
+    JXTouchableSpriteDelegate* getDelegate() const { return m_pDelegate; }
+    // Not owned. Must be set before the sprite can receive a touch.
+    void setDelegate(JXTouchableSpriteDelegate* delegate) { m_pDelegate = delegate; }
+
+    // A custom hit rectangle in the sprite's own coordinates; there is no way back to the default.
+    void setRect(const engine::Rect& rect);
+    // The custom rectangle, or the content bounds grown about their centre to at least 20 × 20.
+    engine::Rect getRect() const;
+
+    // Registers or unregisters at once when the value changes (while on the stage); same value: nothing.
+    void setTouchEnabled(bool enabled);
+    bool isTouchEnabled() const { return m_bTouchEnabled; }
+    bool isMoving() const { return m_bIsMoving; }
+
+    // The touch's location in `node`'s space.
+    engine::Vec2 getPointInParentNode(engine::Touch* touch, engine::Node* node) const;
+
+    void onEnter() override;
+    void onExit() override;
+
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+protected:
+    JXTouchableSprite() = default;
+
+    JXTouchableSpriteDelegate* m_pDelegate = nullptr;
+    engine::Vec2 m_obLastPoint;     // last finger position in the parent's space
+    engine::Rect m_obTouchRect;
+    bool m_bHasTouchRect = false;
+    bool m_bIsMoving = false;
+    bool m_bTouchEnabled = true;
+
+private:
+    void registerTouch();
+    void unregisterTouch();
+};

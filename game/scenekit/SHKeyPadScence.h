@@ -1,0 +1,15 @@
+// The layer every game scene's layer derives from: it owns the Back key, which asks the Java side
+// whether to quit.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+class SHKeyPadScence : public engine::Layer {
+public:
+    // Initialises as a plain layer and enables the keypad.
+    bool init() override;
+
+    // Shows the platform's exit-confirmation dialog; whether the app quits is the dialog's decision.
+    void keyBackClicked() override;
+    void keyMenuClicked() override {}
+};

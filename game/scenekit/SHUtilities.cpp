@@ -1,0 +1,108 @@
+#include "game/scenekit/SHUtilities.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "game/app/DDSharers.h"
+
+#include <cstdio>
+
+namespace {
+
+engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+
+} // namespace
+
+float SHUtilities::calculateFitScaleTimes(const engine::Size& size)
+{
+    const engine::Size win = windowSize();
+    const float sx = win.width / size.width, sy = win.height / size.height;
+    return sx < sy ? sx : sy;
+}
+
+float SHUtilities::calculateFillScaleTimes(const engine::Size& size)
+{
+    const engine::Size win = windowSize();
+    const float sx = win.width / size.width, sy = win.height / size.height;
+    return sx > sy ? sx : sy;
+}
+
+// fx, fy: 0 pins to the left/bottom, 0.5 centres, 1 pins to the right/top.
+void SHUtilities::pinLayer(engine::Node* layer, const engine::Size& size, float fx, float fy)
+{
+    const engine::Size win = windowSize();
+    const float s = calculateFitScaleTimes(size);
+    layer->setAnchorPoint(engine::Vec2(0, 0));
+    layer->setScale(s);
+    layer->setPosition((win.width - s * size.width) * fx, (win.height - s * size.height) * fy);
+}
+
+void SHUtilities::scaleLayerToLeftbottom(engine::Node* layer, const engine::Size& size) { pinLayer(layer, size, 0, 0); }
+void SHUtilities::scaleLayerToRightbottom(engine::Node* layer, const engine::Size& size) { pinLayer(layer, size, 1, 0); }
+void SHUtilities::scaleLayerToLeftTop(engine::Node* layer, const engine::Size& size) { pinLayer(layer, size, 0, 1); }
+void SHUtilities::scaleLayerToRightTop(engine::Node* layer, const engine::Size& size) { pinLayer(layer, size, 1, 1); }
+void SHUtilities::scaleLayerToMiddleTop(engine::Node* layer, const engine::Size& size) { pinLayer(layer, size, 0.5f, 1); }
+void SHUtilities::scaleLayerToMiddleBottom(engine::Node* layer, const engine::Size& size)
+{
+    pinLayer(layer, size, 0.5f, 0);
+}
+
+engine::Vec2 SHUtilities::getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node)
+{
+    if (touches.empty() || !node) return {};
+    const engine::Vec2 gl = engine::Director::getInstance()->convertToGL(touches.front()->getLocationInView());
+    return node->convertToNodeSpace(gl);
+}
+
+void SHUtilities::changZOrderForNode(engine::Node* node, int z)
+{
+    engine::Node* parent = node ? node->getParent() : nullptr;
+    if (!parent) return;
+    node->retain();
+    node->removeFromParentAndCleanup(true);
+    parent->addChild(node, z);
+    node->release();
+}
+
+engine::Size SHUtilities::sizeOf(const engine::Node* node) { return node ? node->getContentSize() : engine::Size(); }
+
+std::string SHUtilities::convertIntToString(int32_t value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes)
+{
+    const engine::Size win = windowSize();
+    auto* target = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target) return false;
+    target->setPosition(win.width * 0.5f, win.height * 0.5f);
+    target->begin();
+    for (engine::Node* node : nodes)
+        if (node) target->visitNode(node);
+    target->end();
+
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    const bool saved = target->saveToFile(path, false);
+    if (!saved) engine::log("SHUtilities: could not write %s", path.c_str());
+    return saved;
+}
+
+void SHUtilities::save(engine::Ref*)
+{
+    const int counter = engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", 0);
+    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + convertIntToString(counter) +
+                                   ".png");
+}
+
+void SHUtilities::mail(engine::Ref*)
+{
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    DDSharers::shareByEmailWithFile(engine::FileUtils::getInstance()->getWritablePath() + "screen.png");
+}

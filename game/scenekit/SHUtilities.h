@@ -1,0 +1,57 @@
+// Layout and touch helpers shared by every scene: fit/fill scales of the 320 × 480 frame, pinning a
+// content layer to a corner or an edge of the window, touch points in a node's space, and the
+// screenshot and sharing calls of the result scene.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Touch.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Layer;
+class Node;
+class Ref;
+} // namespace engine
+
+class SHUtilities {
+public:
+    // The nominal frame every scene lays out in, design units.
+    static constexpr engine::Size kDesignFrame{320, 480};
+
+    // The smaller (fit) or larger (fill) of window width ÷ size width and window height ÷ size height.
+    static float calculateFitScaleTimes(const engine::Size& size);
+    static float calculateFillScaleTimes(const engine::Size& size);
+
+    // Anchor (0, 0), scale = fit scale of `size`, position so the scaled frame touches the named
+    // corner or edge of the window.
+    static void scaleLayerToLeftbottom(engine::Node* layer, const engine::Size& size);
+    static void scaleLayerToRightbottom(engine::Node* layer, const engine::Size& size);
+    static void scaleLayerToLeftTop(engine::Node* layer, const engine::Size& size);
+    static void scaleLayerToRightTop(engine::Node* layer, const engine::Size& size);
+    static void scaleLayerToMiddleTop(engine::Node* layer, const engine::Size& size);
+    static void scaleLayerToMiddleBottom(engine::Node* layer, const engine::Size& size);
+
+    // One touch of the set (the first), from view coordinates into `node`'s space.
+    static engine::Vec2 getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node);
+    // Re-inserts `node` under its parent with z-order `z` (with clean-up: its actions stop).
+    static void changZOrderForNode(engine::Node* node, int z);
+    static std::string convertIntToString(int32_t value);
+    static bool isGlVersionCorrect() { return true; }
+    // The node's content size; zero for null (a picture that could not be loaded), so that layout
+    // formulas stay finite when a picture is missing.
+    static engine::Size sizeOf(const engine::Node* node);
+
+    // Renders `nodes` in order into a window-sized picture (one pixel per design unit) and writes
+    // it as an RGB PNG named `name` in the writable directory. Returns whether the file was written.
+    static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes);
+    // Hands writable directory + "CAKE_PICTURE" + ".png" to the album.
+    static void save(engine::Ref* sender);
+    // Hands writable directory + "screen.png" to the mail composer.
+    static void mail(engine::Ref* sender);
+
+private:
+    static void pinLayer(engine::Node* layer, const engine::Size& size, float fx, float fy);
+};

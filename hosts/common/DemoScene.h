@@ -1,0 +1,74 @@
+// The engine demo the hosts run when they are not running the game (--demo): a menu, a button,
+// a sprite to drag and a label, plus the device inputs, so every play-script command has
+// something to act on.
+//
+// DemoLayer (tags below): "Next" in the menu fades to DemoSecondLayer, whose Back returns;
+// the button shows and hides the star; the ball follows the finger, and dropped on the star it
+// hides it; a jolt of the device counts up the setting "demo_shakes"; "Photo" writes "demo.png"
+// to the writable directory and hands it to the album; Back asks to quit (showExitConfirmDlg),
+// Menu shows more apps (showMoreApp). The ball starts at a random place and a label shows the
+// clock, so that a seeded run (pinned clock, seeded generator) is seen to repeat exactly.
+#pragma once
+
+#include "engine/scene/Layer.h"
+#include "engine/ui/Control.h"
+
+namespace engine {
+class MenuItem;
+class Scene;
+class Sprite;
+} // namespace engine
+
+namespace pocketclinic::host {
+
+class DemoLayer : public engine::Layer {
+public:
+    enum Tag {
+        kTagMenu = 1, kTagButton = 2, kTagBall = 3, kTagStar = 4, kTagLabel = 5, kTagClock = 6,
+        kTagNext = 11, kTagPhoto = 12,
+    };
+    static constexpr const char* kShakeSetting = "demo_shakes";
+    static constexpr const char* kPhotoFile = "demo.png";
+
+    // A new scene holding one DemoLayer. Autoreleased.
+    static engine::Scene* scene();
+    static DemoLayer* create();
+    bool init() override;
+
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+    void didAccelerate(const engine::Acceleration& acceleration) override;
+    void update(float dt) override;
+
+    void onNext(engine::Ref* sender);
+    void onPhoto(engine::Ref* sender);
+    void onStarButton(engine::Ref* sender, engine::ControlEvent event);
+
+private:
+    DemoLayer() = default;
+    engine::MenuItem* menuItem(const char* title, engine::SEL_MenuHandler selector);
+
+    engine::Sprite* m_pBall = nullptr;     // child
+    engine::Sprite* m_pStar = nullptr;     // child
+    bool m_bDragging = false;
+    bool m_bJolted = false;                // the last sample was past the jolt threshold
+    engine::Vec2 m_obGrip;                 // ball position minus finger, while dragging
+    long m_nClockShown = -1;               // the clock second the clock label shows
+};
+
+// The second scene of the demo: a label; Back returns to DemoLayer.
+class DemoSecondLayer : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static DemoSecondLayer* create();
+    bool init() override;
+    void keyBackClicked() override;
+
+private:
+    DemoSecondLayer() = default;
+};
+
+} // namespace pocketclinic::host

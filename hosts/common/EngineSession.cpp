@@ -1,0 +1,88 @@
+// Engine start-up, frame stepping and tear-down shared by the desktop and headless hosts.
+#include "hosts/common/EngineSession.h"
+
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TimeSource.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gles2/GLES2Renderer.h"
+#include "hosts/common/HostServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace pocketclinic::host {
+
+EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
+    : m_options(options), m_entry(entry), m_services(services)
+{
+    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    if (options.seed) {
+        m_pinnedClock = true;
+        m_clock = kSeededEpoch + *options.seed;
+        engine::setTimeSource([this] { return m_clock; });
+        std::srand(*options.seed);
+    } else {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+    }
+}
+
+EngineSession::~EngineSession()
+{
+    engine::Director* director = engine::Director::getInstance();
+    director->end();
+    // end() hands the scenes to the pool; draining runs their exits and frees them.
+    engine::AutoreleasePool::current().drain();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    director->setRenderer(nullptr);
+    m_renderer.reset();
+    if (m_pinnedClock) engine::setTimeSource({});
+}
+
+bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
+{
+    m_renderer = std::make_unique<engine::GLES2Renderer>();
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(m_renderer.get());
+    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    director->setGLDefaultValues();
+    m_entry.nativeInit(widthPixels, heightPixels);
+    if (!director->getRunningScene()) {
+        *error = "the app did not start a scene";
+        return false;
+    }
+    return true;
+}
+
+void EngineSession::runFrame(float dt)
+{
+    m_services.pump();
+    engine::Director::getInstance()->mainLoop(dt);
+    ++m_frames;
+    if (m_pinnedClock) m_clock += dt;
+}
+
+void EngineSession::contextRecreated(int widthPixels, int heightPixels)
+{
+    m_entry.nativeInit(widthPixels, heightPixels);
+}
+
+void EngineSession::resize(int widthPixels, int heightPixels)
+{
+    engine::Director::getInstance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
+}
+
+bool EngineSession::checkAssets() const
+{
+    std::vector<std::string> missing = engine::FileUtils::getInstance()->getMissingFiles();
+    if (missing.empty() || !m_options.strictAssets) return true;
+    std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
+    for (const auto& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    return false;
+}
+
+} // namespace pocketclinic::host

@@ -1,0 +1,63 @@
+// The engine as a host runs it: command-line options applied (writable directory, pinned clock,
+// seeded generators), the GLES2 renderer on the host's context, the app started through its
+// entries, and frames stepped one at a time. The host owns the GL context and the services.
+#pragma once
+
+#include "hosts/common/AppEntryPoints.h"
+#include "hosts/common/HostOptions.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GLES2Renderer;
+}
+
+namespace pocketclinic::host {
+
+class HostServices;
+
+class EngineSession {
+public:
+    // The clock a seeded run starts from (seconds since the epoch), plus the seed.
+    static constexpr double kSeededEpoch = 1600000000.0;
+
+    // Applies the options at once: the writable directory (when given), the clock and the
+    // generators (with a seed). `services` must outlive the session.
+    EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services);
+    // Ends the running scenes and drops the caches and the renderer; the context must still be current.
+    ~EngineSession();
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    // With the host's GL context current: makes the renderer and starts the app on a surface of
+    // width × height pixels. False, with `error` set, when nothing could be started.
+    bool start(int widthPixels, int heightPixels, std::string* error);
+    // One frame of `dt` seconds: what the services have due (album answers, dialogs), then the
+    // director's frame. A pinned clock advances by `dt`.
+    void runFrame(float dt);
+    // After the host destroyed its context and made a new one current: the app's native
+    // initialisation runs again and rebuilds the GL state.
+    void contextRecreated(int widthPixels, int heightPixels);
+    // The window's drawable changed size.
+    void resize(int widthPixels, int heightPixels);
+
+    // With strict assets: prints the files the game asked for that do not exist, and returns
+    // false when there were any. Otherwise true.
+    bool checkAssets() const;
+
+    const AppEntryPoints& entry() const { return m_entry; }
+    HostServices& services() { return m_services; }
+    long frames() const { return m_frames; }
+
+private:
+    HostOptions m_options;
+    AppEntryPoints m_entry;
+    HostServices& m_services;
+    std::unique_ptr<engine::GLES2Renderer> m_renderer;
+    bool m_pinnedClock = false;
+    double m_clock = 0; // the pinned clock, seconds
+    long m_frames = 0;
+};
+
+} // namespace pocketclinic::host

@@ -1,0 +1,154 @@
+// Command-line parsing for both hosts.
+#include "hosts/common/HostOptions.h"
+
+#include <charconv>
+
+namespace pocketclinic::host {
+
+namespace {
+
+template <class T>
+bool parseWhole(const std::string& text, T* out)
+{
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSize(const std::string& text, int* w, int* h)
+{
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int width = 0, height = 0;
+    if (!parseWhole(text.substr(0, x), &width) || !parseWhole(text.substr(x + 1), &height)) return false;
+    // Past this a surface cannot be made anyway, and width × height × 4 must not overflow.
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) return false;
+    *w = width;
+    *h = height;
+    return true;
+}
+
+} // namespace
+
+const char* hostUsage()
+{
+    return "usage: pocket-clinic [options]\n"
+           "  --size WxH          window size in pixels (default 720x1280)\n"
+           "  --data DIR          writable directory for settings and pictures (default: the XDG\n"
+           "                      data directory; headless: a fresh one, removed after the run)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
+           "  --demo              run the engine's demo scene instead of the game\n"
+           "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
+           "  --headless          no window: play on an offscreen context\n"
+           "headless only:\n"
+           "  --script FILE       play script to run\n"
+           "  --shots DIR         where `shot NAME` writes NAME.png\n"
+           "  --album ok|fail|silent  how album saves are answered (default ok)\n"
+           "  --version, --help\n";
+}
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error)
+{
+    HostOptions o;
+    bool headlessOnly = false;
+    std::string headlessOnlyName;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        auto markHeadless = [&] {
+            headlessOnly = true;
+            headlessOnlyName = a;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--strict-assets") {
+            o.strictAssets = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--size") {
+            if (!value(&v)) return std::nullopt;
+            if (!parseSize(v, &o.width, &o.height)) {
+                *error = "--size wants WxH in pixels (1 to 16384 each), not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data") {
+            if (!value(&o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                *error = "--data needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            uint32_t seed = 0;
+            if (!value(&v)) return std::nullopt;
+            if (!parseWhole(v, &seed)) {
+                *error = "--seed wants a non-negative 32-bit integer, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--frames") {
+            if (!value(&v)) return std::nullopt;
+            if (!parseWhole(v, &o.frames) || o.frames < 0) {
+                *error = "--frames wants a non-negative integer, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            markHeadless();
+            if (!value(&o.scriptFile)) return std::nullopt;
+        } else if (a == "--shots") {
+            markHeadless();
+            if (!value(&o.shotsDir)) return std::nullopt;
+            if (o.shotsDir.empty()) {
+                *error = "--shots needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--album") {
+            markHeadless();
+            if (!value(&v)) return std::nullopt;
+            if (v == "ok") o.album = AlbumAnswer::Confirm;
+            else if (v == "fail") o.album = AlbumAnswer::Fail;
+            else if (v == "silent") o.album = AlbumAnswer::Silent;
+            else {
+                *error = "--album wants ok, fail or silent, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--selftest-shot") {
+            if (!value(&o.selftestShot)) return std::nullopt;
+        } else if (a == "--selftest-escape-at") {
+            if (!value(&v)) return std::nullopt;
+            if (!parseWhole(v, &o.selftestEscapeAt) || o.selftestEscapeAt < 0) {
+                *error = "--selftest-escape-at wants a frame number";
+                return std::nullopt;
+            }
+        } else if (a == "--selftest-exit-answer") {
+            if (!value(&v)) return std::nullopt;
+            if (v != "quit" && v != "stay") {
+                *error = "--selftest-exit-answer wants quit or stay";
+                return std::nullopt;
+            }
+            o.selftestExitAnswer = v == "quit";
+        } else {
+            *error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (headlessOnly && !o.headless) {
+        *error = headlessOnlyName + " needs --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace pocketclinic::host

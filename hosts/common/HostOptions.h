@@ -1,0 +1,39 @@
+// The command line of `pocket-clinic`: one executable for the desktop window and the headless player.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pocketclinic::host {
+
+// How the headless platform side answers an album save.
+enum class AlbumAnswer { Confirm, Fail, Silent };
+
+struct HostOptions {
+    bool headless = false;
+    int width = 720, height = 1280;   // window (or surface) size in pixels
+    std::string dataDir;              // writable directory; empty: the host's default
+    std::optional<uint32_t> seed;     // pins the time source and seeds the generators
+    std::string scriptFile;           // headless only
+    std::string shotsDir;             // headless only
+    long frames = -1;                 // stop after this many frames (-1: no limit)
+    bool strictAssets = false;        // fail at the end when the game asked for missing files
+    AlbumAnswer album = AlbumAnswer::Confirm; // headless only
+    bool demo = false;                // run the engine's demo scene instead of the game
+    bool help = false, version = false;
+
+    // Hidden, for the desktop smoke test.
+    std::string selftestShot;         // read back the window into this PNG when the run ends
+    long selftestEscapeAt = -1;       // queue an Escape key press at this frame
+    std::optional<bool> selftestExitAnswer; // answer the exit dialog without showing it
+};
+
+// Parses argv[1..]; on a bad command line returns nothing and sets `error` to one line.
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error);
+
+// Usage text for --help.
+const char* hostUsage();
+
+} // namespace pocketclinic::host

@@ -1,0 +1,289 @@
+// The desktop frame loop: SDL events to engine input, one frame, swap, pace.
+#include "hosts/desktop/DesktopHost.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Accelerometer.h"
+#include "engine/core/Director.h"
+#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/platform/TimeSource.h"
+#include "engine/platform/audio/AudioEngine.h"
+#include "engine/platform/audio/sdl/SdlAudio.h"
+#include "engine/render/Image.h"
+#include "hosts/common/EngineSession.h"
+#include "hosts/common/Jolt.h"
+#include "hosts/desktop/DesktopServices.h"
+#include "hosts/desktop/MouseShake.h"
+#include "hosts/desktop/SdlGLContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+namespace pocketclinic::host {
+
+namespace {
+
+class DesktopLoop {
+public:
+    DesktopLoop(const HostOptions& options, SdlGLContext& context, EngineSession& session, DesktopServices& services)
+        : m_options(options), m_context(context), m_session(session), m_services(services)
+    {
+    }
+
+    void run()
+    {
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!m_quit) {
+            if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) break;
+            if (m_options.selftestEscapeAt == m_session.frames()) pushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            SDL_Event event;
+            if (m_background && SDL_WaitEventTimeout(&event, 100)) handle(event);
+            while (SDL_PollEvent(&event)) handle(event);
+            if (m_quit) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            float dt = m_options.seed ? 1.0f / 60 : float(std::clamp(double(now - last) / frequency, 0.0, 0.1));
+            last = now;
+
+            deliverSample();
+            m_session.runFrame(dt);
+            if (!m_options.selftestShot.empty()) m_lastShot.reset(m_context.readWindowPixels());
+            m_context.swapBuffers();
+
+            if (m_services.quitRequested()) m_quit = true;
+            pace(now, frequency);
+        }
+    }
+
+    // Writes the last frame read back for --selftest-shot; false when there is none or it fails.
+    bool saveSelftestShot() const
+    {
+        if (m_options.selftestShot.empty()) return true;
+        return m_lastShot && m_lastShot->saveToFile(m_options.selftestShot, false);
+    }
+
+private:
+    static void pushKey(SDL_Scancode scancode, SDL_Keycode key)
+    {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+
+    // Window points to view pixels.
+    engine::Vec2 toView(int x, int y) const
+    {
+        return engine::Vec2(float(x) * m_context.pixelsPerPointX(), float(y) * m_context.pixelsPerPointY());
+    }
+
+    void handle(const SDL_Event& event)
+    {
+        engine::Director* director = engine::Director::getInstance();
+        switch (event.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            switch (event.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+            case SDLK_AC_BACK:
+                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+                break;
+            case SDLK_F1:
+            case SDLK_MENU:
+            case SDLK_APPLICATION:
+                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+                break;
+            case SDLK_s:
+                jolt();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !m_fingerDown) {
+                m_fingerDown = true;
+                m_finger = toView(event.button.x, event.button.y);
+                director->getTouchDispatcher()->touchBegan(m_finger);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_fingerDown && (event.motion.state & SDL_BUTTON_LMASK)) {
+                m_finger = toView(event.motion.x, event.motion.y);
+                director->getTouchDispatcher()->touchMoved(m_finger);
+            }
+            if (m_shake.feed(double(event.motion.timestamp) / 1000.0, float(event.motion.x),
+                             (event.motion.state & SDL_BUTTON_RMASK) != 0))
+                jolt();
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown) {
+                m_fingerDown = false;
+                m_finger = toView(event.button.x, event.button.y);
+                director->getTouchDispatcher()->touchEnded(m_finger);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(event.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            toBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            toForeground();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& event)
+    {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            engine::Size drawable = m_context.getFramebufferSize();
+            m_session.resize(int(drawable.width), int(drawable.height));
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            toBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            toForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A finger that cannot be followed any more is cancelled, not lifted.
+            if (m_fingerDown) {
+                m_fingerDown = false;
+                engine::Director::getInstance()->getTouchDispatcher()->touchCancelled(m_finger);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void toBackground()
+    {
+        if (m_background) return;
+        m_background = true;
+        m_session.entry().enterBackground();
+    }
+
+    void toForeground()
+    {
+        if (!m_background) return;
+        m_background = false;
+        m_session.entry().enterForeground();
+    }
+
+    void jolt()
+    {
+        m_samples.clear();
+        for (const AccelSample& s : kJoltSamples) m_samples.push_back(s);
+    }
+
+    // One sample a frame, as a phone's accelerometer streams them: the jolt's, or the device at rest.
+    void deliverSample()
+    {
+        AccelSample s = kRestSample;
+        if (!m_samples.empty()) {
+            s = m_samples.front();
+            m_samples.pop_front();
+        }
+        engine::Acceleration a;
+        a.x = s.x;
+        a.y = s.y;
+        a.z = s.z;
+        a.timestamp = engine::currentTimeSeconds();
+        engine::Director::getInstance()->getAccelerometer()->setAcceleration(a);
+    }
+
+    // Keeps to the director's frame interval when the swap does not wait for the display.
+    void pace(Uint64 frameStart, double frequency)
+    {
+        const double interval = engine::Director::getInstance()->getAnimationInterval();
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (spent + 0.001 < interval) SDL_Delay(Uint32((interval - spent) * 1000));
+    }
+
+    const HostOptions& m_options;
+    SdlGLContext& m_context;
+    EngineSession& m_session;
+    DesktopServices& m_services;
+    MouseShake m_shake;
+    std::deque<AccelSample> m_samples;
+    engine::RefPtr<engine::Image> m_lastShot;
+    engine::Vec2 m_finger;
+    bool m_fingerDown = false;
+    bool m_background = false;
+    bool m_quit = false;
+};
+
+} // namespace
+
+int runDesktop(const HostOptions& options, AppEntryPoints entry)
+{
+    // The mouse is the finger; SDL's own mouse-to-touch events would be a second finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        std::string error;
+        std::unique_ptr<SdlGLContext> context = SdlGLContext::create("Pocket Clinic", options.width, options.height, &error);
+        if (!context) {
+            std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        engine::GLContext::setCurrent(context.get());
+        engine::log("window: %s context, %s", context->isES() ? "OpenGL ES" : "desktop OpenGL",
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        engine::AudioEngine::install(std::make_unique<engine::SdlAudio>());
+        {
+            DesktopServices services(entry.pictureDidSave, context->window(), options.selftestExitAnswer);
+            EngineSession session(options, entry, services);
+            engine::Size drawable = context->getFramebufferSize();
+            if (!session.start(int(drawable.width), int(drawable.height), &error)) {
+                std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
+                status = 1;
+            } else {
+                DesktopLoop loop(options, *context, session, services);
+                loop.run();
+                engine::log("quit after %ld frames", session.frames());
+                if (!loop.saveSelftestShot()) {
+                    std::fprintf(stderr, "pocket-clinic: cannot write %s\n", options.selftestShot.c_str());
+                    status = 1;
+                }
+                if (!session.checkAssets()) status = 1;
+            }
+        }
+        engine::AudioEngine::install(nullptr);
+        engine::GLContext::setCurrent(nullptr);
+    }
+    SDL_Quit();
+    return status;
+}
+
+} // namespace pocketclinic::host

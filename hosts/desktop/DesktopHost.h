@@ -1,0 +1,18 @@
+// `pocket-clinic` with a window: SDL2, a GLES2 context, the mouse as a finger, keys as the
+// phone's Back and Menu, a key or a mouse shake as a jolt of the device.
+//
+// Keys: Escape and Backspace are Back, F1 is Menu, S jolts the device (as does shaking the mouse
+// sideways with the right button held). Minimising the window sends the app to the background;
+// restoring it brings it back. Closing the window quits at once; Back asks first (the game's
+// exit dialog).
+#pragma once
+
+#include "hosts/common/AppEntryPoints.h"
+#include "hosts/common/HostOptions.h"
+
+namespace pocketclinic::host {
+
+// Runs until the player quits (or --frames is reached); the process exit code.
+int runDesktop(const HostOptions& options, AppEntryPoints entry);
+
+} // namespace pocketclinic::host

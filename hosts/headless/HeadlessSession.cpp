@@ -1,0 +1,173 @@
+// The headless PlayTarget: design points to view pixels, keys and samples to the engine's
+// dispatchers, screenshots read back from the offscreen window.
+#include "hosts/headless/HeadlessSession.h"
+
+#include "engine/core/Accelerometer.h"
+#include "engine/core/Director.h"
+#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TimeSource.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLRecovery.h"
+#include "engine/render/Image.h"
+#include "engine/render/gles2/HeadlessGLContext.h"
+#include "engine/scene/Scene.h"
+#include "hosts/headless/NodeQuery.h"
+#include "hosts/headless/ScriptPlayer.h"
+
+#include <filesystem>
+
+namespace pocketclinic::host {
+
+namespace {
+
+engine::Vec2 toView(float x, float y)
+{
+    return engine::Director::getInstance()->convertToUI(engine::Vec2(x, y));
+}
+
+} // namespace
+
+HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entry)
+    : m_options(options), m_services(entry.pictureDidSave, options.album),
+      m_session(std::make_unique<EngineSession>(options, entry, m_services))
+{
+}
+
+HeadlessSession::~HeadlessSession()
+{
+    m_session.reset();
+    if (engine::GLContext::getCurrent() == m_context.get()) engine::GLContext::setCurrent(nullptr);
+    m_context.reset();
+}
+
+bool HeadlessSession::start(std::string* error)
+{
+    m_context = engine::HeadlessGLContext::create(m_options.width, m_options.height);
+    if (!m_context) {
+        *error = "no EGL / GL ES 2.0 context could be made";
+        return false;
+    }
+    engine::GLContext::setCurrent(m_context.get());
+    return m_session->start(m_options.width, m_options.height, error);
+}
+
+void HeadlessSession::runFrame()
+{
+    m_session->runFrame(kFrameSeconds);
+    if (m_context) m_context->swapBuffers();
+}
+
+void HeadlessSession::touchBegan(float x, float y)
+{
+    engine::Director::getInstance()->getTouchDispatcher()->touchBegan(toView(x, y));
+}
+
+void HeadlessSession::touchMoved(float x, float y)
+{
+    engine::Director::getInstance()->getTouchDispatcher()->touchMoved(toView(x, y));
+}
+
+void HeadlessSession::touchEnded(float x, float y)
+{
+    engine::Director::getInstance()->getTouchDispatcher()->touchEnded(toView(x, y));
+}
+
+void HeadlessSession::accelerate(float x, float y, float z)
+{
+    engine::Acceleration a;
+    a.x = x;
+    a.y = y;
+    a.z = z;
+    a.timestamp = engine::currentTimeSeconds();
+    engine::Director::getInstance()->getAccelerometer()->setAcceleration(a);
+}
+
+void HeadlessSession::keyBack()
+{
+    engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+}
+
+void HeadlessSession::keyMenu()
+{
+    engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+}
+
+void HeadlessSession::enterBackground()
+{
+    m_session->entry().enterBackground();
+}
+
+void HeadlessSession::enterForeground()
+{
+    m_session->entry().enterForeground();
+}
+
+bool HeadlessSession::loseContext()
+{
+    // What a phone does when the app's surface goes: the context and every GL object die, a new
+    // context comes, and the renderer calls the native initialisation entry again.
+    engine::preserveGLContents();
+    engine::GLContext::setCurrent(nullptr);
+    m_context.reset();
+    m_context = engine::HeadlessGLContext::create(m_options.width, m_options.height);
+    if (!m_context) return false;
+    engine::GLContext::setCurrent(m_context.get());
+    m_session->contextRecreated(m_options.width, m_options.height);
+    return true;
+}
+
+std::optional<NodeLocation> HeadlessSession::findNode(const Place& place)
+{
+    return findPlace(engine::Director::getInstance()->getRunningScene(), place);
+}
+
+std::vector<std::string> HeadlessSession::sceneChildClasses()
+{
+    return childClassNames(engine::Director::getInstance()->getRunningScene());
+}
+
+bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error)
+{
+    engine::Image* image = m_context ? m_context->readWindowPixels() : nullptr;
+    if (!image) {
+        *error = "no window pixels";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!image->saveToFile(path, false)) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+int HeadlessSession::readSetting(const std::string& key)
+{
+    return engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
+}
+
+void HeadlessSession::writeSetting(const std::string& key, int value)
+{
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(key, value);
+    store->flush();
+}
+
+bool HeadlessSession::writableFileExists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + name, ec);
+}
+
+std::vector<std::string> HeadlessSession::bridgeCalls()
+{
+    std::vector<std::string> names;
+    for (const auto& call : m_services.calls()) names.push_back(call.method);
+    return names;
+}
+
+} // namespace pocketclinic::host

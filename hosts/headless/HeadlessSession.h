@@ -1,0 +1,52 @@
+// The game on an offscreen EGL context, as a play script drives it: the PlayTarget the headless
+// player runs against.
+#pragma once
+
+#include "hosts/common/EngineSession.h"
+#include "hosts/headless/HeadlessServices.h"
+#include "hosts/headless/PlayTarget.h"
+
+#include <memory>
+
+namespace engine {
+class HeadlessGLContext;
+}
+
+namespace pocketclinic::host {
+
+class HeadlessSession : public PlayTarget {
+public:
+    // `options.dataDir` must be set (the host makes a fresh one when none was given).
+    HeadlessSession(const HostOptions& options, AppEntryPoints entry);
+    ~HeadlessSession() override;
+
+    // Makes the context and starts the app. False, with `error` set, when it cannot.
+    bool start(std::string* error);
+    EngineSession& engine() { return *m_session; }
+
+    void runFrame() override;
+    void touchBegan(float x, float y) override;
+    void touchMoved(float x, float y) override;
+    void touchEnded(float x, float y) override;
+    void accelerate(float x, float y, float z) override;
+    void keyBack() override;
+    void keyMenu() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool loseContext() override;
+    std::optional<NodeLocation> findNode(const Place& place) override;
+    std::vector<std::string> sceneChildClasses() override;
+    bool saveScreenshot(const std::string& path, std::string* error) override;
+    int readSetting(const std::string& key) override;
+    void writeSetting(const std::string& key, int value) override;
+    bool writableFileExists(const std::string& name) override;
+    std::vector<std::string> bridgeCalls() override;
+
+private:
+    HostOptions m_options;
+    HeadlessServices m_services;
+    std::unique_ptr<engine::HeadlessGLContext> m_context;
+    std::unique_ptr<EngineSession> m_session; // after the context: torn down while it is current
+};
+
+} // namespace pocketclinic::host

@@ -1,0 +1,127 @@
+// Scene-tree queries for the player: drawing order, picture matching, class names.
+#include "hosts/headless/NodeQuery.h"
+
+#include "engine/core/TransitionScene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace pocketclinic::host {
+
+namespace {
+
+// Drawing order: children with negative z, the node, the other children (kept sorted by z).
+void collectDrawOrder(engine::Node* node, std::vector<engine::Node*>& out)
+{
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(node)) {
+        if (transition->getOutScene()) collectDrawOrder(transition->getOutScene(), out);
+        if (transition->getInScene()) collectDrawOrder(transition->getInScene(), out);
+    }
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) collectDrawOrder(children[i], out);
+    out.push_back(node);
+    for (; i < children.size(); ++i) collectDrawOrder(children[i], out);
+}
+
+bool endsWithPath(const std::string& path, const std::string& name)
+{
+    if (path == name) return true;
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+NodeLocation locate(const engine::Node& node, const Place& place)
+{
+    const engine::Size& size = node.getContentSize();
+    engine::Vec2 point = node.convertToWorldSpace(engine::Vec2(size.width * place.fx, size.height * place.fy));
+    engine::Vec2 anchor = node.convertToWorldSpace(node.getAnchorPointInPoints());
+    return {point.x, point.y, anchor.x, anchor.y, node.isVisibleInTree()};
+}
+
+} // namespace
+
+std::string unqualifiedClassName(const engine::Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // Strip namespaces, but not inside template arguments.
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+std::vector<std::string> childClassNames(const engine::Scene* scene)
+{
+    std::vector<std::string> names;
+    if (!scene) return names;
+    for (engine::Node* child : scene->getChildren()) names.push_back(unqualifiedClassName(*child));
+    return names;
+}
+
+std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root)
+{
+    std::vector<engine::Node*> order;
+    if (root) collectDrawOrder(root, order);
+    return {order.rbegin(), order.rend()};
+}
+
+bool isDrawnFromPicture(const engine::Node& node, const std::string& name)
+{
+    engine::Texture2D* texture = nullptr;
+    engine::SpriteFrame* shownFrame = nullptr; // nine-patches show a whole frame
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    if (sprite) {
+        texture = sprite->getTexture();
+    } else if (const auto* patch = dynamic_cast<const engine::Scale9Sprite*>(&node)) {
+        shownFrame = patch->getSpriteFrame();
+        texture = shownFrame ? shownFrame->getTexture() : nullptr;
+    }
+    if (!texture) return false;
+    if (endsWithPath(texture->getFilePath(), name)) return true;
+    // Pictures made at run time have no file; the texture cache knows them by their key.
+    if (endsWithPath(engine::TextureCache::getInstance()->getKeyForTexture(texture), name)) return true;
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    if (!frame) return false;
+    return sprite ? sprite->isFrameDisplayed(frame) : shownFrame == frame;
+}
+
+std::optional<NodeLocation> findPlace(engine::Node* root, const Place& place)
+{
+    if (!place.isNode()) return std::nullopt;
+    int seen = 0;
+    engine::Node* hiddenTagged = nullptr;
+    for (engine::Node* node : nodesTopmostFirst(root)) {
+        if (place.kind == Place::Kind::Tag) {
+            if (node->getTag() != place.tag) continue;
+            if (node->isVisibleInTree()) return locate(*node, place);
+            if (!hiddenTagged) hiddenTagged = node;
+            continue;
+        }
+        if (!node->isVisibleInTree() || !isDrawnFromPicture(*node, place.picture)) continue;
+        if (++seen == place.index) return locate(*node, place);
+    }
+    if (hiddenTagged) return locate(*hiddenTagged, place);
+    return std::nullopt;
+}
+
+} // namespace pocketclinic::host

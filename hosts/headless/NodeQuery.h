@@ -1,0 +1,39 @@
+// Finding what a play script names in the running scene: nodes by picture or tag, in the order a
+// player sees them (topmost first), and the class names of the scene's children.
+#pragma once
+
+#include "hosts/headless/PlayScript.h"
+#include "hosts/headless/PlayTarget.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
+
+namespace pocketclinic::host {
+
+// The unqualified C++ class name of the object ("WK_GameStart", "DrawScene").
+std::string unqualifiedClassName(const engine::Node& node);
+
+// Class names of the direct children of `scene`, in child order. Null scene: none.
+std::vector<std::string> childClassNames(const engine::Scene* scene);
+
+// Nodes of the tree under `root` in drawing order reversed: the node drawn last (on top) first.
+// A transition scene stands for what it draws: its out scene, its in scene, then its own children.
+std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root);
+
+// Whether `node` draws from the picture `name`: a sprite or nine-patch whose texture was loaded
+// from a file of that name (the name may be given with its leading folders) or cached under that
+// key, or that shows the sprite frame of that name.
+bool isDrawnFromPicture(const engine::Node& node, const std::string& name);
+
+// The node a picture or tag place names, with its point and anchor in world (design) coordinates.
+// Pictures: the index-th visible node drawn from it, topmost first. Tags: the topmost visible node
+// with the tag, or else the topmost hidden one.
+std::optional<NodeLocation> findPlace(engine::Node* root, const Place& place);
+
+} // namespace pocketclinic::host

@@ -1,0 +1,333 @@
+// Play-script parser: words, places, and the argument shapes of each command.
+#include "hosts/headless/PlayScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace pocketclinic::host {
+
+namespace {
+
+bool isTagWord(std::string_view word)
+{
+    // "#101", "#-3", "#101/0.5,1"
+    if (word.size() < 2 || word[0] != '#') return false;
+    size_t i = 1;
+    if (word[i] == '-') ++i;
+    return i < word.size() && word[i] >= '0' && word[i] <= '9';
+}
+
+// Splits a line into words; a word starting with '#' that is not a tag starts a comment.
+std::vector<std::string> splitWords(std::string_view line)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        std::string_view word = line.substr(start, i - start);
+        if (word[0] == '#' && !isTagWord(word)) break;
+        words.emplace_back(word);
+    }
+    return words;
+}
+
+bool parseFloat(std::string_view text, float* out)
+{
+    if (text.empty()) return false;
+    if (text[0] == '+') text.remove_prefix(1);
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+bool parseInt(std::string_view text, int* out)
+{
+    if (text.empty()) return false;
+    if (text[0] == '+') text.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    *out = value;
+    return true;
+}
+
+std::string formatNumber(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// Thrown inside the parser only, turned into a ParseError at the line.
+struct BadLine {
+    std::string message;
+};
+
+class LineParser {
+public:
+    explicit LineParser(std::vector<std::string> words) : m_words(std::move(words)) {}
+
+    bool atEnd() const { return m_next >= m_words.size(); }
+    const std::string& peek() const { return m_words[m_next]; }
+
+    std::string word(const char* what)
+    {
+        if (atEnd()) throw BadLine{std::string("missing ") + what};
+        return m_words[m_next++];
+    }
+
+    float number(const char* what)
+    {
+        std::string text = word(what);
+        float value = 0;
+        if (!parseFloat(text, &value)) throw BadLine{std::string(what) + " must be a number, not '" + text + "'"};
+        return value;
+    }
+
+    float seconds(const char* what)
+    {
+        float value = number(what);
+        if (value < 0) throw BadLine{std::string(what) + " must not be negative"};
+        return value;
+    }
+
+    float optionalSeconds(const char* what, float fallback) { return atEnd() ? fallback : seconds(what); }
+
+    int integer(const char* what)
+    {
+        std::string text = word(what);
+        int value = 0;
+        if (!parseInt(text, &value)) throw BadLine{std::string(what) + " must be an integer, not '" + text + "'"};
+        return value;
+    }
+
+    Place place(const char* what)
+    {
+        if (atEnd()) throw BadLine{std::string("missing ") + what};
+        const std::string& first = peek();
+        if (first[0] == '@' || first[0] == '#') return nodePlace(word(what));
+        Place p;
+        p.kind = Place::Kind::Point;
+        p.x = number("x");
+        p.y = number("y");
+        return p;
+    }
+
+    Place nodePlace(const char* what)
+    {
+        if (atEnd()) throw BadLine{std::string("missing ") + what};
+        if (peek()[0] != '@' && peek()[0] != '#')
+            throw BadLine{std::string(what) + " must be a node (@PICTURE or #TAG), not '" + peek() + "'"};
+        return nodePlace(word(what));
+    }
+
+    void end()
+    {
+        if (!atEnd()) throw BadLine{"unexpected '" + peek() + "'"};
+    }
+
+private:
+    static Place nodePlace(std::string text)
+    {
+        Place p;
+        // A trailing "/FX,FY" is a point of the node; picture names may contain '/' themselves.
+        size_t slash = text.rfind('/');
+        if (slash != std::string::npos) {
+            std::string_view suffix = std::string_view(text).substr(slash + 1);
+            size_t comma = suffix.find(',');
+            float fx = 0, fy = 0;
+            if (comma != std::string_view::npos && parseFloat(suffix.substr(0, comma), &fx) &&
+                parseFloat(suffix.substr(comma + 1), &fy)) {
+                p.fx = fx;
+                p.fy = fy;
+                text.erase(slash);
+            } else if (text[0] == '#') {
+                throw BadLine{"bad node point '/" + std::string(suffix) + "' (want /FX,FY)"};
+            }
+        }
+        if (text[0] == '#') {
+            p.kind = Place::Kind::Tag;
+            if (!parseInt(std::string_view(text).substr(1), &p.tag)) throw BadLine{"bad tag '" + text + "'"};
+            return p;
+        }
+        p.kind = Place::Kind::Picture;
+        size_t colon = text.rfind(':');
+        if (colon != std::string::npos) {
+            int index = 0;
+            if (parseInt(std::string_view(text).substr(colon + 1), &index)) {
+                if (index < 1) throw BadLine{"picture index must be 1 or more in '" + text + "'"};
+                p.index = index;
+                text.erase(colon);
+            }
+        }
+        p.picture = text.substr(1);
+        if (p.picture.empty()) throw BadLine{"missing picture name after '@'"};
+        return p;
+    }
+
+    std::vector<std::string> m_words;
+    size_t m_next = 0;
+};
+
+Command parseCommand(LineParser& in)
+{
+    Command c;
+    std::string verb = in.word("command");
+    if (verb == "wait") {
+        c.kind = CommandKind::Wait;
+        c.seconds = in.seconds("seconds");
+    } else if (verb == "tap" || verb == "press") {
+        c.kind = verb == "tap" ? CommandKind::Tap : CommandKind::Press;
+        c.place = in.place("place");
+    } else if (verb == "move") {
+        c.kind = CommandKind::Move;
+        c.place = in.place("place");
+        c.seconds = in.optionalSeconds("seconds", kDefaultMoveSeconds);
+    } else if (verb == "release") {
+        c.kind = CommandKind::Release;
+    } else if (verb == "drag") {
+        c.kind = CommandKind::Drag;
+        c.place = in.place("start place");
+        c.to = in.place("end place");
+        c.seconds = in.optionalSeconds("seconds", kDefaultDragSeconds);
+        c.hold = in.optionalSeconds("hold seconds", 0);
+    } else if (verb == "accel") {
+        c.kind = CommandKind::Accel;
+        c.x = in.number("x");
+        c.y = in.number("y");
+        c.z = in.number("z");
+    } else if (verb == "shake") {
+        c.kind = CommandKind::Shake;
+    } else if (verb == "key") {
+        std::string key = in.word("key (back or menu)");
+        if (key == "back") c.kind = CommandKind::KeyBack;
+        else if (key == "menu") c.kind = CommandKind::KeyMenu;
+        else throw BadLine{"unknown key '" + key + "' (back or menu)"};
+    } else if (verb == "background") {
+        c.kind = CommandKind::Background;
+    } else if (verb == "foreground") {
+        c.kind = CommandKind::Foreground;
+    } else if (verb == "lose-context") {
+        c.kind = CommandKind::LoseContext;
+    } else if (verb == "shot") {
+        c.kind = CommandKind::Shot;
+        c.name = in.word("shot name");
+        if (c.name.find('/') != std::string::npos || c.name == "." || c.name == "..")
+            throw BadLine{"shot name must be a plain file name, not '" + c.name + "'"};
+    } else if (verb == "set") {
+        std::string what = in.word("what to set (setting)");
+        if (what != "setting") throw BadLine{"can only set a setting, not '" + what + "'"};
+        c.kind = CommandKind::SetSetting;
+        c.name = in.word("setting key");
+        c.value = in.integer("setting value");
+    } else if (verb == "wait-scene") {
+        c.kind = CommandKind::WaitScene;
+        c.name = in.word("scene class");
+        c.seconds = in.optionalSeconds("seconds", kDefaultWaitSceneSeconds);
+    } else if (verb == "expect") {
+        std::string what = in.word("what to expect");
+        if (what == "scene") {
+            c.kind = CommandKind::ExpectScene;
+            c.name = in.word("scene class");
+        } else if (what == "visible" || what == "hidden") {
+            c.kind = what == "visible" ? CommandKind::ExpectVisible : CommandKind::ExpectHidden;
+            c.place = in.nodePlace("node");
+        } else if (what == "setting") {
+            c.kind = CommandKind::ExpectSetting;
+            c.name = in.word("setting key");
+            c.value = in.integer("setting value");
+        } else if (what == "file") {
+            c.kind = CommandKind::ExpectFile;
+            c.name = in.word("file name");
+        } else if (what == "call") {
+            c.kind = CommandKind::ExpectCall;
+            c.name = in.word("bridge method");
+        } else {
+            throw BadLine{"unknown expectation '" + what + "'"};
+        }
+    } else {
+        throw BadLine{"unknown command '" + verb + "'"};
+    }
+    in.end();
+    return c;
+}
+
+std::string joinWords(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const auto& w : words) {
+        if (!out.empty()) out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Place::describe() const
+{
+    std::string out;
+    switch (kind) {
+    case Kind::Point:
+        return formatNumber(x) + " " + formatNumber(y);
+    case Kind::Picture:
+        out = "@" + picture;
+        if (index != 1) out += ":" + std::to_string(index);
+        break;
+    case Kind::Tag:
+        out = "#" + std::to_string(tag);
+        break;
+    }
+    if (fx != 0.5f || fy != 0.5f) out += "/" + formatNumber(fx) + "," + formatNumber(fy);
+    return out;
+}
+
+std::optional<Script> parseScript(std::string_view text, const std::string& name, ParseError* error)
+{
+    Script script;
+    script.name = name;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) continue;
+        std::string source = joinWords(words);
+        LineParser in(std::move(words));
+        try {
+            Command c = parseCommand(in);
+            c.line = lineNumber;
+            c.source = std::move(source);
+            script.commands.push_back(std::move(c));
+        } catch (const BadLine& bad) {
+            if (error) *error = {lineNumber, name + ":" + std::to_string(lineNumber) + ": " + bad.message};
+            return std::nullopt;
+        }
+    }
+    return script;
+}
+
+std::optional<Script> loadScript(const std::string& path, ParseError* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = {0, path + ": cannot read the script"};
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), path, error);
+}
+
+} // namespace pocketclinic::host

@@ -1,0 +1,70 @@
+// Play scripts: the text the headless player runs, parsed into commands before anything is played.
+//
+// One command a line; `#` starts a comment at the start of a line or of a word (except `#TAG`,
+// a `#` followed by an integer). Points are in design units, origin bottom-left.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pocketclinic::host {
+
+// Where a command acts: a point, or a point of a node found by picture or by tag.
+struct Place {
+    enum class Kind { Point, Picture, Tag };
+    Kind kind = Kind::Point;
+    float x = 0, y = 0;     // Point: design units
+    std::string picture;    // Picture: file name or sprite-frame name
+    int index = 1;          // Picture: 1 = topmost visible node drawn from it, 2 = the one below, ...
+    int tag = 0;            // Tag
+    float fx = 0.5f, fy = 0.5f; // node places: the point as fractions of the node's content size
+
+    bool isNode() const { return kind != Kind::Point; }
+    // As a script would write it ("120 200", "@bed.png:2/0,1", "#101").
+    std::string describe() const;
+};
+
+enum class CommandKind {
+    Wait, Tap, Press, Move, Release, Drag,
+    Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
+    Shot, SetSetting,
+    WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
+};
+
+struct Command {
+    CommandKind kind = CommandKind::Wait;
+    int line = 0;            // 1-based line of the script
+    std::string source;      // the line as written, comment stripped
+    Place place;             // tap, press, move, drag (from), expect visible/hidden
+    Place to;                // drag
+    float seconds = 0;       // wait, move, drag, wait-scene
+    float hold = 0;          // drag
+    float x = 0, y = 0, z = 0; // accel, in g
+    std::string name;        // shot, setting key, scene class, file, bridge method
+    int value = 0;           // set/expect setting
+};
+
+struct Script {
+    std::string name;        // what messages call it (the file name)
+    std::vector<Command> commands;
+};
+
+struct ParseError {
+    int line = 0;
+    std::string message;     // "<name>:<line>: <what is wrong>"
+};
+
+// Defaults of the commands that take an optional time.
+constexpr float kDefaultMoveSeconds = 0.3f;
+constexpr float kDefaultDragSeconds = 0.5f;
+constexpr float kDefaultWaitSceneSeconds = 5.0f;
+
+// Parses the whole text; the first bad line is the error. `name` only labels messages.
+// Returns the script, or sets `error` and returns nothing.
+std::optional<Script> parseScript(std::string_view text, const std::string& name, ParseError* error);
+// Reads and parses a file; an unreadable file is an error on line 0.
+std::optional<Script> loadScript(const std::string& path, ParseError* error);
+
+} // namespace pocketclinic::host

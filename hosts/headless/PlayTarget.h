@@ -1,0 +1,59 @@
+// What the script player drives: the game running in a host, seen through the few operations a
+// play script needs. The engine-backed implementation is EngineTarget; tests use a recording fake.
+#pragma once
+
+#include "hosts/headless/PlayScript.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pocketclinic::host {
+
+// A node found for a place, in design units (origin bottom-left).
+struct NodeLocation {
+    float x = 0, y = 0;             // the place's point of the node (fractions of its content size)
+    float anchorX = 0, anchorY = 0; // the node's anchor point
+    bool visible = true;            // it and all its ancestors are visible
+};
+
+class PlayTarget {
+public:
+    virtual ~PlayTarget() = default;
+
+    // Runs one frame of 1/60 s.
+    virtual void runFrame() = 0;
+
+    // One finger, in design units; the target converts to the view's pixels.
+    virtual void touchBegan(float x, float y) = 0;
+    virtual void touchMoved(float x, float y) = 0;
+    virtual void touchEnded(float x, float y) = 0;
+
+    virtual void accelerate(float x, float y, float z) = 0; // one sample, in g
+    virtual void keyBack() = 0;
+    virtual void keyMenu() = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    // Destroys and re-creates the GL context, then runs the game's native initialisation again.
+    // False when no new context could be made (nothing can be drawn any more).
+    virtual bool loseContext() = 0;
+
+    // A node place (picture or tag) in the running scene; nothing when there is none.
+    // Picture places only see visible nodes; tag places see any node and report its visibility.
+    virtual std::optional<NodeLocation> findNode(const Place& place) = 0;
+    // Unqualified class names of the running scene's direct children, in child order.
+    virtual std::vector<std::string> sceneChildClasses() = 0;
+
+    // Writes the window as a PNG; false with `error` set when it cannot.
+    virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
+
+    // The settings store; a missing key reads as 0.
+    virtual int readSetting(const std::string& key) = 0;
+    virtual void writeSetting(const std::string& key, int value) = 0;
+    // Whether NAME exists in the writable directory.
+    virtual bool writableFileExists(const std::string& name) = 0;
+    // Bridge methods the game asked the platform side for, in call order.
+    virtual std::vector<std::string> bridgeCalls() = 0;
+};
+
+} // namespace pocketclinic::host

@@ -1,0 +1,59 @@
+// Plays a parsed script against a target, frame by frame, and judges its expectations.
+//
+// Timing: frames are 1/60 s; S seconds are round(S × 60) frames. Input commands deliver their
+// event and then run one frame (tap: press, frame, release, frame). The first failed expectation
+// or impossible command (a place that is not there, releasing a finger that is not down) ends the
+// run with a one-line message naming the script line.
+#pragma once
+
+#include "hosts/headless/PlayScript.h"
+#include "hosts/headless/PlayTarget.h"
+
+#include <string>
+
+namespace pocketclinic::host {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// Frames in `seconds` of play.
+long framesFor(float seconds);
+
+struct PlayOptions {
+    std::string shotsDir;   // where `shot NAME` writes NAME.png; empty: shots are not written
+    long maxFrames = -1;    // stop after this many frames in all (-1: no limit)
+};
+
+struct PlayResult {
+    enum class Status { Passed, Failed, FrameLimit };
+    Status status = Status::Passed;
+    std::string message;    // failure: "<script>:<line>: <command>: <why>"; frame limit: where it stopped
+    long frames = 0;        // frames run
+};
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(PlayTarget& target, PlayOptions options) : m_target(target), m_options(std::move(options)) {}
+
+    PlayResult run(const Script& script);
+    // Runs up to `count` frames outside any script (a run without one); false at the frame limit.
+    bool runFrames(long count);
+    long framesRun() const { return m_frames; }
+
+private:
+    bool frame();
+    bool play(const Command& c);
+    bool resolve(const Place& place, float* x, float* y, NodeLocation* node);
+    bool glide(float toX, float toY, long frames);
+    bool fail(std::string why);
+    bool expectSceneChild(const std::string& cls, std::string* classes);
+
+    PlayTarget& m_target;
+    PlayOptions m_options;
+    long m_frames = 0;
+    bool m_atLimit = false;
+    bool m_fingerDown = false;
+    float m_fingerX = 0, m_fingerY = 0;
+    std::string m_why; // set by fail()
+};
+
+} // namespace pocketclinic::host

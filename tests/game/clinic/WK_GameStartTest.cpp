@@ -1,0 +1,217 @@
+// The title scene: entrance timings, the corner and play buttons, the music toggle, and where
+// things sit on a tall screen.
+#include "game/fixtures/SceneFixture.h"
+
+#include "engine/platform/audio/RecordingAudio.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/app/GameSharedService.h"
+#include "game/clinic/WK_GameStart.h"
+#include "game/clinic/WK_SelectBody.h"
+
+#include <algorithm>
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float kTol = 1e-3f;
+
+bool hasCall(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+std::string normalPicture(const engine::MenuItemImage* item) { return pictureOf(item->getNormalImage()); }
+
+} // namespace
+
+class WK_GameStartTest : public SceneFixture {
+protected:
+    WK_GameStart* startTitle()
+    {
+        runScene(WK_GameStart::scene());
+        return runningLayer<WK_GameStart>();
+    }
+};
+
+TEST_F(WK_GameStartTest, TitleDropsBouncesAndThePlayButtonPopsOnceThePictureHasArrived)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    engine::Sprite* logo = findSprite(title->getTopLayer(), "title.png");
+    engine::Sprite* picture = findSprite(title->getBottomLayer(), "pt_hs.png");
+    engine::MenuItemImage* play = title->getPlayItem();
+    ASSERT_TRUE(logo && picture && play && title->getSoundItem() && title->getMoreItem());
+
+    EXPECT_EQ(Vec2(160, 960), logo->getPosition());
+    EXPECT_EQ(Vec2(304, 0), picture->getPosition());
+    EXPECT_EQ(Vec2(0, 0), picture->getAnchorPoint());
+    EXPECT_EQ(0, play->getOpacity());
+    EXPECT_FLOAT_EQ(0.6f, play->getScale());
+    EXPECT_EQ(Vec2(160, 50), play->getPosition());
+
+    // Uneven frames that land on the ends of the steps: each step ends exactly there.
+    struct Moment {
+        float dt;
+        float titleY;
+        float pictureX;   // NAN: not checked
+        uint8_t playOpacity;
+        float playScale;
+        uint8_t cornerOpacity;
+    };
+    const Moment moments[] = {
+        {0.25f, 660, 212, 0, 0.6f, 255},     // half-way down; corner buttons have faded in
+        {0.25f, 360, 120, 255, 0.6f, 255},   // title at 0.75 h, picture flush right, play shown
+        {0.15f, 272, 120, 255, 0.75f, 255},  // the dip: half-way through a jump 100 below the line
+        {0.15f, 384, 120, 255, 0.9f, 255},
+        {0.1f, 414, 120, 255, 1.0f, 255},    // the bounce, 30 above
+        {0.1f, 384, 120, 255, 1.1f, 255},    // resting at 0.8 h; the play button at its overshoot
+        {0.3f, 384, 120, 255, 1.0f, 255},
+    };
+    float t = 0;
+    for (const Moment& m : moments) {
+        frame(m.dt);
+        t += m.dt;
+        SCOPED_TRACE(::testing::Message() << "at " << t << " s");
+        EXPECT_NEAR(160, logo->getPositionX(), kTol);
+        EXPECT_NEAR(m.titleY, logo->getPositionY(), kTol);
+        EXPECT_NEAR(m.pictureX, picture->getPositionX(), kTol);
+        EXPECT_EQ(m.playOpacity, play->getOpacity());
+        EXPECT_NEAR(m.playScale, play->getScale(), kTol);
+        EXPECT_EQ(m.cornerOpacity, title->getSoundItem()->getOpacity());
+        EXPECT_EQ(m.cornerOpacity, title->getMoreItem()->getOpacity());
+    }
+}
+
+TEST_F(WK_GameStartTest, CornerButtonsHangFromTheTopRightCorner)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    engine::MenuItemImage* sound = title->getSoundItem();
+    engine::MenuItemImage* more = title->getMoreItem();
+    EXPECT_EQ(Vec2(1, 1), sound->getAnchorPoint());
+    EXPECT_EQ(Vec2(1, 1), more->getAnchorPoint());
+    EXPECT_EQ(Vec2(320, 480), sound->getPosition());
+    EXPECT_EQ(Vec2(280, 480), more->getPosition());
+    EXPECT_EQ(WK_GameStart::kMoreAppsTag, more->getTag());
+    EXPECT_EQ(WK_GameStart::kPlayTag, title->getPlayItem()->getTag());
+}
+
+TEST_F(WK_GameStartTest, OnATallScreenTheTopMovesUpAndTheBottomStays)
+{
+    struct Placed {
+        Vec2 title, sound, play, picture;
+    };
+    auto placeOn = [&](float w, float h) {
+        restartDirector(w, h);
+        WK_GameStart* layer = startTitle();
+        advance(1.5f);
+        return Placed{worldAnchor(findSprite(layer->getTopLayer(), "title.png")), worldAnchor(layer->getSoundItem()),
+                      worldAnchor(layer->getPlayItem()), worldAnchor(findSprite(layer->getBottomLayer(), "pt_hs.png"))};
+    };
+    const Placed low = placeOn(640, 960);
+    const Placed tall = placeOn(720, 1280);
+    EXPECT_NEAR(88.889f, tall.title.y - low.title.y, 1e-2);
+    EXPECT_NEAR(88.889f, tall.sound.y - low.sound.y, 1e-2);
+    EXPECT_NEAR(568.889f, tall.sound.y, 1e-2);
+    EXPECT_NEAR(low.title.x, tall.title.x, kTol);
+    EXPECT_NEAR(low.play.y, tall.play.y, kTol);
+    EXPECT_NEAR(low.picture.y, tall.picture.y, kTol);
+    EXPECT_NEAR(0, tall.picture.y, kTol);
+}
+
+TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClick)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ(std::vector<std::string>{"playBackgroundMusic game.mp3 loop"}, audio().calls());
+    audio().clearCalls();
+
+    tapNode(title->getSoundItem());
+    EXPECT_EQ(std::vector<std::string>{"stopBackgroundMusic"}, audio().calls());
+    EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
+    EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+
+    audio().clearCalls();
+    tapNode(title->getSoundItem());
+    EXPECT_EQ(std::vector<std::string>{"playBackgroundMusic game.mp3 loop"}, audio().calls());
+    EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
+    EXPECT_TRUE(GameSharedService::getGameInstance()->m_bMusicOn);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+}
+
+TEST_F(WK_GameStartTest, BackFromThePatientChoiceRestartsTheMusicThoughItWasSwitchedOff)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    tapNode(title->getSoundItem());
+    ASSERT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
+
+    tapNode(title->getPlayItem());
+    waitFade(0.2f);
+    WK_SelectBody* choice = runningLayer<WK_SelectBody>();
+    ASSERT_NE(nullptr, choice);
+    auto* home = dynamic_cast<engine::MenuItemImage*>(findSprite(choice->getParent(), "home1.png")->getParent());
+    ASSERT_NE(nullptr, home);
+    audio().clearCalls();
+    tapNode(home);
+    waitFade(0.2f);
+    title = runningLayer<WK_GameStart>();
+    ASSERT_NE(nullptr, title);
+
+    // Built again: music on, icon on, the flag still off.
+    EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
+    EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
+
+    // First press: the music starts over and the flag comes on; second press: off.
+    audio().clearCalls();
+    tapNode(title->getSoundItem());
+    EXPECT_EQ(std::vector<std::string>{"playBackgroundMusic game.mp3 loop"}, audio().calls());
+    EXPECT_TRUE(GameSharedService::getGameInstance()->m_bMusicOn);
+    audio().clearCalls();
+    tapNode(title->getSoundItem());
+    EXPECT_EQ(std::vector<std::string>{"stopBackgroundMusic"}, audio().calls());
+    EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
+}
+
+TEST_F(WK_GameStartTest, PlayWorksBeforeItShowsAndLeadsToThePatientChoice)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    ASSERT_EQ(0, title->getPlayItem()->getOpacity());
+    audio().clearCalls();
+    tapNode(title->getPlayItem());
+    EXPECT_TRUE(hasCall(audio().calls(), "playEffect main_button.wav"));
+    waitFade(0.2f);
+    EXPECT_NE(nullptr, runningLayer<WK_SelectBody>());
+}
+
+TEST_F(WK_GameStartTest, MoreAppsAsksThePlatformAndStays)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    audio().clearCalls();
+    tapNode(title->getMoreItem());
+    EXPECT_EQ(std::vector<std::string>{"showMoreApp"}, platformCalls());
+    EXPECT_TRUE(hasCall(audio().calls(), "playEffect main_button.wav"));
+    step(30);
+    EXPECT_EQ(title, runningLayer<WK_GameStart>());
+}
+
+TEST_F(WK_GameStartTest, MissingPicturesLeaveOutTheirNodesAndThePlayButtonStillComes)
+{
+    hidePictures({"title.png", "pt_hs.png", "sound1.png", "more1.png", "pt_bg.png"});
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    EXPECT_EQ(nullptr, title->getSoundItem());
+    EXPECT_EQ(nullptr, title->getMoreItem());
+    EXPECT_EQ(0, countSprites(title->getParent(), "title.png"));
+    frame(0.5f);
+    frame(0.5f);
+    EXPECT_EQ(255, title->getPlayItem()->getOpacity());
+    EXPECT_NEAR(1.1f, title->getPlayItem()->getScale(), kTol);
+}

@@ -1,0 +1,174 @@
+// Layout helpers on the three screen shapes that matter (2:3, 9:16, 3:4), the background layer,
+// touch points in a node's space and the z-order helper.
+#include "game/fixtures/SceneFixture.h"
+
+#include "engine/actions/MoveBy.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHUtilities.h"
+
+#include <climits>
+
+using engine::Vec2;
+
+namespace {
+
+using Pin = void (*)(engine::Node*, const engine::Size&);
+
+struct Anchoring {
+    const char* name;
+    Pin pin;
+};
+const Anchoring kAnchorings[] = {
+    {"Leftbottom", &SHUtilities::scaleLayerToLeftbottom}, {"Rightbottom", &SHUtilities::scaleLayerToRightbottom},
+    {"LeftTop", &SHUtilities::scaleLayerToLeftTop},       {"RightTop", &SHUtilities::scaleLayerToRightTop},
+    {"MiddleTop", &SHUtilities::scaleLayerToMiddleTop},   {"MiddleBottom", &SHUtilities::scaleLayerToMiddleBottom},
+};
+
+struct ScreenCase {
+    float width, height;
+    float fit, fill;
+    // Expected positions, in the order of kAnchorings.
+    Vec2 positions[6];
+};
+const ScreenCase kScreens[] = {
+    {640, 960, 1, 1, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {720, 1280, 1, 1.185185f, {{0, 0}, {0, 0}, {0, 88.889f}, {0, 88.889f}, {0, 88.889f}, {0, 0}}},
+    {768, 1024, 0.888889f, 1, {{0, 0}, {35.556f, 0}, {0, 0}, {35.556f, 0}, {17.778f, 0}, {17.778f, 0}}},
+};
+
+constexpr float kTolerance = 2e-3f;
+
+} // namespace
+
+class SHUtilitiesTest : public SceneFixture {};
+
+TEST_F(SHUtilitiesTest, FitFillAndTheSixAnchoringsOnEachScreenShape)
+{
+    for (const ScreenCase& screen : kScreens) {
+        useScreen(screen.width, screen.height);
+        const engine::Size win = director()->getWinSize();
+        EXPECT_NEAR(screen.fit, SHUtilities::calculateFitScaleTimes(SHUtilities::kDesignFrame), kTolerance)
+            << screen.width << " x " << screen.height;
+        EXPECT_NEAR(screen.fill, SHUtilities::calculateFillScaleTimes(SHUtilities::kDesignFrame), kTolerance)
+            << screen.width << " x " << screen.height;
+
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(::testing::Message() << kAnchorings[i].name << " on " << screen.width << " x " << screen.height);
+            engine::Scene* scene = engine::Scene::create();
+            engine::Layer* layer = engine::Layer::create();
+            scene->addChild(layer);
+            kAnchorings[i].pin(layer, SHUtilities::kDesignFrame);
+            EXPECT_EQ(Vec2(0, 0), layer->getAnchorPoint());
+            EXPECT_NEAR(screen.fit, layer->getScaleX(), kTolerance);
+            EXPECT_NEAR(screen.fit, layer->getScaleY(), kTolerance);
+            EXPECT_NEAR(screen.positions[i].x, layer->getPositionX(), kTolerance);
+            EXPECT_NEAR(screen.positions[i].y, layer->getPositionY(), kTolerance);
+
+            // The frame's content lands inside the window, against the named edges.
+            const Vec2 low = layer->convertToWorldSpace({0, 0});
+            const Vec2 high = layer->convertToWorldSpace({320, 480});
+            EXPECT_NEAR(screen.positions[i].x, low.x, kTolerance);
+            EXPECT_NEAR(screen.positions[i].y, low.y, kTolerance);
+            EXPECT_LE(high.x, win.width + kTolerance);
+            EXPECT_LE(high.y, win.height + kTolerance);
+        }
+    }
+}
+
+TEST_F(SHUtilitiesTest, BackgroundIsCentredAndFillsTheWindow)
+{
+    struct Case {
+        float width, height;
+        float scale;
+        engine::Size drawn;
+    };
+    const Case cases[] = {
+        {640, 960, 1, {320, 480}},
+        {720, 1280, 1.185185f, {379.26f, 568.89f}},
+        {768, 1024, 1, {320, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        useScreen(c.width, c.height);
+        const engine::Size win = director()->getWinSize();
+        SHBgLayer* layer = SHBgLayer::layerWithFile("pt_bg.png");
+        ASSERT_NE(nullptr, layer);
+        engine::Sprite* background = layer->getBackgroundSprite();
+        ASSERT_NE(nullptr, background);
+        EXPECT_EQ(layer, background->getParent());
+        EXPECT_NEAR(c.scale, background->getScale(), kTolerance);
+        const engine::Rect box = worldBox(background);
+        EXPECT_NEAR(c.drawn.width, box.size.width, 1e-2);
+        EXPECT_NEAR(c.drawn.height, box.size.height, 1e-2);
+        EXPECT_NEAR(win.width * 0.5f, box.getMidX(), kTolerance);
+        EXPECT_NEAR(win.height * 0.5f, box.getMidY(), kTolerance);
+        // Covers the whole window: cut equally on the overflowing sides.
+        EXPECT_LE(box.getMinX(), 0 + kTolerance);
+        EXPECT_LE(box.getMinY(), 0 + kTolerance);
+        EXPECT_GE(box.getMaxX(), win.width - kTolerance);
+        EXPECT_GE(box.getMaxY(), win.height - kTolerance);
+    }
+    useScreen(720, 1280);
+    const engine::Rect tall = worldBox(SHBgLayer::layerWithFile("pt_bg.png")->getBackgroundSprite());
+    EXPECT_NEAR(-29.63f, tall.getMinX(), 1e-2);
+}
+
+TEST_F(SHUtilitiesTest, MissingBackgroundPictureGivesNoLayer)
+{
+    hidePictures({"pt_bg.png"});
+    EXPECT_EQ(nullptr, SHBgLayer::layerWithFile("pt_bg.png"));
+    EXPECT_EQ(nullptr, SHBgLayer::layerWithTexture(nullptr));
+}
+
+TEST_F(SHUtilitiesTest, TouchLocationInAScaledAndMovedNode)
+{
+    useScreen(768, 1024);
+    engine::Layer* layer = engine::Layer::create();
+    SHUtilities::scaleLayerToRightbottom(layer, SHUtilities::kDesignFrame);
+    engine::Touch touch(0, toView({35.556f + 0.888889f * 100, 0.888889f * 50}));
+    const Vec2 local = SHUtilities::getLocationByTouchesInNode({&touch}, layer);
+    EXPECT_NEAR(100, local.x, 1e-2);
+    EXPECT_NEAR(50, local.y, 1e-2);
+}
+
+TEST_F(SHUtilitiesTest, ChangingZOrderReinsertsAndStopsActions)
+{
+    engine::Node* orphan = engine::Node::create();
+    orphan->runAction(engine::MoveBy::create(1, {10, 0}));
+    const unsigned references = orphan->getReferenceCount();
+    SHUtilities::changZOrderForNode(orphan, 7);
+    EXPECT_EQ(nullptr, orphan->getParent());
+    EXPECT_EQ(0, orphan->getZOrder());
+    EXPECT_EQ(references, orphan->getReferenceCount());
+
+    engine::Scene* scene = engine::Scene::create();
+    runScene(scene);
+    engine::Node* parent = engine::Node::create();
+    scene->addChild(parent);
+    engine::Node* node = engine::Node::create();
+    engine::Node* sibling = engine::Node::create();
+    parent->addChild(node, 5, 42);
+    parent->addChild(sibling, 3);
+    node->runAction(engine::MoveBy::create(1, {10, 0}));
+    step();
+    SHUtilities::changZOrderForNode(node, 1);
+    EXPECT_EQ(parent, node->getParent());
+    EXPECT_EQ(1, node->getZOrder());
+    EXPECT_EQ(42, node->getTag());
+    EXPECT_EQ(node, parent->getChildren().front());
+    EXPECT_EQ(0u, node->numberOfRunningActions());
+    const float x = node->getPositionX();
+    step(10);
+    EXPECT_FLOAT_EQ(x, node->getPositionX());
+}
+
+TEST_F(SHUtilitiesTest, IntegersAsDecimalText)
+{
+    const std::pair<int32_t, const char*> cases[] = {{0, "0"}, {-1, "-1"}, {12345, "12345"},
+                                                     {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(text, SHUtilities::convertIntToString(value));
+}

@@ -1,0 +1,98 @@
+// The engine session's options: a seed pins the clock (advancing with the frames) and seeds the
+// generator; the writable directory follows --data; strict assets turn missing files into failure.
+#include "hosts/common/EngineSession.h"
+
+#include "hosts/headless/HeadlessServices.h"
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TimeSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace pocketclinic::host;
+
+namespace {
+
+void noAnswer(int) {}
+
+AppEntryPoints inertEntry()
+{
+    return {[](int, int) {}, [] {}, [] {}, &noAnswer};
+}
+
+class EngineSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Director::resetForTests();
+        engine::FileUtils::getInstance()->reset();
+    }
+    void TearDown() override
+    {
+        engine::FileUtils::getInstance()->reset();
+        engine::Director::resetForTests();
+    }
+    HeadlessServices m_services{&noAnswer, AlbumAnswer::Silent};
+};
+
+TEST_F(EngineSessionTest, ASeedPinsTheClockAndTheGenerator)
+{
+    std::srand(7);
+    const int first = std::rand(), second = std::rand();
+
+    HostOptions options;
+    options.seed = 7;
+    {
+        EngineSession session(options, inertEntry(), m_services);
+        EXPECT_DOUBLE_EQ(engine::currentTimeSeconds(), EngineSession::kSeededEpoch + 7);
+        EXPECT_EQ(std::rand(), first);
+        EXPECT_EQ(std::rand(), second);
+        session.runFrame(0.5f);
+        session.runFrame(0.25f);
+        EXPECT_DOUBLE_EQ(engine::currentTimeSeconds(), EngineSession::kSeededEpoch + 7.75);
+        EXPECT_EQ(session.frames(), 2);
+    }
+    // The system clock again once the session is over.
+    EXPECT_NEAR(engine::currentTimeSeconds(), double(std::time(nullptr)), 5.0);
+}
+
+TEST_F(EngineSessionTest, WithoutASeedTheClockIsTheSystems)
+{
+    EngineSession session(HostOptions{}, inertEntry(), m_services);
+    const double before = engine::currentTimeSeconds();
+    session.runFrame(100.0f);
+    EXPECT_NEAR(engine::currentTimeSeconds(), before, 5.0);
+    EXPECT_NEAR(before, double(std::time(nullptr)), 5.0);
+}
+
+TEST_F(EngineSessionTest, DataDirectoryBecomesTheWritablePath)
+{
+    HostOptions options;
+    const char* tmp = std::getenv("POCKET_TEST_TMP");
+    options.dataDir = std::string(tmp ? tmp : "/tmp") + "/session-data";
+    EngineSession session(options, inertEntry(), m_services);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), options.dataDir + "/");
+}
+
+TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
+{
+    HostOptions strict;
+    strict.strictAssets = true;
+    {
+        EngineSession session(strict, inertEntry(), m_services);
+        EXPECT_TRUE(session.checkAssets());
+        EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("no_such_picture.png"), "");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(session.checkAssets());
+        std::string listed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(listed.find("no_such_picture.png"), std::string::npos) << listed;
+    }
+    EngineSession lenient(HostOptions{}, inertEntry(), m_services);
+    EXPECT_TRUE(lenient.checkAssets());
+}
+
+} // namespace

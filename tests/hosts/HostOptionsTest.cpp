@@ -1,0 +1,99 @@
+// The pocket-clinic command line: every option, its defaults, and the mistakes it refuses.
+#include "hosts/common/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pocketclinic::host;
+
+namespace {
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The options as one line, for comparing; "error: ..." when refused.
+std::string summary(const std::string& line)
+{
+    std::string error;
+    std::optional<HostOptions> o = parseHostOptions(words(line), &error);
+    if (!o) return "error: " + error;
+    std::ostringstream out;
+    out << (o->headless ? "headless" : "window") << " " << o->width << "x" << o->height;
+    if (!o->dataDir.empty()) out << " data=" << o->dataDir;
+    if (o->seed) out << " seed=" << *o->seed;
+    if (!o->scriptFile.empty()) out << " script=" << o->scriptFile;
+    if (!o->shotsDir.empty()) out << " shots=" << o->shotsDir;
+    if (o->frames >= 0) out << " frames=" << o->frames;
+    if (o->strictAssets) out << " strict";
+    if (o->album == AlbumAnswer::Fail) out << " album=fail";
+    if (o->album == AlbumAnswer::Silent) out << " album=silent";
+    if (o->demo) out << " demo";
+    if (!o->selftestShot.empty()) out << " selftest-shot=" << o->selftestShot;
+    if (o->selftestEscapeAt >= 0) out << " escape-at=" << o->selftestEscapeAt;
+    if (o->selftestExitAnswer) out << " answer=" << (*o->selftestExitAnswer ? "quit" : "stay");
+    return out.str();
+}
+
+TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
+{
+    const struct {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"", "window 720x1280"},
+        {"--headless", "headless 720x1280"},
+        {"--size 640x960", "window 640x960"},
+        {"--size 1536X2048 --headless", "headless 1536x2048"},
+        {"--headless --data /tmp/d --seed 42 --script s.play --shots out --frames 100 --strict-assets",
+         "headless 720x1280 data=/tmp/d seed=42 script=s.play shots=out frames=100 strict"},
+        {"--headless --album fail", "headless 720x1280 album=fail"},
+        {"--headless --album silent", "headless 720x1280 album=silent"},
+        {"--headless --album ok", "headless 720x1280"},
+        {"--demo --frames 0", "window 720x1280 frames=0 demo"},
+        {"--seed 4294967295", "window 720x1280 seed=4294967295"},
+        {"--selftest-shot a.png --selftest-escape-at 20 --selftest-exit-answer quit",
+         "window 720x1280 selftest-shot=a.png escape-at=20 answer=quit"},
+        // mistakes
+        {"--size 640", "error: --size wants WxH"},
+        {"--size 0x960", "error: --size wants WxH"},
+        {"--size 640x-1", "error: --size wants WxH"},
+        {"--size 99999x10", "error: --size wants WxH"},
+        {"--size 640x960x2", "error: --size wants WxH"},
+        {"--size", "error: --size needs a value"},
+        {"--seed -1", "error: --seed wants a non-negative 32-bit integer"},
+        {"--seed 4294967296", "error: --seed wants"},
+        {"--seed 12abc", "error: --seed wants"},
+        {"--frames -5", "error: --frames wants a non-negative integer"},
+        {"--headless --album maybe", "error: --album wants ok, fail or silent"},
+        {"--script s.play", "error: --script needs --headless"},
+        {"--shots out", "error: --shots needs --headless"},
+        {"--album fail", "error: --album needs --headless"},
+        {"--selftest-exit-answer perhaps", "error: --selftest-exit-answer wants quit or stay"},
+        {"--fullscreen", "error: unknown option '--fullscreen'"},
+        {"game.play", "error: unknown option 'game.play'"},
+    };
+    for (const auto& c : cases) {
+        std::string actual = summary(c.line);
+        std::string expected = c.expected;
+        if (expected.rfind("error: ", 0) == 0)
+            EXPECT_EQ(actual.substr(0, expected.size()), expected) << "command line: " << c.line;
+        else
+            EXPECT_EQ(actual, expected) << "command line: " << c.line;
+    }
+}
+
+TEST(HostOptions, HelpAndVersion)
+{
+    std::string error;
+    EXPECT_TRUE(parseHostOptions({"--help"}, &error)->help);
+    EXPECT_TRUE(parseHostOptions({"--version"}, &error)->version);
+    EXPECT_NE(std::string(hostUsage()).find("--strict-assets"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// What the player finds for a place: nodes in the order a player sees them, hidden subtrees left
+// out, pictures matched by file, cache key and frame name, tag places, node points in world space,
+// and class names as scripts write them.
+#include "hosts/headless/NodeQuery.h"
+
+#include "support/GLFixture.h"
+
+#include "engine/core/TransitionScene.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace pocketclinic::host;
+
+namespace ns {
+class Inner : public engine::Node {
+public:
+    static Inner* create()
+    {
+        auto* n = new Inner();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+};
+template <class T>
+class Holder : public engine::Node {
+public:
+    static Holder* create()
+    {
+        auto* n = new Holder();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+};
+} // namespace ns
+
+namespace {
+
+class NodeQuery : public GLFixture {
+protected:
+    // A run-time picture of w × h pixels cached under `key`.
+    engine::Texture2D* picture(const std::string& key, int w = 8, int h = 8)
+    {
+        engine::Image* image = engine::Image::create(w, h);
+        return engine::TextureCache::getInstance()->addImage(image, key);
+    }
+    engine::Sprite* sprite(const std::string& key, const char* name, int z, engine::Node* parent)
+    {
+        engine::Sprite* s = engine::Sprite::createWithTexture(picture(key));
+        s->setUserData(const_cast<char*>(name));
+        parent->addChild(s, z);
+        return s;
+    }
+    static const char* nameOf(engine::Node* node) { return static_cast<const char*>(node->getUserData()); }
+
+    static Place placeOf(const std::string& text)
+    {
+        std::optional<Script> script = parseScript("tap " + text, "q", nullptr);
+        return script ? script->commands[0].place : Place{};
+    }
+
+    // The named node whose point of `place` is where findPlace says; test nodes sit apart.
+    static engine::Node* nodeFound(engine::Node* root, const Place& place)
+    {
+        std::optional<NodeLocation> at = findPlace(root, place);
+        if (!at) return nullptr;
+        for (engine::Node* n : nodesTopmostFirst(root)) {
+            const engine::Size& size = n->getContentSize();
+            engine::Vec2 p = n->convertToWorldSpace(engine::Vec2(size.width * place.fx, size.height * place.fy));
+            if (n->getUserData() && std::abs(p.x - at->x) < 1e-3f && std::abs(p.y - at->y) < 1e-3f) return n;
+        }
+        return nullptr;
+    }
+
+    // The name of what a place finds, or "none".
+    static std::string found(engine::Node* root, const std::string& place)
+    {
+        engine::Node* n = nodeFound(root, placeOf(place));
+        return n ? nameOf(n) : "none";
+    }
+};
+
+TEST_F(NodeQuery, TopmostFirstFollowsTheDrawingOrder)
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* a = sprite("p.png", "a", 0, scene);
+    engine::Sprite* b = sprite("q.png", "b", 1, scene);
+    sprite("p.png", "c", -1, b)->setPosition(0, 30); // drawn before b, after a
+    sprite("p.png", "d", 1, b)->setPosition(30, 30); // drawn after b
+    sprite("p.png", "e", 0, a)->setPosition(30, 0);  // drawn after a, before c
+    a->setPosition(10, 10);
+    b->setPosition(100, 10);
+
+    std::string order;
+    for (engine::Node* n : nodesTopmostFirst(scene)) order += n->getUserData() ? nameOf(n) : "-";
+    EXPECT_EQ(order, "dbcea-");
+
+    const struct {
+        const char* place;
+        const char* expected;
+    } cases[] = {
+        {"@p.png", "d"}, {"@p.png:1", "d"}, {"@p.png:2", "c"}, {"@p.png:3", "e"},
+        {"@p.png:4", "a"}, {"@p.png:5", "none"}, {"@q.png", "b"}, {"@r.png", "none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(found(scene, c.place), c.expected) << c.place;
+
+    // A hidden node hides its subtree, whatever the children say; opacity 0 is still visible.
+    b->setVisible(false);
+    a->setOpacity(0);
+    EXPECT_EQ(found(scene, "@p.png"), "e");
+    EXPECT_EQ(found(scene, "@p.png:2"), "a");
+    EXPECT_EQ(found(scene, "@q.png"), "none");
+}
+
+TEST_F(NodeQuery, TagsPreferAVisibleNodeAndReportHiddenOnes)
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* low = sprite("a.png", "low", 0, scene);
+    engine::Sprite* high = sprite("a.png", "high", 1, scene);
+    low->setPosition(50, 50);
+    high->setPosition(150, 50);
+    low->setTag(7);
+    high->setTag(7);
+
+    Place tag;
+    tag.kind = Place::Kind::Tag;
+    tag.tag = 7;
+    EXPECT_EQ(nodeFound(scene, tag), high);
+    high->setVisible(false);
+    EXPECT_EQ(nodeFound(scene, tag), low) << "a hidden node shadowed a visible one";
+    low->setVisible(false);
+    std::optional<NodeLocation> hidden = findPlace(scene, tag);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->visible);
+    EXPECT_FLOAT_EQ(hidden->x, 150);
+    tag.tag = 8;
+    EXPECT_FALSE(findPlace(scene, tag));
+}
+
+TEST_F(NodeQuery, PointsAndAnchorsAreInWorldSpace)
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setPosition(10, 20);
+    scene->addChild(layer);
+    engine::Sprite* s = engine::Sprite::createWithTexture(picture("w.png", 80, 40)); // 40 × 20 units
+    s->setPosition(100, 100);
+    s->setScale(2);
+    s->setTag(1);
+    layer->addChild(s);
+
+    Place place;
+    place.kind = Place::Kind::Tag;
+    place.tag = 1;
+    place.fx = 0;
+    place.fy = 1;
+    std::optional<NodeLocation> at = findPlace(scene, place);
+    ASSERT_TRUE(at);
+    EXPECT_FLOAT_EQ(at->x, 10 + 100 - 40);
+    EXPECT_FLOAT_EQ(at->y, 20 + 100 + 20);
+    EXPECT_FLOAT_EQ(at->anchorX, 110);
+    EXPECT_FLOAT_EQ(at->anchorY, 120);
+
+    s->setRotation(90); // clockwise: the top-left corner goes to the top-right
+    at = findPlace(scene, place);
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(at->x, 110 + 20, 1e-3);
+    EXPECT_NEAR(at->y, 120 + 40, 1e-3);
+}
+
+TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
+{
+    std::string dir = tempDir() + "pics/";
+    std::filesystem::create_directories(dir);
+    engine::Image* image = engine::Image::create(16, 16);
+    ASSERT_TRUE(image->saveToFile(dir + "bed.png", true));
+    engine::Sprite* fromFile = engine::Sprite::create(dir + "bed.png");
+    ASSERT_TRUE(fromFile);
+
+    engine::Texture2D* atlas = picture("atlas.png", 32, 16);
+    engine::SpriteFrame* frameA = engine::SpriteFrame::create(atlas, engine::Rect(0, 0, 8, 8));
+    engine::SpriteFrame* frameB = engine::SpriteFrame::create(atlas, engine::Rect(8, 0, 8, 8));
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameA, "tool_a.png");
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameB, "tool_b.png");
+    engine::Sprite* showsA = engine::Sprite::createWithSpriteFrame(frameA);
+    engine::Scale9Sprite* patchB = engine::Scale9Sprite::createWithSpriteFrame(frameB);
+    ASSERT_TRUE(showsA && patchB);
+
+    const struct {
+        engine::Node* node;
+        std::string picture;
+        bool expected;
+    } cases[] = {
+        {fromFile, "bed.png", true},
+        {fromFile, "pics/bed.png", true},
+        {fromFile, dir + "bed.png", true},
+        {fromFile, "ed.png", false},
+        {fromFile, "bed", false},
+        {showsA, "tool_a.png", true},
+        {showsA, "tool_b.png", false},
+        {showsA, "atlas.png", true}, // drawn from the atlas picture too
+        {patchB, "tool_b.png", true},
+        {patchB, "tool_a.png", false},
+        {patchB, "atlas.png", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDrawnFromPicture(*c.node, c.picture), c.expected) << c.picture;
+    EXPECT_FALSE(isDrawnFromPicture(*engine::Node::create(), "bed.png"));
+
+    // Asking never counts a picture as a missing file.
+    EXPECT_TRUE(engine::FileUtils::getInstance()->getMissingFiles().empty());
+}
+
+TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
+{
+    engine::Scene* out = engine::Scene::create();
+    engine::Scene* in = engine::Scene::create();
+    sprite("x.png", "old", 0, out)->setPosition(10, 10);
+    sprite("x.png", "new", 0, in)->setPosition(50, 10);
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(out);
+    director->replaceScene(engine::TransitionScene::create(1.0f, in));
+    frame();
+    engine::Scene* running = director->getRunningScene();
+    ASSERT_NE(running, in);
+    EXPECT_EQ(found(running, "@x.png"), "new");
+    EXPECT_EQ(found(running, "@x.png:2"), "old");
+}
+
+TEST(NodeQueryNames, ClassNamesAreUnqualified)
+{
+    EXPECT_EQ(unqualifiedClassName(*ns::Inner::create()), "Inner");
+    EXPECT_EQ(unqualifiedClassName(*engine::Node::create()), "Node");
+    EXPECT_EQ(unqualifiedClassName(*ns::Holder<ns::Inner>::create()), "Holder<ns::Inner>");
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create());
+    scene->addChild(ns::Inner::create());
+    EXPECT_EQ(childClassNames(scene), (std::vector<std::string>{"Layer", "Inner"}));
+    EXPECT_TRUE(childClassNames(nullptr).empty());
+    engine::AutoreleasePool::current().drain();
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The play-script parser: every command shape, places, comments and the errors that name a line.
+#include "hosts/headless/PlayScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pocketclinic::host;
+
+namespace {
+
+std::string dumpPlace(const Place& p)
+{
+    std::ostringstream out;
+    switch (p.kind) {
+    case Place::Kind::Point: out << "pt(" << p.x << "," << p.y << ")"; return out.str();
+    case Place::Kind::Picture: out << "pic(" << p.picture << ":" << p.index; break;
+    case Place::Kind::Tag: out << "tag(" << p.tag; break;
+    }
+    out << "/" << p.fx << "," << p.fy << ")";
+    return out.str();
+}
+
+// A parsed command as one line: kind and the fields that kind uses.
+std::string dump(const Command& c)
+{
+    std::ostringstream out;
+    switch (c.kind) {
+    case CommandKind::Wait: out << "wait " << c.seconds; break;
+    case CommandKind::Tap: out << "tap " << dumpPlace(c.place); break;
+    case CommandKind::Press: out << "press " << dumpPlace(c.place); break;
+    case CommandKind::Move: out << "move " << dumpPlace(c.place) << " " << c.seconds; break;
+    case CommandKind::Release: out << "release"; break;
+    case CommandKind::Drag:
+        out << "drag " << dumpPlace(c.place) << " " << dumpPlace(c.to) << " " << c.seconds << " " << c.hold;
+        break;
+    case CommandKind::Accel: out << "accel " << c.x << " " << c.y << " " << c.z; break;
+    case CommandKind::Shake: out << "shake"; break;
+    case CommandKind::KeyBack: out << "key back"; break;
+    case CommandKind::KeyMenu: out << "key menu"; break;
+    case CommandKind::Background: out << "background"; break;
+    case CommandKind::Foreground: out << "foreground"; break;
+    case CommandKind::LoseContext: out << "lose-context"; break;
+    case CommandKind::Shot: out << "shot " << c.name; break;
+    case CommandKind::SetSetting: out << "set " << c.name << "=" << c.value; break;
+    case CommandKind::WaitScene: out << "wait-scene " << c.name << " " << c.seconds; break;
+    case CommandKind::ExpectScene: out << "expect-scene " << c.name; break;
+    case CommandKind::ExpectVisible: out << "expect-visible " << dumpPlace(c.place); break;
+    case CommandKind::ExpectHidden: out << "expect-hidden " << dumpPlace(c.place); break;
+    case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
+    case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
+    case CommandKind::ExpectCall: out << "expect-call " << c.name; break;
+    }
+    return out.str();
+}
+
+struct Case {
+    const char* line;
+    const char* expected; // dump of the one command, or "error: <substring of the message>"
+};
+
+const Case kCases[] = {
+    // times
+    {"wait 1.5", "wait 1.5"},
+    {"wait 0", "wait 0"},
+    {"wait", "error: missing seconds"},
+    {"wait -1", "error: must not be negative"},
+    {"wait soon", "error: seconds must be a number, not 'soon'"},
+    {"wait nan", "error: seconds must be a number"},
+    // points and node places
+    {"tap 160 240", "tap pt(160,240)"},
+    {"tap -3.5 +7", "tap pt(-3.5,7)"},
+    {"tap 160", "error: missing y"},
+    {"tap 160 y", "error: y must be a number"},
+    {"tap @bed.png", "tap pic(bed.png:1/0.5,0.5)"},
+    {"tap @bed.png:3", "tap pic(bed.png:3/0.5,0.5)"},
+    {"tap @bed.png/0,1", "tap pic(bed.png:1/0,1)"},
+    {"tap @bed.png:2/0.25,0.75", "tap pic(bed.png:2/0.25,0.75)"},
+    {"tap @DrawResources/pen_1.png", "tap pic(DrawResources/pen_1.png:1/0.5,0.5)"},
+    {"tap @DrawResources/pen_1.png/1,0", "tap pic(DrawResources/pen_1.png:1/1,0)"},
+    {"tap @a:b.png", "tap pic(a:b.png:1/0.5,0.5)"},
+    {"tap @bed.png:0", "error: picture index must be 1 or more"},
+    {"tap @", "error: missing picture name"},
+    {"tap @:2", "error: missing picture name"},
+    {"tap #101", "tap tag(101/0.5,0.5)"},
+    {"tap #-2/0,0", "tap tag(-2/0,0)"},
+    {"tap #101/x", "error: bad node point"},
+    {"tap #101x", "error: bad tag '#101x'"},
+    {"tap", "error: missing place"},
+    {"tap 1 2 3", "error: unexpected '3'"},
+    // comments: a '#' word that is not a tag
+    {"tap #101 # the first patient", "tap tag(101/0.5,0.5)"},
+    {"# only a comment", nullptr},
+    {"   ", nullptr},
+    {"tap #next", "error: missing place"},
+    {"shot a#b", "shot a#b"},
+    // finger
+    {"press 1 2", "press pt(1,2)"},
+    {"move 10 20", "move pt(10,20) 0.3"},
+    {"move @x.png 1", "move pic(x.png:1/0.5,0.5) 1"},
+    {"release", "release"},
+    {"release now", "error: unexpected 'now'"},
+    {"drag 1 2 3 4", "drag pt(1,2) pt(3,4) 0.5 0"},
+    {"drag @tool.png #7 1 2", "drag pic(tool.png:1/0.5,0.5) tag(7/0.5,0.5) 1 2"},
+    {"drag @tool.png/0.5,0.9 10 20 0.25", "drag pic(tool.png:1/0.5,0.9) pt(10,20) 0.25 0"},
+    {"drag @tool.png", "error: missing end place"},
+    {"drag 1 2 3 4 0.5 1 9", "error: unexpected '9'"},
+    // device
+    {"accel 0 0 -1", "accel 0 0 -1"},
+    {"accel 0 0", "error: missing z"},
+    {"shake", "shake"},
+    {"key back", "key back"},
+    {"key menu", "key menu"},
+    {"key home", "error: unknown key 'home'"},
+    {"key", "error: missing key"},
+    {"background", "background"},
+    {"foreground", "foreground"},
+    {"lose-context", "lose-context"},
+    // files and settings
+    {"shot title", "shot title"},
+    {"shot ../title", "error: plain file name"},
+    {"shot", "error: missing shot name"},
+    {"set setting CAKE_PICTURE 3", "set CAKE_PICTURE=3"},
+    {"set setting CAKE_PICTURE 2.5", "error: setting value must be an integer"},
+    {"set music on", "error: can only set a setting"},
+    // waits and expectations
+    {"wait-scene WK_GameStart", "wait-scene WK_GameStart 5"},
+    {"wait-scene DrawScene 10", "wait-scene DrawScene 10"},
+    {"expect scene WK_GameStart", "expect-scene WK_GameStart"},
+    {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
+    {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
+    {"expect visible 10 20", "error: node must be a node"},
+    {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
+    {"expect file 0.png", "expect-file 0.png"},
+    {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile"},
+    {"expect weather fine", "error: unknown expectation 'weather'"},
+    {"expect", "error: missing what to expect"},
+    {"tapp 1 2", "error: unknown command 'tapp'"},
+};
+
+TEST(PlayScript, ParsesEveryCommandShape)
+{
+    for (const Case& c : kCases) {
+        ParseError error;
+        std::optional<Script> script = parseScript(c.line, "t.play", &error);
+        std::string actual;
+        if (!script) actual = "error: " + error.message;
+        else if (script->commands.empty()) actual = "(nothing)";
+        else actual = dump(script->commands.front());
+
+        if (!c.expected) {
+            EXPECT_EQ(actual, "(nothing)") << "line: " << c.line;
+        } else if (std::string(c.expected).rfind("error: ", 0) == 0) {
+            std::string want = std::string(c.expected).substr(7);
+            EXPECT_TRUE(!script && error.message.find(want) != std::string::npos)
+                << "line: " << c.line << "\n  expected an error containing: " << want << "\n  actual: " << actual;
+        } else {
+            EXPECT_EQ(actual, c.expected) << "line: " << c.line;
+        }
+    }
+}
+
+TEST(PlayScript, ErrorsNameTheLineAndTheScript)
+{
+    ParseError error;
+    EXPECT_FALSE(parseScript("wait 1\n\n# note\r\ntap 1 2\r\nfly away\nwait 2\n", "demo.play", &error));
+    EXPECT_EQ(error.line, 5);
+    EXPECT_EQ(error.message, "demo.play:5: unknown command 'fly'");
+}
+
+TEST(PlayScript, KeepsLineNumbersAndSourceOfEachCommand)
+{
+    ParseError error;
+    std::optional<Script> script =
+        parseScript("# start\nwait 1   # settle\n\n  tap   #101  \r\nshot end", "s.play", &error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(script->commands.size(), 3u);
+    EXPECT_EQ(script->commands[0].line, 2);
+    EXPECT_EQ(script->commands[0].source, "wait 1");
+    EXPECT_EQ(script->commands[1].line, 4);
+    EXPECT_EQ(script->commands[1].source, "tap #101");
+    EXPECT_EQ(script->commands[2].line, 5);
+    EXPECT_EQ(script->name, "s.play");
+}
+
+TEST(PlayScript, PlacesDescribeThemselvesAsWritten)
+{
+    const char* lines[] = {"tap 12 7.5", "tap @bed.png", "tap @bed.png:2/0,1", "tap #101", "tap #3/0.25,1"};
+    const char* expected[] = {"12 7.5", "@bed.png", "@bed.png:2/0,1", "#101", "#3/0.25,1"};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        std::optional<Script> script = parseScript(lines[i], "p", nullptr);
+        ASSERT_TRUE(script) << lines[i];
+        EXPECT_EQ(script->commands[0].place.describe(), expected[i]) << lines[i];
+    }
+}
+
+TEST(PlayScript, UnreadableFileIsAnError)
+{
+    ParseError error;
+    EXPECT_FALSE(loadScript("/nonexistent/dir/x.play", &error));
+    EXPECT_NE(error.message.find("cannot read"), std::string::npos) << error.message;
+}
+
+} // namespace

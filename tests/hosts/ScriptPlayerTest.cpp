@@ -1,0 +1,276 @@
+// The script player against a recording target: event order, frame counts, finger glides,
+// node-to-node drags, waits and every expectation's pass and failure message.
+#include "hosts/headless/ScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+using namespace pocketclinic::host;
+
+namespace {
+
+class RecordingTarget : public PlayTarget {
+public:
+    std::vector<std::string> log;
+    long frames = 0;
+    std::map<std::string, NodeLocation> nodes;           // by Place::describe()
+    std::function<std::vector<std::string>(long)> scene = [](long) { return std::vector<std::string>{"DemoLayer"}; };
+    std::map<std::string, int> settings;
+    std::vector<std::string> files, calls, shots;
+    bool shotFails = false;
+
+    static std::string pt(float x, float y)
+    {
+        std::ostringstream out;
+        out << x << "," << y;
+        return out.str();
+    }
+
+    void runFrame() override
+    {
+        ++frames;
+        log.push_back("frame");
+    }
+    void touchBegan(float x, float y) override { log.push_back("began " + pt(x, y)); }
+    void touchMoved(float x, float y) override { log.push_back("moved " + pt(x, y)); }
+    void touchEnded(float x, float y) override { log.push_back("ended " + pt(x, y)); }
+    void accelerate(float x, float y, float z) override { log.push_back("accel " + pt(x, y) + "," + pt(z, 0)); }
+    void keyBack() override { log.push_back("back"); }
+    void keyMenu() override { log.push_back("menu"); }
+    void enterBackground() override { log.push_back("background"); }
+    void enterForeground() override { log.push_back("foreground"); }
+    bool contextComesBack = true;
+    bool loseContext() override
+    {
+        log.push_back("lose-context");
+        return contextComesBack;
+    }
+    std::optional<NodeLocation> findNode(const Place& place) override
+    {
+        auto it = nodes.find(place.describe());
+        if (it == nodes.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<std::string> sceneChildClasses() override { return scene(frames); }
+    bool saveScreenshot(const std::string& path, std::string* error) override
+    {
+        if (shotFails) {
+            *error = "no pixels";
+            return false;
+        }
+        shots.push_back(path);
+        return true;
+    }
+    int readSetting(const std::string& key) override { return settings.count(key) ? settings[key] : 0; }
+    void writeSetting(const std::string& key, int value) override { settings[key] = value; }
+    bool writableFileExists(const std::string& name) override
+    {
+        return std::find(files.begin(), files.end(), name) != files.end();
+    }
+    std::vector<std::string> bridgeCalls() override { return calls; }
+
+    // The log without "frame" entries, and the frames between events collapsed into "frame×N".
+    std::string summary() const
+    {
+        std::string out;
+        long run = 0;
+        auto flush = [&] {
+            if (run == 0) return;
+            out += run == 1 ? "frame; " : "frame x" + std::to_string(run) + "; ";
+            run = 0;
+        };
+        for (const auto& e : log) {
+            if (e == "frame") {
+                ++run;
+                continue;
+            }
+            flush();
+            out += e + "; ";
+        }
+        flush();
+        return out;
+    }
+};
+
+Script parse(const std::string& text)
+{
+    ParseError error;
+    std::optional<Script> script = parseScript(text, "t.play", &error);
+    EXPECT_TRUE(script) << error.message;
+    return script ? *script : Script{};
+}
+
+PlayResult play(RecordingTarget& target, const std::string& text, PlayOptions options = {})
+{
+    ScriptPlayer player(target, options);
+    return player.run(parse(text));
+}
+
+TEST(ScriptPlayer, InputCommandsDeliverTheirEventsThenAFrame)
+{
+    struct Case {
+        const char* script;
+        const char* events;
+    } cases[] = {
+        {"tap 10 20", "began 10,20; frame; ended 10,20; frame; "},
+        {"press 10 20\nrelease", "began 10,20; frame; ended 10,20; frame; "},
+        {"press 0 0\nmove 30 60 0.05\nrelease",
+         "began 0,0; frame; moved 10,20; frame; moved 20,40; frame; moved 30,60; frame; ended 30,60; frame; "},
+        // a zero-time move still moves, in one frame
+        {"press 0 0\nmove 5 5 0\nrelease", "began 0,0; frame; moved 5,5; frame; ended 5,5; frame; "},
+        {"drag 0 0 0 10 0.05 0.1",
+         "began 0,0; frame; moved 0,3.33333; frame; moved 0,6.66667; frame; moved 0,10; frame x7; "
+         "ended 0,10; frame; "},
+        {"wait 0.5", "frame x30; "},
+        {"wait 0", ""},
+        {"accel 0.5 -0.25 -1", "accel 0.5,-0.25,-1,0; frame; "},
+        {"shake", "accel 2,0,-1,0; frame; accel -2,0,-1,0; frame; accel 0,0,-1,0; frame; "},
+        {"key back\nkey menu", "back; frame; menu; frame; "},
+        {"background\nforeground\nlose-context", "background; frame; foreground; frame; lose-context; frame; "},
+        {"set setting A 3\nexpect setting A 3\nshot x", ""},
+    };
+    for (const auto& c : cases) {
+        RecordingTarget target;
+        PlayResult result = play(target, c.script);
+        EXPECT_EQ(result.status, PlayResult::Status::Passed) << c.script << "\n" << result.message;
+        EXPECT_EQ(target.summary(), c.events) << "script:\n" << c.script;
+        EXPECT_EQ(result.frames, target.frames) << c.script;
+    }
+}
+
+TEST(ScriptPlayer, DefaultTimesAreFramesOfASixtiethOfASecond)
+{
+    RecordingTarget target;
+    ASSERT_EQ(play(target, "press 0 0\nmove 9 9\nrelease").status, PlayResult::Status::Passed);
+    EXPECT_EQ(target.frames, 1 + 18 + 1); // move: 0.3 s
+    RecordingTarget dragTarget;
+    ASSERT_EQ(play(dragTarget, "drag 0 0 9 9").status, PlayResult::Status::Passed);
+    EXPECT_EQ(dragTarget.frames, 1 + 30 + 1); // drag: 0.5 s, no hold
+}
+
+TEST(ScriptPlayer, NodePlacesResolveToTheNodesPoint)
+{
+    RecordingTarget target;
+    target.nodes["@bed.png/0,1"] = {40, 300, 0, 0, true};
+    target.nodes["#101"] = {160, 240, 0, 0, true};
+    ASSERT_EQ(play(target, "tap @bed.png/0,1\ntap #101").status, PlayResult::Status::Passed);
+    EXPECT_EQ(target.summary(), "began 40,300; frame; ended 40,300; frame; began 160,240; frame; ended 160,240; frame; ");
+}
+
+TEST(ScriptPlayer, DragFromNodeToNodeBringsTheAnchorOntoTheTarget)
+{
+    RecordingTarget target;
+    // The tool is gripped at its top (100, 130) while its anchor sits at (100, 100); the mouth is at (200, 300).
+    target.nodes["@thermometer.png/0.5,1"] = {100, 130, 100, 100, true};
+    target.nodes["#7"] = {200, 300, 190, 290, true};
+    ASSERT_EQ(play(target, "drag @thermometer.png/0.5,1 #7 0.05").status, PlayResult::Status::Passed);
+    EXPECT_EQ(target.log.back(), "frame");
+    EXPECT_EQ(target.log[target.log.size() - 2], "ended 200,330");
+
+    // To a plain point the finger itself goes there.
+    RecordingTarget toPoint;
+    toPoint.nodes["@thermometer.png/0.5,1"] = {100, 130, 100, 100, true};
+    ASSERT_EQ(play(toPoint, "drag @thermometer.png/0.5,1 200 300 0.05").status, PlayResult::Status::Passed);
+    EXPECT_EQ(toPoint.log[toPoint.log.size() - 2], "ended 200,300");
+}
+
+TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheClassShowsUp)
+{
+    RecordingTarget target;
+    target.scene = [](long frame) {
+        return frame < 12 ? std::vector<std::string>{"DemoLayer"} : std::vector<std::string>{"Shade", "WK_GameStart"};
+    };
+    PlayResult result = play(target, "wait-scene WK_GameStart 1\nexpect scene Shade");
+    EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
+    EXPECT_EQ(target.frames, 12);
+
+    RecordingTarget already;
+    EXPECT_EQ(play(already, "wait-scene DemoLayer").status, PlayResult::Status::Passed);
+    EXPECT_EQ(already.frames, 0);
+}
+
+TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"wait 0\nrelease", "t.play:2: release: the finger is not down"},
+        {"press 1 1\ntap 2 2", "t.play:2: tap 2 2: the finger is already down"},
+        {"move 1 1", "t.play:1: move 1 1: the finger is not down"},
+        {"tap @nothing.png", "t.play:1: tap @nothing.png: no visible node @nothing.png in the running scene"},
+        {"tap #5", "t.play:1: tap #5: no node #5 in the running scene"},
+        {"tap #9", "t.play:1: tap #9: node #9 is hidden"},
+        {"wait-scene WK_Result 0.1", "t.play:1: wait-scene WK_Result 0.1: not there after 0.1 s; the running scene holds DemoLayer"},
+        {"expect scene WK_Result", "t.play:1: expect scene WK_Result: the running scene holds DemoLayer"},
+        {"expect visible @gone.png", "t.play:1: expect visible @gone.png: there is no such node"},
+        {"expect visible #9", "t.play:1: expect visible #9: the node is hidden"},
+        {"expect hidden @star.png", "t.play:1: expect hidden @star.png: a visible node is there"},
+        {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
+        {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
+        {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
+        {"lose-context", "t.play:1: lose-context: no GL context could be made again"},
+    };
+    for (const auto& c : cases) {
+        RecordingTarget target;
+        target.nodes["#9"] = {1, 1, 1, 1, false};
+        target.nodes["@star.png"] = {1, 1, 1, 1, true};
+        target.calls = {"showExitConfirmDlg"};
+        target.contextComesBack = false;
+        PlayResult result = play(target, std::string(c.script) + "\nkey back");
+        EXPECT_EQ(result.status, PlayResult::Status::Failed) << c.script;
+        EXPECT_EQ(result.message, c.message) << c.script;
+        EXPECT_EQ(std::count(target.log.begin(), target.log.end(), "back"), 0) << "ran past the failure: " << c.script;
+    }
+}
+
+TEST(ScriptPlayer, ExpectationsThatHoldPass)
+{
+    RecordingTarget target;
+    target.nodes["#9"] = {1, 1, 1, 1, false};
+    target.nodes["@star.png"] = {1, 1, 1, 1, true};
+    target.settings["CAKE_PICTURE"] = 2;
+    target.files = {"1.png"};
+    target.calls = {"showLoadingIndicator", "saveToAlbumWithFile"};
+    PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect hidden #9\n"
+                                     "expect hidden @gone.png\nexpect setting CAKE_PICTURE 2\nexpect setting Other 0\n"
+                                     "expect file 1.png\nexpect call saveToAlbumWithFile");
+    EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
+}
+
+TEST(ScriptPlayer, ShotsGoToTheShotsDirectory)
+{
+    RecordingTarget target;
+    EXPECT_EQ(play(target, "shot title\nshot end", {"out/shots", -1}).status, PlayResult::Status::Passed);
+    EXPECT_EQ(target.shots, (std::vector<std::string>{"out/shots/title.png", "out/shots/end.png"}));
+
+    RecordingTarget none;
+    EXPECT_EQ(play(none, "shot title").status, PlayResult::Status::Passed);
+    EXPECT_TRUE(none.shots.empty());
+
+    RecordingTarget failing;
+    failing.shotFails = true;
+    PlayResult result = play(failing, "shot title", {"out", -1});
+    EXPECT_EQ(result.status, PlayResult::Status::Failed);
+    EXPECT_EQ(result.message, "t.play:1: shot title: cannot write the shot: no pixels");
+}
+
+TEST(ScriptPlayer, FrameLimitStopsTheRunWhereItIs)
+{
+    RecordingTarget target;
+    PlayResult result = play(target, "wait 0.05\npress 1 1\nwait 1\nrelease", {"", 10});
+    EXPECT_EQ(result.status, PlayResult::Status::FrameLimit);
+    EXPECT_EQ(result.frames, 10);
+    EXPECT_EQ(target.frames, 10);
+    EXPECT_EQ(result.message, "t.play:3: wait 1: stopped at the frame limit (10 frames)");
+
+    RecordingTarget plain;
+    ScriptPlayer player(plain, {"", 4});
+    EXPECT_FALSE(player.runFrames(6));
+    EXPECT_EQ(plain.frames, 4);
+}
+
+} // namespace
