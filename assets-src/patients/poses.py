@@ -159,7 +159,8 @@ def hand_svg(pose, skin, shade):
                    '<path d="M %s q 7,5 5,15"/><path d="M %s q 12,9 9,27"/></g>'
                    % ("#7fb8f0", pt((x + 27, y - 24)), pt((x + 33, y - 35))))
     elif kind == "flat":
-        out.append('<g transform="translate(%s) rotate(%s)">' % (pt((x, y)), f(pose.get("turn", 0))))
+        out.append('<g transform="translate(%s) rotate(%s)">'
+                   % (pt((x, y)), f(pose.get("turn", 0))))
         out.append('<ellipse cx="0" cy="0" rx="19" ry="14" fill="%s" stroke="%s" '
                    'stroke-width="2.8"/>' % (skin, OUTLINE))
         side = 1 if x < 160 else -1
@@ -332,7 +333,8 @@ def bite_svg(p):
 # the corner, so they land on the arm or finger that the body picture draws.
 
 SPOTS = {
-    "fdj": {1: (0.696875, 0.29375), 2: (0.69375, 0.2927), 3: (0.6953, 0.2927), 4: (0.690625, 0.2927)},
+    "fdj": {1: (0.696875, 0.29375), 2: (0.69375, 0.2927), 3: (0.6953, 0.2927),
+            4: (0.690625, 0.2927)},
     "gb": (0.1125, 0.32396),
     "bd": (0.803125, 0.507292),
     "tip": (0.0203125, 0.722917),
@@ -382,7 +384,8 @@ def fdj_svg(n):
            pt((handle_a[0] + (handle_b[0] - handle_a[0]) * 0.45,
                handle_a[1] + (handle_b[1] - handle_a[1]) * 0.45)), pt(handle_b)) +
         # glass with the finger seen through it
-        '<circle cx="%s" cy="%s" r="%s" fill="#eaf7fb" opacity="0.55"/>' % (f(c[0]), f(c[1]), f(r)) +
+        '<circle cx="%s" cy="%s" r="%s" fill="#eaf7fb" opacity="0.55"/>'
+        % (f(c[0]), f(c[1]), f(r)) +
         '<g clip-path="url(#glass)"><path d="%s" fill="%s" stroke="%s" stroke-width="2.6"/>'
         '<path d="M %s L %s" stroke="%s" stroke-width="7" stroke-linecap="round" opacity="0.6"/>'
         % (finger, p["skin"], OUTLINE, pt((axis + half - 6, apex + half + 4)),

@@ -66,7 +66,7 @@ void addLabel(engine::Node* parent, const char* text, float size, engine::Vec2 a
 {
     if (engine::Label* label = engine::Label::create(text, kFont, size)) {
         label->setPosition(at);
-        label->setColor(engine::Color3B(40, 52, 72));
+        label->setColor(engine::Color3B{40, 52, 72});
         parent->addChild(label, 1, tag);
     }
 }
@@ -110,7 +110,7 @@ bool DemoLayer::init()
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float cx = win.width / 2;
 
-    if (auto* background = engine::LayerColor::create(engine::Color4B(214, 236, 240, 255)))
+    if (auto* background = engine::LayerColor::create(engine::Color4B{214, 236, 240, 255}))
         addChild(background, -1);
 
     addLabel(this, "Pocket Clinic", 28, engine::Vec2(cx, win.height - 40), kTagLabel);
@@ -132,7 +132,7 @@ bool DemoLayer::init()
         engine::Label::create("Star", kFont, 18), nineSlice(demo::kButton));
     if (!button) return false;
     button->setBackgroundSpriteForState(nineSlice(demo::kButtonPressed), engine::ControlState::Highlighted);
-    button->setTitleColorForState(engine::Color3B(40, 52, 72), engine::ControlState::Normal);
+    button->setTitleColorForState(engine::Color3B{40, 52, 72}, engine::ControlState::Normal);
     button->setPreferredSize(engine::Size(120, 44));
     button->setPosition(cx, 150);
     button->addTargetWithActionForControlEvents(this, control_selector(DemoLayer::onStarButton),
@@ -252,7 +252,7 @@ bool DemoSecondLayer::init()
 {
     if (!Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (auto* background = engine::LayerColor::create(engine::Color4B(250, 230, 200, 255))) addChild(background, -1);
+    if (auto* background = engine::LayerColor::create(engine::Color4B{250, 230, 200, 255})) addChild(background, -1);
     addLabel(this, "Second scene", 28, engine::Vec2(win.width / 2, win.height / 2), DemoLayer::kTagLabel);
     addLabel(this, "Back returns", 14, engine::Vec2(win.width / 2, win.height / 2 - 40), -1);
     setKeypadEnabled(true);

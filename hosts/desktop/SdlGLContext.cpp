@@ -3,7 +3,20 @@
 
 #include "engine/base/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POCKET_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POCKET_LSAN 1
+#endif
+#endif
+#if POCKET_LSAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
+#include <string>
 
 namespace pocketclinic::host {
 
@@ -40,6 +53,26 @@ void requestDesktop()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+#if POCKET_LSAN
+// SDL_Quit unloads the GL driver before the leak checker of sanitizer builds looks at the heap:
+// what the driver kept would show as leaks from nameless code that no suppression can match.
+// In those builds the driver stays mapped until the process ends.
+void keepDriverMapped()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos || name.find("/dri/") != std::string::npos ||
+                name.find("libgallium") != std::string::npos || name.find("_mesa.so") != std::string::npos)
+                dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepDriverMapped() {}
+#endif
+
 } // namespace
 
 std::unique_ptr<SdlGLContext> SdlGLContext::create(const char* title, int width, int height, std::string* error)
@@ -66,6 +99,7 @@ std::unique_ptr<SdlGLContext> SdlGLContext::create(const char* title, int width,
         if (es) engine::log("no OpenGL ES 2.0 context (%s); trying desktop OpenGL", SDL_GetError());
     }
     if (!context->m_context) return nullptr;
+    keepDriverMapped();
     SDL_GL_MakeCurrent(context->m_window, context->m_context);
     // Vertical sync where there is one; the host paces frames itself otherwise.
     SDL_GL_SetSwapInterval(1);

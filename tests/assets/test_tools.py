@@ -329,12 +329,72 @@ class ManifestTest(unittest.TestCase):
         self.assertEqual(entries[0].params, {"c": "#ff0000", "n": "2"})
         self.assertEqual(entries[1].duration, (1.0, 2.5))
 
+    def test_frames_are_not_shipped_and_share_no_name(self):
+        entries = self.load("frame star.png s.svg 8x8 k=1\npng star.png s.svg 8x8\n")
+        self.assertEqual(entries[0].size, (8, 8))
+        self.assertIsNone(entries[0].output_path)
+        self.assertTrue(entries[1].output_path.endswith("star.png"))
+        for text in ("frame a.png s.svg 8x8\nframe a.png t.svg 8x8\n", "frame ui/a.png s.svg 8x8\n"):
+            with self.subTest(text):
+                with self.assertRaises(manifest.ManifestError):
+                    self.load(text)
+
     def test_refusals(self):
         for text in ("png a.png x.svg 21x10\n", "png a.png x.svg\n", "png a.png x.svg 2x2\n"
                      "png a.png y.svg 2x2\n", "movie a.mp4 x.py\n", "sound s.mp3 s.py long\n"):
             with self.subTest(text):
                 with self.assertRaises(manifest.ManifestError):
                     self.load(text)
+
+
+class TextAssetTest(unittest.TestCase):
+    """Text assets (the particle description): read from the manifest, written by the build
+    from what their script prints, checked as property lists naming pictures that exist."""
+
+    def test_manifest_build_and_check(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "assets"))
+        import build  # noqa: E402
+        with tempfile.TemporaryDirectory() as tmp:
+            script = os.path.join(tmp, "w.py")
+            with open(script, "w") as f:
+                f.write("import os\nprint('<plist><dict><key>textureFileName</key><string>%s'"
+                        "'</string></dict></plist>' % os.environ['PC_PARAMS'].split('=')[1])\n")
+            path = os.path.join(tmp, "m.txt")
+            with open(path, "w") as f:
+                f.write("text fx.plist %s pic=dot.png\n" % script)
+            entry = manifest.load(path)[0]
+            self.assertEqual((entry.kind, entry.size, entry.params),
+                             ("text", None, {"pic": "dot.png"}))
+            old = manifest.OUT
+            manifest.OUT = tmp
+            try:
+                build.text(entry, tmp)
+            finally:
+                manifest.OUT = old
+            out = os.path.join(tmp, "fx.plist")
+            with self.assertRaises(check.Fault):        # the picture it names is not there yet
+                check.check_plist(out)
+            open(os.path.join(tmp, "dot.png"), "wb").close()
+            check.check_plist(out)
+            with open(out, "w") as f:
+                f.write("<plist><array/></plist>")
+            with self.assertRaises(check.Fault):
+                check.check_plist(out)
+
+    def test_water_description_is_usable(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "assets-src", "shared"))
+        import water_plist  # noqa: E402
+        v = dict(water_plist.values())
+        self.assertGreaterEqual(v["maxParticles"], 1)
+        self.assertGreater(v["particleLifespan"], v["particleLifespanVariance"])
+        # the scenes take the effect off the bottle themselves; one that ended by itself would
+        # remove itself while they still hold it
+        self.assertEqual(v["duration"], -1)
+        names = {e.output for e in manifest.load()}
+        self.assertIn(v["textureFileName"], names)
+        root = ET.fromstring(water_plist.plist(water_plist.values()))
+        self.assertEqual([k.text for k in root.find("dict").findall("key")],
+                         [k for k, _ in water_plist.VALUES])
 
 
 class SoundCheckTest(unittest.TestCase):

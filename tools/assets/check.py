@@ -36,6 +36,22 @@ for _n in range(1, 5):
         "brow_left_1", "brow_right_1", "brow_left_2", "brow_right_2", "eye_left_1", "eye_right_1",
         "eyeball", "mouth_1", "mouth_2", "biti")]
 REQUIRED += ["character_4_eye_left_2.png", "character_4_eye_right_2.png"]
+# The examination room, the splinter removal and the result scene.
+REQUIRED += """
+tip_zhengzhuang_1.png tip_zhengzhuang_2.png tip_zhengzhuang_3.png tip_zhengzhuang_4.png
+bg_zhaci.png character_zhaci_1.png character_zhaci_2.png character_zhaci_3.png
+character_zhaci_4.png character_zhaci_5.png character_zhaci_6.png character_zhaci_bd.png
+tool_qianzi1.png tool_qianzi2.png tool_penshui.png tool_chouzhi.png tool_niezi.png
+tool_chuangketie.png tool_zhijin.png tip1.png tip2.png tool_jt_1.png tool_jt_2.png water.plist
+zhaci_bd.png ui_gy.png camera1.png camera2.png email1.png email2.png ui_draw_button1.png
+ui_draw_button2.png ui_draw_button_bg.png
+""".split()
+for _n in range(1, 5):
+    REQUIRED += ["character_%d_%s.png" % (_n, part) for part in (
+        "shenti_1", "shenti_2", "shenti_3", "shenti_4", "shenti", "fdj", "shouzhi", "shouzhi_2",
+        "hanzhu", "gb_2", "bz")]
+    if _n > 1:
+        REQUIRED.append("character_%d_gb_1.png" % _n)
 
 
 class Fault(Exception):
@@ -144,6 +160,19 @@ def check_sound(path, duration):
         raise Fault("lasts %.2f s, manifest says %g-%g s" % (seconds, lo, hi))
 
 
+def check_plist(path):
+    """A property list holding a dictionary; a picture it names must lie beside it."""
+    root = ET.parse(path).getroot()
+    top = root.find("dict")
+    if root.tag != "plist" or top is None:
+        raise Fault("not a property list holding a dictionary")
+    items = list(top)
+    for key, value in zip(items[::2], items[1::2]):
+        if key.text == "textureFileName" and value.text:
+            if not os.path.exists(os.path.join(os.path.dirname(path), value.text)):
+                raise Fault("names the picture %s, which is missing" % value.text)
+
+
 def check_atlas(entry):
     texture = entry.output_path[:-len(".plist")] + ".png"
     if not os.path.exists(texture):
@@ -166,13 +195,15 @@ def main(argv):
     except (OSError, manifest.ManifestError) as exc:
         print("check: %s" % exc)
         return 1
-    listed = {e.output for e in entries if e.kind in ("png", "sound")}
+    listed = {e.output for e in entries if e.kind in ("png", "sound", "text")}
     for name in REQUIRED:
         if name not in listed:
             faults.append("%s: not in the manifest" % name)
     checked = 0
     for e in entries:
         path = e.output_path
+        if e.kind == "frame":
+            continue   # checked as part of its atlas
         if not os.path.exists(path):
             faults.append("%s: missing (run tools/assets/build.sh)" % e.output)
             continue
@@ -181,6 +212,8 @@ def main(argv):
                 check_png(path, e.size, full)
             elif e.kind == "sound":
                 check_sound(path, e.duration)
+            elif e.kind == "text" and e.output.endswith(".plist"):
+                check_plist(e.output_path)
             elif e.kind == "atlas":
                 check_atlas(e)
             checked += 1

@@ -37,7 +37,16 @@ double differingShare(const engine::Image& a, const engine::Image& b, int tolera
 
 } // namespace
 
+int check(int argc, char** argv);
+
 int main(int argc, char** argv)
+{
+    int status = check(argc, argv);
+    engine::AutoreleasePool::current().drain();
+    return status;
+}
+
+int check(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "nonblack" && (argc == 3 || argc == 4)) {
