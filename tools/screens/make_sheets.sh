@@ -132,4 +132,24 @@ python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_exam_room.pn
   "$SHOTS/exam-1-3/door.png=Surgery door, 640 x 960"$'\n'"dog bite; tapped diarrhoea" \
   "$SHOTS/exam-4-3-9x16/door.png=Surgery door, 720 x 1280"$'\n'"dog bite; tapped diarrhoea"
 
-ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png"
+# The whole splinter game as its play test plays it, on both screen shapes.
+splinter_steps=(splinter-1-pincers "1 pincers" splinter-2-shake "2 shake hint" splinter-3-spraying "3 spraying"
+                splinter-4-drops "4 drops to wipe" splinter-5-tweezers "5 tweezers" splinter-6-plaster "6 plaster"
+                splinter-7-done "done: next shown" result "result scene" studio "drawing studio"
+                result-after-studio "result after the studio")
+splinter_items=()
+for size in 640x960 720x1280; do
+  cp "$ROOT/tests/play/splinter_game.play" "$SHOTS/scripts/splinter-$size.play"
+  play "splinter-$size" "$size"
+  for ((i = 0; i < ${#splinter_steps[@]}; i += 2)); do
+    splinter_items+=("$SHOTS/splinter-$size/${splinter_steps[i]}.png=${splinter_steps[i + 1]}, ${size/x/ x }")
+  done
+  splinter_items+=("|")
+done
+unset 'splinter_items[${#splinter_items[@]}-1]'
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_splinter.png" \
+  --columns 5 --title "The splinter game, step by step (640 x 960, then 720 x 1280)" "${splinter_items[@]}"
+
+ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \
+  "$ROOT/assets-src/screens_splinter.png"
