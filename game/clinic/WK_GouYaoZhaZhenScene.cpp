@@ -83,7 +83,7 @@ constexpr int kWaterZ = -1;
 
 // The spray bottle is the right end of a wide, mostly clear picture: only the bottle is grabbed
 // ((x, y, w, h) as fractions of the picture's size).
-constexpr engine::Rect kSprayGrabArea{0.8f, 0, 0.2f, 1};
+constexpr engine::Rect kSprayGrabArea{0.63f, 0, 0.37f, 1};
 // The spray bottle's box: x in [0.4·w, w], y in [d, 0.9·H].
 constexpr float kSprayMinX = 0.4f, kSprayMaxTop = 0.9f;
 
