@@ -213,7 +213,9 @@ TEST_F(WK_ShuYeSceneTest, TissueWipesTheNoseWhichComesBackLater)
     for (int tenth = 0; tenth < 75 && !back; ++tenth) {
         frame(0.1f);
         back = nose->getOpacity() == 255;
-        if (tenth < 25) EXPECT_FALSE(back) << "back after " << (tenth + 1) / 10.0 << " s";
+        if (tenth < 25) {
+            EXPECT_FALSE(back) << "back after " << (tenth + 1) / 10.0 << " s";
+        }
     }
     EXPECT_TRUE(back);
 }
