@@ -6,7 +6,8 @@
 #                             after a drag, so the eyes look at the finger), two on 720 x 1280,
 #                             and the surgery door with the error mark on a wrong door;
 #   screens_splinter.png      the splinter game step by step;
-#   screens_dog_bite.png      the dog-bite game step by step, and every patient's bitten arm.
+#   screens_dog_bite.png      the dog-bite game step by step, and every patient's bitten arm;
+#   screens_cold.png          the cold game step by step, from the temperature on.
 #
 #   tools/screens/make_sheets.sh [GAME]
 #
@@ -197,5 +198,25 @@ python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_dog_bite.png
   --columns 7 --title "The dog-bite game, step by step (640 x 960, then 720 x 1280), and every patient's arm" \
   "${dog_bite_items[@]}"
 
+# The whole cold game as its play test plays it, from the temperature on, on both screen shapes.
+cold_steps=(05-temperature "temperature" 06-over-the-mouth "over the mouth" 07-measuring "measuring"
+            08-reading "reading: next shown" 09-drip-needle "drip needle" 10-swab "1 swab"
+            11-needle-beckons "needle beckons" 12-needle-docking "2 needle docks" 13-plaster-beckons "plaster beckons"
+            14-plaster-on "3 plaster: next" 15-infusion "infusion" 16-wiping "tissue on the nose"
+            17-wiped "nose wiped" 18-ice-pack "ice pack on" 19-result "result scene")
+cold_items=()
+for size in 640x960 720x1280; do
+  cp "$ROOT/tests/play/cold_game.play" "$SHOTS/scripts/cold-$size.play"
+  play "cold-$size" "$size"
+  for ((i = 0; i < ${#cold_steps[@]}; i += 2)); do
+    cold_items+=("$SHOTS/cold-$size/${cold_steps[i]}.png=${cold_steps[i + 1]}, ${size/x/×}")
+  done
+  cold_items+=("|")
+done
+unset 'cold_items[${#cold_items[@]}-1]'
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_cold.png" \
+  --columns 5 --title "The cold game, step by step (640 x 960, then 720 x 1280)" "${cold_items[@]}"
+
 ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \
-  "$ROOT/assets-src/screens_splinter.png" "$ROOT/assets-src/screens_dog_bite.png"
+  "$ROOT/assets-src/screens_splinter.png" "$ROOT/assets-src/screens_dog_bite.png" "$ROOT/assets-src/screens_cold.png"
