@@ -1,20 +1,200 @@
-// The splinter removal: the splinter is pulled out by shaking the device (for now a bare scene: an empty layer that answers Back).
+// The splinter-removal scene (complaint 2): the patient's finger with a splinter above a desk of
+// tools, treated in six steps, each unlocked by the one before: pincers onto the splinter, a shake
+// of the device pulls it out, the spray bottle washes the wound and leaves three drops, tissues
+// wipe them off, the tweezers clean the wound, the plaster goes on; then the next button leads to
+// the result scene.
 #pragma once
 
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "game/scenekit/JXShakeAccelerateSprite.h"
+#include "game/scenekit/JXTouchableSprite.h"
 #include "game/scenekit/SHIAPScene.h"
 
-namespace engine {
-class Scene;
-}
+#include <cstdint>
+#include <vector>
 
-class WK_PullThorn : public SHIAPScene {
+namespace engine {
+class Layer;
+class MenuItemImage;
+class Node;
+class Ref;
+class Scene;
+class Sprite;
+} // namespace engine
+
+class SHBgLayer;
+
+class WK_PullThorn : public SHIAPScene, public JXTouchableSpriteDelegate, public JXShakeAccelerateSpriteDelegate {
 public:
-    // A new scene holding the layer. Autoreleased.
+    // Tool tags.
+    static constexpr int kPincersTag = 6000;
+    static constexpr int kSprayTag = 6001;
+    static constexpr int kTissueBoxTag = 6002;
+    static constexpr int kTweezersTag = 6003;
+    static constexpr int kPlasterTag = 6004;
+    static constexpr int kTissueTag = 6005;
+    static constexpr int kNextButtonTag = 202;
+    // The three water drops: 5000, 5001, 5002.
+    static constexpr int kFirstDropTag = 5000;
+    static constexpr int kDropCount = 3;
+    // Seconds between two plays of the spray sound while the water runs.
+    static constexpr float kSpraySoundInterval = 3.0f;
+
+    // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
+    // (z 5) layers. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails.
+    // Autoreleased; null when the scene base cannot be initialised.
     static WK_PullThorn* create();
     bool init() override;
 
+    // --- tools ---
+    void didStartMovingSprite(JXTouchableSprite* sprite) override;
+    // Dispatched on the tool's tag.
+    void didMoveSprite(JXTouchableSprite* sprite) override;
+    void didEndMovingSprite(JXTouchableSprite* sprite) override;
+    // The shake that pulls the splinter out (reported by the pincers arm on the splinter).
+    void startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite) override;
+
+    // --- tissues: the layer's own touches, on only while the drops are there ---
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // --- the steps ---
+    void initTool();
+    void readyToMakeOutThorn();
+    void returnToOriginalStatus();
+    void readyToPutWoundPaste();
+    void returnToPasteOriginalStatus();
+    // Keeps the dragged tool within the desk layer's visible frame (the spray bottle's rule).
+    void toolUnitCheckLightMoveCheck(engine::Node* tool);
+    void beginShakeAction();
+    void beginShakeCallBack(engine::Node* tip);
+    void animationAfterShake();
+    // Plays "shui.mp3" and keeps its effect id; scheduled every 3 s while the water runs.
+    void playPenshuiSound(float dt = 0);
+    void stopPenshuiSound();
+    void afterPourOutWater();
+    void removeSp(engine::Node* spray);
+    void moveInTool(engine::Node* tissue);
+    void setNipperAnimation();
+    void moveOutNipper();
+    void beginToPasteAnimation();
+    void toNextScene(engine::Ref* sender);
+
+    // --- what the scene shows (children of the content layers; valid while the scene lives,
+    // null where a tool's picture is missing or the tool has gone) ---
+    engine::Layer* getTopLayer() const { return m_pTopLayer; }
+    engine::Layer* getHandLayer() const { return m_pHandLayer; }
+    engine::Layer* getDeskLayer() const { return m_pDeskLayer; }
+    engine::Layer* getHintLayer() const { return m_pHintLayer; }
+    SHBgLayer* getBgLayer() const { return m_pBgLayer; }
+    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::Sprite* getFinger() const { return m_pFinger; }
+    // Overlays 1, 2, 3, 5 and 6 of the finger (1-based as their pictures are numbered; 4 is the splinter).
+    engine::Sprite* getOverlay(int number) const;
+    engine::Sprite* getThorn() const { return m_pThorn; }
+    JXShakeAccelerateSprite* getShakeArm() const { return m_pShakeArm; }
+    engine::Sprite* getPincersArm() const { return m_pPincersArm; }
+    engine::Sprite* getPlasterPreview() const { return m_pPlasterPreview; }
+    engine::Sprite* getStuckPlaster() const { return m_pStuckPlaster; }
+    JXTouchableSprite* getPincers() const { return m_pPincers; }
+    JXTouchableSprite* getSpray() const { return m_pSpray; }
+    engine::Sprite* getTissueBox() const { return m_pTissueBox; }
+    JXTouchableSprite* getTweezers() const { return m_pTweezers; }
+    JXTouchableSprite* getPlaster() const { return m_pPlaster; }
+    JXTouchableSprite* getTissue() const { return m_pTissue; }
+    const std::vector<engine::RefPtr<engine::Node>>& getDrops() const { return m_obDrops; }
+    engine::Node* getWaterEffect() const { return m_pWaterEffect.get(); }
+    int32_t getWaterSound() const { return m_nWaterSound; }
+
+    // --- the state flags ---
+    bool isPincersOnThorn() const { return m_bPincersOnThorn; }
+    bool isTweezersOnWound() const { return m_bTweezersOnWound; }
+    bool isPlasterOnWound() const { return m_bPlasterOnWound; }
+    bool isSprayingStarted() const { return m_bSprayingStarted; }
+    bool isTweezersFirstTime() const { return m_bTweezersFirstTime; }
+    bool isSprayFirstTime() const { return m_bSprayFirstTime; }
+    bool isThornReached() const { return m_bThornReached; }
+    bool isTweezersApplied() const { return m_bTweezersApplied; }
+    bool isWaterApplied() const { return m_bWaterApplied; }
+
 protected:
     WK_PullThorn() = default;
+
+private:
+    void buildTop();
+    void buildDesk();
+    void buildHand();
+    void buildFinger();
+    // Whether the tool's position lies in its target rectangle (in the target's space).
+    bool isToolOnTarget(const JXTouchableSprite* tool) const;
+
+    void movePincers(JXTouchableSprite* pincers);
+    void releasePincers(JXTouchableSprite* pincers);
+    void moveSpray(JXTouchableSprite* spray);
+    void releaseSpray(JXTouchableSprite* spray);
+    void startWater(JXTouchableSprite* spray);
+    void stopWater(JXTouchableSprite* spray);
+    void moveTweezers(JXTouchableSprite* tweezers);
+    void releaseTweezers(JXTouchableSprite* tweezers);
+    void movePlaster(JXTouchableSprite* plaster);
+    void releasePlaster(JXTouchableSprite* plaster);
+    void wipeDropsUnder(engine::Node* tissue);
+    void pauseSprayFades();
+    void resumeSprayFades();
+    void releaseTissue();
+
+    engine::Size m_obDesignSize;
+    // The chosen patient (GameSharedService), read when the layer is built.
+    int32_t m_nCharacter = 0;
+
+    // Content layers (SHIAPScene::createContentLayer), owned by the scene once added to it.
+    engine::Layer* m_pTopLayer = nullptr;
+    engine::Layer* m_pHandLayer = nullptr;
+    engine::Layer* m_pDeskLayer = nullptr;
+    engine::Layer* m_pHintLayer = nullptr;
+    // Set by the scene function; owned by the scene.
+    SHBgLayer* m_pBgLayer = nullptr;
+
+    // Owned through the node tree.
+    engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pStrip = nullptr;
+    engine::Sprite* m_pDesk = nullptr;
+    engine::Sprite* m_pFinger = nullptr;
+    engine::Sprite* m_pOverlay1 = nullptr;
+    engine::Sprite* m_pOverlay2 = nullptr;
+    engine::Sprite* m_pOverlay3 = nullptr;
+    engine::Sprite* m_pOverlay5 = nullptr;
+    engine::Sprite* m_pOverlay6 = nullptr;
+    engine::Sprite* m_pThorn = nullptr;
+    JXShakeAccelerateSprite* m_pShakeArm = nullptr;
+    engine::Sprite* m_pPincersArm = nullptr;
+    engine::Sprite* m_pPlasterPreview = nullptr;
+    engine::Sprite* m_pStuckPlaster = nullptr;
+    JXTouchableSprite* m_pPincers = nullptr;
+    JXTouchableSprite* m_pSpray = nullptr;
+    engine::Sprite* m_pTissueBox = nullptr;
+    JXTouchableSprite* m_pTweezers = nullptr;
+    JXTouchableSprite* m_pPlaster = nullptr;
+    // The tissue in hand, while a finger holds it.
+    JXTouchableSprite* m_pTissue = nullptr;
+
+    std::vector<engine::RefPtr<engine::Node>> m_obDrops;
+    // Held here as well as by the bottle: the particle effect may take itself out of the tree.
+    engine::RefPtr<engine::Node> m_pWaterEffect;
+    int32_t m_nWaterSound = 0;
+
+    bool m_bPincersOnThorn = false;
+    bool m_bTweezersOnWound = false;
+    bool m_bPlasterOnWound = false;
+    bool m_bSprayingStarted = false;
+    bool m_bTweezersFirstTime = true;
+    bool m_bSprayFirstTime = true;
+    // Set while the pincers are over the splinter; stays set once they were released there.
+    bool m_bThornReached = false;
+    bool m_bTweezersApplied = false;
+    bool m_bWaterApplied = false;
 };

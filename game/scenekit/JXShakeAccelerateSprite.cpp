@@ -7,21 +7,42 @@
 #include "engine/core/TouchDispatcher.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
-constexpr int kTouchPriority = 1;
-}
+
+// The bounce a tap starts: four moves of 0.2 s, twice.
+struct BounceStep {
+    float dy;
+};
+constexpr BounceStep kBounce[] = {{15}, {-15}, {-15}, {15}};
+constexpr float kBounceStepSeconds = 0.2f;
+constexpr unsigned kBounceTimes = 2;
+
+// Arrow places, as fractions of the shake sprite's content size from its position.
+constexpr engine::Vec2 kTip1Offset{-0.6f, 0};
+constexpr engine::Vec2 kTip2Offset{0.6f, 0.2f};
+
+engine::Accelerometer* accelerometer() { return engine::Director::getInstance()->getAccelerometer(); }
+engine::TouchDispatcher* touchDispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+
+} // namespace
 
 JXShakeAccelerateSprite* JXShakeAccelerateSprite::spriteWithFileName(const char* file)
 {
     auto* sprite = new JXShakeAccelerateSprite();
-    if (!sprite->initWithFile(file)) {
+    if (!file || !sprite->initWithFile(file)) {
         delete sprite;
         return nullptr;
     }
     sprite->initSprite();
     sprite->autorelease();
     return sprite;
+}
+
+JXShakeAccelerateSprite::~JXShakeAccelerateSprite()
+{
+    if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
 }
 
 void JXShakeAccelerateSprite::initSprite()
@@ -32,6 +53,7 @@ void JXShakeAccelerateSprite::initSprite()
     m_fThresholdX = m_fThresholdY = m_fThresholdZ = kThreshold;
     m_obTipBase1 = m_obTipBase2 = {};
     m_nBobOffset = 0;
+    m_nBobLimit = kBobLimit;
     m_bBobGrowing = true;
 }
 
@@ -40,9 +62,8 @@ void JXShakeAccelerateSprite::setTouchEnabled(bool enabled)
     if (enabled == m_bTouchEnabled) return;
     // Only a sprite on the stage is registered; entering the stage registers it by the flag.
     if (isRunning()) {
-        auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
-        if (enabled) dispatcher->addTargetedDelegate(this, kTouchPriority, false);
-        else dispatcher->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
+        if (enabled) touchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
+        else touchDispatcher()->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
     }
     m_bTouchEnabled = enabled;
 }
@@ -52,9 +73,8 @@ void JXShakeAccelerateSprite::setAccelerometerEnabled(bool enabled)
     if (enabled == m_bAccelerometerEnabled) return;
     m_bAccelerometerEnabled = enabled;
     if (!isRunning()) return;
-    auto* accelerometer = engine::Director::getInstance()->getAccelerometer();
-    if (enabled) accelerometer->setDelegate(this);
-    else if (accelerometer->getDelegate() == this) accelerometer->setDelegate(nullptr);
+    if (enabled) accelerometer()->setDelegate(this);
+    else if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
 }
 
 engine::Rect JXShakeAccelerateSprite::getRect() const
@@ -70,19 +90,17 @@ engine::Vec2 JXShakeAccelerateSprite::getPointInParentNode(engine::Touch* touch,
 void JXShakeAccelerateSprite::onEnter()
 {
     engine::Sprite::onEnter();
-    auto* director = engine::Director::getInstance();
-    if (m_bTouchEnabled) director->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
-    if (m_bAccelerometerEnabled) director->getAccelerometer()->setDelegate(this);
+    if (m_bTouchEnabled) touchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
+    if (m_bAccelerometerEnabled) accelerometer()->setDelegate(this);
     scheduleUpdate();
 }
 
 void JXShakeAccelerateSprite::onExit()
 {
-    auto* director = engine::Director::getInstance();
-    if (director->getAccelerometer()->getDelegate() == this) director->getAccelerometer()->setDelegate(nullptr);
+    // Another object may have taken the listener since; leave it alone then.
+    if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
     engine::Sprite::onExit();
-    if (m_bTouchEnabled)
-        director->getTouchDispatcher()->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
+    if (m_bTouchEnabled) touchDispatcher()->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
 }
 
 void JXShakeAccelerateSprite::didAccelerate(const engine::Acceleration& acceleration)
@@ -107,38 +125,48 @@ bool JXShakeAccelerateSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
     if (getRect().containsPoint(getPointInParentNode(touch, this))) {
         m_bAccelerometerEnabled = false;
         stopAccelerateTipAction();
-        const auto bounce = [] {
-            return engine::Sequence::create({engine::MoveBy::create(0.2f, {0, 15}), engine::MoveBy::create(0.2f, {0, -15}),
-                                             engine::MoveBy::create(0.2f, {0, -15}), engine::MoveBy::create(0.2f, {0, 15})});
-        };
-        runAction(engine::Repeat::create(bounce(), 2));
+        std::vector<engine::FiniteTimeAction*> moves;
+        for (const BounceStep& step : kBounce)
+            moves.push_back(engine::MoveBy::create(kBounceStepSeconds, {0, step.dy}));
+        runAction(engine::Repeat::create(engine::Sequence::create(moves), kBounceTimes));
         if (m_pDelegate) m_pDelegate->startOrResumeShakeOutFlour(this);
     }
     return true; // claimed in every case, never swallowed
 }
 
+void JXShakeAccelerateSprite::removeTipSprites()
+{
+    for (engine::RefPtr<engine::Sprite>* tip : {&m_pTipSprite1, &m_pTipSprite2}) {
+        if (*tip && (*tip)->getParent()) (*tip)->removeFromParentAndCleanup(true);
+        tip->reset();
+    }
+}
+
 void JXShakeAccelerateSprite::startAccelerateTipAction()
 {
-    m_pTipSprite1 = engine::Sprite::create("tool_jt_1.png");
-    m_pTipSprite2 = engine::Sprite::create("tool_jt_2.png");
+    removeTipSprites();
     const engine::Vec2 p = getPosition();
     const engine::Size size = getContentSize();
-    m_obTipBase1 = {p.x - 0.6f * size.width, p.y};
-    m_obTipBase2 = {p.x + 0.6f * size.width, p.y + 0.2f * size.height};
+    m_obTipBase1 = {p.x + kTip1Offset.x * size.width, p.y + kTip1Offset.y * size.height};
+    m_obTipBase2 = {p.x + kTip2Offset.x * size.width, p.y + kTip2Offset.y * size.height};
     if (engine::Node* parent = getParent()) {
-        if (m_pTipSprite1) {
-            parent->addChild(m_pTipSprite1, 2);
-            m_pTipSprite1->setPosition(m_obTipBase1);
-        }
-        if (m_pTipSprite2) {
-            parent->addChild(m_pTipSprite2, 2);
-            m_pTipSprite2->setPosition(m_obTipBase2);
+        const struct {
+            engine::RefPtr<engine::Sprite>* member;
+            const char* file;
+            engine::Vec2 base;
+        } tips[] = {{&m_pTipSprite1, "tool_jt_1.png", m_obTipBase1}, {&m_pTipSprite2, "tool_jt_2.png", m_obTipBase2}};
+        for (const auto& tip : tips) {
+            engine::Sprite* arrow = engine::Sprite::create(tip.file);
+            if (!arrow) continue;
+            parent->addChild(arrow, 2);
+            arrow->setPosition(tip.base);
+            tip.member->reset(arrow);
         }
     }
-    m_nBobLimit = 30;
+    m_nBobLimit = kBobLimit;
     m_nBobOffset = 0;
     m_bBobGrowing = true;
-    schedule(schedule_selector(JXShakeAccelerateSprite::updateTipSpritePosition), 0.01f);
+    schedule(schedule_selector(JXShakeAccelerateSprite::updateTipSpritePosition), kBobInterval);
 }
 
 void JXShakeAccelerateSprite::stopAccelerateTipAction()

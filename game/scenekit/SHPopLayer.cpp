@@ -1,60 +1,35 @@
 #include "game/scenekit/SHPopLayer.h"
 
-#include <cstdarg>
-#include <vector>
+#include <utility>
 
 namespace SHUI {
 
-namespace {
-SHPopLayer* finish(SHPopLayer* layer, bool ok)
+SHPopLayer* SHPopLayer::create() { return createWithNodes({}); }
+
+SHPopLayer* SHPopLayer::createWithNodes(std::initializer_list<engine::Node*> nodes)
 {
-    if (!ok) {
+    auto* layer = new SHPopLayer();
+    if (!layer->initWithNodes(nodes)) {
         delete layer;
         return nullptr;
     }
     layer->autorelease();
     return layer;
 }
-} // namespace
 
-SHPopLayer* SHPopLayer::create()
-{
-    auto* layer = new SHPopLayer();
-    return finish(layer, layer->initWithNodes(nullptr, 0));
-}
+bool SHPopLayer::init() { return initWithNodes({}); }
 
-SHPopLayer* SHPopLayer::create(engine::Node* node)
-{
-    auto* layer = new SHPopLayer();
-    return finish(layer, layer->initWithNodes(&node, node ? 1 : 0));
-}
-
-SHPopLayer* SHPopLayer::create(engine::Node* first, engine::Node* second, ...)
-{
-    std::vector<engine::Node*> nodes{first, second};
-    if (second) {
-        va_list args;
-        va_start(args, second);
-        while (engine::Node* next = va_arg(args, engine::Node*)) nodes.push_back(next);
-        va_end(args);
-    } else {
-        nodes.pop_back();
-    }
-    auto* layer = new SHPopLayer();
-    return finish(layer, layer->initWithNodes(nodes.data(), nodes.size()));
-}
-
-bool SHPopLayer::init() { return initWithNodes(nullptr, 0); }
-
-bool SHPopLayer::initWithNodes(engine::Node* const* nodes, size_t count)
+bool SHPopLayer::initWithNodes(std::initializer_list<engine::Node*> nodes)
 {
     if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 0})) return false;
     m_bIsSelfDismiss = true;
     m_pBackgroundSprite = nullptr;
-    for (size_t i = 0; i < count; ++i)
-        if (nodes[i]) addChild(nodes[i]);
+    for (engine::Node* node : nodes) {
+        if (!node) break;
+        addChild(node);
+    }
     setTouchMode(engine::TouchMode::OneByOne);
-    setTouchPriority(-128);
+    setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     return true;
@@ -62,11 +37,14 @@ bool SHPopLayer::initWithNodes(engine::Node* const* nodes, size_t count)
 
 void SHPopLayer::removeFromParent()
 {
-    // Keep this object alive to the end of the frame: it may be removed from inside its own touch callback.
+    // Removing drops the parent's reference; stay alive to the end of the frame, since this may run
+    // inside the layer's own touch callback.
     retain();
-    if (getParent()) removeFromParentAndCleanup(true);
-    if (m_pBackgroundSprite && m_pBackgroundSprite->getParent()) m_pBackgroundSprite->removeFromParentAndCleanup(true);
     autorelease();
+    if (getParent()) removeFromParentAndCleanup(true);
+    // Removing may free it (its parent was its owner): forget it, so a second removal is safe.
+    engine::Node* background = std::exchange(m_pBackgroundSprite, nullptr);
+    if (background && background->getParent()) background->removeFromParentAndCleanup(true);
 }
 
 void SHPopLayer::closeView(engine::Node*) { removeFromParent(); }

@@ -1,0 +1,409 @@
+// The result scene: its layers and picture, each complaint's body, the stars and the blink, the
+// photo and mail files (what they hold and what they are called), home, and the visits to the
+// drawing studio with the picture and doodle handed over and back.
+#include "game/clinic/WK_DisplayScene.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gles2/GLES2Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/app/DDSharers.h"
+#include "game/app/GameSharedService.h"
+#include "game/clinic/WK_GameStart.h"
+#include "game/draw/DrawScene.h"
+#include "game/scenekit/SHBgLayer.h"
+#include "game/fixtures/DragFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using engine::Vec2;
+namespace fs = std::filesystem;
+
+// PNG colour type (byte 25 of the file): 2 is RGB, 6 RGBA.
+int pngColourType(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[26] = {};
+    in.read(header, sizeof header);
+    return in ? static_cast<unsigned char>(header[25]) : -1;
+}
+
+class WK_DisplaySceneTest : public DragFixture {
+protected:
+    void SetUp() override
+    {
+        DragFixture::SetUp();
+        if (IsSkipped()) return;
+        // Photos are drawn for real: the GLES2 renderer, not the director's drawing-free default.
+        m_renderer = std::make_unique<engine::GLES2Renderer>();
+        director()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        director()->setGLDefaultValues();
+        director()->setRenderer(m_renderer.get());
+        setPatient(1, 2);
+    }
+    void TearDown() override
+    {
+        if (m_renderer) director()->setRenderer(nullptr);
+        m_renderer.reset();
+        DragFixture::TearDown();
+    }
+    void restartOn(float width, float height)
+    {
+        restartDirector(width, height);
+        director()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        director()->setRenderer(m_renderer.get());
+    }
+    static void setPatient(int patient, int complaint)
+    {
+        GameSharedService::getGameInstance()->m_nCharacter = patient;
+        GameSharedService::getGameInstance()->m_nSymptom = complaint;
+    }
+
+    WK_DisplayScene* build()
+    {
+        start(WK_DisplayScene::scene());
+        m_scene = runningLayer<WK_DisplayScene>();
+        EXPECT_NE(m_scene, nullptr);
+        return m_scene;
+    }
+
+    // The colour a stand-in picture is filled with.
+    static engine::Color4B pictureColour(const std::string& name)
+    {
+        engine::Image* image = engine::Image::createWithFile(engine::FileUtils::getInstance()->fullPathForFilename(name));
+        return image ? image->getPixel(0, 0) : engine::Color4B{};
+    }
+    // The pixel of a saved picture at a design point (origin bottom-left).
+    static engine::Color4B savedPixel(const engine::Image& image, Vec2 at)
+    {
+        return image.getPixel(static_cast<int>(at.x), image.getHeight() - 1 - static_cast<int>(at.y));
+    }
+
+    std::string file(const std::string& name) const { return writableDir() + name; }
+    int counter() const { return engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", -1); }
+
+    // Opens the studio with the draw button and lets the push happen.
+    TovrelDraw::DrawScene* openStudio()
+    {
+        tapNode(m_scene->getDrawItem());
+        step();
+        return runningLayer<TovrelDraw::DrawScene>();
+    }
+    void leaveStudio()
+    {
+        pressBack();
+        step();
+    }
+
+    std::unique_ptr<engine::GLES2Renderer> m_renderer;
+    WK_DisplayScene* m_scene = nullptr;
+};
+
+TEST_F(WK_DisplaySceneTest, TheSceneIsAssembledFromItsLayersWithThePictureInTheMiddle)
+{
+    struct Screen {
+        const char* name;
+        float width, height, topY;
+    };
+    for (const Screen& screen : {Screen{"2:3", 640, 960, 0}, Screen{"9:16", 720, 1280, 88.889f}}) {
+        restartOn(screen.width, screen.height);
+        build();
+        WK_DisplayScene& s = *m_scene;
+        const std::vector<engine::Node*> order = {&s, s.getBgLayer(), s.getPictureLayer(), s.getButtonsLayer(),
+                                                  s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer()};
+        ASSERT_EQ(director()->getRunningScene()->getChildren().size(), order.size()) << screen.name;
+        std::vector<engine::Node*> children = director()->getRunningScene()->getChildren();
+        std::vector<int> zs;
+        for (engine::Node* child : children) zs.push_back(child->getZOrder());
+        // Children are kept in z-order: the order of arrival among equal z.
+        EXPECT_EQ(children, (std::vector<engine::Node*>{&s, s.getBgLayer(), s.getPictureLayer(), s.getStarsLayer(),
+                                                        s.getButtonsLayer(), s.getDrawButtonLayer(), s.getStripLayer()}))
+            << screen.name;
+        EXPECT_EQ(zs, (std::vector<int>{0, 0, 0, 2, 3, 3, 10})) << screen.name;
+        EXPECT_EQ(s.getPictureLayer()->getPosition(), Vec2(0, 0)) << screen.name;
+        EXPECT_NEAR(s.getStripLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
+
+        EXPECT_EQ(s.getPictureNode()->getPosition(), Vec2(160, 240));
+        EXPECT_EQ(s.getPictureNode()->getContentSize(), engine::Size(320, 480));
+        EXPECT_EQ(s.getBody()->getParent(), s.getPictureNode());
+        EXPECT_EQ(s.getBody()->getZOrder(), 5);
+        EXPECT_EQ(s.getBody()->getPosition(), Vec2(160, 0));
+        EXPECT_EQ(s.getDoodleNode()->getParent(), s.getPictureLayer());
+        EXPECT_EQ(s.getDoodleNode()->getZOrder(), 100);
+        EXPECT_EQ(s.getHomeItem()->getPosition(), Vec2(0.52f * 44, 0.52f * 44));
+        EXPECT_EQ(s.getCameraItem()->getPosition(), Vec2(160, 0.52f * 44));
+        EXPECT_EQ(s.getEmailItem()->getPosition(), Vec2(320 - 0.52f * 44, 0.52f * 44));
+        EXPECT_EQ(s.getDrawHalo()->getPosition(), Vec2(25, 0.82f * 480));
+        EXPECT_EQ(countSprites(s.getStarsLayer(), "ui_gy.png"), 5);
+        ASSERT_NE(s.getFaceRig(), nullptr);
+        EXPECT_EQ(pictureOf(s.getFaceRig()->m_pMouth), "character_1_mouth_2.png") << "not the happy face";
+        EXPECT_TRUE(s.isTouchEnabled());
+    }
+}
+
+TEST_F(WK_DisplaySceneTest, EachComplaintShowsItsBodyAndOverlay)
+{
+    struct Case {
+        int complaint;
+        const char* body;
+        float scaleX;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {1, "character_3_shenti_1.png", 1, ""},
+        {2, "character_3_shenti_2.png", -1, "zhaci_bd.png"},
+        {3, "character_3_shenti_3.png", 1, "character_3_gb_2.png"},
+        {4, "character_3_shenti.png", 1, ""},
+    };
+    for (const Case& c : cases) {
+        restartOn(640, 960);
+        setPatient(3, c.complaint);
+        build();
+        const std::string name = "complaint " + std::to_string(c.complaint);
+        EXPECT_EQ(pictureOf(m_scene->getBody()), c.body) << name;
+        EXPECT_EQ(m_scene->getBody()->getScaleX(), c.scaleX) << name;
+        EXPECT_EQ(pictureOf(m_scene->getComplaintOverlay()), c.overlay) << name;
+        if (m_scene->getComplaintOverlay()) {
+            EXPECT_EQ(m_scene->getComplaintOverlay()->getParent(), m_scene->getBody()) << name << ": not mirrored with the body";
+            EXPECT_EQ(m_scene->getComplaintOverlay()->getAnchorPoint(), Vec2(0, 0)) << name;
+        }
+    }
+    // Mirrored, the plaster overlay lands on the screen's other side of the body.
+    const engine::Size body = pictureSize("character_3_shenti_2.png");
+    restartOn(640, 960);
+    setPatient(3, 2);
+    build();
+    EXPECT_NEAR(worldAnchor(m_scene->getComplaintOverlay()).x, 160 + body.width * 0.5f - 0.803125f * body.width, 0.01f);
+}
+
+TEST_F(WK_DisplaySceneTest, StarsKeepTwinklingFiveAtATimeAndTheBiteMarkKeepsBlinking)
+{
+    setPatient(2, 3);
+    build();
+    engine::Sprite* mark = m_scene->getBlinkMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(pictureOf(mark), "character_2_bz.png");
+    for (int i = 0; i < 12; ++i) {
+        advance(0.5f);
+        EXPECT_EQ(countSprites(m_scene->getStarsLayer(), "ui_gy.png"), 5) << "after " << (i + 1) * 0.5f << " s";
+    }
+    // One blink lasts 0.5 s: in 0.2 s, hold 0.1 s, out 0.2 s, then again from nothing.
+    restartOn(640, 960);
+    build();
+    mark = m_scene->getBlinkMark();
+    EXPECT_LE(mark->getOpacity(), 30); // one frame into the fade-in
+    advance(0.2f);
+    EXPECT_EQ(mark->getOpacity(), 255);
+    advance(0.3f);
+    EXPECT_LE(mark->getOpacity(), 30);
+    advance(0.2f);
+    EXPECT_EQ(mark->getOpacity(), 255);
+}
+
+TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPatientOnly)
+{
+    setPatient(1, 1);
+    build();
+    tapNode(m_scene->getCameraItem());
+    EXPECT_EQ(plays("main_button.wav"), 1);
+    ASSERT_TRUE(fs::exists(file("0.png"))) << "the first photo on a fresh install is not 0.png";
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+    EXPECT_EQ(pngColourType(file("0.png")), 2) << "a photo with an alpha channel";
+
+    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getWidth(), 320);
+    EXPECT_EQ(photo->getHeight(), 480);
+    const engine::Color4B body = pictureColour("character_1_shenti_1.png");
+    const engine::Color4B background = pictureColour("bg_kanbing_end_start.png");
+    EXPECT_EQ(savedPixel(*photo, {160, 60}), body) << "the patient is not in the photo";
+    EXPECT_EQ(savedPixel(*photo, {10, 470}), background);
+    EXPECT_EQ(savedPixel(*photo, worldCentre(m_scene->getHomeItem())), background) << "a button is in the photo";
+
+    // A second photo before the album answers goes under the same name.
+    tapNode(m_scene->getCameraItem());
+    EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("0.png"));
+    DDSharers::pictureDidSave(0);
+    EXPECT_EQ(counter(), -1) << "a failed save was counted";
+    DDSharers::pictureDidSave(1);
+    EXPECT_EQ(counter(), 1);
+    tapNode(m_scene->getCameraItem());
+    EXPECT_TRUE(fs::exists(file("1.png")));
+    EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("1.png"));
+    EXPECT_EQ(m_scene->getPicturePath(), "1.png");
+}
+
+TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
+{
+    restartOn(720, 1280);
+    setPatient(1, 1);
+    build();
+    tapNode(m_scene->getEmailItem());
+    ASSERT_TRUE(fs::exists(file("screen.png")));
+    engine::Image* first = engine::Image::createWithFile(file("screen.png"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getWidth(), 320);
+    EXPECT_EQ(first->getHeight(), 568);
+    EXPECT_EQ(pngColourType(file("screen.png")), 2);
+    const Vec2 onBody = worldCentre(m_scene->getBody());
+    EXPECT_EQ(savedPixel(*first, onBody), pictureColour("character_1_shenti_1.png"));
+
+    m_scene->getBody()->setVisible(false);
+    tapNode(m_scene->getEmailItem());
+    engine::Image* second = engine::Image::createWithFile(file("screen.png"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(savedPixel(*second, onBody), pictureColour("character_1_shenti_1.png")) << "the second mail kept the old file";
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"shareByEmailWithFile " + file("screen.png"),
+                                                         "shareByEmailWithFile " + file("screen.png")}));
+    EXPECT_EQ(counter(), -1);
+    for (const auto& entry : fs::directory_iterator(writableDir()))
+        EXPECT_TRUE(entry.path().filename() == "screen.png" || entry.path().filename() == "settings.txt")
+            << entry.path();
+}
+
+TEST_F(WK_DisplaySceneTest, HomeClearsTheGameAndFadesToTheTitle)
+{
+    build();
+    tapNode(m_scene->getHomeItem());
+    EXPECT_EQ(plays("main_button.wav"), 1);
+    EXPECT_EQ(GameSharedService::getGameInstance()->m_nCharacter, 0);
+    EXPECT_EQ(GameSharedService::getGameInstance()->m_nSymptom, 0);
+    step();
+    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+    waitFade(0.2f);
+    EXPECT_NE(runningLayer<WK_GameStart>(), nullptr);
+}
+
+TEST_F(WK_DisplaySceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDoodle)
+{
+    setPatient(1, 3);
+    build();
+    engine::Node* picture = m_scene->getPictureNode();
+    engine::Node* firstDoodle = m_scene->getDoodleNode();
+    tapNode(m_scene->getDrawItem());
+    tapNode(m_scene->getDrawItem()); // before the push happens
+    step();
+    EXPECT_EQ(director()->getSceneStackSize(), 2u) << "two studios were pushed";
+    TovrelDraw::DrawScene* studio = runningLayer<TovrelDraw::DrawScene>();
+    ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(picture->getParent(), studio);
+    EXPECT_EQ(picture->getPosition(), Vec2(160, (480 - 97) * 0.5f));
+    EXPECT_EQ(m_scene->getBgLayer()->getParent(), picture);
+    EXPECT_EQ(m_scene->getBgLayer()->getZOrder(), WK_DisplayScene::kBackgroundZ);
+    EXPECT_EQ(firstDoodle->getParent(), nullptr) << "the studio did not take the doodle";
+    advance(1.0f);
+
+    leaveStudio();
+    ASSERT_NE(runningLayer<WK_DisplayScene>(), nullptr);
+    engine::Scene* scene = director()->getRunningScene();
+    EXPECT_EQ(scene->getChildren().front(), m_scene->getBgLayer()) << "the background is not under the picture";
+    EXPECT_EQ(m_scene->getBgLayer()->getZOrder(), WK_DisplayScene::kBackgroundZ);
+    EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer());
+    EXPECT_EQ(picture->getPosition(), Vec2(160, 240));
+    auto* doodle = dynamic_cast<engine::RenderTexture*>(m_scene->getDoodleNode());
+    ASSERT_NE(doodle, nullptr) << "leaving without drawing brought no new doodle";
+    EXPECT_NE(doodle, firstDoodle);
+    EXPECT_EQ(doodle->getParent(), m_scene->getPictureLayer());
+    EXPECT_EQ(doodle->getZOrder(), 100);
+    EXPECT_EQ(doodle->getPosition(), Vec2(160, 240));
+    EXPECT_EQ(doodle->getPixelsWide(), 320);
+    EXPECT_EQ(doodle->getPixelsHigh(), 480);
+    EXPECT_EQ(m_scene->getPictureLayer()->getChildrenCount(), 2u);
+
+    // The bite's blink went on through the visit.
+    engine::Sprite* mark = m_scene->getBlinkMark();
+    const int before = mark->getOpacity();
+    advance(0.1f);
+    EXPECT_NE(mark->getOpacity(), before) << "the blink stopped during the studio visit";
+
+    // A second visit starts from the first visit's doodle and brings another new one.
+    openStudio();
+    EXPECT_EQ(doodle->getParent(), nullptr);
+    leaveStudio();
+    EXPECT_NE(m_scene->getDoodleNode(), doodle);
+    EXPECT_EQ(m_scene->getPictureLayer()->getChildrenCount(), 2u);
+}
+
+TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPhotos)
+{
+    setPatient(1, 1);
+    build();
+    openStudio();
+    leaveStudio();
+    // Stand in for strokes: the doodle painted red all over.
+    auto* doodle = dynamic_cast<engine::RenderTexture*>(m_scene->getDoodleNode());
+    ASSERT_NE(doodle, nullptr);
+    doodle->clear(1, 0, 0, 1);
+
+    openStudio();
+    leaveStudio();
+    auto* next = dynamic_cast<engine::RenderTexture*>(m_scene->getDoodleNode());
+    ASSERT_NE(next, nullptr);
+    engine::Image* pixels = next->newImage();
+    ASSERT_NE(pixels, nullptr);
+    // The studio's canvas is the 383-unit drawing area; the doodle is centred on it.
+    EXPECT_EQ(pixels->getPixel(160, 240), (engine::Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixels->getPixel(160, 60), (engine::Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixels->getPixel(160, 10).a, 0) << "strokes outside the canvas";
+    EXPECT_EQ(pixels->getPixel(160, 470).a, 0);
+
+    tapNode(m_scene->getCameraItem());
+    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Color4B{255, 0, 0, 255})) << "the doodle is not in the photo";
+}
+
+TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
+{
+    engine::RefPtr<engine::Node> holder(engine::Node::create());
+    engine::Node* a = engine::Node::create();
+    engine::Node* b = engine::Node::create();
+    holder->addChild(a);
+    holder->addChild(b);
+    engine::RenderTexture* t = engine::RenderTexture::create(32, 32);
+    ASSERT_NE(t, nullptr);
+    start(WK_DisplayScene::scene(a, t, b));
+    m_scene = runningLayer<WK_DisplayScene>();
+    ASSERT_NE(m_scene, nullptr);
+    EXPECT_EQ(a->getParent(), m_scene->getPictureNode());
+    EXPECT_EQ(a->getZOrder(), 1);
+    EXPECT_EQ(b->getParent(), m_scene->getPictureNode());
+    EXPECT_EQ(b->getZOrder(), 5);
+    EXPECT_EQ(t->getParent(), m_scene->getPictureNode());
+    EXPECT_EQ(t->getPosition(), Vec2(160, 240));
+    EXPECT_EQ(m_scene->getHandedOverTexture(), t);
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+}
+
+TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
+{
+    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    build();
+    EXPECT_EQ(m_scene->getCameraItem(), nullptr);
+    EXPECT_EQ(m_scene->getBgLayer(), nullptr);
+    advance(2);
+    m_scene->screenshotsClickCallBack(nullptr);
+    EXPECT_TRUE(fs::exists(file("0.png")));
+    m_scene->clickDrawButton(nullptr);
+    step();
+    leaveStudio();
+    EXPECT_NE(runningLayer<WK_DisplayScene>(), nullptr);
+    m_scene->emailClickCallBack(nullptr);
+    EXPECT_TRUE(fs::exists(file("screen.png")));
+}
+
+} // namespace

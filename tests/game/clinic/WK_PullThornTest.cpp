@@ -1,0 +1,440 @@
+// The splinter-removal scene played step by step with real touches and accelerometer samples, on
+// pictures of known sizes: what the player sees after each step, and the edge cases of each step.
+#include "game/clinic/WK_PullThorn.h"
+
+#include "engine/core/Accelerometer.h"
+#include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/clinic/WK_DisplayScene.h"
+#include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHPopLayer.h"
+
+#include "game/app/GameSharedService.h"
+#include "game/fixtures/DragFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::Vec2;
+
+// The stand-in pictures (see SceneFixture) put the desk (320 × 160) at the bottom and the finger
+// (200 × 160) at the lower left above it, so every target is in reach on a 320 × 480 screen.
+class WK_PullThornTest : public DragFixture {
+protected:
+    void SetUp() override
+    {
+        DragFixture::SetUp();
+        if (IsSkipped()) return;
+        addResource("particle_water.plist", "water.plist");
+        addResource("particle_drop.png", "particle_drop.png");
+        GameSharedService::getGameInstance()->m_nCharacter = 1;
+        GameSharedService::getGameInstance()->m_nSymptom = 2;
+    }
+
+    WK_PullThorn* build()
+    {
+        runScene(WK_PullThorn::scene());
+        step();
+        m_scene = runningLayer<WK_PullThorn>();
+        EXPECT_NE(m_scene, nullptr);
+        return m_scene;
+    }
+
+    engine::Vec2 sprayGrab() const { return world(s().getSpray(), {0.85f * 200, 0.75f * 120}); }
+    // Inside each tool's target.
+    engine::Vec2 onThorn() const { return worldCentre(s().getThorn()); }
+    engine::Vec2 onSprayTarget() const { return world(s().getOverlay(1), {40, 0.7f * 80}); }
+    engine::Vec2 onWound() const { return world(s().getOverlay(1), {40, 0.75f * 80}); }
+    engine::Vec2 onPlasterTarget() const { return worldCentre(s().getOverlay(1)); }
+
+    void shake()
+    {
+        director()->getAccelerometer()->setAcceleration({0.2, 1.8, -1.0, 0});
+        step();
+        director()->getAccelerometer()->setAcceleration({0, 0, -1.0, 0});
+    }
+
+    // Step 1 and 2: pincers onto the splinter, then a shake; the splinter has gone.
+    void pullThorn()
+    {
+        dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
+        step();
+        shake();
+        advance(1.1f);
+    }
+    // Step 3: the spray over the finger, held, then released there.
+    void spray(float seconds = 1.7f)
+    {
+        dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
+        advance(seconds);
+        release(onSprayTarget());
+        advance(0.6f);
+    }
+    std::vector<Vec2> dropPoints() const
+    {
+        std::vector<Vec2> points;
+        for (const auto& drop : s().getDrops()) points.push_back(worldPosition(drop.get()));
+        return points;
+    }
+    // A tissue pulled from the box and wiped to `to`, in small moves (the tissue follows a finger
+    // that stays on it).
+    void wipe(Vec2 to)
+    {
+        const Vec2 from(240, 155);
+        press(from);
+        const int steps = 40;
+        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
+        release(to);
+    }
+    // Step 4: all three drops wiped with one tissue.
+    void wipeAll()
+    {
+        const std::vector<Vec2> drops = dropPoints();
+        press({240, 155});
+        Vec2 at(240, 155);
+        for (const Vec2& drop : drops) {
+            for (int i = 1; i <= 30; ++i) move(at + (drop - at) * (static_cast<float>(i) / 30));
+            at = drop;
+        }
+        release(at);
+        advance(1.0f);
+    }
+    // Step 5: the tweezers onto the wound and released there.
+    void tweezers()
+    {
+        dragToolTo(s().getTweezers(), worldCentre(s().getTweezers()), onWound());
+        advance(1.7f);
+    }
+
+    WK_PullThorn& s() const { return *m_scene; }
+    WK_PullThorn* m_scene = nullptr;
+};
+
+TEST_F(WK_PullThornTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
+{
+    struct Screen {
+        const char* name;
+        engine::Size pixels, design;
+        float topY;
+    };
+    for (const Screen& screen : {Screen{"2:3", {640, 960}, {320, 480}, 0},
+                                 Screen{"9:16", {720, 1280}, {320, 568.889f}, 88.889f}}) {
+        restartDirector(screen.pixels.width, screen.pixels.height);
+        build();
+        engine::Scene* scene = director()->getRunningScene();
+        ASSERT_EQ(scene->getChildrenCount(), 6u) << screen.name;
+        const std::vector<engine::Node*> expected = {s().getBgLayer(), &s(), s().getHandLayer(), s().getDeskLayer(),
+                                                     s().getTopLayer(), s().getHintLayer()};
+        EXPECT_EQ(scene->getChildren(), expected) << screen.name;
+        EXPECT_EQ(s().getHintLayer()->getZOrder(), 5);
+        EXPECT_NEAR(s().getTopLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
+        EXPECT_EQ(s().getHandLayer()->getPosition(), Vec2(0, 0)) << screen.name;
+
+        EXPECT_FALSE(s().getNextItem()->isVisible());
+        EXPECT_EQ(s().getNextItem()->getPosition(), Vec2(290, 410));
+        EXPECT_EQ(s().getPincers()->getPosition(), Vec2(0.23f * 320, 176));
+        EXPECT_EQ(s().getPincers()->numberOfRunningActions(), 1u) << "the pincers do not pulse";
+        EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(480, 160)) << "the tweezers are not waiting off the screen";
+        EXPECT_EQ(s().getFinger()->getPosition(), Vec2(200, 272));
+        EXPECT_EQ(s().getOverlay(1)->getOpacity(), 160);
+        EXPECT_EQ(s().getOverlay(5)->getOpacity(), 0);
+        EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+        EXPECT_EQ(s().getShakeArm()->getOpacity(), 0);
+        EXPECT_FALSE(s().isTouchEnabled());
+        EXPECT_TRUE(s().isSprayFirstTime() && s().isTweezersFirstTime());
+        EXPECT_FALSE(s().isThornReached() || s().isSprayingStarted() || s().isWaterApplied() ||
+                     s().isTweezersApplied());
+    }
+}
+
+TEST_F(WK_PullThornTest, PincersReleasedAnywhereButOnTheSplinterGoBackAndPulseAgain)
+{
+    build();
+    JXTouchableSprite* pincers = s().getPincers();
+    const Vec2 home = pincers->getPosition();
+
+    dragToolTo(pincers, worldCentre(pincers), {200, 330});
+    EXPECT_EQ(pincers->getPosition(), home);
+    EXPECT_EQ(pincers->numberOfRunningActions(), 1u);
+    EXPECT_FALSE(s().isThornReached());
+
+    dragToolTo(pincers, worldCentre(pincers), onThorn(), 6, false);
+    EXPECT_TRUE(s().isPincersOnThorn() && s().isThornReached());
+    EXPECT_EQ(s().getPincersArm()->getOpacity(), 80) << "no preview of the pincers on the splinter";
+    EXPECT_EQ(pincers->numberOfRunningActions(), 0u);
+    move(onThorn() + Vec2(120, 60));
+    EXPECT_FALSE(s().isPincersOnThorn() || s().isThornReached());
+    EXPECT_EQ(s().getShakeArm()->getOpacity(), 0);
+    release(onThorn() + Vec2(120, 60));
+    EXPECT_EQ(pincers->getPosition(), home);
+    EXPECT_EQ(pincers->numberOfRunningActions(), 1u);
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
+}
+
+TEST_F(WK_PullThornTest, TheSprayBeforeThePincersReachedTheSplinterDoesNothing)
+{
+    build();
+    JXTouchableSprite* spray = s().getSpray();
+    const Vec2 home = spray->getPosition();
+    dragToolTo(spray, sprayGrab(), onSprayTarget(), 6, false);
+    advance(2);
+    EXPECT_EQ(s().getWaterEffect(), nullptr);
+    EXPECT_EQ(plays("shui.mp3"), 0);
+    EXPECT_EQ(s().getOverlay(1)->getOpacity(), 160);
+    EXPECT_FALSE(s().isSprayingStarted() || s().isWaterApplied());
+    release(onSprayTarget());
+    EXPECT_EQ(spray->getPosition(), home);
+    EXPECT_EQ(spray->numberOfRunningActions(), 0u) << "the spray pulses before its turn";
+    EXPECT_TRUE(s().getDrops().empty());
+}
+
+TEST_F(WK_PullThornTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAModalHint)
+{
+    build();
+    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
+    step();
+    EXPECT_EQ(s().getPincers(), nullptr);
+    EXPECT_EQ(s().getDeskLayer()->getChildByTag(WK_PullThorn::kPincersTag), nullptr);
+    ASSERT_EQ(s().getHintLayer()->getChildrenCount(), 1u);
+    auto* pop = dynamic_cast<SHUI::SHPopLayer*>(s().getHintLayer()->getChildren()[0]);
+    ASSERT_NE(pop, nullptr);
+    EXPECT_FALSE(pop->getIsSelfDismiss());
+    ASSERT_EQ(pop->getChildrenCount(), 2u);
+    EXPECT_EQ(pop->getChildren()[1]->getPosition(), Vec2(160, 240 + 0.8f * 60));
+    EXPECT_EQ(s().getPincersArm()->getOpacity(), 255);
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu());
+
+    // The hint bobs, and blocks the tools.
+    const Vec2 sprayAt = s().getSpray()->getPosition();
+    dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget());
+    EXPECT_EQ(s().getSpray()->getPosition(), sprayAt);
+    advance(0.25f);
+    EXPECT_NEAR(pop->getChildren()[0]->getPositionY(), 240 + 15, 1);
+    advance(2.0f);
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 1u) << "a still device pulled the splinter";
+
+    shake();
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
+    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    advance(0.5f);
+    EXPECT_NEAR(s().getThorn()->getPositionX(), 84, 0.5f) << "the splinter left before the pause";
+    advance(0.55f);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
+    EXPECT_EQ(s().getSpray()->numberOfRunningActions(), 1u) << "the spray does not pulse";
+}
+
+TEST_F(WK_PullThornTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBottleIsReleased)
+{
+    build();
+    pullThorn();
+    dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
+    ASSERT_NE(s().getWaterEffect(), nullptr);
+    EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(s().getWaterEffect()), nullptr);
+    EXPECT_EQ(s().getWaterEffect()->getParent(), s().getSpray());
+    EXPECT_EQ(s().getWaterEffect()->getZOrder(), -1);
+    EXPECT_TRUE(s().isSprayingStarted() && s().isWaterApplied());
+    EXPECT_FALSE(s().isSprayFirstTime());
+    EXPECT_EQ(s().getSpray()->getScale(), 1);
+
+    advance(0.8f); // half way
+    const int half = s().getOverlay(1)->getOpacity();
+    EXPECT_NEAR(half, 80, 3);
+    move(onSprayTarget() + Vec2(150, 0));
+    advance(0.5f);
+    EXPECT_EQ(s().getOverlay(1)->getOpacity(), half) << "the fades went on off the finger";
+    move(onSprayTarget());
+    advance(0.5f);
+    EXPECT_EQ(s().getOverlay(1)->getOpacity(), half) << "coming back during the same drag resumed the fades";
+    EXPECT_NEAR(s().getOverlay(6)->getOpacity(), 255 - half * 255 / 160, 2);
+
+    release(onSprayTarget() + Vec2(150, 0)); // anywhere
+    EXPECT_EQ(s().getWaterEffect(), nullptr);
+    EXPECT_EQ(s().getWaterSound(), -1);
+    // Caught again on its way out, the bottle pours nothing more.
+    step(3);
+    dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget());
+    EXPECT_EQ(s().getDrops().size(), 3u);
+    advance(0.85f);
+    EXPECT_EQ(s().getOverlay(1)->getOpacity(), 0);
+    EXPECT_EQ(s().getOverlay(2)->getOpacity(), 0);
+    EXPECT_EQ(s().getOverlay(3)->getOpacity(), 0);
+    EXPECT_EQ(s().getOverlay(6)->getOpacity(), 255);
+    EXPECT_EQ(s().getSpray(), nullptr) << "the bottle did not leave";
+    ASSERT_EQ(s().getDrops().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s().getDrops()[i]->getTag(), 5000 + i);
+        EXPECT_EQ(s().getDrops()[i]->getOpacity(), 255);
+        EXPECT_EQ(s().getDrops()[i]->getParent(), s().getOverlay(6));
+    }
+    EXPECT_EQ(s().getTissueBox()->numberOfRunningActions(), 1u);
+    EXPECT_TRUE(s().isTouchEnabled());
+}
+
+TEST_F(WK_PullThornTest, WhileTheWaterRunsItsSoundPlaysEveryThreeSecondsAndStopsOnRelease)
+{
+    build();
+    pullThorn();
+    audio().clearCalls();
+    dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
+    EXPECT_EQ(plays("shui.mp3"), 1);
+    advance(2.9f);
+    EXPECT_EQ(plays("shui.mp3"), 1);
+    advance(0.2f);
+    EXPECT_EQ(plays("shui.mp3"), 2);
+    // Off the finger the water keeps running, and so does its sound.
+    move(onSprayTarget() + Vec2(150, 0));
+    advance(3.0f);
+    EXPECT_EQ(plays("shui.mp3"), 3);
+
+    const unsigned lastId = static_cast<unsigned>(s().getWaterSound());
+    release(onSprayTarget() + Vec2(150, 0));
+    EXPECT_NE(std::find(audio().calls().begin(), audio().calls().end(), "stopEffect " + std::to_string(lastId)),
+              audio().calls().end())
+        << "the last spray sound was not stopped";
+    advance(7);
+    EXPECT_EQ(plays("shui.mp3"), 3);
+}
+
+TEST_F(WK_PullThornTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinishesTheJob)
+{
+    build();
+    pullThorn();
+    spray();
+    const std::vector<Vec2> drops = dropPoints();
+    ASSERT_EQ(drops.size(), 3u);
+
+    wipe((drops[0] + drops[1]) * 0.5f);
+    advance(0.6f);
+    EXPECT_EQ(s().getDrops()[0]->getOpacity(), 0);
+    EXPECT_EQ(s().getDrops()[1]->getOpacity(), 0);
+    EXPECT_EQ(s().getDrops()[2]->getOpacity(), 255);
+    EXPECT_EQ(s().getTissue(), nullptr);
+    EXPECT_EQ(s().getDeskLayer()->getChildByTag(WK_PullThorn::kTissueTag), nullptr) << "the used tissue stayed";
+    EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(480, 160)) << "tools came with a drop left";
+    EXPECT_TRUE(s().isTouchEnabled());
+
+    wipe(drops[2]);
+    advance(0.35f);
+    EXPECT_FALSE(s().isTouchEnabled());
+    advance(0.5f);
+    EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(96, 160));
+    EXPECT_EQ(s().getPlaster()->getPosition(), Vec2(192, 80));
+    EXPECT_EQ(s().getTissueBox()->getPosition(), Vec2(-96, 80));
+    EXPECT_EQ(s().getTweezers()->numberOfRunningActions(), 1u) << "the tweezers do not pulse on arrival";
+
+    // A touch on where the box was pulls no tissue now.
+    press({240, 155});
+    EXPECT_EQ(s().getTissue(), nullptr);
+    release({240, 155});
+}
+
+TEST_F(WK_PullThornTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFinish)
+{
+    build();
+    pullThorn();
+    spray();
+    wipeAll();
+    JXTouchableSprite* tweezers = s().getTweezers();
+    dragToolTo(tweezers, worldCentre(tweezers), onWound(), 6, false);
+    EXPECT_TRUE(s().isTweezersOnWound() && s().isTweezersApplied());
+    advance(0.4f);
+    const int early = s().getOverlay(5)->getOpacity();
+    EXPECT_NEAR(early, 64, 3);
+    // Off the wound the cleaning stops; back on it goes on.
+    move(onWound() + Vec2(160, 0));
+    advance(0.5f);
+    EXPECT_EQ(s().getOverlay(5)->getOpacity(), early);
+    EXPECT_FALSE(s().isTweezersOnWound());
+    move(onWound());
+    release(onWound());
+    EXPECT_FALSE(tweezers->isTouchEnabled());
+    advance(1.25f);
+    EXPECT_EQ(s().getOverlay(5)->getOpacity(), 255);
+    EXPECT_EQ(s().getOverlay(6)->getOpacity(), 0);
+    EXPECT_EQ(tweezers->getPosition(), Vec2(416, 48));
+    EXPECT_EQ(s().getPlaster()->numberOfRunningActions(), 1u) << "the plaster does not pulse";
+}
+
+TEST_F(WK_PullThornTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
+{
+    build();
+    pullThorn();
+    spray();
+    wipeAll();
+    JXTouchableSprite* plaster = s().getPlaster();
+    const Vec2 home = plaster->getPosition();
+
+    dragToolTo(plaster, worldCentre(plaster), onPlasterTarget(), 6, false);
+    EXPECT_EQ(s().getPlasterPreview()->getOpacity(), 0);
+    EXPECT_FALSE(s().isPlasterOnWound());
+    release(onPlasterTarget());
+    EXPECT_EQ(plaster->getPosition(), home);
+    EXPECT_EQ(plaster->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s().getStuckPlaster(), nullptr);
+    EXPECT_FALSE(s().getNextItem()->isVisible());
+
+    tweezers();
+    dragToolTo(plaster, worldCentre(plaster), onPlasterTarget(), 6, false);
+    EXPECT_EQ(s().getPlasterPreview()->getOpacity(), 165);
+    release(onPlasterTarget());
+    ASSERT_NE(s().getStuckPlaster(), nullptr);
+    EXPECT_EQ(s().getStuckPlaster()->getParent(), s().getFinger());
+    EXPECT_EQ(s().getStuckPlaster()->getZOrder(), 5);
+    EXPECT_EQ(s().getPlasterPreview()->getOpacity(), 0);
+    EXPECT_TRUE(s().getNextItem()->isVisible());
+    advance(0.6f);
+    EXPECT_EQ(s().getStuckPlaster()->getOpacity(), 255);
+    EXPECT_EQ(plaster->getOpacity(), 0);
+
+    const size_t fingerParts = s().getFinger()->getChildrenCount();
+    dragToolTo(plaster, onPlasterTarget(), onPlasterTarget() + Vec2(2, 2));
+    EXPECT_EQ(s().getFinger()->getChildrenCount(), fingerParts) << "a second plaster was stuck on";
+}
+
+TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)
+{
+    build();
+    pullThorn();
+    spray();
+    wipeAll();
+    tweezers();
+    JXTouchableSprite* plaster = s().getPlaster();
+    dragToolTo(plaster, worldCentre(plaster), onPlasterTarget());
+    advance(0.6f);
+    audio().clearCalls();
+    tap(worldCentre(s().getNextItem()));
+    EXPECT_EQ(plays("main_button.wav"), 1);
+    step();
+    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr) << "no fade";
+    advance(0.35f);
+    EXPECT_NE(runningLayer<WK_DisplayScene>(), nullptr);
+}
+
+TEST_F(WK_PullThornTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
+{
+    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    build();
+    EXPECT_EQ(s().getPincers(), nullptr);
+    EXPECT_EQ(s().getNextItem(), nullptr);
+    for (Vec2 p : {Vec2(70, 170), Vec2(160, 240), Vec2(240, 155), Vec2(290, 410)}) {
+        dragToolTo(s().getFinger(), p, p + Vec2(-30, 40));
+        step();
+    }
+    shake();
+    s().beginShakeAction();
+    s().startOrResumeShakeOutFlour(s().getShakeArm());
+    s().afterPourOutWater();
+    s().moveInTool(nullptr);
+    s().beginToPasteAnimation();
+    advance(2);
+}
+
+} // namespace
