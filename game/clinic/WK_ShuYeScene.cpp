@@ -1,0 +1,366 @@
+// The infusion.
+//
+// Sections: layout and timing tables; scene and build (drip, body, desk); the drip loop; sweat
+// beads; the tissue (layer touches); the ice pack; leaving.
+#include "game/clinic/WK_ShuYeScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameSharedService.h"
+#include "game/clinic/WK_DisplayScene.h"
+#include "game/scenekit/SHUtilities.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float W = WK_TreatmentScene::kFrameWidth, H = WK_TreatmentScene::kFrameHeight;
+constexpr int kCold = 1, kDiarrhoea = 4;
+
+// ---- layout: fractions of the named picture's size ----
+constexpr float kDropY = 0.595833f;      // × bottle height: where each drop forms
+constexpr float kLiquidY = 0.814583f;    // × bottle height
+constexpr float kBodyBelowFrame = 0.125f; // × body height
+constexpr Vec2 kForehead{0.5f, 0.81f};   // × body size: the forehead mark
+constexpr Vec2 kIcePackOnForehead{0.48f, 0.81f};
+constexpr float kOnDeskY = 0.7f;         // × desk height: tissue box, ice pack, tissue going back
+constexpr int kBodyZ = 2, kTissueZ = 2, kDripPartsZ = -1;
+
+// Sweat beads on the body: x = xA·A + xb·(brow width), y = yB·B; xb multiplies the left brow's
+// width for bead 1, the right brow's for bead 3.
+struct BeadPlace {
+    float xA, xb, yB;
+};
+constexpr BeadPlace kBeads[4][WK_ShuYeScene::kBeadCount] = {
+    {{0.35625f, 0.5f, 0.76f}, {0.48f, 0, 0.7f}, {0.525f, 0.5f, 0.75f}, {0.36f, 0, 0.6f}, {0.6f, 0, 0.55f}},
+    {{0.35625f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.55f, 0.5f, 0.75f}, {0.36f, 0, 0.6f}, {0.625f, 0, 0.58f}},
+    {{0.35625f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.57f, 0.5f, 0.75f}, {0.34f, 0, 0.6f}, {0.625f, 0, 0.58f}},
+    {{0.38f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.57f, 0.5f, 0.75f}, {0.35f, 0, 0.66f}, {0.56f, 0, 0.67f}},
+};
+
+// ---- timing, seconds ----
+constexpr float kSlideIn = 0.5f;
+constexpr float kDropSwell = 0.5f, kDropFall = 0.4f, kDropFade = 0.2f, kDropWait = 2.0f, kDropStartScale = 0.5f;
+constexpr float kWipe = 0.5f;
+constexpr Vec2 kNoseWiped{0, 0.2f}, kBeadWiped{0, 0.1f};
+constexpr int kNoseAwayBase = 3, kNoseAwayChoices = 5;  // 3 to 7 s
+constexpr int kBeadAwayBase = 1, kBeadAwayChoices = 3;  // 1 to 3 s
+constexpr float kBeadBack = 0.5f;
+constexpr float kTissueAway = 0.3f;
+constexpr float kIcePackDock = 0.2f, kIcePackOnForeheadScale = 0.8f, kIcePackBack = 0.3f;
+
+engine::FiniteTimeAction* fadeAndMove(float duration, Vec2 to)
+{
+    return engine::Spawn::create(engine::FadeOut::create(duration), engine::MoveTo::create(duration, to), nullptr);
+}
+
+} // namespace
+
+engine::Scene* WK_ShuYeScene::scene() { return buildScene<WK_ShuYeScene>("bg_kanbing_end_start.png"); }
+
+WK_ShuYeScene* WK_ShuYeScene::create() { return initOrDelete(new WK_ShuYeScene()); }
+
+bool WK_ShuYeScene::init()
+{
+    if (!initTreatmentScene({.deskZ = 0, .nextButtonShown = true, .bodyLayer = true})) return false;
+    setTouchEnabled(true);
+    m_pTissue = nullptr;
+    m_bTissueInHand = m_bFreshDrag = false;
+    m_obSweatBeads.clear();
+    m_nSymptom = GameSharedService::getGameInstance()->m_nSymptom;
+
+    buildDrip();
+    buildBody();
+    if (m_nSymptom == kDiarrhoea) createHanZhuArray();
+    buildDesk();
+    return true;
+}
+
+// ---- build ----
+
+void WK_ShuYeScene::buildDrip()
+{
+    if (!(m_pDripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
+        engine::log("WK_ShuYeScene: missing picture tool_diaozhenping.png");
+        return;
+    }
+    const engine::Size bottle = m_pDripBottle->getContentSize();
+    m_pDripBottle->setPosition(0.5f * bottle.width, H - (0.5f * bottle.height + SHUtilities::sizeOf(m_pStrip).height));
+    m_pPatientLayer->addChild(m_pDripBottle, 0);
+    if ((m_pDripDrop = engine::Sprite::create("tool_diaozhengdi.png"))) {
+        m_pDripDrop->setAnchorPoint(Vec2(0.5f, 1));
+        m_pDripBottle->addChild(m_pDripDrop, kDripPartsZ);
+        actionYeDiCallBack(m_pDripDrop);
+    }
+    if ((m_pDripLiquid = engine::Sprite::create("tool_diaozhengshui.png"))) {
+        m_pDripLiquid->setAnchorPoint(Vec2(0, 0));
+        m_pDripLiquid->setPosition(0, kLiquidY * bottle.height);
+        m_pDripBottle->addChild(m_pDripLiquid, kDripPartsZ);
+    }
+}
+
+void WK_ShuYeScene::buildBody()
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_nCharacter, m_nSymptom);
+    if ((m_pBody = engine::Sprite::create(name))) {
+        m_obBodySize = m_pBody->getContentSize();
+        m_pBody->setAnchorPoint(Vec2(0, 0));
+        m_pBody->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
+        m_pBodyLayer->addChild(m_pBody, kBodyZ);
+    } else {
+        engine::log("WK_ShuYeScene: missing picture %s", name);
+    }
+    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_nCharacter, m_nSymptom, m_pBody);
+    m_pFaceRig->initCharacterExpression();
+}
+
+void WK_ShuYeScene::buildDesk()
+{
+    if (!m_pDesk) return;
+    const float d = getDeskHeight();
+    if ((m_pTissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
+        m_pTissueBox->setTag(kTissueBoxTag);
+        m_pTissueBox->setPosition(W + 0.5f * m_pTissueBox->getContentSize().width, kOnDeskY * d);
+        m_pDesk->addChild(m_pTissueBox, 0);
+    }
+    const float k = SHUtilities::sizeOf(m_pTissueBox).width;
+    if ((m_pIcePack = JXTouchableSprite::spriteWithFileName("tool_bingdai.png"))) {
+        m_pIcePack->setDelegate(this);
+        m_pIcePack->setTouchEnabled(false);
+        m_pIcePack->setTag(kIcePackTag);
+        m_pIcePack->setPosition(W + 1.1f * k + 0.6f * m_pIcePack->getContentSize().width, kOnDeskY * d);
+        m_pDesk->addChild(m_pIcePack, 0);
+    }
+    const float i = SHUtilities::sizeOf(m_pIcePack).width;
+
+    if (m_nSymptom == kCold) {
+        if (m_pTissueBox)
+            m_pTissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
+        if (m_pIcePack)
+            m_pIcePack->runAction(engine::Sequence::create(
+                engine::MoveTo::create(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
+                engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionToolMoveInCallBack)),
+                nullptr));
+        if (m_pBody && (m_pForeheadMark = engine::Sprite::create("tool_bingdai.png"))) {
+            m_pForeheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
+            m_pForeheadMark->setVisible(false);
+            m_pBody->addChild(m_pForeheadMark, 0);
+        }
+    } else if (m_nSymptom == kDiarrhoea) {
+        if (m_pTissueBox) m_pTissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
+    }
+}
+
+engine::Scene* WK_ShuYeScene::createNextScene() { return WK_DisplayScene::scene(nullptr, nullptr, nullptr); }
+
+// ---- the drip ----
+
+void WK_ShuYeScene::actionYeDiCallBack(engine::Node* drop)
+{
+    if (!drop || !m_pDripBottle) return;
+    const engine::Size bottle = m_pDripBottle->getContentSize();
+    drop->stopAllActions();
+    drop->setPosition(0.5f * bottle.width, kDropY * bottle.height);
+    drop->setScale(kDropStartScale);
+    drop->setOpacity(255);
+    drop->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kDropSwell, 1.0f),
+        engine::MoveBy::create(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
+        engine::FadeOut::create(kDropFade), engine::DelayTime::create(kDropWait),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionYeDiCallBack)), nullptr));
+}
+
+// ---- sweat beads ----
+
+void WK_ShuYeScene::createHanZhuArray()
+{
+    if (!m_pBody || m_nCharacter < 1 || m_nCharacter > 4) return;
+    const float bl = SHUtilities::sizeOf(rig()->m_pBrowLeft).width;
+    const float br = SHUtilities::sizeOf(rig()->m_pBrowRight).width;
+    char name[64];
+    std::snprintf(name, sizeof name, "character_%d_hanzhu.png", m_nCharacter);
+    for (int n = 0; n < kBeadCount; ++n) {
+        engine::Sprite* bead = engine::Sprite::create(name);
+        if (!bead) {
+            engine::log("WK_ShuYeScene: missing picture %s", name);
+            return;
+        }
+        const BeadPlace& place = kBeads[m_nCharacter - 1][n];
+        const float brow = n == 0 ? bl : n == 2 ? br : 0;
+        bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
+        m_pBody->addChild(bead, 0);
+        m_obSweatBeads.emplace_back(bead);
+    }
+}
+
+void WK_ShuYeScene::actionHanZhuCallBack(engine::Node* bead)
+{
+    if (!bead) return;
+    bead->stopAllActions();
+    const float away = float(std::rand() % kBeadAwayChoices + kBeadAwayBase);
+    bead->runAction(engine::Sequence::create(
+        engine::DelayTime::create(away),
+        engine::Spawn::create(engine::ScaleTo::create(kBeadBack, 1, 1), engine::FadeIn::create(kBeadBack), nullptr),
+        nullptr));
+}
+
+// ---- the tissue ----
+
+void WK_ShuYeScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+{
+    if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
+}
+
+Vec2 WK_ShuYeScene::inDesk(const engine::Node* node) const
+{
+    return m_pDesk->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+}
+
+void WK_ShuYeScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
+    if (m_pTissue || !m_pTissueBox || !m_pDesk) return;
+    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDesk);
+    if (!m_pTissueBox->boundingBox().containsPoint(p)) return;
+    if (!(m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png"))) {
+        engine::log("WK_ShuYeScene: missing picture tool_zhijin.png");
+        return;
+    }
+    m_pTissue->setDelegate(this);
+    m_pTissue->setTouchEnabled(true);
+    m_pTissue->setTag(kTissueTag);
+    m_pTissue->setPosition(m_pTissueBox->getPosition());
+    m_pDesk->addChild(m_pTissue, kTissueZ);
+    m_bTissueInHand = true;
+    m_bFreshDrag = true;
+}
+
+void WK_ShuYeScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
+    if (!m_pTissue || !m_pDesk || m_pTissue->getParent() != m_pDesk || !m_bTissueInHand) return;
+    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDesk);
+    if (!m_pTissue->boundingBox().containsPoint(p)) return;
+    m_pTissue->setPosition(p);
+    wipeUnder(m_pTissue->boundingBox());
+}
+
+void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
+{
+    if (m_nSymptom == kCold) {
+        engine::Sprite* nose = rig() ? rig()->m_pNose : nullptr;
+        if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
+        m_bFreshDrag = false;
+        nose->stopAllActions();
+        const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
+        nose->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kNoseWiped.x, kNoseWiped.y),
+                                  nullptr),
+            engine::DelayTime::create(away),
+            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
+    } else if (m_nSymptom == kDiarrhoea) {
+        for (const auto& held : m_obSweatBeads) {
+            engine::Sprite* bead = held.get();
+            if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
+            m_bFreshDrag = false;
+            bead->stopAllActions();
+            bead->runAction(engine::Sequence::create(
+                engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kBeadWiped.x, kBeadWiped.y),
+                                      nullptr),
+                engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionHanZhuCallBack)), nullptr));
+        }
+    }
+}
+
+void WK_ShuYeScene::ccTouchesEnded(const engine::TouchSet&, engine::Event*) { sendTissueAway(); }
+
+void WK_ShuYeScene::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) { sendTissueAway(); }
+
+void WK_ShuYeScene::sendTissueAway()
+{
+    if (!m_pTissue || !m_bTissueInHand) return;
+    m_bTissueInHand = false;
+    const float d = getDeskHeight();
+    const float k = SHUtilities::sizeOf(m_pTissueBox).width;
+    engine::FiniteTimeAction* away = nullptr;
+    if (m_bFreshDrag) {
+        // Nothing wiped: back into the box.
+        m_pTissue->setTouchEnabled(false);
+        away = fadeAndMove(kTissueAway, m_nSymptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
+                                                            : Vec2(0.5f * W, kOnDeskY * d));
+    } else {
+        // Used: thrown off the right edge.
+        away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
+    }
+    m_pTissue->runAction(engine::Sequence::create(
+        away, engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionToolRemove)), nullptr));
+}
+
+void WK_ShuYeScene::actionToolRemove(engine::Node* node)
+{
+    if (!node) return;
+    if (node == m_pTissue) {
+        m_pTissue = nullptr;
+        m_bTissueInHand = false;
+    }
+    node->removeFromParentAndCleanup(true);
+}
+
+// ---- the ice pack ----
+
+void WK_ShuYeScene::actionToolMoveInCallBack(engine::Node* node)
+{
+    if (auto* tool = dynamic_cast<JXTouchableSprite*>(node)) tool->setTouchEnabled(true);
+}
+
+void WK_ShuYeScene::didStartMovingSprite(JXTouchableSprite* sprite)
+{
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    m_bFreshDrag = true;
+}
+
+void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
+{
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    if (sprite != m_pIcePack || !m_pForeheadMark || !m_pBody) return;
+    const Vec2 p = m_pBody->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+    if (!m_pForeheadMark->boundingBox().containsPoint(p)) return;
+    m_bFreshDrag = false;
+    sprite->setTouchEnabled(false);
+    engine::RefPtr<JXTouchableSprite> keep(sprite);
+    sprite->removeFromParentAndCleanup(true);
+    m_pBody->addChild(sprite, 0);
+    sprite->setPosition(p);
+    sprite->runAction(engine::Spawn::create(
+        engine::MoveTo::create(kIcePackDock,
+                               Vec2(kIcePackOnForehead.x * m_obBodySize.width, kIcePackOnForehead.y * m_obBodySize.height)),
+        engine::ScaleTo::create(kIcePackDock, kIcePackOnForeheadScale), nullptr));
+}
+
+void WK_ShuYeScene::didEndMovingSprite(JXTouchableSprite* sprite)
+{
+    sprite->setTouchEnabled(false);
+    if (!m_bFreshDrag || sprite != m_pIcePack) return;
+    const float i = sprite->getContentSize().width;
+    sprite->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionToolMoveInCallBack)), nullptr));
+}
