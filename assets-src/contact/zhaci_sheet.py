@@ -171,8 +171,9 @@ class Splinter:
             bottle = self.desk.add(Node("tool_penshui.png", (0.48 * D[0], 1.1 * D[1]),
                                         anchor=(1, 1), z=1))
             if s == "spray":
-                # dragged over the fingertip: its right edge is held at x <= its width
-                bottle.pos = (min(bw, 58.0), finger.pos[1] - 0.3 * Z1h)
+                # held by its anchor (the nozzle's corner) over the middle of overlay 1, so
+                # the nozzle is left of the wound and the body beside the finger
+                bottle.pos = (finger.pos[0] - Fw + c[0], finger.pos[1] - 0.3 * Z1h)
                 emitter = spray_node()
                 emitter.pos = (0.95 * bw, 0.98 * bh)
                 bottle.add(emitter, z=-1)

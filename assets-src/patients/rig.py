@@ -13,12 +13,15 @@ import os
 BODY_W, BODY_H = 320.0, 480.0
 
 # Rig picture sizes in design units, per patient: eye w x h, eyeball b (pupil margin m), brow
-# w x h, mouth w x h with the lips at fraction ly of its height (from the top), drip w x h.
+# w x h, mouth w x h with the lips at fraction ly of its height (from the top), drip picture
+# w x h and the length nd the drip is drawn from its top. The picture's height sets where the rig
+# hangs the drip (its top at the nose); nd is what keeps it off the lips: the loop stretches it to
+# 1.3 nd, and Danny and George have only about 14 units between nose and lips.
 SIZES = {
-    1: dict(ew=38, eh=34, b=16, m=2, bw=30, bh=10, mw=82, mh=28, ly=0.5, nw=12, nh=22),
-    2: dict(ew=46, eh=44, b=18, m=2.5, bw=28, bh=10, mw=81, mh=26, ly=0.5, nw=12, nh=22),
-    3: dict(ew=40, eh=34, b=16, m=2, bw=30, bh=10, mw=76, mh=26, ly=0.58, nw=12, nh=22),
-    4: dict(ew=36, eh=30, b=16, m=2, bw=28, bh=10, mw=78, mh=24, ly=0.55, nw=12, nh=22),
+    1: dict(ew=38, eh=34, b=16, m=2, bw=30, bh=10, mw=82, mh=28, ly=0.5, nw=12, nh=22, nd=17),
+    2: dict(ew=46, eh=44, b=18, m=2.5, bw=28, bh=10, mw=81, mh=26, ly=0.5, nw=12, nh=22, nd=20),
+    3: dict(ew=40, eh=34, b=16, m=2, bw=30, bh=10, mw=76, mh=26, ly=0.58, nw=12, nh=22, nd=9.5),
+    4: dict(ew=36, eh=30, b=16, m=2, bw=28, bh=10, mw=78, mh=24, ly=0.55, nw=12, nh=22, nd=9.5),
 }
 
 # Fractions of the body size: brows (x before adding half the brow width, anchor bottom middle),
@@ -97,7 +100,7 @@ def face_svg(patient, mood=1, nose=False):
         "brow_r": "w=%g;h=%g;side=-1;mood=%d;c=%s" % (s["bw"], s["bh"], mood, style["brow"]),
         "eye_l": "w=%g;h=%g" % (s["ew"], s["eh"]), "eye_r": "w=%g;h=%g" % (s["ew"], s["eh"]),
         "mouth": "w=%g;h=%g;ly=%g;mood=%d" % (s["mw"], s["mh"], s["ly"], mood),
-        "nose": "w=%g;h=%g" % (s["nw"], s["nh"]),
+        "nose": "w=%g;h=%g;d=%g" % (s["nw"], s["nh"], s["nd"]),
         "ball_l": "b=%g;m=%g;iris=%s" % (s["b"], s["m"], style["iris"]),
         "ball_r": "b=%g;m=%g;iris=%s" % (s["b"], s["m"], style["iris"]),
     }

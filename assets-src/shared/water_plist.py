@@ -13,8 +13,10 @@ VALUES = [
     ("duration", -1),
     ("emitterType", 0),
     ("particleLifespan", 0.5), ("particleLifespanVariance", 0.15),
-    # out of the nozzle, which points right, and down on to what lies below it
-    ("angle", -38), ("angleVariance", 16),
+    # out of the nozzle, which points right, and down on to what lies before it: the bottle's
+    # body hangs below and left of the nozzle, so the finger is sprayed from its left (the water
+    # reaches about 40 units right of the nozzle and 35 below it on screen)
+    ("angle", -25), ("angleVariance", 16),
     ("speed", 170), ("speedVariance", 45),
     ("gravityx", 0), ("gravityy", -260),
     ("radialAcceleration", 0), ("radialAccelVariance", 0),

@@ -21,6 +21,12 @@ struct BlendFunc {
     uint32_t dst;
     constexpr bool operator==(const BlendFunc&) const = default;
 
+    // The GL factor values, for code that does not include GL headers.
+    static constexpr uint32_t kZero = 0;                  // GL_ZERO
+    static constexpr uint32_t kOne = 1;                   // GL_ONE
+    static constexpr uint32_t kSrcAlpha = 0x0302;         // GL_SRC_ALPHA
+    static constexpr uint32_t kOneMinusSrcAlpha = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
+
     // Premultiplied "over": (ONE, ONE_MINUS_SRC_ALPHA).
     static const BlendFunc kPremultiplied;
     // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA), for straight-alpha sources.

@@ -329,6 +329,16 @@ class ManifestTest(unittest.TestCase):
         self.assertEqual(entries[0].params, {"c": "#ff0000", "n": "2"})
         self.assertEqual(entries[1].duration, (1.0, 2.5))
 
+    def test_frames_are_not_shipped_and_share_no_name(self):
+        entries = self.load("frame star.png s.svg 8x8 k=1\npng star.png s.svg 8x8\n")
+        self.assertEqual(entries[0].size, (8, 8))
+        self.assertIsNone(entries[0].output_path)
+        self.assertTrue(entries[1].output_path.endswith("star.png"))
+        for text in ("frame a.png s.svg 8x8\nframe a.png t.svg 8x8\n", "frame ui/a.png s.svg 8x8\n"):
+            with self.subTest(text):
+                with self.assertRaises(manifest.ManifestError):
+                    self.load(text)
+
     def test_refusals(self):
         for text in ("png a.png x.svg 21x10\n", "png a.png x.svg\n", "png a.png x.svg 2x2\n"
                      "png a.png y.svg 2x2\n", "movie a.mp4 x.py\n", "sound s.mp3 s.py long\n"):

@@ -1,13 +1,17 @@
 """Regenerates every asset listed in assets-src/manifest.txt.
 
   build.py              everything (pictures, then review sheets, sounds and atlases)
-  build.py NAME ...     only the entries whose output is NAME (e.g. title.png game.mp3)
+  build.py NAME ...     only the entries whose output is NAME (e.g. title.png game.mp3); an atlas
+                        named here brings the frame entries it packs
   build.py --svg NAME   print the expanded SVG of one picture instead of rendering it
 
 Pictures: the source is expanded (svgcompose), rendered by rsvg-convert at the manifest's pixel
 size, and stripped to its picture chunks so the file depends only on the drawing. The rendered
 size must equal the manifest size and the source's own width/height times two; anything else is an
 error, since a picture's size drives the layout of the scenes that show it.
+
+Frames are rendered the same way into the build's scratch directory and packed from there; they
+are not shipped on their own.
 """
 
 import concurrent.futures
@@ -29,6 +33,10 @@ def svg_text(entry):
     return svgcompose.compose(entry.source_path, entry.params)
 
 
+def staged(entry, tmp):
+    return os.path.join(tmp, "frames", entry.output)
+
+
 def render(entry, tmp):
     text = svg_text(entry)
     w, h = entry.size
@@ -46,7 +54,7 @@ def render(entry, tmp):
     got = pngcodec.header(data)[:2]
     if got != (w, h):
         raise RuntimeError("%s: rendered %dx%d, expected %dx%d" % (entry.output, *got, w, h))
-    out = entry.output_path
+    out = staged(entry, tmp) if entry.kind == "frame" else entry.output_path
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "wb") as f:
         f.write(data)
@@ -68,9 +76,19 @@ def text(entry, tmp):
     return entry.output
 
 
+def atlas_sources(entry, tmp):
+    """The files an atlas packs: staged frames of those names, else pictures under assets/."""
+    paths = []
+    for name in entry.source.split(","):
+        frame = os.path.join(tmp, "frames", name)
+        paths.append(frame if os.path.exists(frame) else os.path.join(manifest.OUT, name))
+    return paths
+
+
 def pack(entry, tmp):
-    sources = [os.path.join(manifest.OUT, s) for s in entry.source.split(",")]
+    sources = atlas_sources(entry, tmp)
     p = entry.params
+    os.makedirs(os.path.dirname(entry.output_path), exist_ok=True)
     atlas.pack_files(sources, entry.output_path, padding=int(p.get("padding", 2)),
                      trim=p.get("trim", "1") == "1", rotate=p.get("rotate", "0") == "1",
                      max_size=int(p.get("max", 2048)), fmt=int(p.get("format", 2)))
@@ -99,12 +117,16 @@ def main(argv):
                 sys.stdout.write(svg_text(e))
         return
     if argv:
-        entries = [e for e in entries if e.output in argv]
+        wanted = set(argv)
+        for e in entries:
+            if e.kind == "atlas" and e.output in wanted:
+                wanted.update(e.source.split(","))
+        entries = [e for e in entries if e.output in wanted]
         if not entries:
             sys.exit("no manifest entry named %s" % " ".join(argv))
     with tempfile.TemporaryDirectory(prefix="pc-assets-") as tmp:
-        for kind, fn in (("png", render), ("sheet", render), ("sound", sound), ("text", text),
-                         ("atlas", pack)):
+        for kind, fn in (("png", render), ("frame", render), ("sheet", render), ("sound", sound),
+                         ("text", text), ("atlas", pack)):
             todo = [e for e in entries if e.kind == kind]
             if todo:
                 print("%s (%d)" % (kind, len(todo)))

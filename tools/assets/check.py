@@ -211,6 +211,8 @@ def main(argv):
     checked = 0
     for e in entries:
         path = e.output_path
+        if e.kind == "frame":
+            continue   # checked as part of its atlas
         if not os.path.exists(path):
             faults.append("%s: missing (run tools/assets/build.sh)" % e.output)
             continue

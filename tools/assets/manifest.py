@@ -4,11 +4,14 @@ One asset a line, fields separated by blanks; a '#' followed by a blank (or endi
 starts a comment, so colours like c=#6e3f24 can be parameters:
 
   png    OUTPUT  SOURCE.svg  WxH  [key=value ...]   picture under assets/, W x H pixels
+  frame  NAME    SOURCE.svg  WxH  [key=value ...]   picture drawn only to be packed into an atlas
+                                                     (not shipped); NAME is its frame name
   sheet  OUTPUT  SOURCE      WxH  [key=value ...]   review picture under assets-src/ (SOURCE is an
                                                      .svg, or a .py that prints the SVG)
   sound  OUTPUT  SOURCE.py   MIN-MAXs               sound under assets/, duration in seconds
   atlas  OUTPUT.plist  SOURCE.png,SOURCE.png,...  [padding=N trim=0|1 rotate=0|1 max=N format=2|3]
-                                                     packed from pictures already under assets/
+                                                     packed from frame entries of those names,
+                                                     else from pictures already under assets/
   text   OUTPUT  SOURCE.py  [key=value ...]          a text file under assets/ (a particle
                                                      description, ...): what SOURCE.py prints
 
@@ -40,6 +43,9 @@ class Entry:
 
     @property
     def output_path(self):
+        """Where the file goes; frames have none of their own (the build stages them)."""
+        if self.kind == "frame":
+            return None
         base = SRC if self.kind == "sheet" else OUT
         return os.path.join(base, self.output)
 
@@ -81,11 +87,11 @@ def load(path=MANIFEST):
                 continue
             where = "%s:%d" % (os.path.basename(path), n)
             kind = line[0]
-            if kind not in ("png", "sheet", "sound", "atlas", "text") or len(line) < 3:
+            if kind not in ("png", "frame", "sheet", "sound", "atlas", "text") or len(line) < 3:
                 raise ManifestError("%s: cannot read %r" % (where, raw.strip()))
             e = Entry(kind=kind, output=line[1], source=line[2], line=n)
             rest = line[3:]
-            if kind in ("png", "sheet"):
+            if kind in ("png", "frame", "sheet"):
                 if not rest:
                     raise ManifestError("%s: %s needs a size" % (where, e.output))
                 e.size = _size(rest[0], where)
@@ -100,8 +106,11 @@ def load(path=MANIFEST):
                     raise ManifestError("%s: bad parameter %r" % (where, item))
                 k, v = item.split("=", 1)
                 e.params[k] = v
-            if e.output_path in seen:
+            key = e.output_path or ("frame", e.output)
+            if kind == "frame" and "/" in e.output:
+                raise ManifestError("%s: frame name %s may not hold a '/'" % (where, e.output))
+            if key in seen:
                 raise ManifestError("%s: %s is listed twice" % (where, e.output))
-            seen.add(e.output_path)
+            seen.add(key)
             entries.append(e)
     return entries

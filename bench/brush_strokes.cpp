@@ -1,0 +1,152 @@
+// Brush strokes into the drawing studio's pen canvas (320 × 480, EGL surfaceless; llvmpipe
+// without a GPU). One iteration is one long stroke as a finger makes it: a touch-down, 48 moves of
+// 25 units along a wave over the canvas (1200 units), and the lift that merges the aux surface;
+// then glFinish, so the GPU's share is in the time. Stamps counts the brush-sprite draws.
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gles2/GLES2Renderer.h"
+#include "engine/render/gles2/HeadlessGLContext.h"
+#include "game/draw/Brush.h"
+#include "game/draw/DrawPenCanvas.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace TovrelDraw;
+using engine::Vec2;
+
+constexpr int kWidth = 320, kHeight = 480;
+
+bool setUpGL()
+{
+    static std::unique_ptr<engine::HeadlessGLContext> context;
+    static std::unique_ptr<engine::GLES2Renderer> renderer;
+    if (context) return true;
+    context = engine::HeadlessGLContext::create(kWidth, kHeight);
+    if (!context) return false;
+    engine::GLContext::setCurrent(context.get());
+    renderer = std::make_unique<engine::GLES2Renderer>();
+    engine::Director* director = engine::Director::getInstance();
+    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    director->setGLDefaultValues();
+    director->setFrameSize(engine::Size(kWidth, kHeight));
+    director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
+    director->setRenderer(renderer.get());
+    // A 40 × 40 stamp, as the stamp atlas's pictures are about.
+    engine::Image* image = engine::Image::create(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) image->setPixel(x, y, {255, 120, 0, 255});
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 40, 40)), "stamp_1.png");
+    return true;
+}
+
+// The brushes the draw scene makes at its starting widths.
+Brush* makeBrush(int type)
+{
+    switch (type) {
+    case kBrushTypeNormalPen: {
+        NormalPen* pen = NormalPen::create();
+        pen->setColor({196, 0, 0});
+        return pen;
+    }
+    case kBrushTypeLightPen: {
+        LightPen* pen = LightPen::create();
+        pen->setMainColor({0, 120, 255});
+        pen->setShadowColor({0, 120, 255});
+        pen->setCenterColor({255, 255, 255});
+        pen->setScale(0.5f);
+        return pen;
+    }
+    case kBrushTypeDoubleColorPen: {
+        DoubleColorPen* pen = DoubleColorPen::create();
+        pen->setOutsideColor({255, 252, 0});
+        pen->setInsideColor({0, 120, 255});
+        pen->setScale(0.5f);
+        return pen;
+    }
+    case kBrushTypeChalkPen: {
+        ChalkPen* pen = ChalkPen::create();
+        pen->setColor({0, 111, 29});
+        return pen;
+    }
+    case kBrushTypeRandomColorPen:
+        return RandomColorPen::create();
+    case kBrushTypeStamp: {
+        Stamp* stamp = Stamp::create();
+        stamp->setFileName("stamp_1.png");
+        return stamp;
+    }
+    default: {
+        Eraser* eraser = Eraser::create();
+        eraser->setScale(3);
+        return eraser;
+    }
+    }
+}
+
+const char* const kNames[] = {"normal", "light", "double_colour", "chalk", "random_colour", "stamp", "eraser"};
+// Brush sprites each stamp of the stroke draws.
+const int kSpritesPerStamp[] = {1, 3, 2, 1, 1, 1, 1};
+
+std::vector<Vec2> wave()
+{
+    std::vector<Vec2> points;
+    for (int i = 0; i <= 48; ++i) {
+        const float t = i / 48.0f;
+        points.push_back({20 + 280 * t, 240 + 180 * std::sin(t * 6.2831853f * 2)});
+    }
+    return points;
+}
+
+void BM_Stroke(benchmark::State& state)
+{
+    if (!setUpGL()) {
+        state.SkipWithError("no headless GL ES 2.0 context");
+        return;
+    }
+    const int type = static_cast<int>(state.range(0));
+    state.SetLabel(kNames[type]);
+    srand48(1);
+    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    canvas->retain();
+    canvas->setBrush(makeBrush(type));
+    const std::vector<Vec2> points = wave();
+    double length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += std::floor(points[i].distance(points[i - 1]));
+
+    for (auto _ : state) {
+        canvas->touchBeganAtPoint(points[0]);
+        for (size_t i = 1; i < points.size(); ++i) canvas->touchMovedAtPoint(canvas->getLastPoint(), points[i]);
+        canvas->ccTouchesEnded({}, nullptr);
+        glFinish();
+    }
+    // Stamps per stroke: one per whole unit per sprite (the chalk steps by 8, the stamp draws one).
+    double stamps = length * kSpritesPerStamp[type];
+    if (type == kBrushTypeChalkPen) stamps = length / 8;
+    if (type == kBrushTypeStamp) stamps = 1;
+    state.counters["stamps"] = benchmark::Counter(stamps * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+    canvas->release();
+    engine::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_Stroke)->DenseRange(kBrushTypeNormalPen, kBrushTypeEraser)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

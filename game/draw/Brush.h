@@ -1,0 +1,153 @@
+// What the pen canvas draws with: a small reference-counted value naming the pen kind in use, with
+// its colours (or stamp frame) and a size factor. Brushes are replaced, never changed in place,
+// once handed to a canvas. The canvas dispatches on getBrushType(), never on the dynamic type.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace TovrelDraw {
+
+// Values of Brush::getBrushType().
+enum BrushType : int32_t {
+    kBrushTypeNormalPen = 0,
+    kBrushTypeLightPen = 1,
+    kBrushTypeDoubleColorPen = 2,
+    kBrushTypeChalkPen = 3,
+    kBrushTypeRandomColorPen = 4,
+    kBrushTypeStamp = 5,
+    kBrushTypeEraser = 6,
+};
+
+class Brush : public engine::Ref {
+public:
+    // Size factor applied to every brush sprite; 1.0 when made.
+    virtual float getScale() const { return m_fScale; }
+    virtual void setScale(float scale) { m_fScale = scale; }
+    virtual int32_t getBrushType() const { return m_nBrushType; }
+
+protected:
+    explicit Brush(int32_t type) : m_nBrushType(type) {}
+
+    // Autoreleased new brush of a kind.
+    template <class T>
+    static T* make()
+    {
+        T* brush = new T();
+        brush->autorelease();
+        return brush;
+    }
+
+private:
+    float m_fScale = 1.0f;
+    int32_t m_nBrushType;
+};
+
+class NormalPen : public Brush {
+public:
+    static NormalPen* create() { return make<NormalPen>(); }   // autoreleased
+    virtual engine::Color3B getColor() const { return m_obColor; }
+    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+
+protected:
+    friend class Brush;
+    NormalPen() : Brush(kBrushTypeNormalPen) {}
+
+private:
+    engine::Color3B m_obColor;
+};
+
+// A glowing pen: a core in the main colour, a faint wide glow in the shadow colour, and a thin
+// centre line in the centre colour drawn above both.
+class LightPen : public Brush {
+public:
+    static LightPen* create() { return make<LightPen>(); }   // autoreleased
+    virtual engine::Color3B getMainColor() const { return m_obMainColor; }
+    virtual void setMainColor(engine::Color3B color) { m_obMainColor = color; }
+    virtual engine::Color3B getShadowColor() const { return m_obShadowColor; }
+    virtual void setShadowColor(engine::Color3B color) { m_obShadowColor = color; }
+    virtual engine::Color3B getCenterColor() const { return m_obCenterColor; }
+    virtual void setCenterColor(engine::Color3B color) { m_obCenterColor = color; }
+
+protected:
+    friend class Brush;
+    LightPen() : Brush(kBrushTypeLightPen) {}
+
+private:
+    engine::Color3B m_obMainColor;
+    engine::Color3B m_obShadowColor;
+    engine::Color3B m_obCenterColor;
+};
+
+// A line of the inside colour within a line twice as wide of the outside colour.
+class DoubleColorPen : public Brush {
+public:
+    static DoubleColorPen* create() { return make<DoubleColorPen>(); }   // autoreleased
+    virtual engine::Color3B getOutsideColor() const { return m_obOutsideColor; }
+    virtual void setOutsideColor(engine::Color3B color) { m_obOutsideColor = color; }
+    virtual engine::Color3B getInsideColor() const { return m_obInsideColor; }
+    virtual void setInsideColor(engine::Color3B color) { m_obInsideColor = color; }
+
+protected:
+    friend class Brush;
+    DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
+
+private:
+    engine::Color3B m_obOutsideColor;
+    engine::Color3B m_obInsideColor;
+};
+
+class ChalkPen : public Brush {
+public:
+    static ChalkPen* create() { return make<ChalkPen>(); }   // autoreleased
+    virtual engine::Color3B getColor() const { return m_obColor; }
+    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+
+protected:
+    friend class Brush;
+    ChalkPen() : Brush(kBrushTypeChalkPen) {}
+
+private:
+    engine::Color3B m_obColor;
+};
+
+// Takes a new colour of the random-colour table on every touch-down and every move.
+class RandomColorPen : public Brush {
+public:
+    static RandomColorPen* create() { return make<RandomColorPen>(); }   // autoreleased
+
+protected:
+    friend class Brush;
+    RandomColorPen() : Brush(kBrushTypeRandomColorPen) {}
+};
+
+// Places one picture (a frame of the stamp atlas) per touch-down.
+class Stamp : public Brush {
+public:
+    static Stamp* create() { return make<Stamp>(); }   // autoreleased
+    // Sprite-frame name, e.g. "stamp_3.png".
+    virtual std::string getFileName() const { return m_sFileName; }
+    virtual void setFileName(const std::string& fileName) { m_sFileName = fileName; }
+
+protected:
+    friend class Brush;
+    Stamp() : Brush(kBrushTypeStamp) {}
+
+private:
+    std::string m_sFileName;
+};
+
+// Cuts transparent holes into the canvas.
+class Eraser : public Brush {
+public:
+    static Eraser* create() { return make<Eraser>(); }   // autoreleased
+
+protected:
+    friend class Brush;
+    Eraser() : Brush(kBrushTypeEraser) {}
+};
+
+} // namespace TovrelDraw

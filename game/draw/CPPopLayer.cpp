@@ -1,0 +1,96 @@
+#include "game/draw/CPPopLayer.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/scene/LayerColor.h"
+
+#include <algorithm>
+
+namespace TovrelDraw {
+
+namespace {
+constexpr int kMaskZ = -999;
+} // namespace
+
+CPPopLayer* CPPopLayer::create(float width, float height)
+{
+    auto* layer = new CPPopLayer();
+    if (!layer->initWithWidthAndHeight(width, height)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool CPPopLayer::initWithWidthAndHeight(float width, float height)
+{
+    if (!engine::Layer::init()) return false;
+    setTouchEnabled(true);
+    setContentSize(engine::Size(width, height));
+    m_pMaskLayer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, width, height);
+    if (!m_pMaskLayer) return false;
+    m_pMaskLayer->setPosition(engine::Vec2(0, 0));
+    m_pMaskLayer->setOpacity(0);
+    addChild(m_pMaskLayer, kMaskZ);
+    return true;
+}
+
+void CPPopLayer::show(bool animated)
+{
+    if (animated) {
+        m_pMaskLayer->stopAllActions();
+        m_pMaskLayer->runAction(engine::FadeTo::create(kFadeDuration, kShownMaskOpacity));
+    } else {
+        m_pMaskLayer->setOpacity(kShownMaskOpacity);
+    }
+}
+
+void CPPopLayer::hide(bool animated, bool remove)
+{
+    if (animated) {
+        m_pMaskLayer->stopAllActions();
+        engine::FiniteTimeAction* fade = engine::FadeTo::create(kFadeDuration, 0);
+        if (remove)
+            m_pMaskLayer->runAction(engine::Sequence::create(
+                {fade, engine::CallFunc::create(this, callfunc_selector(CPPopLayer::hiddenAnimationDone))}));
+        else
+            m_pMaskLayer->runAction(fade);
+    } else {
+        m_pMaskLayer->setOpacity(0);
+        if (remove) removeFromParentAndCleanup(true);
+    }
+}
+
+void CPPopLayer::hiddenAnimationDone() { removeFromParentAndCleanup(true); }
+
+void CPPopLayer::setSubNode(engine::Node* node)
+{
+    if (node == m_pSubNode) return;
+    // Looked up by address: the old node may have been taken off by someone else meanwhile.
+    const auto& children = getChildren();
+    if (m_pSubNode && std::find(children.begin(), children.end(), m_pSubNode) != children.end())
+        removeChild(m_pSubNode, true);
+    m_pSubNode = node;
+    if (!node) return;
+    node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size& size = getContentSize();
+    const engine::Size& nodeSize = node->getContentSize();
+    node->setPosition(engine::Vec2((size.width - nodeSize.width) * 0.5f, (size.height - nodeSize.height) * 0.5f));
+    addChild(node, 0);
+}
+
+void CPPopLayer::registerWithTouchDispatcher()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+bool CPPopLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void CPPopLayer::ccTouchMoved(engine::Touch*, engine::Event*) {}
+void CPPopLayer::ccTouchEnded(engine::Touch*, engine::Event*) {}
+void CPPopLayer::ccTouchCancelled(engine::Touch*, engine::Event*) {}
+
+} // namespace TovrelDraw

@@ -1,0 +1,15 @@
+// One process-wide instance of T, made on first use and destroyed at process exit.
+#pragma once
+
+template <class T>
+class CPSingleton {
+public:
+    // The instance, constructed by the first call (a function-local static). Never null.
+    static T* instance()
+    {
+        static T object;
+        return &object;
+    }
+
+    CPSingleton() = delete;
+};

@@ -1,0 +1,240 @@
+#include "game/draw/CPSticker.h"
+
+#include "engine/render/RenderTexture.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace TovrelDraw {
+namespace {
+
+using engine::BlendFunc;
+using engine::RenderTexture;
+using engine::Vec2;
+
+// Keeps the cleared colour only where the drawn picture is opaque, scaled by its alpha.
+constexpr BlendFunc kKeepUnderAlpha{BlendFunc::kZero, BlendFunc::kSrcAlpha};
+
+// Copies of the silhouette laid round a circle to make the outline, and the angle between them.
+constexpr int kBorderCopies = 18;
+constexpr double kBorderStepDegrees = 20.0;
+
+constexpr int kShadowZ = 1, kBorderZ = 2, kSpriteZ = 3;
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool sameColor(const engine::Color4F& a, const engine::Color4F& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+void removeIfChild(engine::Node* parent, engine::Node* child)
+{
+    if (child && child->getParent() == parent) parent->removeChild(child, false);
+}
+
+} // namespace
+
+CPSticker* CPSticker::create(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
+                             const engine::Size& shadowOffset, const engine::Color4F& shadowColor)
+{
+    auto* sticker = new CPSticker();
+    if (!sticker->initWithSprite(sprite, borderWidth, borderColor, shadowOffset, shadowColor)) {
+        delete sticker;
+        return nullptr;
+    }
+    sticker->autorelease();
+    return sticker;
+}
+
+CPSticker::~CPSticker()
+{
+    if (m_pSprite) m_pSprite->release();
+    if (m_pBorderRenderTexture) m_pBorderRenderTexture->release();
+    if (m_pShadowRenderTexture) m_pShadowRenderTexture->release();
+}
+
+bool CPSticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
+                               const engine::Size& shadowOffset, const engine::Color4F& shadowColor)
+{
+    if (!engine::Sprite::init()) return false;
+    engine::assignRetained(m_pSprite, sprite);
+    m_fBorderWidth = borderWidth;
+    m_obBorderColor = borderColor;
+    m_obShadowOffset = shadowOffset;
+    m_obShadowColor = shadowColor;
+    reload();
+    return true;
+}
+
+// --- setters ---
+
+void CPSticker::setSprite(engine::Sprite* sprite)
+{
+    if (sprite != m_pSprite) {
+        removeIfChild(this, m_pSprite);
+        engine::assignRetained(m_pSprite, sprite);
+    }
+    reload();
+}
+
+void CPSticker::setBorderWidth(float width)
+{
+    if (width == m_fBorderWidth) return;
+    m_fBorderWidth = width;
+    reload();
+}
+
+void CPSticker::setBorderColor(const engine::Color4F& color)
+{
+    if (sameColor(color, m_obBorderColor)) return;
+    m_obBorderColor = color;
+    reload();
+}
+
+void CPSticker::setShadowOffset(const engine::Size& offset)
+{
+    if (offset.width == m_obShadowOffset.width && offset.height == m_obShadowOffset.height) return;
+    m_obShadowOffset = offset;
+    reload();
+}
+
+void CPSticker::setShadowColor(const engine::Color4F& color)
+{
+    if (sameColor(color, m_obShadowColor)) return;
+    m_obShadowColor = color;
+    reload();
+}
+
+void CPSticker::setBorderRenderTexture(RenderTexture* texture)
+{
+    if (texture == m_pBorderRenderTexture) return;
+    if (texture) texture->retain();
+    if (m_pBorderRenderTexture) m_pBorderRenderTexture->autorelease();
+    m_pBorderRenderTexture = texture;
+}
+
+void CPSticker::setShadowRenderTexture(RenderTexture* texture)
+{
+    if (texture == m_pShadowRenderTexture) return;
+    if (texture) texture->retain();
+    if (m_pShadowRenderTexture) m_pShadowRenderTexture->autorelease();
+    m_pShadowRenderTexture = texture;
+}
+
+void CPSticker::setColor(const engine::Color3B& color)
+{
+    engine::Sprite::setColor(color);
+    if (m_pSprite) m_pSprite->setColor(color);
+    if (m_pBorderRenderTexture) m_pBorderRenderTexture->getSprite()->setColor(color);
+    if (m_pShadowRenderTexture) m_pShadowRenderTexture->getSprite()->setColor(color);
+}
+
+// --- building ---
+
+RenderTexture* CPSticker::silhouette(engine::Sprite* sprite, const engine::Color4F& color)
+{
+    if (!sprite) return nullptr;
+    const engine::Size size = sprite->getContentSize();
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) return nullptr;
+    RenderTexture* texture = RenderTexture::create(w, h);
+    if (!texture) return nullptr;
+
+    const bool ignoreAnchor = sprite->isIgnoreAnchorPointForPosition();
+    const Vec2 anchor = sprite->getAnchorPoint();
+    const Vec2 position = sprite->getPosition();
+    const bool visible = sprite->isVisible();
+    const BlendFunc blend = sprite->getBlendFunc();
+
+    // Render textures hold premultiplied colour.
+    texture->beginWithClear(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    sprite->setIgnoreAnchorPointForPosition(false);
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+    sprite->setVisible(true);
+    sprite->setBlendFunc(kKeepUnderAlpha);
+    texture->visitNode(sprite);
+    texture->end();
+
+    sprite->setIgnoreAnchorPointForPosition(ignoreAnchor);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    sprite->setVisible(visible);
+    sprite->setBlendFunc(blend);
+
+    texture->setPosition(position);
+    texture->setVisible(visible);
+    return texture;
+}
+
+RenderTexture* CPSticker::makeBorder() const
+{
+    const float b = m_fBorderWidth;
+    RenderTexture* shape = silhouette(m_pSprite, m_obBorderColor);
+    if (!shape) return nullptr;
+    shape->setVisible(true);
+    const engine::Size size = shape->getSprite()->getContentSize();
+    const float w = size.width, h = size.height;
+    RenderTexture* border = RenderTexture::create(static_cast<int>(w + 2 * b), static_cast<int>(h + 2 * b));
+    if (!border) return nullptr;
+    border->begin();
+    for (int k = 0; k < kBorderCopies; ++k) {
+        // The first copy straight above the centre, then clockwise.
+        const double a = kBorderStepDegrees * k * kPi / 180.0;
+        shape->setPosition(Vec2(static_cast<float>(b + w * 0.5 + b * std::sin(a)),
+                                static_cast<float>(b + h * 0.5 + b * std::cos(a))));
+        border->visitNode(shape);
+    }
+    border->end();
+    border->setPosition(m_pSprite->getPosition());
+    border->setVisible(m_pSprite->isVisible());
+    return border;
+}
+
+void CPSticker::reload()
+{
+    removeIfChild(this, m_pSprite);
+    removeIfChild(this, m_pBorderRenderTexture);
+    removeIfChild(this, m_pShadowRenderTexture);
+
+    // A negative width draws no outline either (it would shrink the texture under the picture).
+    setBorderRenderTexture(m_fBorderWidth > 0 && m_pSprite ? makeBorder() : nullptr);
+
+    const engine::Size& offset = m_obShadowOffset;
+    RenderTexture* shadow = nullptr;
+    if ((offset.width != 0 || offset.height != 0) && m_pSprite) {
+        engine::Sprite* outline = m_pBorderRenderTexture ? m_pBorderRenderTexture->getSprite() : m_pSprite;
+        shadow = silhouette(outline, m_obShadowColor);
+    }
+    setShadowRenderTexture(shadow);
+
+    engine::Size size;
+    if (m_pShadowRenderTexture) {
+        const engine::Size shadowSize = m_pShadowRenderTexture->getSprite()->getContentSize();
+        size = engine::Size(shadowSize.width + std::abs(static_cast<int>(offset.width)),
+                            shadowSize.height + std::abs(static_cast<int>(offset.height)));
+    } else if (m_pBorderRenderTexture) {
+        size = m_pBorderRenderTexture->getSprite()->getContentSize();
+    } else if (m_pSprite) {
+        size = m_pSprite->getContentSize();
+    }
+    setContentSize(size);
+
+    const float ox = offset.width, oy = offset.height;
+    const Vec2 front((size.width - ox) * 0.5f, (size.height - oy) * 0.5f);
+    if (m_pShadowRenderTexture) {
+        m_pShadowRenderTexture->setPosition(Vec2((size.width + ox) * 0.5f, (size.height + oy) * 0.5f));
+        addChild(m_pShadowRenderTexture, kShadowZ);
+    }
+    if (m_pBorderRenderTexture) {
+        m_pBorderRenderTexture->setPosition(front);
+        addChild(m_pBorderRenderTexture, kBorderZ);
+    }
+    if (m_pSprite) {
+        m_pSprite->setPosition(front);
+        addChild(m_pSprite, kSpriteZ);
+    }
+}
+
+} // namespace TovrelDraw

@@ -1,0 +1,336 @@
+#include "game/draw/DrawPenCanvas.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/render/RenderTexture.h"
+#include "game/draw/Brush.h"
+#include "game/draw/CPSingleton.h"
+#include "game/draw/ResourcesLoader.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace TovrelDraw {
+namespace {
+
+using engine::BlendFunc;
+using engine::Color3B;
+using engine::RenderTexture;
+using engine::Sprite;
+using engine::Vec2;
+
+// The brush pictures: a soft round dab, a chalk-grain dab, the light pen's glow and its core.
+constexpr const char* kBrushRound = "DrawResources/brush/pen_brush_1.png";
+constexpr const char* kBrushChalk = "DrawResources/brush/pen_brush_2.png";
+constexpr const char* kBrushGlow = "DrawResources/brush/pen_brush_3.png";
+constexpr const char* kBrushCore = "DrawResources/brush/pen_brush_4.png";
+
+constexpr BlendFunc kOver{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha};
+// Keeps the destination scaled by one minus the brush's alpha and adds nothing: a hole.
+constexpr BlendFunc kErase{BlendFunc::kZero, BlendFunc::kOneMinusSrcAlpha};
+
+// Opacity of the light pen's glow stamps (of 255); laid once per unit of the stroke, they add up.
+constexpr uint8_t kGlowOpacity = 8;
+
+// The colour of the pen a canvas starts with, until its owner hands it the real brush.
+constexpr Color3B kDefaultPenColor{166, 166, 166};
+
+// A non-negative 31-bit pseudo-random number as an angle in degrees.
+float randomAngle() { return static_cast<float>(lrand48()); }
+
+// A brush sprite: a picture (or, for stamps, an atlas frame), scale, tint and blend. Null (logged
+// by the engine) when the picture is missing.
+Sprite* brushSprite(Sprite* sprite, float scale, const Color3B* color, BlendFunc blend, bool resetRotation = true)
+{
+    if (!sprite) return nullptr;
+    sprite->setScale(scale);
+    if (color) sprite->setColor(*color);
+    sprite->setBlendFunc(blend);
+    if (resetRotation) sprite->setRotation(0);
+    return sprite;
+}
+
+} // namespace
+
+DrawPenCanvas* DrawPenCanvas::create(int width, int height)
+{
+    auto* canvas = new DrawPenCanvas();
+    if (!canvas->init(width, height)) {
+        delete canvas;
+        return nullptr;
+    }
+    canvas->autorelease();
+    return canvas;
+}
+
+DrawPenCanvas::~DrawPenCanvas()
+{
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
+        static_cast<engine::StandardTouchDelegate*>(this));
+    if (m_pBrush) m_pBrush->release();
+    if (m_pBrushSprite1) m_pBrushSprite1->release();
+    if (m_pBrushSprite2) m_pBrushSprite2->release();
+    if (m_pBrushSprite3) m_pBrushSprite3->release();
+}
+
+bool DrawPenCanvas::init(int width, int height)
+{
+    if (!Sprite::init()) return false;
+    setContentSize(engine::Size(float(width), float(height)));
+
+    const Vec2 middle(width * 0.5f, height * 0.5f);
+    RenderTexture* main = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    if (!main || !aux) {
+        engine::log("pen canvas: cannot make %d x %d render textures", width, height);
+        return false;
+    }
+    main->setPosition(middle);
+    addChild(main);
+    setRenderTexture(main);
+    aux->setPosition(middle);
+    addChild(aux);
+    setAuxRenderTexture(aux);
+
+    NormalPen* pen = NormalPen::create();
+    pen->setColor(kDefaultPenColor);
+    setBrush(pen);
+
+    m_obLastPoint = Vec2();
+    return true;
+}
+
+void DrawPenCanvas::setBrushSprite1(Sprite* sprite) { engine::assignRetained(m_pBrushSprite1, sprite); }
+void DrawPenCanvas::setBrushSprite2(Sprite* sprite) { engine::assignRetained(m_pBrushSprite2, sprite); }
+void DrawPenCanvas::setBrushSprite3(Sprite* sprite) { engine::assignRetained(m_pBrushSprite3, sprite); }
+
+void DrawPenCanvas::setBrush(Brush* brush)
+{
+    if (!brush || brush == m_pBrush) return;
+    engine::assignRetained(m_pBrush, brush);
+
+    const float s = brush->getScale();
+    switch (brush->getBrushType()) {
+    case kBrushTypeNormalPen: {
+        const Color3B color = static_cast<NormalPen*>(brush)->getColor();
+        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, &color, kOver));
+        break;
+    }
+    case kBrushTypeLightPen: {
+        auto* pen = static_cast<LightPen*>(brush);
+        const Color3B main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
+        setBrushSprite1(brushSprite(Sprite::create(kBrushCore), s, &main, kOver));
+        Sprite* glow = brushSprite(Sprite::create(kBrushGlow), s, &shadow, kOver);
+        if (glow) glow->setOpacity(kGlowOpacity);
+        setBrushSprite2(glow);
+        setBrushSprite3(brushSprite(Sprite::create(kBrushRound), s, &centre, kOver));
+        break;
+    }
+    case kBrushTypeDoubleColorPen: {
+        auto* pen = static_cast<DoubleColorPen*>(brush);
+        const Color3B outside = pen->getOutsideColor(), inside = pen->getInsideColor();
+        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), 2 * s, &outside, kOver));
+        setBrushSprite2(brushSprite(Sprite::create(kBrushRound), s, &inside, kOver));
+        break;
+    }
+    case kBrushTypeChalkPen: {
+        const Color3B color = static_cast<ChalkPen*>(brush)->getColor();
+        setBrushSprite1(brushSprite(Sprite::create(kBrushChalk), s, &color, kOver, false));
+        break;
+    }
+    case kBrushTypeRandomColorPen:
+        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, nullptr, kOver));
+        break;
+    case kBrushTypeStamp: {
+        const std::string frame = static_cast<Stamp*>(brush)->getFileName();
+        setBrushSprite1(brushSprite(Sprite::createWithSpriteFrameName(frame), s, nullptr, kOver));
+        break;
+    }
+    case kBrushTypeEraser:
+        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, nullptr, kErase));
+        break;
+    default:
+        engine::log("pen canvas: unknown brush type %d", int(brush->getBrushType()));
+        break;
+    }
+}
+
+// --- strokes ---
+
+void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& point)
+{
+    if (!texture || !sprite) return;
+    texture->begin();
+    sprite->setPosition(point);
+    texture->visitNode(sprite);
+    texture->end();
+}
+
+void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
+{
+    m_obLastPoint = point;
+    if (!m_pBrush) return;
+    switch (m_pBrush->getBrushType()) {
+    case kBrushTypeLightPen:
+        if (m_pRenderTexture) {
+            m_pRenderTexture->begin();
+            for (Sprite* sprite : {m_pBrushSprite1, m_pBrushSprite2}) {
+                if (!sprite) continue;
+                sprite->setPosition(point);
+                m_pRenderTexture->visitNode(sprite);
+            }
+            m_pRenderTexture->end();
+        }
+        stamp(m_pAuxRenderTexture, m_pBrushSprite3, point);
+        break;
+    case kBrushTypeDoubleColorPen:
+        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        stamp(m_pAuxRenderTexture, m_pBrushSprite2, point);
+        break;
+    case kBrushTypeChalkPen:
+        if (m_pBrushSprite1) m_pBrushSprite1->setRotation(randomAngle());
+        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        break;
+    case kBrushTypeRandomColorPen:
+        if (m_pBrushSprite1) m_pBrushSprite1->setColor(CPSingleton<ResourcesLoader>::instance()->randomColor());
+        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        break;
+    default:   // normal pen, stamp, eraser
+        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        break;
+    }
+}
+
+void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
+{
+    if (m_pBrush && m_pRenderTexture && m_pAuxRenderTexture) {
+        RenderTexture* main = m_pRenderTexture;
+        RenderTexture* aux = m_pAuxRenderTexture;
+        switch (m_pBrush->getBrushType()) {
+        case kBrushTypeLightPen:
+            main->begin();
+            drawLine(from, to, m_pBrushSprite1, 1, false);
+            drawLine(from, to, m_pBrushSprite2, 1, false);
+            main->end();
+            aux->begin();
+            drawLine(from, to, m_pBrushSprite3, 1, false);
+            aux->end();
+            break;
+        case kBrushTypeDoubleColorPen:
+            main->begin();
+            drawLine(from, to, m_pBrushSprite1, 1, false);
+            main->end();
+            aux->begin();
+            drawLine(from, to, m_pBrushSprite2, 1, false);
+            aux->end();
+            break;
+        case kBrushTypeChalkPen:
+            if (m_pBrushSprite1) {
+                // Stamps a fraction of the drawn width apart; a very thin chalk still steps by 1.
+                const float width = m_pBrushSprite1->getContentSize().width * m_pBrushSprite1->getScale();
+                main->begin();
+                drawLine(from, to, m_pBrushSprite1, static_cast<int>(width / 2.5f), true);
+                main->end();
+            }
+            break;
+        case kBrushTypeRandomColorPen:
+            if (m_pBrushSprite1) m_pBrushSprite1->setColor(CPSingleton<ResourcesLoader>::instance()->randomColor());
+            main->begin();
+            drawLine(from, to, m_pBrushSprite1, 1, false);
+            main->end();
+            break;
+        case kBrushTypeStamp:
+            break;
+        default:   // normal pen, eraser
+            main->begin();
+            drawLine(from, to, m_pBrushSprite1, 1, false);
+            main->end();
+            break;
+        }
+    }
+    m_obLastPoint = to;
+}
+
+void DrawPenCanvas::drawLine(const Vec2& from, const Vec2& to, Sprite* sprite, int step, bool randomRotation,
+                             std::vector<Vec2>* points)
+{
+    if (!sprite) return;
+    if (step < 1) step = 1;
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    int n = 1;
+    float divisor = 1;
+    if (d >= 1) {
+        n = static_cast<int>(d);
+        divisor = d;
+    }
+    // Drawn with the identity transform: the caller has bound a render texture, whose world space
+    // is its own pixels.
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    for (int i = 0; i < n; i += step) {
+        const float t = static_cast<float>(i) / divisor;
+        sprite->setPosition(Vec2(from.x + t * dx, from.y + t * dy));
+        if (randomRotation) sprite->setRotation(randomAngle());
+        sprite->visit(renderer, engine::AffineTransform::identity());
+        if (points) points->push_back(sprite->getPosition());
+    }
+}
+
+// --- touches ---
+
+Vec2 DrawPenCanvas::toScene(const Vec2& viewPoint) { return engine::Director::getInstance()->convertToGL(viewPoint); }
+
+void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    touchBeganAtPoint(toScene(touches.front()->getLocationInView()));
+}
+
+void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty() || (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp)) return;
+    const engine::Touch* touch = touches.front();
+    Vec2 from = m_obLastPoint;
+    if (from == Vec2()) from = toScene(touch->getPreviousLocationInView());
+    touchMovedAtPoint(from, toScene(touch->getLocationInView()));
+}
+
+void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet&, engine::Event*)
+{
+    if (m_pRenderTexture && m_pAuxRenderTexture) {
+        m_pRenderTexture->begin();
+        m_pRenderTexture->visitNode(m_pAuxRenderTexture);
+        m_pRenderTexture->end();
+        m_pAuxRenderTexture->clear(0, 0, 0, 0);
+    }
+    m_obLastPoint = Vec2();
+}
+
+void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) {}
+
+// --- whole canvas ---
+
+void DrawPenCanvas::setStartNode(engine::Node* node)
+{
+    if (!node || !m_pRenderTexture) return;
+    m_pRenderTexture->begin();
+    node->setPosition(Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+    m_pRenderTexture->visitNode(node);
+    m_pRenderTexture->end();
+}
+
+void DrawPenCanvas::clear(float r, float g, float b, float a)
+{
+    if (m_pRenderTexture) m_pRenderTexture->clear(r, g, b, a);
+    if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(r, g, b, a);
+}
+
+void DrawPenCanvas::onExit()
+{
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(this));
+    Sprite::onExit();
+}
+
+} // namespace TovrelDraw

@@ -1,0 +1,105 @@
+// The drawing surface of the studio: a sprite holding two render textures, into which every
+// finger stroke is drawn by stamping one to three brush sprites along its path.
+//
+// The main texture keeps the drawing; the aux texture, drawn above it, takes the inner lines of
+// the current stroke (the double-colour pen's inside, the light pen's centre) so the same stroke's
+// wide outer stamps never cover them. The aux texture is merged into the main one, and cleared,
+// when the finger lifts.
+//
+// Coordinates: touch points are taken in scene coordinates and used unchanged as pixel positions
+// in the textures (one pixel per design unit), so the canvas must sit with its lower-left corner
+// at the scene origin. The owner registers it as a standard (multi-touch) delegate; only the
+// first touch of each event is looked at. It unregisters itself on leaving the stage.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Sprite.h"
+
+#include <vector>
+
+namespace engine {
+class Node;
+class RenderTexture;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class Brush;
+
+class DrawPenCanvas : public engine::Sprite, public engine::StandardTouchDelegate {
+public:
+    // A canvas of width × height design units (and as many pixels), with a grey normal pen.
+    // Autoreleased; null when the render textures cannot be made.
+    static DrawPenCanvas* create(int width, int height);
+    ~DrawPenCanvas() override;
+
+    virtual Brush* getBrush() const { return m_pBrush; }
+    // Retains the brush and builds the brush sprites for its kind; the brush already held does
+    // nothing (its sprites are not rebuilt). A null brush is ignored.
+    virtual void setBrush(Brush* brush);
+
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    // Merges the aux texture into the main one, clears it, forgets the last point.
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    // Nothing: the aux contents wait for the next stroke's end.
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // The sprites the current brush stamps; never in the scene graph. Retained by their setters.
+    virtual engine::Sprite* getBrushSprite1() const { return m_pBrushSprite1; }
+    virtual void setBrushSprite1(engine::Sprite* sprite);
+    virtual engine::Sprite* getBrushSprite2() const { return m_pBrushSprite2; }
+    virtual void setBrushSprite2(engine::Sprite* sprite);
+    virtual engine::Sprite* getBrushSprite3() const { return m_pBrushSprite3; }
+    virtual void setBrushSprite3(engine::Sprite* sprite);
+    // Children of the canvas; the setters only store.
+    virtual engine::RenderTexture* getRenderTexture() const { return m_pRenderTexture; }
+    virtual void setRenderTexture(engine::RenderTexture* texture) { m_pRenderTexture = texture; }
+    virtual engine::RenderTexture* getAuxRenderTexture() const { return m_pAuxRenderTexture; }
+    virtual void setAuxRenderTexture(engine::RenderTexture* texture) { m_pAuxRenderTexture = texture; }
+
+    using engine::Sprite::init;
+    virtual bool init(int width, int height);
+
+    // Paints `node` once into the main texture, centred on the canvas (the node is moved there,
+    // not added). Null does nothing.
+    void setStartNode(engine::Node* node);
+    // Clears both textures to (r, g, b, a), components 0–1.
+    void clear(float r, float g, float b, float a);
+
+    // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last point.
+    void touchBeganAtPoint(const engine::Vec2& point);
+    void touchMovedAtPoint(const engine::Vec2& from, const engine::Vec2& to);
+    // Stamps `sprite` along from → to into the texture bound now: one stamp per whole unit of
+    // distance at step 1, the first at `from`, none at `to` (the next segment starts there); a
+    // segment shorter than one unit gets one stamp at `from`. A step below 1 is taken as 1.
+    // `randomRotation` turns the sprite to a random angle before each stamp; `points`, if given,
+    // receives every stamp's position.
+    void drawLine(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* sprite, int step,
+                  bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
+
+    // Where the stroke continues from; (0, 0) while no stroke runs.
+    const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
+
+    void onExit() override;
+
+protected:
+    DrawPenCanvas() = default;
+
+private:
+    // Places `sprite` at `point` and draws it into `texture` (which the caller has not bound).
+    void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
+    // Touch location (view) in scene coordinates.
+    static engine::Vec2 toScene(const engine::Vec2& viewPoint);
+
+    Brush* m_pBrush = nullptr;                       // strong
+    engine::Sprite* m_pBrushSprite1 = nullptr;       // strong
+    engine::Sprite* m_pBrushSprite2 = nullptr;       // strong
+    engine::Sprite* m_pBrushSprite3 = nullptr;       // strong
+    engine::RenderTexture* m_pRenderTexture = nullptr;     // child
+    engine::RenderTexture* m_pAuxRenderTexture = nullptr;  // child, drawn above the main one
+    engine::Vec2 m_obLastPoint;
+};
+
+} // namespace TovrelDraw

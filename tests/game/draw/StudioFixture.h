@@ -1,0 +1,78 @@
+// Pixel tests of the drawing studio: the GL fixture (640 × 960 window, 320 × 480 design space)
+// plus a running scene, frames, touches in design units, and helpers to read render textures.
+#pragma once
+
+#include "support/GLFixture.h"
+
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+
+#include <cmath>
+
+class StudioFixture : public GLFixture {
+protected:
+    static constexpr float kFrameTime = 1.0f / 60;
+
+    engine::Director* director() const { return engine::Director::getInstance(); }
+
+    // A running scene to put nodes on (entered at once).
+    engine::Scene* stage()
+    {
+        if (!m_scene) {
+            m_scene = engine::Scene::create();
+            director()->runWithScene(m_scene);
+        }
+        return m_scene;
+    }
+
+    void step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) director()->mainLoop(kFrameTime);
+    }
+    // Whole frames covering `seconds` (0.4 s is 24).
+    void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f))); }
+
+    // One finger, design units (origin bottom-left).
+    engine::TouchDispatcher* touches() const { return director()->getTouchDispatcher(); }
+    void press(engine::Vec2 p) { touches()->touchBegan(director()->convertToUI(p)); }
+    void move(engine::Vec2 p) { touches()->touchMoved(director()->convertToUI(p)); }
+    void release(engine::Vec2 p) { touches()->touchEnded(director()->convertToUI(p)); }
+    void tap(engine::Vec2 p) { press(p); release(p); }
+
+    // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
+    static engine::Texture2D* solidTexture(int w, int h, engine::Color4B color)
+    {
+        engine::Image* image = engine::Image::create(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image->setPixel(x, y, color);
+        return engine::Texture2D::createWithImage(image, 1.0f);
+    }
+    static engine::SpriteFrame* solidFrame(int w, int h, engine::Color4B color)
+    {
+        engine::Texture2D* texture = solidTexture(w, h, color);
+        return engine::SpriteFrame::create(texture, engine::Rect(0, 0, float(w), float(h)));
+    }
+
+    // The pixel at (x, y) of a render texture's read-back, y counted up from the bottom (the
+    // render texture's own space: one pixel per design unit).
+    static engine::Color4B at(const engine::Image& image, int x, int y)
+    {
+        return image.getPixel(x, image.getHeight() - 1 - y);
+    }
+
+private:
+    engine::Scene* m_scene = nullptr;   // owned by the director
+};
+
+// Within `tolerance` per channel of `expected`; the failure names the place and both colours.
+inline ::testing::AssertionResult colorNear(const engine::Image& image, int x, int y, engine::Color4B expected,
+                                            int tolerance = 3)
+{
+    return pixelNear(image, x, image.getHeight() - 1 - y, expected, tolerance);
+}

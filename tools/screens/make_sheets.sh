@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Plays the game headlessly and lays its screenshots out as the review sheets under assets-src/:
+#   screens_title_choice.png  the title and the patient choice on 640 x 960 and 720 x 1280,
+#                             after their entrance animations;
+#   screens_exam_room.png     the examination room of every patient with every complaint (each
+#                             after a drag, so the eyes look at the finger), two on 720 x 1280,
+#                             and the surgery door with the error mark on a wrong door.
+#
+#   tools/screens/make_sheets.sh [GAME]
+#
+# GAME is the player binary (default build/default/hosts/pocket-clinic; build it first). The
+# full-size screenshots, the generated play scripts and the player's logs stay in $SHOTS
+# (default build/screens) for a closer look. Every run is seeded, so the shots repeat.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+GAME=${1:-$ROOT/build/default/hosts/pocket-clinic}
+SHOTS=${SHOTS:-$ROOT/build/screens}
+SEED=7
+export SDL_AUDIODRIVER=dummy
+
+[ -x "$GAME" ] || { echo "make_sheets: no player at $GAME (build first)" >&2; exit 1; }
+rm -rf "$SHOTS"
+mkdir -p "$SHOTS/scripts"
+
+NAMES=(- Cole Amy Danny George)
+COMPLAINTS=(- cold splinter "dog bite" diarrhoea)
+
+# play NAME WxH: runs $SHOTS/scripts/NAME.play on a fresh data directory, shots in $SHOTS/NAME/.
+play() {
+  local name=$1 size=$2
+  if ! "$GAME" --headless --size "$size" --seed "$SEED" --strict-assets \
+       --script "$SHOTS/scripts/$name.play" --shots "$SHOTS/$name" --data "$SHOTS/$name/data" \
+       >"$SHOTS/scripts/$name.log" 2>&1; then
+    echo "make_sheets: $name failed:" >&2
+    cat "$SHOTS/scripts/$name.log" >&2
+    exit 1
+  fi
+}
+
+cat >"$SHOTS/scripts/title.play" <<'PLAY'
+# The title once the drop, the slide and the play button's pop are over, then the patient choice
+# after its fade.
+wait-scene WK_GameStart 5
+wait 2
+shot title
+tap @play1.png
+wait-scene WK_SelectBody 3
+wait 1
+shot choice
+PLAY
+
+# exam_script PATIENT COMPLAINT TOP: the examination room after a drag towards the complaint's
+# corner (TOP is the window's height in design units), then the surgery door after a tap on the
+# next door round from the right one.
+exam_script() {
+  local p=$1 c=$2 top=$3 finger
+  case $c in
+    1) finger="300 $((top - 40))" ;;   # upper right
+    2) finger="310 250" ;;             # right, level with the face
+    3) finger="20 30" ;;               # lower left
+    4) finger="20 $((top - 40))" ;;    # upper left
+  esac
+  echo "# Patient $p with complaint $c; the eyes follow a drag to ($finger)."
+  echo "set setting Doctor_Game_Start_Times $((c - 1))"
+  echo "wait-scene WK_GameStart 5"
+  echo "wait 1.5"
+  echo "tap @play1.png"
+  echo "wait-scene WK_SelectBody 3"
+  echo "wait 0.3"
+  echo "tap @ren$p.png"
+  echo "expect setting Doctor_Game_Start_Times $c"
+  echo "wait-scene WK_MainOperateStartScene 3"
+  echo "wait 1.2"
+  echo "expect visible @tip_zhengzhuang_$c.png"
+  case $c in
+    1) echo "expect visible @character_${p}_biti.png" ;;
+    2) echo "expect visible @character_${p}_fdj.png" ;;
+    3) if [ "$p" = 1 ]; then echo "expect hidden @character_1_gb_1.png"
+       else echo "expect visible @character_${p}_gb_1.png"; fi ;;
+  esac
+  echo "drag 160 120 $finger 0.5"
+  echo "wait 0.1"
+  echo "shot exam"
+  echo "tap #202"
+  echo "wait-scene WK_OpenDoorToSeeingDoctor 3"
+  echo "wait 0.5"
+  echo "tap #$((100 + c % 4 + 1))"
+  echo "wait 0.6"
+  echo "expect visible @door_error.png"
+  echo "shot door"
+}
+
+FINGER=(- "upper right" "right" "lower left" "upper left")
+
+play_exam() {  # NAME SIZE PATIENT COMPLAINT
+  local top=480
+  [ "$2" = 720x1280 ] && top=568
+  exam_script "$3" "$4" "$top" >"$SHOTS/scripts/$1.play"
+  play "$1" "$2"
+}
+
+cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-2x3.play"
+play title-2x3 640x960
+cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-9x16.play"
+play title-9x16 720x1280
+
+exam_items=()
+for p in 1 2 3 4; do
+  for c in 1 2 3 4; do
+    play_exam "exam-$p-$c" 640x960 "$p" "$c"
+    note=""
+    [ "$p$c" = 13 ] && note="; no bite overlay"
+    exam_items+=("$SHOTS/exam-$p-$c/exam.png=$p ${NAMES[$p]} · ${COMPLAINTS[$c]}"$'\n'"finger ${FINGER[$c]}$note")
+  done
+done
+play_exam exam-2-2-9x16 720x1280 2 2
+play_exam exam-4-3-9x16 720x1280 4 3
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_title_choice.png" \
+  --columns 4 --title "Title and patient choice, 640 x 960 and 720 x 1280" \
+  "$SHOTS/title-2x3/title.png=Title, 640 x 960" \
+  "$SHOTS/title-2x3/choice.png=Patient choice, 640 x 960" \
+  "$SHOTS/title-9x16/title.png=Title, 720 x 1280" \
+  "$SHOTS/title-9x16/choice.png=Patient choice, 720 x 1280"
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_exam_room.png" \
+  --columns 4 --title "Examination room: patients by row, complaints by column (640 x 960)" \
+  "${exam_items[@]}" "|" \
+  "$SHOTS/exam-2-2-9x16/exam.png=2 Amy · splinter, 720 x 1280"$'\n'"finger right" \
+  "$SHOTS/exam-4-3-9x16/exam.png=4 George · dog bite, 720 x 1280"$'\n'"finger lower left" \
+  "$SHOTS/exam-1-3/door.png=Surgery door, 640 x 960"$'\n'"dog bite; tapped diarrhoea" \
+  "$SHOTS/exam-4-3-9x16/door.png=Surgery door, 720 x 1280"$'\n'"dog bite; tapped diarrhoea"
+
+# The whole splinter game as its play test plays it, on both screen shapes.
+splinter_steps=(splinter-1-pincers "1 pincers" splinter-2-shake "2 shake hint" splinter-3-spraying "3 spraying"
+                splinter-4-drops "4 drops to wipe" splinter-5-tweezers "5 tweezers" splinter-6-plaster "6 plaster"
+                splinter-7-done "done: next shown" result "result scene" studio "drawing studio"
+                result-after-studio "result after the studio")
+splinter_items=()
+for size in 640x960 720x1280; do
+  cp "$ROOT/tests/play/splinter_game.play" "$SHOTS/scripts/splinter-$size.play"
+  play "splinter-$size" "$size"
+  for ((i = 0; i < ${#splinter_steps[@]}; i += 2)); do
+    splinter_items+=("$SHOTS/splinter-$size/${splinter_steps[i]}.png=${splinter_steps[i + 1]}, ${size/x/ x }")
+  done
+  splinter_items+=("|")
+done
+unset 'splinter_items[${#splinter_items[@]}-1]'
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_splinter.png" \
+  --columns 5 --title "The splinter game, step by step (640 x 960, then 720 x 1280)" "${splinter_items[@]}"
+
+ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \
+  "$ROOT/assets-src/screens_splinter.png"
