@@ -8,6 +8,8 @@
 #   screens_splinter.png      the splinter game step by step;
 #   screens_dog_bite.png      the dog-bite game step by step, and every patient's bitten arm;
 #   screens_cold.png          the cold game step by step, from the temperature on.
+#   screens_tummy.png         the tummy-ache game step by step as its play test plays it, on both
+#                             screen shapes, and the blood draw of every patient.
 #
 #   tools/screens/make_sheets.sh [GAME]
 #
@@ -218,5 +220,35 @@ unset 'cold_items[${#cold_items[@]}-1]'
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_cold.png" \
   --columns 5 --title "The cold game, step by step (640 x 960, then 720 x 1280)" "${cold_items[@]}"
 
+# The whole tummy-ache game as its play test plays it (Amy), on both screen shapes, then the blood
+# rising in the tube for every patient.
+tummy_steps=(tummy-05-arm "arm blood draw" tummy-06-swab-tip-circle "1 swab, tip circle"
+             tummy-07-swab-dabbing "1 swab on the elbow" tummy-08-needle-docked "2 needle docked"
+             tummy-09-tube-arrow "3 tube, tip arrow" tummy-10-blood-rising "3 blood rising"
+             tummy-11-tube-full "3 tube full" tummy-12-plaster "4 plaster: next" tummy-13-microscope "microscope"
+             tummy-14-specimen-up-right "specimen up right" tummy-15-specimen-down-left "specimen down left"
+             tummy-16-drip-needle "drip needle" tummy-17-drip-needle-done "drip needle done"
+             tummy-18-infusion "infusion" tummy-20-wiped "sweat wiped" tummy-21-result "result scene")
+tummy_items=()
+for size in 640x960 720x1280; do
+  cp "$ROOT/tests/play/tummy_game.play" "$SHOTS/scripts/tummy-$size.play"
+  play "tummy-$size" "$size"
+  for ((i = 0; i < ${#tummy_steps[@]}; i += 2)); do
+    tummy_items+=("$SHOTS/tummy-$size/${tummy_steps[i]}.png=${tummy_steps[i + 1]}, ${size/x/ x }")
+  done
+  tummy_items+=("|")
+done
+for p in 1 3 4; do
+  sed -e "s/^tap #102$/tap #10$p/" -e "s/character_2_/character_${p}_/g" "$ROOT/tests/play/tummy_game.play" \
+    >"$SHOTS/scripts/tummy-patient-$p.play"
+  play "tummy-patient-$p" 640x960
+  tummy_items+=("$SHOTS/tummy-patient-$p/tummy-10-blood-rising.png=$p ${NAMES[$p]}: blood rising")
+done
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_tummy.png" \
+  --columns 8 --title "The tummy-ache game, step by step (640 x 960, then 720 x 1280), and every patient's arm" \
+  "${tummy_items[@]}"
+
 ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \
-  "$ROOT/assets-src/screens_splinter.png" "$ROOT/assets-src/screens_dog_bite.png" "$ROOT/assets-src/screens_cold.png"
+  "$ROOT/assets-src/screens_splinter.png" "$ROOT/assets-src/screens_dog_bite.png" \
+  "$ROOT/assets-src/screens_cold.png" "$ROOT/assets-src/screens_tummy.png"

@@ -1,0 +1,103 @@
+// The microscope (complaint 4, after the arm blood draw): the view through the eyepiece, where
+// blood cells and germs drift and breathe while the player slides the specimen about with a
+// finger. There is no task; the next button, shown from the start, leads to the drip needle.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "game/scenekit/JXTouchableSprite.h"
+#include "game/scenekit/SHIAPScene.h"
+
+#include <cstdint>
+
+namespace engine {
+class Layer;
+class MenuItemImage;
+class Ref;
+class Scene;
+class Sprite;
+} // namespace engine
+
+class WK_Microscope : public SHIAPScene, public JXTouchableSpriteDelegate {
+public:
+    static constexpr int kNextButtonTag = 202;
+    // How many cells (and as many germs) fill the view: kMinCount + r mod kCountSpread.
+    static constexpr int32_t kMinCount = 15;
+    static constexpr int32_t kCountSpread = 5;
+    static constexpr float kFadeToNext = 0.3f;
+
+    // A new scene: unused textures dropped, then at z-order 0 in this order the background
+    // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers. Autoreleased.
+    static engine::Scene* scene();
+    // Autoreleased; null when the scene base cannot be initialised. Seeds the C library's
+    // generator with the current time and draws the count.
+    static WK_Microscope* create();
+    bool init() override;
+
+    // Fills the view with count cells and count germs (WK_SpriteClass) on a 10 × 10 grid of its
+    // size, cell and germ by turn; nothing when the count is below 1 or the view is missing.
+    void initCell();
+    // The next button: click sound, then the drip-needle scene through a 0.3 s fade. A second
+    // press while the fade is under way does nothing.
+    void toNextScene(engine::Ref* sender);
+
+    // Sliding the specimen. Points are taken in the front layer's space; a move shifts the
+    // specimen front and back by the finger's step, kept within getSpecimenBounds().
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // The scene has no draggable tool: these do nothing.
+    void didStartMovingSprite(JXTouchableSprite* sprite) override;
+    void didMoveSprite(JXTouchableSprite* sprite) override;
+    void didEndMovingSprite(JXTouchableSprite* sprite) override;
+
+    // Where the specimen may be: x within 320 ÷ 18 of the middle, y from 0.9 to 1.3 times the
+    // view's width (its width, for the vertical bound too). Bounds included.
+    engine::Rect getSpecimenBounds() const;
+    // The bounds applied to a wanted position.
+    engine::Vec2 clampSpecimen(const engine::Vec2& wanted) const;
+
+    // --- what the scene shows (owned by the node tree, valid while the scene lives; a node whose
+    // picture is missing is left out and reads null) ---
+    int32_t getCount() const { return m_nCount; }
+    const engine::Vec2& getLastTouch() const { return m_obLastTouch; }
+    engine::Layer* getTopLayer() const { return m_pTopLayer; }
+    engine::Layer* getBackLayer() const { return m_pBackLayer; }
+    engine::Layer* getMiddleLayer() const { return m_pMiddleLayer; }
+    engine::Layer* getFrontLayer() const { return m_pFrontLayer; }
+    engine::Sprite* getBlackPicture() const { return m_pBlackPicture; }
+    engine::Sprite* getSpecimenBack() const { return m_pSpecimenBack; }
+    engine::Sprite* getView() const { return m_pView; }
+    engine::Sprite* getSpecimenFront() const { return m_pSpecimenFront; }
+    engine::Sprite* getMicroscope() const { return m_pMicroscope; }
+    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+
+protected:
+    WK_Microscope() = default;
+
+private:
+    void buildTop();
+    void buildBack();
+    void buildMiddle();
+    void buildFront();
+    void moveSpecimenTo(const engine::Vec2& position);
+
+    engine::Size m_obDesignSize;
+    engine::Vec2 m_obLastTouch;
+    int32_t m_nCount = 0;
+    bool m_bLeaving = false;
+
+    // Content layers (SHIAPScene::createContentLayer): owned by the scene once added to it.
+    engine::Layer* m_pTopLayer = nullptr;
+    engine::Layer* m_pBackLayer = nullptr;
+    engine::Layer* m_pMiddleLayer = nullptr;
+    engine::Layer* m_pFrontLayer = nullptr;
+
+    engine::Sprite* m_pBlackPicture = nullptr;
+    engine::Sprite* m_pSpecimenBack = nullptr;
+    // Kept at opacity 0: the frame the cells and germs wander in (they stay fully visible).
+    engine::Sprite* m_pView = nullptr;
+    engine::Sprite* m_pSpecimenFront = nullptr;
+    engine::Sprite* m_pMicroscope = nullptr;
+    engine::MenuItemImage* m_pNextItem = nullptr;
+};
