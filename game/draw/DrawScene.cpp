@@ -65,12 +65,24 @@ DrawScene* DrawScene::create(DrawSceneDelegate* delegate)
 
 DrawScene::~DrawScene()
 {
-    // The children go first, so the frames and textures only they use can be dropped.
+    // The studio's own children go first, so the frames and textures only they use can be dropped.
+    releaseHostPicture();
     removeAllChildrenWithCleanup(true);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
     frames->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void DrawScene::releaseHostPicture()
+{
+    if (m_pBackgroundNode && m_pBackgroundNode->getParent() == this) removeChild(m_pBackgroundNode.get(), false);
+}
+
+void DrawScene::cleanup()
+{
+    releaseHostPicture();
+    engine::Layer::cleanup();
 }
 
 bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)

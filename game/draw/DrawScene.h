@@ -105,6 +105,9 @@ public:
     void registerWithTouchDispatcher() override;
     // Leaves as the back button does, unless a menu is showing (the menu closes itself).
     void keyBackClicked() override;
+    // The host's picture, if the host left it here (it only kept a reference), is taken out first
+    // with its actions running: it is not the studio's to stop.
+    void cleanup() override;
 
 protected:
     DrawScene() = default;
@@ -114,6 +117,8 @@ private:
     void showMenu(engine::Node* menu);
     // Hides the pop layer that holds `menu` and takes it away after the animation.
     static void hideMenu(engine::Node* menu);
+    // Takes the host's picture out without cleanup while it is still a child.
+    void releaseHostPicture();
 
     DrawTopBar* m_pDrawTopBar = nullptr;              // child
     DrawSceneDelegate* m_pDrawDelegate = nullptr;     // not owned

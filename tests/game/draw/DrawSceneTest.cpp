@@ -4,6 +4,8 @@
 // first one's strokes.
 #include "tests/game/draw/StudioSceneFixture.h"
 
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/ControlSlider.h"
 #include "game/draw/Brush.h"
@@ -254,6 +256,20 @@ TEST_F(DrawSceneTest, ASecondVisitStartsFromTheFirstVisitsStrokesAndTheFirstChoi
     EXPECT_TRUE(colorNear(drawing(), 160, 150, kClear, 0)) << "the earlier stroke moved";
     EXPECT_EQ(studio()->getPenChoices(), (DrawPensMenu::DataControl{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f}));
     EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Color3B{196, 0, 0}));
+}
+
+TEST_F(DrawSceneTest, AHostThatOnlyKeepsAReferenceGetsItsPictureBackStillMoving)
+{
+    m_host.reparent = false;
+    m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 383, {40, 160, 220, 255})));
+    m_host.background->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 10)));
+    openStudio();
+    pressBack();
+    step();
+    step();
+    ASSERT_EQ(studio(), nullptr);
+    EXPECT_EQ(m_host.background->getParent(), nullptr);
+    EXPECT_EQ(m_host.background->numberOfRunningActions(), 1u) << "closing the studio stopped the host's picture";
 }
 
 TEST_F(DrawSceneTest, WithoutADelegateTheStudioIsAnEmptyPadThatOnlyPops)

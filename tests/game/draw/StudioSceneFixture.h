@@ -22,6 +22,7 @@ public:
     engine::RefPtr<engine::Node> background;
     engine::RefPtr<engine::Node> doodle;
     int finishes = 0;
+    bool reparent = true;   // false: only keeps a reference to the picture it gets back
 
     engine::Node* backgroundNode(engine::Layer*) override { return background.get(); }
     engine::Node* coverDoodleNode(engine::Layer*) override { return doodle.get(); }
@@ -29,7 +30,7 @@ public:
     {
         ++finishes;
         background.reset(picture);
-        if (picture && picture->getParent()) picture->removeFromParentAndCleanup(false);
+        if (reparent && picture && picture->getParent()) picture->removeFromParentAndCleanup(false);
         doodle.reset(newDoodle);
     }
 };
