@@ -14,7 +14,7 @@
 namespace TovrelDraw {
 namespace {
 // The panel's size should its picture be missing.
-constexpr float kFallbackWidth = 290, kFallbackHeight = 360;
+constexpr float kFallbackWidth = 290, kFallbackHeight = 380;
 } // namespace
 
 DrawStampsMenu* DrawStampsMenu::create()

@@ -68,10 +68,10 @@ def topbar():
 
 
 def panel(kind):
-    w, h = 290, (400 if kind == "pens" else 360)
+    w, h = 290, (400 if kind == "pens" else 380)
     out = rrect(2, 6, w - 4, h - 8, 22, INK, None)
     out += rrect(2, 2, w - 4, h - 8, 22, CREAM, sw=3)
-    out += rrect(10, 10, w - 20, 44, 14, CORAL, None)
+    out += rrect(10, 10, w - 20, 44 if kind == "pens" else 30, 14, CORAL, None)
     out += rrect(14, 13, w * 0.5, 5, 2.5, "#ffffff", None, extra='opacity="0.4"')
     if kind == "pens":
         # The colour grid's tray, the width slider's groove and the preview's dark plate.
