@@ -301,6 +301,8 @@ TEST_F(WK_DisplaySceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDo
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "two studios were pushed";
     TovrelDraw::DrawScene* studio = runningLayer<TovrelDraw::DrawScene>();
     ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"showLoadingIndicator", "hideLoadingIndicator"}))
+        << "the busy indicator is not shown while the studio builds, or left on";
     EXPECT_EQ(picture->getParent(), studio);
     EXPECT_EQ(picture->getPosition(), Vec2(160, (480 - 97) * 0.5f));
     EXPECT_EQ(m_scene->getBgLayer()->getParent(), picture);
