@@ -1,20 +1,148 @@
-// The dog-bite treatment: cleaning, dressing and an injection (for now a bare scene: an empty layer that answers Back).
+// The dog-bite treatment (complaint 3): the patient's bitten arm hangs from the top right corner
+// over the desk, and three sets of tools slide in one after the other:
+//   1. spray water on the wound (it washes away while the spray is held on it), then wipe the
+//      water beads off with a tissue from the box;
+//   2. clean the wound with the tweezers, wrap it with the bandage roll;
+//   3. dab antiseptic with the tweezers, give an injection (dock the syringe, touch the plunger),
+//      stick the plaster on; then the next button leads to the result scene.
+// Built on the treatment tool tray; the layer's own multi-touch input serves the tissue.
 #pragma once
 
-#include "game/scenekit/SHIAPScene.h"
+#include "engine/base/RefPtr.h"
+#include "game/clinic/WK_TreatmentToolTray.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
+class Node;
 class Scene;
-}
+class Sprite;
+} // namespace engine
 
-class WK_GouYaoZhaZhenScene : public SHIAPScene {
+class WK_GouYaoZhaZhenScene : public WK_TreatmentToolTray {
 public:
-    // A new scene holding the layer. Autoreleased.
+    // Tool tags.
+    static constexpr int kTissueBoxTag = 1001;
+    static constexpr int kSprayTag = 1002;
+    static constexpr int kCleanTweezersTag = 1003;
+    static constexpr int kBandageRollTag = 1004;
+    static constexpr int kSwabTweezersTag = 1005;
+    static constexpr int kSyringeTag = 1006;
+    static constexpr int kPlungerTag = 1007;
+    static constexpr int kPlasterTag = 1008;
+    static constexpr int kTissueTag = 1009;
+    // Water beads 100, 101, 102.
+    static constexpr int kFirstBeadTag = 100;
+    static constexpr int kBeadCount = 3;
+    // Seconds between two plays of the spray sound while the water runs.
+    static constexpr float kSpraySoundInterval = 3.0f;
+
+    // A new scene on "bg_gebo_2.png". Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails.
+    // Autoreleased; null when the scene base cannot be initialised.
     static WK_GouYaoZhaZhenScene* create();
     bool init() override;
 
+    // --- the tray, with this scene's differences ---
+    // Touching the plunger (once the syringe is in) pushes it home and ends the injection.
+    void didStartMovingSprite(JXTouchableSprite* tool) override;
+    void didEndMovingSprite(JXTouchableSprite* tool) override;
+    // The spray bottle's anchor corner stays in x [0.4·w, w], y [d, 0.9·H].
+    void checkToolMoveIsOutScope(engine::Node* tool) override;
+    // Tip circle gone, the plaster shrinks to half its size, the next button shows.
+    void actionToolAllEndCallBack(engine::Node* node) override;
+
+    void createFirstToolSets();
+    void createSecondToolSets();
+    void createThirdToolSets();
+    // Slides a tool in by (−W, 0) in 0.5 s, then actionToolMoveInSceneCallBack.
+    void actionToolMoveInScene(engine::Node* tool);
+    void actionToolMoveInSceneCallBack(engine::Node* tool);
+
+    // Plays "shui.mp3" and keeps its id; scheduled every 3 s while the water runs.
+    void playPenshuiSound(float dt = 0);
+    // Unschedules the repeat (the sound that plays is stopped by the caller).
+    void stopPenshuiSound();
+
+    void createShuiZhuArray();
+    // One cycle of a wiped bead's trickle (it stays out of sight at the wiped scale).
+    void actionShuiZhu(engine::Node* bead);
+    // Removes a finished tissue (and forgets it).
+    void actionToolRemove(engine::Node* node);
+
+    void actionToolZhaZhen(engine::Node* syringe);
+    void actionToolZhaZhenCallBack(engine::Node* syringe);
+    void tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe);
+    void actionToolBaZhen(engine::Node* plunger);
+
+    // The tissue: taken from the box, moved under the finger, wiping the beads.
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // --- what the scene shows (owned by the node tree; null where a picture is missing or the
+    // node has gone) ---
+    engine::Sprite* getArm() const { return m_pArm; }
+    engine::Sprite* getWound() const { return m_pWound; }
+    engine::Sprite* getCleanedWound() const { return m_pCleanedWound; }
+    engine::Sprite* getBandage() const { return m_pBandage; }
+    engine::Sprite* getStain1() const { return m_pStain1; }
+    engine::Sprite* getStain2() const { return m_pStain2; }
+    engine::Sprite* getTipArrow() const { return m_pTipArrow; }
+    engine::Sprite* getTissueBox() const { return m_pTissueBox; }
+    JXTouchableSprite* getTissue() const { return m_pTissue; }
+    // Held by the scene as well as by the bottle, so it never dangles.
+    engine::Node* getWaterEffect() const { return m_pWaterEffect.get(); }
+    const std::vector<engine::RefPtr<engine::Sprite>>& getWaterBeads() const { return m_obWaterBeads; }
+    int32_t getSpraySound() const { return m_nSpraySound; }
+    const engine::Vec2& getPlungerStart() const { return m_obPlungerStart; }
+    const engine::Vec2& getPlungerEnd() const { return m_obPlungerEnd; }
+
 protected:
     WK_GouYaoZhaZhenScene() = default;
+
+    void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) override;
+    void toolDidLeaveScene(engine::Node* tool) override;
+    engine::Scene* createNextScene() override;
+
+private:
+    void buildArm();
+    engine::Sprite* addArmPicture(const std::string& file, int z, const engine::Vec2& fraction);
+    engine::Rect woundBox() const;
+    engine::Vec2 armPoint(const engine::Vec2& fraction) const;
+    void moveSpray(JXTouchableSprite* spray, const engine::Vec2& p);
+    void startWater(JXTouchableSprite* spray);
+    void stopWater();
+    void endSprayOnWound(JXTouchableSprite* spray);
+    void dockAndSlide(JXTouchableSprite* tool, int z, engine::SEL_CallFuncN then);
+    void pushPlunger(JXTouchableSprite* plunger);
+    void releaseTissue();
+    void sendTissue(const engine::Vec2& to);
+    void arrowGlided(engine::Node* arrow);
+    void syringeOut(engine::Node* syringe);
+
+    engine::Sprite* m_pArm = nullptr;
+    engine::Sprite* m_pWound = nullptr;
+    engine::Sprite* m_pCleanedWound = nullptr;
+    engine::Sprite* m_pBandage = nullptr;
+    engine::Sprite* m_pStain1 = nullptr;
+    engine::Sprite* m_pStain2 = nullptr;
+    // On the syringe while it waits for the plunger.
+    engine::Sprite* m_pTipArrow = nullptr;
+    engine::Sprite* m_pTissueBox = nullptr;
+    // The tissue in hand: from a touch that began on the box until it has flown off.
+    JXTouchableSprite* m_pTissue = nullptr;
+    // A finger holds the tissue (it is not yet flying back or off).
+    bool m_bTissueHeld = false;
+    // The tissue box is on its way out: no more tissues.
+    bool m_bTissueBoxLeaving = false;
+    engine::RefPtr<engine::Node> m_pWaterEffect;
+    std::vector<engine::RefPtr<engine::Sprite>> m_obWaterBeads;
+    // Id of the last "shui.mp3" played; −1 when none plays.
+    int32_t m_nSpraySound = -1;
+    engine::Vec2 m_obPlungerStart;
+    engine::Vec2 m_obPlungerEnd;
 };

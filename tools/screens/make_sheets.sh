@@ -4,7 +4,9 @@
 #                             after their entrance animations;
 #   screens_exam_room.png     the examination room of every patient with every complaint (each
 #                             after a drag, so the eyes look at the finger), two on 720 x 1280,
-#                             and the surgery door with the error mark on a wrong door.
+#                             and the surgery door with the error mark on a wrong door;
+#   screens_splinter.png      the splinter game step by step;
+#   screens_dog_bite.png      the dog-bite game step by step, and every patient's bitten arm.
 #
 #   tools/screens/make_sheets.sh [GAME]
 #
@@ -152,5 +154,49 @@ unset 'splinter_items[${#splinter_items[@]}-1]'
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_splinter.png" \
   --columns 5 --title "The splinter game, step by step (640 x 960, then 720 x 1280)" "${splinter_items[@]}"
 
+# The whole dog-bite game as its play test plays it (Danny) on both screen shapes, and the bitten
+# arm of every patient when the treatment opens.
+dog_bite_steps=(dog-bite-1-spray "1 spray bottle beckons" dog-bite-2-spraying "spraying the wound"
+                dog-bite-3-beads "water beads" dog-bite-4-tissue "a tissue wipes a bead"
+                dog-bite-5-second-set "2 tweezers, bandage roll" dog-bite-6-cleaned "wound cleaned"
+                dog-bite-7-bandage-preview "bandage over the wound" dog-bite-8-third-set "3 the third set"
+                dog-bite-9-antiseptic "antiseptic dab" dog-bite-10-syringe-in "needle in, arrow"
+                dog-bite-11-plunger "plunger pushed" dog-bite-12-done "plaster: next shown"
+                dog-bite-13-result "result scene")
+dog_bite_items=()
+for size in 640x960 720x1280; do
+  cp "$ROOT/tests/play/dog_bite_game.play" "$SHOTS/scripts/dog-bite-$size.play"
+  play "dog-bite-$size" "$size"
+  for ((i = 0; i < ${#dog_bite_steps[@]}; i += 2)); do
+    dog_bite_items+=("$SHOTS/dog-bite-$size/${dog_bite_steps[i]}.png=${dog_bite_steps[i + 1]}, ${size/x/ x }")
+  done
+  dog_bite_items+=("|")
+done
+for p in 1 2 3 4; do
+  {
+    echo "# Patient $p with the dog bite: the treatment scene as it opens."
+    echo "set setting Doctor_Game_Start_Times 2"
+    echo "wait-scene WK_GameStart 5"
+    echo "wait 1.5"
+    echo "tap @play1.png"
+    echo "wait-scene WK_SelectBody 3"
+    echo "tap @ren$p.png"
+    echo "wait-scene WK_MainOperateStartScene 3"
+    echo "tap #202"
+    echo "wait-scene WK_OpenDoorToSeeingDoctor 3"
+    echo "wait 0.3"
+    echo "tap #103"
+    echo "wait-scene WK_GouYaoZhaZhenScene 3"
+    echo "wait 0.6"
+    echo "shot arm"
+  } >"$SHOTS/scripts/dog-bite-arm-$p.play"
+  play "dog-bite-arm-$p" 640x960
+  dog_bite_items+=("$SHOTS/dog-bite-arm-$p/arm.png=$p ${NAMES[$p]}, 640 x 960")
+done
+
+python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_dog_bite.png" \
+  --columns 7 --title "The dog-bite game, step by step (640 x 960, then 720 x 1280), and every patient's arm" \
+  "${dog_bite_items[@]}"
+
 ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \
-  "$ROOT/assets-src/screens_splinter.png"
+  "$ROOT/assets-src/screens_splinter.png" "$ROOT/assets-src/screens_dog_bite.png"

@@ -1,0 +1,108 @@
+// The treatment scenes' screen skeleton.
+#include "game/clinic/WK_TreatmentScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/TransitionFade.h"
+#include "engine/platform/audio/AudioEngine.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/app/GameSharedService.h"
+#include "game/scenekit/SHUtilities.h"
+
+#include <cstdio>
+
+namespace {
+
+using Pin = void (*)(engine::Node*, const engine::Size&);
+
+// The content layers in the order they are made (and so added to the scene).
+struct ContentLayer {
+    engine::Layer* WK_TreatmentScene::*member;
+    Pin pin;
+    int z;
+};
+
+} // namespace
+
+bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
+{
+    if (!SHIAPScene::init()) return false;
+    m_obDesignSize = engine::Size(kFrameWidth, kFrameHeight);
+    m_bLeaving = false;
+
+    // Members are reached through a protected pointer-to-member only inside the class.
+    const ContentLayer layers[] = {
+        {&WK_TreatmentScene::m_pBodyLayer, &SHUtilities::scaleLayerToMiddleBottom, kBodyLayerZ},
+        {&WK_TreatmentScene::m_pPatientLayer, &SHUtilities::scaleLayerToMiddleTop, kPatientLayerZ},
+        {&WK_TreatmentScene::m_pToolLayer, &SHUtilities::scaleLayerToLeftbottom, kToolLayerZ},
+        {&WK_TreatmentScene::m_pMenuLayer, &SHUtilities::scaleLayerToLeftTop, kMenuLayerZ},
+        {&WK_TreatmentScene::m_pStripLayer, &SHUtilities::scaleLayerToLeftTop, kStripLayerZ},
+    };
+    for (const ContentLayer& content : layers) {
+        if (content.member == &WK_TreatmentScene::m_pBodyLayer && !style.bodyLayer) continue;
+        engine::Layer* layer = createContentLayer(content.z);
+        if (!layer) return false;
+        content.pin(layer, m_obDesignSize);
+        this->*content.member = layer;
+    }
+
+    m_nCharacter = GameSharedService::getGameInstance()->m_nCharacter;
+
+    // Top strip: centred, its top edge on the frame's top edge.
+    float stripHeight = 0;
+    m_pStrip = engine::Sprite::create("ui_advert.png");
+    if (m_pStrip) {
+        stripHeight = m_pStrip->getContentSize().height;
+        m_pStrip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
+        m_pStripLayer->addChild(m_pStrip);
+    } else {
+        engine::log("treatment scene: missing picture ui_advert.png");
+    }
+
+    // Next button: top right corner, just under the strip.
+    m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+                                                menu_selector(WK_TreatmentScene::nextScene));
+    if (m_pNextItem) {
+        const engine::Size item = m_pNextItem->getContentSize();
+        m_pNextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);
+        m_pNextItem->setTag(kNextButtonTag);
+        m_pNextItem->setVisible(style.nextButtonShown);
+        engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
+        menu->setPosition(0, 0);
+        m_pMenuLayer->addChild(menu);
+    } else {
+        engine::log("treatment scene: missing picture next1.png");
+    }
+
+    m_pDesk = engine::Sprite::create("tool_desk.png");
+    if (m_pDesk) {
+        m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
+        m_pToolLayer->addChild(m_pDesk, style.deskZ);
+    } else {
+        engine::log("treatment scene: missing picture tool_desk.png");
+    }
+    return true;
+}
+
+float WK_TreatmentScene::getDeskHeight() const { return SHUtilities::sizeOf(m_pDesk).height; }
+
+std::string WK_TreatmentScene::patientPicture(const char* pattern) const
+{
+    char name[96];
+    std::snprintf(name, sizeof name, pattern, m_nCharacter);
+    return name;
+}
+
+void WK_TreatmentScene::nextScene(engine::Ref*)
+{
+    if (m_bLeaving) return;
+    engine::AudioEngine::getInstance()->playEffect("main_button.wav");
+    engine::Scene* next = createNextScene();
+    if (!next) return;
+    m_bLeaving = true;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kNextSceneFade, next));
+}

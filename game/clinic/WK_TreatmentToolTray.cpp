@@ -1,0 +1,273 @@
+// The treatment tool tray: beckoning, drags, dab and dock patterns, return home and leaving.
+#include "game/clinic/WK_TreatmentToolTray.h"
+
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/MenuItemImage.h"
+#include "game/scenekit/SHUtilities.h"
+
+#include <algorithm>
+
+namespace {
+
+engine::Action* pulseForever(float half, float high, float low)
+{
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(half, high), engine::ScaleTo::create(half, low)));
+}
+
+} // namespace
+
+// ---- tools ----
+
+engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent)
+{
+    if (!parent) parent = m_pToolLayer;
+    engine::Sprite* sprite = nullptr;
+    JXTouchableSprite* touchable = nullptr;
+    if (spec.plainSprite) {
+        sprite = engine::Sprite::create(spec.picture);
+    } else {
+        touchable = JXTouchableSprite::spriteWithFileName(spec.picture);
+        sprite = touchable;
+    }
+    if (!sprite || !parent) {
+        engine::log("treatment tray: missing picture %s", spec.picture ? spec.picture : "(none)");
+        return nullptr;
+    }
+    const float w = sprite->getContentSize().width;
+    const engine::Vec2 home(spec.home.xW * kFrameWidth + spec.home.xw * w, spec.home.yd * getDeskHeight());
+    sprite->setAnchorPoint(spec.anchor);
+    sprite->setPosition(spec.offstage ? home + engine::Vec2(kFrameWidth, 0) : home);
+    sprite->setRotation(spec.rotation);
+    sprite->setScale(spec.scale);
+    sprite->setTag(spec.tag);
+    if (touchable) {
+        touchable->setDelegate(this);
+        touchable->setTouchEnabled(spec.touchesOn);
+    }
+    parent->addChild(sprite, spec.z);
+    m_obTools.push_back({spec.tag, engine::RefPtr<engine::Node>(sprite), home, spec.pulseHigh, spec.pulseLow});
+    return sprite;
+}
+
+const WK_TreatmentToolTray::TrayTool* WK_TreatmentToolTray::findTool(int tag) const
+{
+    for (const TrayTool& tool : m_obTools)
+        if (tool.tag == tag) return &tool;
+    return nullptr;
+}
+
+const WK_TreatmentToolTray::TrayTool* WK_TreatmentToolTray::findTool(const engine::Node* node) const
+{
+    for (const TrayTool& tool : m_obTools)
+        if (tool.node.get() == node) return &tool;
+    return nullptr;
+}
+
+engine::Node* WK_TreatmentToolTray::getToolByTag(int tag) const
+{
+    const TrayTool* tool = findTool(tag);
+    return tool ? tool->node.get() : nullptr;
+}
+
+engine::Vec2 WK_TreatmentToolTray::getToolHome(int tag) const
+{
+    const TrayTool* tool = findTool(tag);
+    return tool ? tool->home : engine::Vec2();
+}
+
+void WK_TreatmentToolTray::removeTool(engine::Node* tool)
+{
+    if (!tool) return;
+    // Keep it alive past its removal from the tree while the registry lets go of it.
+    engine::RefPtr<engine::Node> keep(tool);
+    tool->removeFromParentAndCleanup(true);
+    m_obTools.erase(std::remove_if(m_obTools.begin(), m_obTools.end(),
+                                   [tool](const TrayTool& entry) { return entry.node.get() == tool; }),
+                    m_obTools.end());
+}
+
+// ---- beckoning ----
+
+void WK_TreatmentToolTray::makeToolCurrent(int tag)
+{
+    m_nCurrentTool = tag;
+    tipToMoveToolAction(getToolByTag(tag));
+}
+
+void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
+{
+    if (!tool || tool->getTag() != m_nCurrentTool) return;
+    if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
+    runToolPulse(tool);
+}
+
+void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
+{
+    if (!tool) return;
+    const TrayTool* entry = findTool(tool);
+    const float high = entry ? entry->pulseHigh : 1.1f;
+    const float low = entry ? entry->pulseLow : 1.0f;
+    tool->runAction(pulseForever(kPulseHalf, high, low));
+}
+
+// ---- tip circle ----
+
+engine::Sprite* WK_TreatmentToolTray::createTipCircle(const engine::Vec2& at)
+{
+    if (!m_pPart) return nullptr;
+    m_pTipCircle = engine::Sprite::create("tip_yuanquan.png");
+    if (!m_pTipCircle) {
+        engine::log("treatment tray: missing picture tip_yuanquan.png");
+        return nullptr;
+    }
+    m_pTipCircle->setPosition(at);
+    m_pTipCircle->setScale(kCircleScale);
+    m_pTipCircle->setOpacity(0);
+    m_pTipCircle->runAction(pulseForever(kCirclePulseHalf, 1.0f, kCircleScale));
+    m_pPart->addChild(m_pTipCircle, kTipCircleZ);
+    return m_pTipCircle;
+}
+
+void WK_TreatmentToolTray::setTipCircleOpacity(uint8_t opacity)
+{
+    if (m_pTipCircle) m_pTipCircle->setOpacity(opacity);
+}
+
+void WK_TreatmentToolTray::removeTipCircle()
+{
+    if (!m_pTipCircle) return;
+    m_pTipCircle->stopAllActions();
+    m_pTipCircle->removeFromParentAndCleanup(true);
+    m_pTipCircle = nullptr;
+}
+
+// ---- drags ----
+
+void WK_TreatmentToolTray::didStartMovingSprite(JXTouchableSprite* tool)
+{
+    tool->stopAllActions();
+    m_bFreshDrag = true;
+    if (tool->getTag() == m_nCurrentTool) setTipCircleOpacity(255);
+}
+
+void WK_TreatmentToolTray::didMoveSprite(JXTouchableSprite* tool)
+{
+    checkToolMoveIsOutScope(tool);
+    if (tool->getTag() != m_nCurrentTool) return;
+    moveCurrentTool(tool, toolPositionInPart(tool));
+}
+
+void WK_TreatmentToolTray::didEndMovingSprite(JXTouchableSprite* tool)
+{
+    if (m_bFreshDrag) actionToolReturnHome(tool);
+}
+
+void WK_TreatmentToolTray::checkToolMoveIsOutScope(engine::Node*) {}
+
+engine::Vec2 WK_TreatmentToolTray::toolPositionInPart(const engine::Node* tool) const
+{
+    if (!m_pPart || !tool || !tool->getParent()) return {};
+    return m_pPart->convertToNodeSpace(tool->getParent()->convertToWorldSpace(tool->getPosition()));
+}
+
+engine::Rect WK_TreatmentToolTray::getTargetMaskBox() const
+{
+    return m_pTargetMask ? m_pTargetMask->boundingBox() : engine::Rect();
+}
+
+engine::Rect WK_TreatmentToolTray::innerRect(const engine::Rect& box, float fx, float fy, float fw, float fh)
+{
+    return {box.origin.x + fx * box.size.width, box.origin.y + fy * box.size.height, fw * box.size.width,
+            fh * box.size.height};
+}
+
+// ---- dab and dock ----
+
+void WK_TreatmentToolTray::applyDabPattern(bool inside, std::initializer_list<engine::Node*> pictures,
+                                           const WK_DabEffect& effect)
+{
+    if (!inside) {
+        setTipCircleOpacity(m_bFreshDrag ? 255 : 0);
+        for (engine::Node* picture : pictures)
+            if (picture) picture->pauseSchedulerAndActions();
+        return;
+    }
+    m_bFreshDrag = false;
+    setTipCircleOpacity(0);
+    if (m_bEffectStarted) {
+        for (engine::Node* picture : pictures)
+            if (picture) picture->resumeSchedulerAndActions();
+        return;
+    }
+    m_bEffectStarted = true;
+    for (engine::Node* picture : pictures)
+        if (picture) picture->runAction(engine::FadeTo::create(effect.duration, effect.opacity));
+}
+
+void WK_TreatmentToolTray::finishSwab(JXTouchableSprite* tool, std::initializer_list<engine::Node*> pictures)
+{
+    setTipCircleOpacity(0);
+    m_bEffectStarted = false;
+    for (engine::Node* picture : pictures)
+        if (picture) picture->resumeSchedulerAndActions();
+    tool->setTouchEnabled(false);
+    actionToolMoveOutScene(nullptr, tool);
+}
+
+void WK_TreatmentToolTray::dockTool(JXTouchableSprite* tool, engine::Node* newParent, int z, int tag)
+{
+    if (!tool || !newParent) return;
+    tool->setTouchEnabled(false);
+    engine::RefPtr<JXTouchableSprite> keep(tool);
+    const engine::Vec2 world =
+        tool->getParent() ? tool->getParent()->convertToWorldSpace(tool->getPosition()) : tool->getPosition();
+    tool->removeFromParentAndCleanup(true);
+    newParent->addChild(tool, z);
+    if (tag != -1) tool->setTag(tag);
+    tool->setPosition(newParent->convertToNodeSpace(world));
+}
+
+// ---- return and leaving ----
+
+void WK_TreatmentToolTray::actionToolReturnHome(engine::Node* tool)
+{
+    if (!tool) return;
+    tool->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kReturnTime, getToolHome(tool->getTag())),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_TreatmentToolTray::toolReturnedHome))));
+}
+
+void WK_TreatmentToolTray::toolReturnedHome(engine::Node* tool) { tipToMoveToolAction(tool); }
+
+void WK_TreatmentToolTray::actionToolMoveOutScene(engine::Node*, engine::Node* tool)
+{
+    if (!tool) return;
+    if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(false);
+    tool->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kLeaveTime, {-tool->getContentSize().width, tool->getPositionY()}),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_TreatmentToolTray::toolLeftScene))));
+}
+
+void WK_TreatmentToolTray::toolLeftScene(engine::Node* tool) { actionToolMoveOutSceneCallBack(nullptr, tool); }
+
+void WK_TreatmentToolTray::actionToolMoveOutSceneCallBack(engine::Node*, engine::Node* tool)
+{
+    if (!tool) return;
+    engine::RefPtr<engine::Node> keep(tool);
+    toolDidLeaveScene(tool);
+    removeTool(tool);
+}
+
+void WK_TreatmentToolTray::actionToolAllEndCallBack(engine::Node*)
+{
+    if (m_pNextItem) m_pNextItem->setVisible(true);
+}

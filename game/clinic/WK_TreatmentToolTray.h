@@ -1,0 +1,189 @@
+// The treatment tool tray: tools lie on the desk, exactly one of them is the current tool and
+// beckons by pulsing, the player drags it onto a target on the patient part (the arm or the hand),
+// where it either works while held there (dab pattern) and then leaves to the left, or attaches
+// (dock pattern). A pulsing tip circle on the part shows where the current tool must go; when the
+// last tool is done the next button is shown. Written once; each scene brings its data and steps.
+//
+// How a scene uses it (the arm blood draw, in short):
+//   class WK_GeBoZhaZhenScene : public WK_TreatmentToolTray { ... };
+//   scene():  return buildScene<WK_GeBoZhaZhenScene>("bg_gebo_1.png");
+//   init():   initTreatmentScene({.deskZ = 0});
+//             arm = ... into m_pPatientLayer; setPart(arm); m_pTargetMask = mask sprite on the arm;
+//             createTipCircle({0.4609375f * A, 0.634766f * B});
+//             for (const WK_TrayToolSpec& spec : kTools) createTrayTool(spec);   // homes recorded
+//             makeToolCurrent(1001);                                             // it pulses
+//   moveCurrentTool(tool, p):   the current tool was dragged to p (part space), tests p and applies
+//             applyDabPattern(inside, {stain1, stain2}, {160, 2})  or, on reaching the target,
+//             dockTool(tool, arm, z, tag) and runs its own slide with a callback.
+//   didEndMovingSprite:  the default sends a fresh drag home (0.3 s, then tipToMoveToolAction);
+//             a swab that touched the target: finishSwab(tool, {stain1, stain2}).
+//   toolDidLeaveScene(tool):  makeToolCurrent(next tag); the tray then removes the tool.
+//   the last tool's callback: actionToolAllEndCallBack(node) shows the next button.
+//   createNextScene():   the following scene.
+// Tools are JXTouchableSprites with this scene as delegate (plain sprites where a spec says so);
+// the tray keeps each tool's home and pulse by tag. Everything runs on the engine's thread.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "game/clinic/WK_TreatmentScene.h"
+#include "game/scenekit/JXTouchableSprite.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+class Node;
+class Sprite;
+} // namespace engine
+
+// A point on the desk as a formula: x = xW·W + xw·w, y = yd·d (W the frame width, w the tool's own
+// width, d the desk's height).
+struct WK_TrayPoint {
+    float xW = 0, xw = 0, yd = 0;
+};
+
+// One tool of a scene's table.
+struct WK_TrayToolSpec {
+    int tag = 0;
+    const char* picture = nullptr;
+    engine::Vec2 anchor{0.5f, 0.5f};
+    // z-order in the tool layer.
+    int z = 0;
+    // Where it lies on the desk (after its slide-in, when it slides in).
+    WK_TrayPoint home;
+    // Touches on when built (the beckoning switches them on in any case).
+    bool touchesOn = false;
+    float rotation = 0;
+    float scale = 1;
+    // Built one frame width to the right of its home, for a slide-in by (−W, 0).
+    bool offstage = false;
+    // A plain sprite that cannot be dragged (it still beckons).
+    bool plainSprite = false;
+    // The beckoning pulse: scale to `pulseHigh` in 0.4 s, then to `pulseLow` in 0.4 s, for ever.
+    float pulseHigh = 1.1f, pulseLow = 1.0f;
+};
+
+// Fade of the effect pictures a swab starts on the target.
+struct WK_DabEffect {
+    uint8_t opacity = 160;
+    float duration = 2;
+};
+
+class WK_TreatmentToolTray : public WK_TreatmentScene, public JXTouchableSpriteDelegate {
+public:
+    // Seconds.
+    static constexpr float kPulseHalf = 0.4f, kReturnTime = 0.3f, kLeaveTime = 0.5f;
+    static constexpr float kCirclePulseHalf = 0.5f, kCircleScale = 0.8f;
+    static constexpr int kTipCircleZ = 10;
+
+    // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
+    // ever. Any other tool: nothing. Null: nothing.
+    virtual void tipToMoveToolAction(engine::Node* tool);
+
+    // Stops the tool's actions (pulse, a return under way), sets fresh drag, shows the tip circle
+    // when the tool is current.
+    void didStartMovingSprite(JXTouchableSprite* tool) override;
+    // checkToolMoveIsOutScope(tool) first, whatever the current tool; then, for the current tool
+    // only, moveCurrentTool(tool, its position in part space).
+    void didMoveSprite(JXTouchableSprite* tool) override;
+    // Fresh drag: the tool goes home (actionToolReturnHome). Otherwise nothing here; a scene with a
+    // swab overrides this and calls finishSwab. Docked tools get no end call.
+    void didEndMovingSprite(JXTouchableSprite* tool) override;
+
+    // Sends the tool out to (−w, y) in 0.5 s, touches off first; then actionToolMoveOutSceneCallBack.
+    void actionToolMoveOutScene(engine::Node* ignored, engine::Node* tool);
+    // The tool has left: toolDidLeaveScene(tool) (the scene makes the next tool current), then the
+    // tool is removed from its parent with clean-up and forgotten by the tray.
+    void actionToolMoveOutSceneCallBack(engine::Node* ignored, engine::Node* tool);
+    // End of the treatment: shows the next button. Scenes that do more call this too.
+    virtual void actionToolAllEndCallBack(engine::Node* node);
+    // Clamps a dragged tool to the scene's box; the default clamps nothing.
+    virtual void checkToolMoveIsOutScope(engine::Node* tool);
+
+    // --- state, for the scene's steps and for tests ---
+    int32_t getCurrentTool() const { return m_nCurrentTool; }
+    bool isFreshDrag() const { return m_bFreshDrag; }
+    bool isEffectStarted() const { return m_bEffectStarted; }
+    // Owned by the part; null before createTipCircle, after removeTipCircle, or when its picture is missing.
+    engine::Sprite* getTipCircle() const { return m_pTipCircle; }
+    engine::Sprite* getTargetMask() const { return m_pTargetMask; }
+    // The patient picture that carries the target (part space).
+    engine::Node* getPart() const { return m_pPart; }
+    // The tool of that tag the tray knows (also after it docked elsewhere), or null once removed.
+    engine::Node* getToolByTag(int tag) const;
+    // Home of the tool (the spec's formula, taken when it was built); (0, 0) for an unknown tag.
+    engine::Vec2 getToolHome(int tag) const;
+
+protected:
+    WK_TreatmentToolTray() = default;
+
+    // The current tool was dragged to `p`, its position in part space. The scene tests its target.
+    virtual void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) = 0;
+    // The tool reached (−w, y) after actionToolMoveOutScene; it is removed right after this call.
+    virtual void toolDidLeaveScene(engine::Node* tool) { (void)tool; }
+
+    // Sets the part (not owned; a child of a content layer) whose space targets and p are in.
+    void setPart(engine::Node* part) { m_pPart = part; }
+    // "tip_yuanquan.png" on the part at `at`, z 10, scale 0.8, hidden (opacity 0), pulsing between
+    // 1.0 and 0.8 (0.5 s each) until removed. Null when there is no part or no picture.
+    engine::Sprite* createTipCircle(const engine::Vec2& at);
+    // Opacity 255 or 0; nothing once the circle is gone.
+    void setTipCircleOpacity(uint8_t opacity);
+    void removeTipCircle();
+
+    // Builds the tool of `spec` into `parent` (the tool layer when null) at its home (or one frame
+    // to the right of it), remembers home and pulse, sets this scene as its delegate. Null when
+    // the picture is missing (the tool is left out).
+    engine::Node* createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent = nullptr);
+    // Makes `tag` the current tool and calls tipToMoveToolAction on it.
+    void makeToolCurrent(int tag);
+    // The tool's beckoning pulse, for ever (stops nothing else).
+    void runToolPulse(engine::Node* tool);
+    // The tool's position converted through world space into part space; (0, 0) without a part.
+    engine::Vec2 toolPositionInPart(const engine::Node* tool) const;
+    // The target mask's bounding box in part space (edges included); empty without a mask.
+    engine::Rect getTargetMaskBox() const;
+    // Fractions (x, y, w, h) of a box, as a rectangle inside it.
+    static engine::Rect innerRect(const engine::Rect& box, float fx, float fy, float fw, float fh);
+
+    // Dab pattern. Inside: fresh drag off, tip circle hidden; the effect pictures' fades resume,
+    // or start (fade to `effect.opacity` in `effect.duration`) the first time. Outside: tip circle
+    // shown while fresh drag is still set (else hidden); the fades pause.
+    void applyDabPattern(bool inside, std::initializer_list<engine::Node*> pictures, const WK_DabEffect& effect);
+    // The swab touched the target and is lifted: tip circle hidden, effect started off, the fades
+    // resume (they run to their end), touches off, it leaves (actionToolMoveOutScene).
+    void finishSwab(JXTouchableSprite* tool, std::initializer_list<engine::Node*> pictures);
+    // Dock pattern steps 2–4: touches off (the drag ends, no end call), moved without being
+    // destroyed onto `newParent` with `z` (and `tag` unless −1), placed where it was on screen.
+    // The scene then runs its slide to the dock point. Fresh drag and the tip circle are the scene's.
+    void dockTool(JXTouchableSprite* tool, engine::Node* newParent, int z, int tag = -1);
+    // Move-to in 0.3 s to the tool's home, then tipToMoveToolAction(tool).
+    void actionToolReturnHome(engine::Node* tool);
+    // Removes the tool from its parent with clean-up and forgets it.
+    void removeTool(engine::Node* tool);
+
+    int32_t m_nCurrentTool = 0;
+    // Set when any drag of a tool starts; cleared when the dragged current tool reaches its target.
+    bool m_bFreshDrag = false;
+    // The current swab's effect has been started (from then on paused and resumed, never restarted).
+    bool m_bEffectStarted = false;
+    engine::Sprite* m_pTipCircle = nullptr;  // child of the part
+    engine::Sprite* m_pTargetMask = nullptr; // child of the part, set by the scene
+    engine::Node* m_pPart = nullptr;         // child of a content layer, set by the scene
+
+private:
+    struct TrayTool {
+        int tag;
+        engine::RefPtr<engine::Node> node; // held so a stale tag never reaches a freed node
+        engine::Vec2 home;
+        float pulseHigh, pulseLow;
+    };
+    const TrayTool* findTool(int tag) const;
+    const TrayTool* findTool(const engine::Node* node) const;
+    void toolReturnedHome(engine::Node* tool);
+    void toolLeftScene(engine::Node* tool);
+
+    std::vector<TrayTool> m_obTools;
+};
