@@ -1,18 +1,44 @@
 #include "game/draw/DrawScene.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ControlButton.h"
+#include "game/app/DDConstant.h"
+#include "game/app/DDLoadingIndicator.h"
+#include "game/draw/Brush.h"
+#include "game/draw/CPDropDownPopLayer.h"
+#include "game/draw/DrawPenCanvas.h"
+#include "game/draw/DrawStampsMenu.h"
+#include "game/draw/DrawTopBar.h"
+#include "game/draw/DrawTopBarButton.h"
+#include "game/draw/ResourcesLoader.h"
+
+#include <algorithm>
 
 namespace TovrelDraw {
 
 namespace {
+
+using engine::ControlEvent;
+
+// The choices every visit starts from: the normal pen; colours 3, 6, 3, 1 (normal, light, double
+// colour, chalk); widths 1.0, 0.5, 0.5, 1.0, 1.0 (normal, light, double colour, chalk, random).
+constexpr DrawPensMenu::DataControl kInitialPenChoices{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
+
+// The light pen's centre line.
+constexpr engine::Color3B kLightPenCentre{255, 255, 255};
 
 // Takes `node` out of its parent without stopping its actions: it belongs to the host.
 void detach(engine::Node* node)
 {
     if (node && node->getParent()) node->removeFromParentAndCleanup(false);
 }
+
+float topBarHeight() { return DrawScene::kTopBarHeight * DDConstant::s_scale; }
 
 } // namespace
 
@@ -25,13 +51,38 @@ engine::Scene* DrawScene::scene(DrawSceneDelegate* delegate)
 
 DrawScene* DrawScene::create(DrawSceneDelegate* delegate)
 {
+    DDLoadingIndicator::showLoadingIndicator();
     auto* layer = new DrawScene();
     if (!layer->initWithDelegate(delegate)) {
         delete layer;
+        // A failed build must not leave the busy indicator spinning over the host.
+        DDLoadingIndicator::hideLoadingIndicator();
         return nullptr;
     }
     layer->autorelease();
     return layer;
+}
+
+DrawScene::~DrawScene()
+{
+    // The studio's own children go first, so the frames and textures only they use can be dropped.
+    releaseHostPicture();
+    removeAllChildrenWithCleanup(true);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
+    frames->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void DrawScene::releaseHostPicture()
+{
+    if (m_pBackgroundNode && m_pBackgroundNode->getParent() == this) removeChild(m_pBackgroundNode.get(), false);
+}
+
+void DrawScene::cleanup()
+{
+    releaseHostPicture();
+    engine::Layer::cleanup();
 }
 
 bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
@@ -39,23 +90,58 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
     m_pDrawDelegate = delegate;
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
+    setTouchEnabled(true);
+
+    m_nSelectedButtonType = DrawTopBar::kSelectedPen;
+    m_obPenChoices = kInitialPenChoices;
+    m_nSelectedStampIndex = 0;
+    m_fEraserScale = kEraserScale;
+
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases) frames->addSpriteFramesWithFile(atlas);
+
+    const engine::Size size = getContentSize();
+    const float barHeight = topBarHeight();
+    const float areaHeight = size.height - barHeight;
+
+    m_pDrawTopBar = DrawTopBar::create(size.width, barHeight);
+    if (!m_pDrawTopBar) return false;
+    m_pDrawTopBar->setContentSize(engine::Size(size.width, barHeight));
+    m_pDrawTopBar->setAnchorPoint(engine::Vec2(0, 0));
+    m_pDrawTopBar->setPosition(engine::Vec2(0, areaHeight));
+    loadTopbarPenButton();
+    loadTopbarStampButton();
+    if (engine::ControlButton* back = m_pDrawTopBar->getBackButton())
+        back->addTargetWithActionForControlEvents(this, control_selector(DrawScene::backButtonPressedCallback),
+                                                  ControlEvent::TouchUpInside);
+    if (DrawTopBarButton* eraser = m_pDrawTopBar->getEraserButton())
+        eraser->addTargetWithActionForControlEvents(this, control_selector(DrawScene::eraserButtonPressedCallback),
+                                                    ControlEvent::TouchUpInside);
+    addChild(m_pDrawTopBar, 3);
 
     loadBackground();
 
-    const engine::Size size = getContentSize();
-    const float areaHeight = size.height - kTopBarHeight;
-    m_pDrawPenCanvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(areaHeight));
+    m_pDrawPenCanvas = DrawPenCanvas::create(static_cast<int>(size.width), static_cast<int>(areaHeight));
     engine::Node* cover = m_pDrawDelegate ? m_pDrawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
         detach(cover);
     }
     if (m_pDrawPenCanvas) {
-        m_pDrawPenCanvas->setPosition(size.width * 0.5f, areaHeight * 0.5f);
-        paintIntoCanvas(cover);
+        m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, areaHeight * 0.5f));
+        m_pDrawPenCanvas->setStartNode(cover);
         addChild(m_pDrawPenCanvas, 2);
+        loadBursh();
     }
+
+    DDLoadingIndicator::hideLoadingIndicator();
     return true;
+}
+
+void DrawScene::registerWithTouchDispatcher()
+{
+    if (!m_pDrawPenCanvas) return;
+    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(m_pDrawPenCanvas, 0);
 }
 
 void DrawScene::loadBackground()
@@ -67,35 +153,205 @@ void DrawScene::loadBackground()
     setBackgroundNode(background);
     detach(background);
     const engine::Size size = getContentSize();
-    background->setPosition(size.width * 0.5f, (size.height - kTopBarHeight) * 0.5f);
+    background->setPosition(engine::Vec2(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f));
     addChild(background, 1);
 }
 
-void DrawScene::paintIntoCanvas(engine::Node* node)
+void DrawScene::loadBursh()
 {
-    if (!node || !m_pDrawPenCanvas) return;
-    node->setPosition(m_pDrawPenCanvas->getPixelsWide() * 0.5f, m_pDrawPenCanvas->getPixelsHigh() * 0.5f);
-    m_pDrawPenCanvas->begin();
-    m_pDrawPenCanvas->visitNode(node);
-    m_pDrawPenCanvas->end();
+    if (!m_pDrawPenCanvas) return;
+    ResourcesLoader* r = CPSingleton<ResourcesLoader>::instance();
+    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    Brush* brush = nullptr;
+    if (m_nSelectedButtonType == DrawTopBar::kSelectedStamp) {
+        const auto& stamps = r->getStampFiles();
+        Stamp* stamp = Stamp::create();
+        stamp->setFileName(stamps[std::clamp(m_nSelectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
+        stamp->setScale(1.0f);
+        brush = stamp;
+    } else if (m_nSelectedButtonType == DrawTopBar::kSelectedEraser) {
+        Eraser* eraser = Eraser::create();
+        eraser->setScale(m_fEraserScale);
+        brush = eraser;
+    } else {
+        switch (c.penType) {
+        case 0: {
+            NormalPen* pen = NormalPen::create();
+            pen->setColor(r->getUsedColorAtIndex(c.normalPenColorIndex));
+            pen->setScale(c.normalPenWidth);
+            brush = pen;
+            break;
+        }
+        case 1: {
+            LightPen* pen = LightPen::create();
+            const engine::Color3B color = r->getUsedColorAtIndex(c.lightPenColorIndex);
+            pen->setMainColor(color);
+            pen->setShadowColor(color);
+            pen->setCenterColor(kLightPenCentre);
+            pen->setScale(c.lightPenWidth);
+            brush = pen;
+            break;
+        }
+        case 2: {
+            const auto& pairs = r->getDoubleColors();
+            const DoubleColor& pair = pairs[std::clamp(c.doubleColorPenColorIndex, 0, int(pairs.size()) - 1)];
+            DoubleColorPen* pen = DoubleColorPen::create();
+            pen->setInsideColor(pair.inside);
+            pen->setOutsideColor(pair.outside);
+            pen->setScale(c.doubleColorPenWidth);
+            brush = pen;
+            break;
+        }
+        case 3: {
+            ChalkPen* pen = ChalkPen::create();
+            pen->setColor(r->getUsedColorAtIndex(c.chalkPenColorIndex));
+            pen->setScale(c.chalkPenWidth);
+            brush = pen;
+            break;
+        }
+        default: {
+            RandomColorPen* pen = RandomColorPen::create();
+            pen->setScale(c.randomColorPenWidth);
+            brush = pen;
+            break;
+        }
+        }
+    }
+    m_pDrawPenCanvas->setBrush(brush);
 }
+
+void DrawScene::loadTopbarPenButton()
+{
+    if (!m_pDrawTopBar) return;
+    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    m_pDrawTopBar->setSelectedButtonType(m_nSelectedButtonType);
+    m_pDrawTopBar->setPenTypeSelectedIndex(c.penType);
+    const int colorIndexes[4] = {c.normalPenColorIndex, c.lightPenColorIndex, c.doubleColorPenColorIndex,
+                                 c.chalkPenColorIndex};
+    if (c.penType >= 0 && c.penType < 4) m_pDrawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
+    m_pDrawTopBar->reloadPenButton();
+    if (DrawTopBarButton* pen = m_pDrawTopBar->getPenButton())
+        pen->addTargetWithActionForControlEvents(this, control_selector(DrawScene::penButtonPressedCallback),
+                                                 ControlEvent::TouchUpInside);
+}
+
+void DrawScene::loadTopbarStampButton()
+{
+    if (!m_pDrawTopBar) return;
+    m_pDrawTopBar->setStampSelectedIndex(m_nSelectedStampIndex);
+    m_pDrawTopBar->reloadStampButton();
+    if (DrawTopBarButton* stamp = m_pDrawTopBar->getStampButton())
+        stamp->addTargetWithActionForControlEvents(this, control_selector(DrawScene::stampButtonPressedCallback),
+                                                   ControlEvent::TouchUpInside);
+}
+
+void DrawScene::showMenu(engine::Node* menu)
+{
+    const engine::Size size = getContentSize();
+    CPDropDownPopLayer* pop = CPDropDownPopLayer::create(size.width, size.height);
+    if (!pop) return;
+    pop->setSubNode(menu);
+    pop->setAnchorPoint(engine::Vec2(0, 0));
+    pop->setPosition(engine::Vec2(0, 0));
+    addChild(pop, kPopLayerZ);
+    pop->show(true);
+    m_pCurrentPopLayer = pop;
+    pop->setWillHideTarget(this, callfuncO_selector(DrawScene::hidePopLayerCallback));
+}
+
+void DrawScene::hideMenu(engine::Node* menu)
+{
+    if (auto* pop = dynamic_cast<CPDropDownPopLayer*>(menu->getParent())) pop->hide(true, true);
+}
+
+void DrawScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    // A second menu over the first would be left on screen for ever once the first closes.
+    if (m_pCurrentPopLayer || m_bLeaving) return;
+    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedPen);
+    m_nSelectedButtonType = DrawTopBar::kSelectedPen;
+    DrawPensMenu* menu = DrawPensMenu::create();
+    if (!menu) return;
+    menu->setListener(this);
+    menu->setCloseSelector(callfuncO_selector(DrawScene::pensMenuClosedCallback));
+    menu->setPenStyleChangedSelector(callfuncO_selector(DrawScene::pensMenuPenStypeChangedCallback));
+    menu->setDataControl(m_obPenChoices);
+    showMenu(menu);
+}
+
+void DrawScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_pCurrentPopLayer || m_bLeaving) return;
+    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedStamp);
+    m_nSelectedButtonType = DrawTopBar::kSelectedStamp;
+    DrawStampsMenu* menu = DrawStampsMenu::create();
+    if (!menu) return;
+    menu->setListener(this);
+    menu->setCloseSelector(callfuncO_selector(DrawScene::stampsMenuClosedCallback));
+    menu->setStampChangedSelector(callfuncO_selector(DrawScene::stampsMenuPenStypeChangedCallback));
+    menu->setSelectedIndex(m_nSelectedStampIndex);
+    showMenu(menu);
+}
+
+void DrawScene::eraserButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
+    m_nSelectedButtonType = DrawTopBar::kSelectedEraser;
+    m_fEraserScale = kEraserScale;
+    loadBursh();
+}
+
+void DrawScene::pensMenuPenStypeChangedCallback(engine::Ref* sender)
+{
+    auto* menu = dynamic_cast<DrawPensMenu*>(sender);
+    if (!menu) return;
+    m_obPenChoices = menu->getDataControl();
+    loadTopbarPenButton();
+}
+
+void DrawScene::pensMenuClosedCallback(engine::Ref* sender)
+{
+    if (auto* menu = dynamic_cast<DrawPensMenu*>(sender)) {
+        m_obPenChoices = menu->getDataControl();
+        hideMenu(menu);
+    }
+    loadBursh();
+}
+
+void DrawScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
+{
+    auto* menu = dynamic_cast<DrawStampsMenu*>(sender);
+    if (!menu) return;
+    m_nSelectedStampIndex = menu->getSelectedIndex();
+    loadTopbarStampButton();
+}
+
+void DrawScene::stampsMenuClosedCallback(engine::Ref* sender)
+{
+    if (auto* menu = dynamic_cast<DrawStampsMenu*>(sender)) hideMenu(menu);
+    loadBursh();
+}
+
+void DrawScene::hidePopLayerCallback(engine::Ref*) { m_pCurrentPopLayer = nullptr; }
 
 void DrawScene::saveCanvas()
 {
     const engine::Size size = getContentSize();
-    engine::RenderTexture* doodle =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (doodle && m_pDrawPenCanvas) {
+    engine::RenderTexture* doodle = engine::RenderTexture::create(
+        static_cast<int>(size.width), static_cast<int>(size.height), engine::Texture2D::PixelFormat::RGBA8888);
+    if (doodle) {
         doodle->beginWithClear(0, 0, 0, 0);
-        m_pDrawPenCanvas->setPosition(size.width * 0.5f, size.height * 0.5f);
-        doodle->visitNode(m_pDrawPenCanvas);
+        if (m_pDrawPenCanvas) {
+            m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+            doodle->visitNode(m_pDrawPenCanvas);
+            m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f));
+        }
         doodle->end();
-        m_pDrawPenCanvas->setPosition(size.width * 0.5f, (size.height - kTopBarHeight) * 0.5f);
     }
     setDoodleCoverNode(doodle);
 }
 
-void DrawScene::backButtonPressedCallback(engine::Ref*)
+void DrawScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     // The pop takes effect next frame; a second Back before then would pop the host as well.
     if (m_bLeaving) return;
@@ -105,6 +361,10 @@ void DrawScene::backButtonPressedCallback(engine::Ref*)
     engine::Director::getInstance()->popScene();
 }
 
-void DrawScene::keyBackClicked() { backButtonPressedCallback(nullptr); }
+void DrawScene::keyBackClicked()
+{
+    if (m_pCurrentPopLayer) return;
+    backButtonPressedCallback(nullptr, ControlEvent::TouchUpInside);
+}
 
 } // namespace TovrelDraw

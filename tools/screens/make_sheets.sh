@@ -141,6 +141,7 @@ python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_exam_room.pn
 splinter_steps=(splinter-1-pincers "1 pincers" splinter-2-shake "2 shake hint" splinter-3-spraying "3 spraying"
                 splinter-4-drops "4 drops to wipe" splinter-5-tweezers "5 tweezers" splinter-6-plaster "6 plaster"
                 splinter-7-done "done: next shown" result "result scene" studio "drawing studio"
+                studio-pens-menu "pens menu" studio-stamps-menu "stamps menu" studio-drawn "strokes and a stamp"
                 result-after-studio "result after the studio")
 splinter_items=()
 for size in 640x960 720x1280; do

@@ -18,6 +18,7 @@
 #include "game/app/DDSharers.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
+#include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/fixtures/DragFixture.h"
@@ -300,6 +301,8 @@ TEST_F(WK_DisplaySceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDo
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "two studios were pushed";
     TovrelDraw::DrawScene* studio = runningLayer<TovrelDraw::DrawScene>();
     ASSERT_NE(studio, nullptr);
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"showLoadingIndicator", "hideLoadingIndicator"}))
+        << "the busy indicator is not shown while the studio builds, or left on";
     EXPECT_EQ(picture->getParent(), studio);
     EXPECT_EQ(picture->getPosition(), Vec2(160, (480 - 97) * 0.5f));
     EXPECT_EQ(m_scene->getBgLayer()->getParent(), picture);
@@ -365,6 +368,40 @@ TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPh
     engine::Image* photo = engine::Image::createWithFile(file("0.png"));
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Color4B{255, 0, 0, 255})) << "the doodle is not in the photo";
+}
+
+TEST_F(WK_DisplaySceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhoto)
+{
+    // The studio's real brushes and atlases, searched after the stand-in pictures.
+    engine::FileUtils::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    setPatient(1, 1);
+    build();
+    TovrelDraw::DrawScene* studio = openStudio();
+    ASSERT_NE(studio, nullptr);
+    press({60, 200});
+    move({160, 200});
+    move({260, 200});
+    release({260, 200});
+    leaveStudio();
+
+    studio = openStudio();
+    ASSERT_NE(studio, nullptr);
+    TovrelDraw::DrawPenCanvas* canvas = studio->getDrawPenCanvas();
+    ASSERT_NE(canvas, nullptr);
+    engine::Image* pixels = canvas->getRenderTexture()->newImage();
+    ASSERT_NE(pixels, nullptr);
+    // The stroke at y 200 of the screen lies at y 200 of the canvas, whose corner is the origin.
+    EXPECT_EQ(savedPixel(*pixels, {160, 200}), (engine::Color4B{196, 0, 0, 255})) << "the earlier stroke is not in the canvas";
+    EXPECT_EQ(savedPixel(*pixels, {160, 240}).a, 0);
+    leaveStudio();
+
+    tapNode(m_scene->getCameraItem());
+    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    ASSERT_NE(photo, nullptr);
+    // In the studio the picture sat 48.5 units lower (centred on the drawing area): the stroke
+    // comes back over the same spot of the picture.
+    EXPECT_EQ(savedPixel(*photo, {160, 248}), (engine::Color4B{196, 0, 0, 255})) << "the stroke is not in the photo";
+    EXPECT_NE(savedPixel(*photo, {160, 200}), (engine::Color4B{196, 0, 0, 255})) << "the stroke moved off its spot";
 }
 
 TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)

@@ -1,0 +1,70 @@
+#include "game/draw/DrawButtonParts.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/DDConstant.h"
+#include "game/draw/CPSticker.h"
+
+#include <algorithm>
+
+namespace TovrelDraw {
+
+engine::Scale9Sprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
+                                          float scale, float down, std::vector<engine::Sprite*>* made)
+{
+    engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrameName(frame);
+    if (!background) background = engine::Scale9Sprite::create();
+    const engine::Size size = background->getOriginalSize();
+    for (const ButtonIcon& icon : icons) {
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon.frame);
+        if (made) made->push_back(sprite);
+        if (!sprite) continue;   // the sprite-frame cache has logged the name
+        if (icon.tint) sprite->setColor(*icon.tint);
+        sprite->setScale(scale);
+        sprite->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - down));
+        background->addChild(sprite);
+    }
+    return background;
+}
+
+void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cells, const std::vector<int>& rows)
+{
+    if (rows.empty()) return;
+    const int longest = *std::max_element(rows.begin(), rows.end());
+    if (longest <= 0) return;
+    const engine::Size& size = grid->getContentSize();
+    const float cellWidth = size.width / float(longest);
+    const float cellHeight = size.height / float(rows.size());
+    const int n = static_cast<int>(rows.size());
+    size_t next = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int k = 0; k < rows[r]; ++k, ++next) {
+            if (next >= cells.size()) return;
+            if (!cells[next]) continue;
+            cells[next]->setPosition(engine::Vec2(cellWidth * (k + 0.5f), cellHeight * (n - r - 0.5f)));
+        }
+    }
+}
+
+CPSticker* titleSticker(const std::string& text, engine::Label** label)
+{
+    const float s = DDConstant::s_scale;
+    engine::Label* title = engine::Label::create(text, "ChalkboardSE-Bold", 22 * s);
+    if (label) *label = title;
+    if (!title) return nullptr;
+    title->setColor(engine::Color3B{255, 255, 255});
+    return CPSticker::create(title, 3 * s, engine::Color4F{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
+                             engine::Color4F{0, 0, 0, 0.2f});
+}
+
+engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback)
+{
+    if (engine::Sprite* picture = engine::Sprite::create(file)) return picture;
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setContentSize(fallback);
+    return empty;
+}
+
+} // namespace TovrelDraw

@@ -1,0 +1,48 @@
+// Pieces the studio's buttons and grids are built from: a nine-patch background carrying icon
+// sprites from atlas frames, and the grid layout shared by the colour and stamp grids.
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Node;
+class Scale9Sprite;
+class Sprite;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPSticker;
+
+// One icon of a background: a sprite frame, tinted when `tint` is set.
+struct ButtonIcon {
+    std::string frame;
+    const engine::Color3B* tint = nullptr;
+};
+
+// A nine-patch of `frame` (an empty one, drawing nothing, when the frame is missing) with the
+// icons added as its children in order, centred on the picture's own size, at `scale`, moved
+// down by `down` units. `made`, if given, receives each icon sprite (null for a missing frame), in
+// order. Autoreleased.
+engine::Scale9Sprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
+                                          float scale, float down = 0, std::vector<engine::Sprite*>* made = nullptr);
+
+// Lays `cells` out in `grid`'s content rectangle: rows of the counts in `rows`, top row first, each
+// cell centred in an equal rectangle (grid width ÷ longest row, grid height ÷ row count). Cells past
+// the rows are left where they are.
+void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cells, const std::vector<int>& rows);
+
+// A panel's title: `text` in white (font "ChalkboardSE-Bold", 22 units) with a 3-unit brown
+// outline and a faint shadow 3 units down and right. `label` receives the label the sticker shows
+// (change its text, then reload the sticker). Autoreleased; null when no font can be had.
+CPSticker* titleSticker(const std::string& text, engine::Label** label);
+
+// A panel picture, or (missing) an empty sprite of `fallback` size so the panel still lays out.
+engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback);
+
+} // namespace TovrelDraw

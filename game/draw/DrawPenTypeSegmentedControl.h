@@ -1,0 +1,75 @@
+// The row of the five pen kinds in the pens menu: normal, light, double colour, chalk and random
+// colour. The selected kind's button is disabled, which shows its selected background; the pen
+// pictures on both backgrounds are tinted with each kind's current colours.
+#pragma once
+
+#include "engine/base/Callback.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class ControlButton;
+class Sprite;
+enum class ControlEvent : unsigned;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPPlusControlButton;
+
+class DrawPenTypeSegmentedControl : public engine::Node {
+public:
+    static constexpr int kKindCount = 5;
+
+    // 264 × 54 (times the UI scale) with the normal pen selected. Autoreleased; null on failure.
+    static DrawPenTypeSegmentedControl* create();
+    bool init() override;
+
+    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    // Enables the previous kind's button and disables kind `index`'s; the index held does nothing.
+    // Sends nothing.
+    virtual void setSelectedIndex(int index);
+    // Not retained. Called with this control when a kind button is touched.
+    virtual engine::Ref* getListener() const { return m_pListener; }
+    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+
+    // Buttons, children of the control.
+    virtual CPPlusControlButton* getNormalPenButton() const { return m_pButtons[0]; }
+    virtual CPPlusControlButton* getLightPenButton() const { return m_pButtons[1]; }
+    virtual CPPlusControlButton* getDoubleColorPenButton() const { return m_pButtons[2]; }
+    virtual CPPlusControlButton* getChalkPenButton() const { return m_pButtons[3]; }
+    virtual CPPlusControlButton* getRandomColorPenButton() const { return m_pButtons[4]; }
+    CPPlusControlButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_pButtons[kind] : nullptr; }
+
+    // Tints of the pen pictures, on the normal and the selected background alike.
+    void setNormalPenColor(const engine::Color3B& color);
+    // The light pen's body and its glow.
+    void setLightPenColor(const engine::Color3B& color);
+    void setDoubleColorPenColor(const engine::Color3B& outside, const engine::Color3B& inside);
+    void setChalkPenColor(const engine::Color3B& color);
+
+    // The tinted sprites: [0] on the normal background, [1] on the selected one (null when the
+    // frame is missing).
+    enum ColorSprite { kNormalColor, kLightColor, kLightLight, kDoubleColor1, kDoubleColor2, kChalkColor, kColorSpriteCount };
+    engine::Sprite* getColorSprite(ColorSprite which, bool selectedBackground) const
+    {
+        return m_pColorSprites[which][selectedBackground ? 1 : 0];
+    }
+
+protected:
+    DrawPenTypeSegmentedControl() = default;
+
+private:
+    void kindTouched(engine::Ref* sender, engine::ControlEvent event);
+    void tint(ColorSprite which, const engine::Color3B& color);
+
+    int m_nSelectedIndex = -1;
+    engine::Ref* m_pListener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
+    CPPlusControlButton* m_pButtons[kKindCount] = {};                      // children
+    engine::Sprite* m_pColorSprites[kColorSpriteCount][2] = {};           // under the buttons
+};
+
+} // namespace TovrelDraw

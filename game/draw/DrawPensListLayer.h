@@ -1,0 +1,67 @@
+// The colour grid of the pens menu: one cell per pen of the chosen kind (four rows of six), or a
+// single rainbow cell for the random-colour pen. The chosen cell is disabled, which shows its
+// selected background and makes it ignore touches.
+#pragma once
+
+#include "engine/base/Callback.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace engine {
+enum class ControlEvent : unsigned;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPPlusControlButton;
+
+class DrawPensListLayer : public engine::Node {
+public:
+    // Same numbering as the pens menu's pen type.
+    enum PenType { kNormalPen = 0, kLightPen = 1, kDoubleColorPen = 2, kChalkPen = 3, kRandomColorPen = 4 };
+    // Cell k has the tag kCellTagBase + k.
+    static constexpr int kCellTagBase = 10086;
+
+    // A grid of width × height design units showing the normal pens, none chosen. Autoreleased;
+    // null on failure.
+    static DrawPensListLayer* create(float width, float height);
+    virtual bool initWithWidthAndHeight(float width, float height);
+
+    // Not retained. Called with this grid when a cell is touched.
+    virtual engine::Ref* getListener() const { return m_pListener; }
+    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+
+    virtual int getPenType() const { return m_nPenType; }
+    // Builds the cells of kind `type` (none chosen); the kind shown already does nothing.
+    virtual void setPenType(int type);
+    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
+    virtual void setSelectedIndex(int index);
+    // The cells, children of the grid, in order.
+    virtual const std::vector<engine::RefPtr<CPPlusControlButton>>& getAllButtons() const { return m_obAllButtons; }
+    // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
+    virtual void setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons);
+    // Cells per row, top row first.
+    virtual const std::vector<int>& getLayout() const { return m_obLayout; }
+    // Stores the rows and centres each cell in an equal rectangle of the grid.
+    virtual void setLayout(const std::vector<int>& rows);
+
+protected:
+    DrawPensListLayer() = default;
+
+private:
+    void cellTouched(engine::Ref* sender, engine::ControlEvent event);
+
+    engine::Ref* m_pListener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
+    int m_nPenType = -1;
+    int m_nSelectedIndex = -1;
+    std::vector<engine::RefPtr<CPPlusControlButton>> m_obAllButtons;   // also children
+    std::vector<int> m_obLayout;
+};
+
+} // namespace TovrelDraw

@@ -1,0 +1,112 @@
+// The panel in which the child picks a pen: the row of pen kinds, the colour grid of the chosen
+// kind, and a width slider with a preview dot. Its owner hands it the current choices, and reads
+// them back (getDataControl) when the menu says the pen style changed or asks to be closed.
+// Picking a colour sends both, in that order; changing the kind sends only the first; moving the
+// slider sends nothing (the widths are read on close).
+#pragma once
+
+#include "engine/base/Callback.h"
+#include "engine/scene/Layer.h"
+
+#include <cstdint>
+
+namespace engine {
+class ControlSlider;
+class Label;
+class Sprite;
+enum class ControlEvent : unsigned;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPSticker;
+class DrawPenTypeSegmentedControl;
+class DrawPensListLayer;
+
+class DrawPensMenu : public engine::Layer {
+public:
+    // The pen choices: kind (0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour), each
+    // kind's colour index (used colours, double colours for the double-colour pen), and each kind's
+    // brush scale.
+    struct DataControl {
+        int32_t penType = 0;
+        int32_t normalPenColorIndex = 0;
+        int32_t lightPenColorIndex = 0;
+        int32_t doubleColorPenColorIndex = 0;
+        int32_t chalkPenColorIndex = 0;
+        float normalPenWidth = 1;
+        float lightPenWidth = 1;
+        float doubleColorPenWidth = 1;
+        float chalkPenWidth = 1;
+        float randomColorPenWidth = 1;
+        bool operator==(const DataControl&) const = default;
+    };
+
+    static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_uibg3.png";
+    static constexpr const char* kIndicatorPicture = "DrawResources/brush/pen_brush_1.png";
+
+    // Autoreleased; null on failure.
+    static DrawPensMenu* create();
+    bool init() override;
+
+    // Not retained; both selectors are called with this menu.
+    virtual engine::Ref* getListener() const { return m_pListener; }
+    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
+    virtual engine::SEL_CallFuncO getPenStyleChangedSelector() const { return m_pPenStyleChangedSelector; }
+    virtual void setPenStyleChangedSelector(engine::SEL_CallFuncO selector) { m_pPenStyleChangedSelector = selector; }
+    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_pCloseSelector; }
+    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_pCloseSelector = selector; }
+
+    // Parts of the panel (children of its background picture, or null when a picture is missing).
+    virtual DrawPenTypeSegmentedControl* getPenTypeSegmentedControl() const { return m_pPenTypeSegmentedControl; }
+    virtual engine::ControlSlider* getPenWidthSlider() const { return m_pPenWidthSlider; }
+    virtual engine::Sprite* getPenWidthIndicator() const { return m_pPenWidthIndicator; }
+    virtual DrawPensListLayer* getDrawPensListLayer() const { return m_pDrawPensListLayer; }
+    virtual CPSticker* getTitleSticker() const { return m_pTitleSticker; }
+    engine::Sprite* getBackground() const { return m_pBackground; }
+    engine::Node* getCloseButton() const { return m_pCloseButton; }
+
+    // Shows the choices: the kind selected, the kinds tinted, the kind's colours with its colour
+    // chosen, the slider and the preview at the kind's width, the kind's title.
+    void setDataControl(const DataControl& data);
+    // The latest choices.
+    const DataControl& getDataControl() const { return m_obDataControl; }
+
+    // The close notification.
+    void keyBackClicked() override;
+
+    // The preview scale of the current kind at its width (the light and double-colour pens' widths
+    // are half their drawn size).
+    static float indicatorScale(const DataControl& data);
+    // Where the slider stands for the current kind's width: the inverse of what moving it sets
+    // (normal 2v + 0.5, light and double colour 0.5v, chalk and random colour v), clamped to 0–1,
+    // so touching the thumb without moving it keeps the width.
+    static float sliderValue(const DataControl& data);
+
+protected:
+    DrawPensMenu() = default;
+
+private:
+    void penTypeChanged(engine::Ref* sender);
+    void colorChanged(engine::Ref* sender);
+    void widthChanged(engine::Ref* sender, engine::ControlEvent event);
+    void closeTouched(engine::Ref* sender, engine::ControlEvent event);
+    // Grid, slider, preview and title for the current kind.
+    void showPenType(const char* titleKey);
+    void notify(engine::SEL_CallFuncO selector);
+
+    engine::Ref* m_pListener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_pPenStyleChangedSelector = nullptr;
+    engine::SEL_CallFuncO m_pCloseSelector = nullptr;
+    DrawPenTypeSegmentedControl* m_pPenTypeSegmentedControl = nullptr;   // child of the background
+    engine::ControlSlider* m_pPenWidthSlider = nullptr;                  // child of the background
+    engine::Sprite* m_pPenWidthIndicator = nullptr;                      // child of the background
+    DrawPensListLayer* m_pDrawPensListLayer = nullptr;                   // child of the background
+    CPSticker* m_pTitleSticker = nullptr;                                // child of the background
+    engine::Label* m_pTitleLabel = nullptr;                              // held by the sticker
+    engine::Sprite* m_pBackground = nullptr;                             // child
+    engine::Node* m_pCloseButton = nullptr;                              // child
+    DataControl m_obDataControl;
+};
+
+} // namespace TovrelDraw

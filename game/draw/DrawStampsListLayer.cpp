@@ -1,0 +1,83 @@
+#include "game/draw/DrawStampsListLayer.h"
+
+#include "engine/scene/Scale9Sprite.h"
+#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/DrawCellGrid.h"
+#include "game/draw/ResourcesLoader.h"
+
+namespace TovrelDraw {
+namespace {
+constexpr float kStampScale = 0.45f;
+constexpr float kSelectedOffset = 1;
+} // namespace
+
+DrawStampsListLayer* DrawStampsListLayer::create(float width, float height)
+{
+    auto* grid = new DrawStampsListLayer();
+    if (!grid->initWithWidthAndHeight(width, height)) {
+        delete grid;
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
+{
+    if (!engine::Node::init()) return false;
+    setContentSize(engine::Size(width, height));
+    m_pListener = nullptr;
+    m_pValueChangedSelector = nullptr;
+    loadButtons();
+    return true;
+}
+
+void DrawStampsListLayer::loadButtons()
+{
+    CellList cells;
+    const auto& stamps = CPSingleton<ResourcesLoader>::instance()->getStampFiles();
+    for (size_t k = 0; k < stamps.size(); ++k) {
+        const std::vector<ButtonIcon> icon = {{stamps[k].fileName}};
+        engine::Scale9Sprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
+        engine::Scale9Sprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
+        CPPlusControlButton* button = CPPlusControlButton::create();
+        if (!button) continue;
+        button->setPreferredSize(normal->getOriginalSize());
+        button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
+        button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
+        button->setZoomOnTouchDown(false);
+        button->setTag(kCellTagBase + static_cast<int>(k));
+        button->addTargetWithActionForControlEvents(this, control_selector(DrawStampsListLayer::cellTouched),
+                                                    engine::ControlEvent::TouchDown);
+        cells.emplace_back(button);
+    }
+    setAllButtons(std::move(cells));
+    setLayout({4, 4, 4, 4, 4, 4});
+}
+
+void DrawStampsListLayer::setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons)
+{
+    replaceCells(this, m_obAllButtons, std::move(buttons));
+}
+
+void DrawStampsListLayer::setSelectedIndex(int index)
+{
+    m_nSelectedIndex = index;
+    chooseCell(m_obAllButtons, index);
+}
+
+void DrawStampsListLayer::setLayout(const std::vector<int>& rows)
+{
+    m_obLayout = rows;
+    layOutCells(this, m_obAllButtons, rows);
+}
+
+void DrawStampsListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
+{
+    engine::RefPtr<DrawStampsListLayer> self(this);   // the listener may close the menu
+    setSelectedIndex(static_cast<CPPlusControlButton*>(sender)->getTag() - kCellTagBase);
+    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+}
+
+} // namespace TovrelDraw

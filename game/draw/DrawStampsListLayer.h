@@ -1,0 +1,61 @@
+// The stamp grid of the stamps menu: one cell per stamp (six rows of four), each showing the
+// stamp's picture. The chosen cell is disabled, which shows its selected background and makes it
+// ignore touches.
+#pragma once
+
+#include "engine/base/Callback.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+namespace engine {
+enum class ControlEvent : unsigned;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPPlusControlButton;
+
+class DrawStampsListLayer : public engine::Node {
+public:
+    // Cell k has the tag kCellTagBase + k.
+    static constexpr int kCellTagBase = 10086;
+
+    // A grid of width × height design units with every stamp, none chosen. Autoreleased; null on failure.
+    static DrawStampsListLayer* create(float width, float height);
+    virtual bool initWithWidthAndHeight(float width, float height);
+
+    // Not retained. Called with this grid when a cell is touched.
+    virtual engine::Ref* getListener() const { return m_pListener; }
+    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+
+    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
+    virtual void setSelectedIndex(int index);
+    virtual const std::vector<engine::RefPtr<CPPlusControlButton>>& getAllButtons() const { return m_obAllButtons; }
+    // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
+    virtual void setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons);
+    virtual const std::vector<int>& getLayout() const { return m_obLayout; }
+    // Stores the rows (cells per row, top first) and centres each cell in an equal rectangle.
+    virtual void setLayout(const std::vector<int>& rows);
+
+    // One cell per stamp of the resources, laid out six rows of four.
+    void loadButtons();
+
+protected:
+    DrawStampsListLayer() = default;
+
+private:
+    void cellTouched(engine::Ref* sender, engine::ControlEvent event);
+
+    engine::Ref* m_pListener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
+    int m_nSelectedIndex = -1;
+    std::vector<engine::RefPtr<CPPlusControlButton>> m_obAllButtons;   // also children
+    std::vector<int> m_obLayout;
+};
+
+} // namespace TovrelDraw

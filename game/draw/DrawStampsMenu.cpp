@@ -1,0 +1,106 @@
+#include "game/draw/DrawStampsMenu.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/DDConstant.h"
+#include "game/app/SHLanguages.h"
+#include "game/draw/CPMenuControlButton.h"
+#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/DrawStampsListLayer.h"
+#include "game/draw/StarsBar.h"
+
+namespace TovrelDraw {
+namespace {
+// The panel's size should its picture be missing.
+constexpr float kFallbackWidth = 290, kFallbackHeight = 380;
+} // namespace
+
+DrawStampsMenu* DrawStampsMenu::create()
+{
+    auto* menu = new DrawStampsMenu();
+    if (!menu->init()) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool DrawStampsMenu::init()
+{
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    const float s = DDConstant::s_scale;
+    const engine::Size size = getContentSize();
+
+    m_pBackground = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
+    const engine::Size bg = m_pBackground->getContentSize();
+    m_pBackground->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 40 * s));
+    addChild(m_pBackground, -999);
+
+    engine::Scale9Sprite* closeFace = engine::Scale9Sprite::createWithSpriteFrameName("draw_gbbtn.png");
+    if (!closeFace) closeFace = engine::Scale9Sprite::create();
+    if (CPMenuControlButton* close = CPMenuControlButton::create(closeFace)) {
+        close->setPreferredSize(closeFace->getOriginalSize());
+        close->setZoomOnTouchDown(false);
+        close->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        close->setPosition(engine::Vec2((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 45 * s));
+        close->addTargetWithActionForControlEvents(this, control_selector(DrawStampsMenu::closeTouched),
+                                                   engine::ControlEvent::TouchUpInside);
+        addChild(close, 999);
+        m_pCloseButton = close;
+    }
+
+    if (CPSticker* title = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Stamp"), nullptr)) {
+        title->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 22 * s));
+        m_pBackground->addChild(title);
+    }
+    if (StarsBar* stars = StarsBar::create()) {
+        stars->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 4 * s));
+        m_pBackground->addChild(stars);
+    }
+
+    m_pDrawStampsListLayer = DrawStampsListLayer::create(260 * s, 280 * s);
+    if (!m_pDrawStampsListLayer) return false;
+    m_pDrawStampsListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_pDrawStampsListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f + 6 * s));
+    m_pDrawStampsListLayer->setListener(this);
+    m_pDrawStampsListLayer->setValueChangedSelector(callfuncO_selector(DrawStampsMenu::stampChanged));
+    m_pBackground->addChild(m_pDrawStampsListLayer);
+    return true;
+}
+
+void DrawStampsMenu::setSelectedIndex(int index)
+{
+    m_nSelectedIndex = index;
+    m_pDrawStampsListLayer->setSelectedIndex(index);
+}
+
+void DrawStampsMenu::notify(engine::SEL_CallFuncO selector)
+{
+    if (m_pListener && selector) (m_pListener->*selector)(this);
+}
+
+void DrawStampsMenu::stampChanged(engine::Ref*)
+{
+    engine::RefPtr<DrawStampsMenu> self(this);   // closing may take the menu off the stage
+    setSelectedIndex(m_pDrawStampsListLayer->getSelectedIndex());
+    notify(m_pStampChangedSelector);
+    notify(m_pCloseSelector);
+}
+
+void DrawStampsMenu::closeTouched(engine::Ref*, engine::ControlEvent)
+{
+    engine::RefPtr<DrawStampsMenu> self(this);
+    notify(m_pCloseSelector);
+}
+
+void DrawStampsMenu::keyBackClicked()
+{
+    engine::RefPtr<DrawStampsMenu> self(this);
+    notify(m_pCloseSelector);
+}
+
+} // namespace TovrelDraw

@@ -1,0 +1,63 @@
+// The panel in which the child picks one of the stamps. Its owner tells it the current stamp and
+// reads the chosen index back when the menu says the stamp changed; picking a stamp then asks to
+// be closed. The close button and the Back key ask to be closed too.
+#pragma once
+
+#include "engine/base/Callback.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Sprite;
+enum class ControlEvent : unsigned;
+} // namespace engine
+
+namespace TovrelDraw {
+
+class CPSticker;
+class DrawStampsListLayer;
+
+class DrawStampsMenu : public engine::Layer {
+public:
+    static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_uibg2.png";
+
+    // Autoreleased; null on failure.
+    static DrawStampsMenu* create();
+    bool init() override;
+
+    // Not retained; both selectors are called with this menu.
+    virtual engine::Ref* getListener() const { return m_pListener; }
+    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
+    virtual engine::SEL_CallFuncO getStampChangedSelector() const { return m_pStampChangedSelector; }
+    virtual void setStampChangedSelector(engine::SEL_CallFuncO selector) { m_pStampChangedSelector = selector; }
+    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_pCloseSelector; }
+    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_pCloseSelector = selector; }
+
+    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    // Stores it and marks that stamp's cell. Sends nothing.
+    virtual void setSelectedIndex(int index);
+    // Child of the background picture.
+    virtual DrawStampsListLayer* getDrawStampsListLayer() const { return m_pDrawStampsListLayer; }
+    engine::Sprite* getBackground() const { return m_pBackground; }
+    engine::Node* getCloseButton() const { return m_pCloseButton; }
+
+    // The close notification.
+    void keyBackClicked() override;
+
+protected:
+    DrawStampsMenu() = default;
+
+private:
+    void stampChanged(engine::Ref* sender);
+    void closeTouched(engine::Ref* sender, engine::ControlEvent event);
+    void notify(engine::SEL_CallFuncO selector);
+
+    engine::Ref* m_pListener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_pStampChangedSelector = nullptr;
+    engine::SEL_CallFuncO m_pCloseSelector = nullptr;
+    int m_nSelectedIndex = 0;
+    DrawStampsListLayer* m_pDrawStampsListLayer = nullptr;   // child of the background
+    engine::Sprite* m_pBackground = nullptr;                 // child
+    engine::Node* m_pCloseButton = nullptr;                  // child
+};
+
+} // namespace TovrelDraw

@@ -1,0 +1,170 @@
+#include "game/draw/DrawTopBar.h"
+
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/DDConstant.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/DrawTopBarButton.h"
+#include "game/draw/ResourcesLoader.h"
+
+#include <algorithm>
+
+namespace TovrelDraw {
+namespace {
+
+using engine::Color3B;
+
+constexpr const char* kToolNormal = "draw_zjt1.png";
+constexpr const char* kToolSelected = "draw_zjtd.png";
+
+// Icon scales on the normal and on the second background.
+constexpr float kBackIconScale[2] = {1.0f, 0.9f};
+constexpr float kToolIconScale[2] = {0.7f, 1.0f};
+constexpr float kStampIconScale[2] = {0.5f, 0.65f};
+
+ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
+
+// The pen button's icons, bottom to top. `colors` keeps the tints alive for the caller.
+std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Color3B (&colors)[2])
+{
+    ResourcesLoader* r = resources();
+    switch (penType) {
+    case 0:
+        colors[0] = r->getUsedColorAtIndex(colorIndex);
+        return {{"draw_qbicd.png", &colors[0]}, {"draw_qbic.png"}};
+    case 1:
+        colors[0] = r->getUsedColorAtIndex(colorIndex);
+        return {{"draw_ygbicd.png", &colors[0]}, {"draw_ygbic.png"}, {"draw_ygbicg.png", &colors[0]}};
+    case 2: {
+        const auto& pairs = r->getDoubleColors();
+        const DoubleColor& pair = pairs[std::clamp(colorIndex, 0, int(pairs.size()) - 1)];
+        colors[0] = pair.outside;
+        colors[1] = pair.inside;
+        return {{"draw_ssicd1.png", &colors[0]}, {"draw_ssicd2.png", &colors[1]}, {"draw_ssic.png"}};
+    }
+    case 3:
+        colors[0] = r->getUsedColorAtIndex(colorIndex);
+        return {{"draw_fbicd.png", &colors[0]}, {"draw_fbic.png"}};
+    default:
+        return {{"draw_sbic.png"}};
+    }
+}
+
+// A button of two backgrounds: `normal` for the normal state, `second` for `secondState`, sized
+// to the normal background's picture, without the zoom.
+void dress(engine::ControlButton* button, engine::Scale9Sprite* normal, engine::Scale9Sprite* second,
+           engine::ControlState secondState)
+{
+    button->setPreferredSize(normal->getOriginalSize());
+    button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
+    button->setBackgroundSpriteForState(second, secondState);
+    button->setZoomOnTouchDown(false);
+}
+
+DrawTopBarButton* toolButton(const std::vector<ButtonIcon>& icons, const float (&scales)[2])
+{
+    DrawTopBarButton* button = DrawTopBarButton::create();
+    if (!button) return nullptr;
+    dress(button, backgroundWithIcons(kToolNormal, icons, scales[0]), backgroundWithIcons(kToolSelected, icons, scales[1]),
+          engine::ControlState::Selected);
+    return button;
+}
+
+} // namespace
+
+DrawTopBar* DrawTopBar::create(float width, float height)
+{
+    auto* bar = new DrawTopBar();
+    if (!bar->initWithWidthAndHeight(width, height)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->autorelease();
+    return bar;
+}
+
+bool DrawTopBar::initWithWidthAndHeight(float width, float height)
+{
+    if (!engine::Layer::init()) return false;
+    m_nSelectedButtonType = kSelectedNone;
+    m_nPenTypeSelectedIndex = m_nPenColorSelectedIndex = m_nStampSelectedIndex = 0;
+    setContentSize(engine::Size(width, height));
+    if (engine::Sprite* background = engine::Sprite::create(kBackgroundPicture)) {
+        background->setPosition(engine::Vec2(width * 0.5f, height * 0.5f));
+        addChild(background, -1);
+    }
+    reloadBackButton();
+    reloadPenButton();
+    reloadStampButton();
+    reloadEraserButton();
+    return true;
+}
+
+DrawTopBarButton* DrawTopBar::buttonForType(int type) const
+{
+    switch (type) {
+    case kSelectedPen: return m_pPenButton;
+    case kSelectedStamp: return m_pStampButton;
+    case kSelectedEraser: return m_pEraserButton;
+    default: return nullptr;
+    }
+}
+
+void DrawTopBar::setSelectedButtonType(int type)
+{
+    if (type == m_nSelectedButtonType) return;
+    DrawTopBarButton* previous = buttonForType(m_nSelectedButtonType);
+    m_nSelectedButtonType = type;
+    if (previous) previous->setSelected(false);
+    if (DrawTopBarButton* current = buttonForType(type)) current->setSelected(true);
+}
+
+void DrawTopBar::install(engine::ControlButton* old, engine::ControlButton* button, float x)
+{
+    if (old) old->removeFromParentAndCleanup(true);
+    if (!button) return;
+    button->setAnchorPoint(engine::Vec2(0, 0.5f));
+    button->setPosition(engine::Vec2(x * DDConstant::s_scale, getContentSize().height * 0.5f));
+    addChild(button);
+}
+
+void DrawTopBar::reloadBackButton()
+{
+    engine::ControlButton* button = engine::ControlButton::create();
+    if (button) {
+        const std::vector<ButtonIcon> arrow = {{"draw_jtz.png"}};
+        dress(button, backgroundWithIcons("draw_zfh1.png", arrow, kBackIconScale[0]),
+              backgroundWithIcons("draw_zfh2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
+    }
+    install(m_pBackButton, button, kBackX);
+    m_pBackButton = button;
+}
+
+void DrawTopBar::reloadPenButton()
+{
+    Color3B colors[2];
+    DrawTopBarButton* button = toolButton(penIcons(m_nPenTypeSelectedIndex, m_nPenColorSelectedIndex, colors), kToolIconScale);
+    install(m_pPenButton, button, kPenX);
+    m_pPenButton = button;
+    if (button && m_nSelectedButtonType == kSelectedPen) button->setSelected(true);
+}
+
+void DrawTopBar::reloadStampButton()
+{
+    const auto& stamps = resources()->getStampFiles();
+    const std::string frame = stamps[std::clamp(m_nStampSelectedIndex, 0, int(stamps.size()) - 1)].fileName;
+    DrawTopBarButton* button = toolButton({{frame}}, kStampIconScale);
+    install(m_pStampButton, button, kStampX);
+    m_pStampButton = button;
+    if (button && m_nSelectedButtonType == kSelectedStamp) button->setSelected(true);
+}
+
+void DrawTopBar::reloadEraserButton()
+{
+    DrawTopBarButton* button = toolButton({{"draw_xp.png"}}, kToolIconScale);
+    install(m_pEraserButton, button, kEraserX);
+    m_pEraserButton = button;
+    if (button && m_nSelectedButtonType == kSelectedEraser) button->setSelected(true);
+}
+
+} // namespace TovrelDraw

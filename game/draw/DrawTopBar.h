@@ -1,0 +1,81 @@
+// The strip along the top of the drawing studio: back, pen, stamp and eraser buttons. The pen
+// button shows the current pen kind in its colours, the stamp button the current stamp, and the
+// button of the current tool is drawn selected. The bar only displays: its owner sets what is
+// selected, calls the reload that rebuilds a button, and connects the new button's action again.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class ControlButton;
+} // namespace engine
+
+class DrawTopBarButton;
+
+namespace TovrelDraw {
+
+class DrawTopBar : public engine::Layer {
+public:
+    enum SelectedButtonType { kSelectedNone = -1, kSelectedPen = 0, kSelectedStamp = 1, kSelectedEraser = 2 };
+
+    // Picture behind the buttons, centred on the bar.
+    static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_xdt.png";
+    // Left edges of the buttons (times the UI scale), design units.
+    static constexpr float kBackX = 4, kPenX = 56, kStampX = 108, kEraserX = 160;
+
+    // A bar of width × height design units with all four buttons and nothing selected.
+    // Autoreleased; null on failure.
+    static DrawTopBar* create(float width, float height);
+    virtual bool initWithWidthAndHeight(float width, float height);
+
+    // The buttons now shown (children of the bar; a reload replaces them).
+    virtual engine::ControlButton* getBackButton() const { return m_pBackButton; }
+    virtual void setBackButton(engine::ControlButton* button) { m_pBackButton = button; }
+    virtual DrawTopBarButton* getPenButton() const { return m_pPenButton; }
+    virtual void setPenButton(DrawTopBarButton* button) { m_pPenButton = button; }
+    virtual DrawTopBarButton* getStampButton() const { return m_pStampButton; }
+    virtual void setStampButton(DrawTopBarButton* button) { m_pStampButton = button; }
+    virtual DrawTopBarButton* getEraserButton() const { return m_pEraserButton; }
+    virtual void setEraserButton(DrawTopBarButton* button) { m_pEraserButton = button; }
+
+    virtual int getSelectedButtonType() const { return m_nSelectedButtonType; }
+    // Deselects the button of the previous type and selects the one of `type`; the type already
+    // held does nothing.
+    virtual void setSelectedButtonType(int type);
+    // 0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour. Stored only.
+    virtual int getPenTypeSelectedIndex() const { return m_nPenTypeSelectedIndex; }
+    virtual void setPenTypeSelectedIndex(int index) { m_nPenTypeSelectedIndex = index; }
+    // A used colour (pen kinds 0, 1, 3) or a double colour (kind 2). Stored only.
+    virtual int getPenColorSelectedIndex() const { return m_nPenColorSelectedIndex; }
+    virtual void setPenColorSelectedIndex(int index) { m_nPenColorSelectedIndex = index; }
+    // A stamp of the stamp list. Stored only.
+    virtual int getStampSelectedIndex() const { return m_nStampSelectedIndex; }
+    virtual void setStampSelectedIndex(int index) { m_nStampSelectedIndex = index; }
+
+    // Each replaces its button with a new one built from the current state (selected when its tool
+    // is the current one). The caller connects the new button.
+    void reloadBackButton();
+    void reloadPenButton();
+    void reloadStampButton();
+    void reloadEraserButton();
+
+protected:
+    DrawTopBar() = default;
+
+private:
+    // The tool button of a selected-button type, or null.
+    DrawTopBarButton* buttonForType(int type) const;
+    // Removes `old` (with cleanup), places and adds `button`.
+    void install(engine::ControlButton* old, engine::ControlButton* button, float x);
+
+    engine::ControlButton* m_pBackButton = nullptr;   // child
+    DrawTopBarButton* m_pPenButton = nullptr;         // child
+    DrawTopBarButton* m_pStampButton = nullptr;       // child
+    DrawTopBarButton* m_pEraserButton = nullptr;      // child
+    int m_nSelectedButtonType = kSelectedNone;
+    int m_nPenTypeSelectedIndex = 0;
+    int m_nPenColorSelectedIndex = 0;
+    int m_nStampSelectedIndex = 0;
+};
+
+} // namespace TovrelDraw

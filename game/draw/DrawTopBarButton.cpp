@@ -1,0 +1,25 @@
+#include "game/draw/DrawTopBarButton.h"
+
+DrawTopBarButton* DrawTopBarButton::create()
+{
+    auto* button = new DrawTopBarButton();
+    if (!button->init()) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+void DrawTopBarButton::setSelected(bool selected)
+{
+    engine::ControlButton::setSelected(selected);
+    // The base keeps a highlighted control looking highlighted; this button never does.
+    setState(selected ? engine::ControlState::Selected : engine::ControlState::Normal);
+}
+
+void DrawTopBarButton::setHighlighted(bool highlighted)
+{
+    engine::ControlButton::setHighlighted(highlighted);
+    setSelected(isSelected());
+}
