@@ -15,6 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -84,7 +85,8 @@ constexpr int kWaterZ = -1;
 // The spray bottle is the right end of a wide, mostly clear picture: only the bottle is grabbed
 // ((x, y, w, h) as fractions of the picture's size).
 constexpr engine::Rect kSprayGrabArea{0.63f, 0, 0.37f, 1};
-// The spray bottle's box: x in [0.4·w, w], y in [d, 0.9·H].
+// The spray bottle's box: x in [0.4·w, w], y from d up to 0.1·H below the window's top (0.9·H on
+// 2:3 and wider screens; on taller ones the arm rises with the top edge and the bottle must follow).
 constexpr float kSprayMinX = 0.4f, kSprayMaxTop = 0.9f;
 
 // Water beads on the arm, in list order (tags 100, 101, 102): where each starts, and its trickle.
@@ -116,6 +118,14 @@ constexpr float kDockSlide = 0.2f, kNeedleInTime = 1, kArrowGlide = 0.5f, kPlung
 constexpr float kPlasterShrinkTime = 0.4f, kPlasterShrink = 0.5f;
 
 // Rectangles that have no area hit nothing (a missing picture's box is empty).
+// The window's top edge as a y in `node`'s space (H when there is no parent to convert through).
+float windowTopIn(const engine::Node* node)
+{
+    if (!node) return H;
+    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    return node->convertToNodeSpace(Vec2(0, windowHeight)).y;
+}
+
 bool hits(const engine::Rect& box, Vec2 p)
 {
     return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
@@ -296,7 +306,8 @@ void WK_GouYaoZhaZhenScene::checkToolMoveIsOutScope(engine::Node* tool)
     if (p.x > w) p.x = w;
     if (p.x < kSprayMinX * w) p.x = kSprayMinX * w;
     if (p.y < d) p.y = d;
-    if (p.y > kSprayMaxTop * H) p.y = kSprayMaxTop * H;
+    const float top = windowTopIn(tool->getParent()) - (1 - kSprayMaxTop) * H;
+    if (p.y > top) p.y = top;
     tool->setPosition(p);
 }
 

@@ -223,6 +223,26 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, HoweverItIsDraggedTheSprayBottlesCornerStaysIn
     }
 }
 
+TEST_F(WK_GouYaoZhaZhenSceneTest, OnScreensTallerThanTwoToThreeTheSprayBoxRisesWithTheArm)
+{
+    // 1080 × 2400: the design space is 320 × 711.1, the arm hangs 231.1 higher than on 2:3 while
+    // the desk stays; a box capped at 0.9·480 would keep the bottle under the wound (219..309 + 231).
+    useScreen(1080, 2400);
+    build();
+    JXTouchableSprite* spray = tool(Scene::kSprayTag);
+    const Vec2 grab = sprayGrab();
+    const Vec2 far = grab + (Vec2(600, 2000) - worldPosition(spray));
+    press(grab);
+    move(far);
+    EXPECT_NEAR(spray->getPosition().y, 320.0f * 2400 / 1080 - 48, 0.05f) << "48 below the window's top";
+    release(far);
+    advance(0.35f);
+
+    sprayTheWound();
+    EXPECT_EQ(s().getWaterBeads().size(), 3u) << "the spray never reached the wound";
+    EXPECT_EQ(s().getCurrentTool(), Scene::kTissueBoxTag);
+}
+
 TEST_F(WK_GouYaoZhaZhenSceneTest, TheSprayOnAndOffTheWoundStartsAndStopsWaterAndSoundAndPausesTheWash)
 {
     build();
