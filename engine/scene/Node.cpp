@@ -22,32 +22,56 @@ bool drawsBefore(const Node* a, const Node* b)
     return a->getZOrder() < b->getZOrder();
 }
 
-// The child list, each child retained until the walk ends: callbacks may change the real list.
-class ChildWalk {
+} // namespace
+
+// A walk over a node's children as the list was when the walk began. It reads the live list until
+// the list is about to change; then (childrenWillChange) it takes a copy, retains every child in
+// it until the walk ends, and reads the copy from there on. Walks nest strictly (they live on the
+// stack), so the owner keeps them as a stack.
+class Node::ChildWalk {
 public:
-    explicit ChildWalk(const std::vector<Node*>& children) : m_children(children)
+    explicit ChildWalk(Node& owner) : m_owner(&owner), m_list(&owner.m_children), m_next(owner.m_walks)
     {
-        for (Node* child : m_children) child->retain();
+        owner.m_walks = this;
     }
     ~ChildWalk()
     {
-        for (Node* child : m_children) child->release();
+        if (m_owner) m_owner->m_walks = m_next;
+        for (Node* child : m_copy) child->release();
     }
     ChildWalk(const ChildWalk&) = delete;
     ChildWalk& operator=(const ChildWalk&) = delete;
 
-    const std::vector<Node*>& nodes() const { return m_children; }
+    size_t size() const { return m_list->size(); }
+    Node* operator[](size_t i) const { return (*m_list)[i]; }
+
+    // Before the owner's list changes. Idempotent.
+    void takeCopy()
+    {
+        if (m_list == &m_copy) return;
+        m_copy = *m_list;
+        for (Node* child : m_copy) child->retain();
+        m_list = &m_copy;
+    }
+    // The owner is being destroyed: keep the copy, forget the owner.
+    void detach() { m_owner = nullptr; }
+    ChildWalk* next() const { return m_next; }
 
 private:
-    std::vector<Node*> m_children;
+    Node* m_owner;
+    const std::vector<Node*>* m_list;   // the owner's list, or m_copy
+    std::vector<Node*> m_copy;          // strong
+    ChildWalk* m_next;
 };
-
-} // namespace
 
 Node::Node() = default;
 
 Node::~Node()
 {
+    for (ChildWalk* walk = m_walks; walk; walk = walk->next()) {
+        walk->takeCopy();
+        walk->detach();
+    }
     // Normally cleanup() has run already; a node released without it must not leave the
     // scheduler or the action manager holding a dangling target.
     if (ActionManager* am = actionManager()) am->removeAllActionsFromTarget(this);
@@ -133,15 +157,22 @@ void Node::insertChild(Node* child, int zOrder)
     child->m_orderOfArrival = ++g_arrivalCounter;
     // After every sibling of the same z: equal z keep their order of arrival.
     auto at = std::upper_bound(m_children.begin(), m_children.end(), child, drawsBefore);
+    childrenWillChange();
     m_children.insert(at, child);
 }
 
 void Node::sortChildren()
 {
+    childrenWillChange();
     std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
+}
+
+void Node::childrenWillChange()
+{
+    for (ChildWalk* walk = m_walks; walk; walk = walk->next()) walk->takeCopy();
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -174,6 +205,7 @@ void Node::detachChild(Node* child, size_t /*index*/, bool cleanup)
     if (cleanup) child->cleanup();
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end() && child->m_parent == this) {
+        childrenWillChange();
         m_children.erase(it);
         child->m_parent = nullptr;
         child->release();
@@ -183,6 +215,7 @@ void Node::detachChild(Node* child, size_t /*index*/, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
+    childrenWillChange();
     std::vector<Node*> children;
     children.swap(m_children);
     for (Node* child : children) {
@@ -205,23 +238,36 @@ void Node::reorderChild(Node* child, int zOrder)
 {
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    childrenWillChange();
     m_children.erase(it);
     insertChild(child, zOrder);
 }
 
 // --- transforms ---
 
+// The linear part is keyed by the values it was built from rather than invalidated by the setters:
+// subclasses write the members directly, and comparing three floats costs far less than the sine
+// and cosine it saves. The defaults (scale 1, rotation 0) give the identity the cache starts with.
 AffineTransform Node::nodeToParentTransform() const
 {
+    if (m_scaleX != m_linearFrom[0] || m_scaleY != m_linearFrom[1] || m_rotation != m_linearFrom[2]) {
+        const AffineTransform linear =
+            AffineTransform::scaling(m_scaleX, m_scaleY).concat(AffineTransform::rotationDegrees(m_rotation));
+        m_linear[0] = linear.a;
+        m_linear[1] = linear.b;
+        m_linear[2] = linear.c;
+        m_linear[3] = linear.d;
+        m_linearFrom[0] = m_scaleX;
+        m_linearFrom[1] = m_scaleY;
+        m_linearFrom[2] = m_rotation;
+    }
     const Vec2 anchor = getAnchorPointInPoints();
     // Scale and rotate about the anchor; then place the anchor at the position, or, for nodes
     // that ignore it, the unscaled lower-left corner at the position.
     Vec2 placed = m_position;
     if (m_ignoreAnchorPointForPosition) placed += anchor;
-    return AffineTransform::translation(-anchor.x, -anchor.y)
-        .concat(AffineTransform::scaling(m_scaleX, m_scaleY))
-        .concat(AffineTransform::rotationDegrees(m_rotation))
-        .concat(AffineTransform::translation(placed.x, placed.y));
+    const float a = m_linear[0], b = m_linear[1], c = m_linear[2], d = m_linear[3];
+    return {a, b, c, d, placed.x - anchor.x * a - anchor.y * c, placed.y - anchor.x * b - anchor.y * d};
 }
 
 AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
@@ -263,41 +309,41 @@ void Node::onEnter()
 {
     m_running = true;
     resumeSchedulerAndActions();
-    ChildWalk walk(m_children);
-    for (Node* child : walk.nodes())
-        if (m_running && child->m_parent == this && !child->m_running) child->onEnter();
+    ChildWalk walk(*this);
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (Node* child = walk[i]; m_running && child->m_parent == this && !child->m_running) child->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish()
 {
-    ChildWalk walk(m_children);
-    for (Node* child : walk.nodes())
-        if (m_running && child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
+    ChildWalk walk(*this);
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (Node* child = walk[i]; m_running && child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart()
 {
-    ChildWalk walk(m_children);
-    for (Node* child : walk.nodes())
-        if (child->m_parent == this && child->m_running) child->onExitTransitionDidStart();
+    ChildWalk walk(*this);
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (Node* child = walk[i]; child->m_parent == this && child->m_running) child->onExitTransitionDidStart();
 }
 
 void Node::onExit()
 {
     pauseSchedulerAndActions();
     m_running = false;
-    ChildWalk walk(m_children);
-    for (Node* child : walk.nodes())
-        if (child->m_parent == this && child->m_running) child->onExit();
+    ChildWalk walk(*this);
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (Node* child = walk[i]; child->m_parent == this && child->m_running) child->onExit();
 }
 
 void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllSelectors();
-    ChildWalk walk(m_children);
-    for (Node* child : walk.nodes())
-        if (child->m_parent == this) child->cleanup();
+    ChildWalk walk(*this);
+    for (size_t i = 0; i < walk.size(); ++i)
+        if (Node* child = walk[i]; child->m_parent == this) child->cleanup();
 }
 
 // --- drawing ---
@@ -306,8 +352,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld)
 {
     if (!m_visible) return;
     const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
-    ChildWalk walk(m_children);
-    const auto& children = walk.nodes();
+    ChildWalk children(*this);
     size_t i = 0;
     for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
         if (children[i]->m_parent == this) children[i]->visit(renderer, toWorld);

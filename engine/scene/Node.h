@@ -1,7 +1,9 @@
 // The scene-tree node: placement, children, transforms, stage hooks, actions and schedules.
 //
-// Changing the tree while it is walked: visit() and the stage hooks walk a copy of the child list
-// (each child retained for the walk), so a callback may add or remove any node, itself included.
+// Changing the tree while it is walked: visit() and the stage hooks walk the child list as it was
+// when the walk began (each child retained for the rest of the walk once the list changes), so a
+// callback may add or remove any node, itself included. The list is copied only when it changes
+// during a walk.
 #pragma once
 
 #include "engine/base/AffineTransform.h"
@@ -97,6 +99,8 @@ public:
     virtual void reorderChild(Node* child, int zOrder);
 
     // --- transforms ---
+    // The rotation's sine and cosine are cached and recomputed only when scale or rotation change
+    // (however they were changed); the translation is a few multiply-adds and is built each call.
     AffineTransform nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const;
     AffineTransform nodeToWorldTransform() const;
@@ -161,6 +165,9 @@ protected:
     Node();
     // Sort helper for subclasses that keep extra child lists.
     void sortChildren();
+    // Must be called before m_children is changed other than through the tree methods above: walks
+    // in progress over this node take their copy of the list here.
+    void childrenWillChange();
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -181,6 +188,14 @@ protected:
     std::vector<Node*> m_children;   // strong: retained on add, released on removal
 
 private:
+    class ChildWalk;
+
+    // The scale-and-rotation part of nodeToParentTransform (a, b, c, d) and the values it was built
+    // from; rebuilt when they differ, whoever changed them.
+    mutable float m_linearFrom[3] = {1, 1, 0};
+    mutable float m_linear[4] = {1, 0, 0, 1};
+    ChildWalk* m_walks = nullptr;    // walks over m_children in progress, innermost first; not owned
+
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 };

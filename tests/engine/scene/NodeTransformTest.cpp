@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,63 @@ TEST_P(NodeTransform, MapsLocalToWorldAndBack)
     const Vec2 anchor = node->getAnchorPointInPoints();
     EXPECT_TRUE(near(node->convertToNodeSpaceAR(c.world), c.local - anchor));
     EXPECT_TRUE(near(node->convertToWorldSpaceAR(c.local - anchor), c.world));
+}
+
+// Subclasses may write the placement members without the setters; the cached transform must follow.
+class DirectlyPlaced : public Node {
+public:
+    void write(const Placement& p)
+    {
+        m_position = p.position;
+        m_anchorPoint = p.anchor;
+        m_contentSize = p.size;
+        m_scaleX = p.scaleX;
+        m_scaleY = p.scaleY;
+        m_rotation = p.rotation;
+        m_ignoreAnchorPointForPosition = p.ignoreAnchor;
+    }
+};
+
+// One placement value off, the transform used, then the value put right: by setter and directly.
+TEST_P(NodeTransform, FollowsEachPlacementValueChangedAfterUse)
+{
+    const TransformCase& c = GetParam();
+    using Change = void (*)(Placement&);
+    const std::pair<const char*, Change> kChanges[] = {
+        {"position", [](Placement& p) { p.position += Vec2(7, -3); }},
+        {"anchor", [](Placement& p) { p.anchor += Vec2(0.25f, 0.5f); }},
+        {"content size", [](Placement& p) { p.size = Size(p.size.width + 40, p.size.height + 30); }},
+        {"x scale", [](Placement& p) { p.scaleX += 1.5f; }},
+        {"y scale", [](Placement& p) { p.scaleY += 1.5f; }},
+        {"rotation", [](Placement& p) { p.rotation += 45; }},
+        {"ignore anchor", [](Placement& p) { p.ignoreAnchor = !p.ignoreAnchor; }},
+    };
+    for (bool direct : {false, true})
+        for (bool onParent : {false, true}) {
+            if (onParent && !c.hasParent) continue;
+            for (const auto& [what, change] : kChanges) {
+                SCOPED_TRACE(std::string(what) + (onParent ? " of the parent" : " of the node") +
+                             (direct ? ", written directly" : ", by setter"));
+                RefPtr<DirectlyPlaced> parent(new DirectlyPlaced), node(new DirectlyPlaced);
+                parent->release();
+                node->release();
+                if (c.hasParent) parent->addChild(node.get());
+                auto placeBy = [direct](DirectlyPlaced* n, const Placement& p) {
+                    if (direct) n->write(p);
+                    else place(n, p);
+                };
+                DirectlyPlaced* changed = onParent ? parent.get() : node.get();
+                const Placement right = onParent ? c.parent : c.node;
+                Placement off = right;
+                change(off);
+                placeBy(node.get(), c.node);
+                placeBy(parent.get(), c.parent);
+                placeBy(changed, off);
+                (void)node->convertToWorldSpace(c.local); // builds the caches with the value off
+                placeBy(changed, right);
+                EXPECT_TRUE(near(node->convertToWorldSpace(c.local), c.world));
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeTransform, ::testing::ValuesIn(kCases),

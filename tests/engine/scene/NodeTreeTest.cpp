@@ -159,6 +159,32 @@ TEST_F(NodeTree, VisitSurvivesRemovalsDuringTheWalk)
     EXPECT_EQ(m_root->getChildrenCount(), 1u); // only `killer` is left; `self` removed itself safely
 }
 
+// Runs a hook when drawn.
+class DrawHook : public Node {
+public:
+    std::function<void()> onDrawn;
+    void draw(engine::Renderer&, const engine::AffineTransform&) override
+    {
+        if (onDrawn) onDrawn();
+    }
+};
+
+TEST_F(NodeTree, VisitWalksTheChildrenAsTheyWereWhenTheWalkBegan)
+{
+    Recorder* first = add("first", 0);
+    auto* hook = new DrawHook();
+    m_root->addChild(hook, 1);
+    hook->release();
+    add("last", 2);
+    hook->onDrawn = [&] {
+        m_root->addChild(Recorder::create("added", &m_log), 2); // arrives after the walk began
+        m_root->reorderChild(first, 3);                          // already drawn: not again
+        hook->onDrawn = nullptr;
+    };
+    EXPECT_EQ(draws(), (Log{"root", "first", "last"}));
+    EXPECT_EQ(draws(), (Log{"root", "last", "added", "first"}));
+}
+
 // Runs a hook when it enters the stage.
 class EnterHook : public Node {
 public:
