@@ -635,5 +635,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures) printFigures();
-    return 0;
+    // The workloads, the engine's singletons and the GL contexts they draw with are statics of
+    // different files; destroyed at exit in no set order, a texture can outlive its context. Leave
+    // without running them: the process owns nothing that needs an orderly end.
+    fflush(stdout);
+    fflush(stderr);
+    _Exit(0);
 }
