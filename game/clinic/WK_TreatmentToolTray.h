@@ -20,7 +20,7 @@
 //   toolDidLeaveScene(tool):  makeToolCurrent(next tag); the tray then removes the tool.
 //   the last tool's callback: actionToolAllEndCallBack(node) shows the next button.
 //   createNextScene():   the following scene.
-// Tools are JXTouchableSprites with this scene as delegate (plain sprites where a spec says so);
+// Tools are JXTouchableSprites with this scene as delegate (plain sprites where the scene's table says so);
 // the tray keeps each tool's home and pulse by tag. Everything runs on the engine's thread.
 #pragma once
 
@@ -113,7 +113,7 @@ public:
     engine::Node* getPart() const { return m_pPart; }
     // The tool of that tag the tray knows (also after it docked elsewhere), or null once removed.
     engine::Node* getToolByTag(int tag) const;
-    // Home of the tool (the spec's formula, taken when it was built); (0, 0) for an unknown tag.
+    // Home of the tool (the scene's formula, taken when it was built); (0, 0) for an unknown tag.
     engine::Vec2 getToolHome(int tag) const;
 
 protected:
