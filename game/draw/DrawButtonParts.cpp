@@ -5,6 +5,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DDConstant.h"
+#include "game/draw/CPMenuControlButton.h"
 #include "game/draw/CPSticker.h"
 
 #include <algorithm>
@@ -65,6 +66,20 @@ engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallba
     engine::Sprite* empty = engine::Sprite::create();
     empty->setContentSize(fallback);
     return empty;
+}
+
+engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position)
+{
+    engine::Scale9Sprite* face = engine::Scale9Sprite::createWithSpriteFrameName("draw_gbbtn.png");
+    if (!face) face = engine::Scale9Sprite::create();
+    CPMenuControlButton* close = CPMenuControlButton::create(face);
+    if (!close) return nullptr;
+    close->setPreferredSize(face->getOriginalSize());
+    close->setZoomOnTouchDown(false);
+    close->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    close->setPosition(position);
+    close->addTargetWithActionForControlEvents(target, handler, engine::ControlEvent::TouchUpInside);
+    return close;
 }
 
 } // namespace TovrelDraw

@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/ui/Control.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
 // outline and a faint shadow 3 units down and right. `label` receives the label the sticker shows
 // (change its text, then reload the sticker). Autoreleased; null when no font can be had.
 CPSticker* titleSticker(const std::string& text, engine::Label** label);
+
+// A panel's close button: the "draw_gbbtn.png" frame (an empty face when it is missing), centred
+// at `position`, calling `handler` on `target` when a touch ends inside it. Autoreleased; null if
+// the button cannot be made.
+engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position);
 
 // A panel picture, or (missing) an empty sprite of `fallback` size so the panel still lays out.
 engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback);

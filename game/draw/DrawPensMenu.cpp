@@ -77,15 +77,8 @@ bool DrawPensMenu::init()
     m_pBackground->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 35 * s));
     addChild(m_pBackground, -999);
 
-    engine::Scale9Sprite* closeFace = engine::Scale9Sprite::createWithSpriteFrameName("draw_gbbtn.png");
-    if (!closeFace) closeFace = engine::Scale9Sprite::create();
-    if (CPMenuControlButton* close = CPMenuControlButton::create(closeFace)) {
-        close->setPreferredSize(closeFace->getOriginalSize());
-        close->setZoomOnTouchDown(false);
-        close->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        close->setPosition(engine::Vec2((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 50 * s));
-        close->addTargetWithActionForControlEvents(this, control_selector(DrawPensMenu::closeTouched),
-                                                   engine::ControlEvent::TouchUpInside);
+    const engine::Vec2 closeAt((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 50 * s);
+    if (engine::Node* close = closeButton(this, control_selector(DrawPensMenu::closeTouched), closeAt)) {
         addChild(close, 999);
         m_pCloseButton = close;
     }
