@@ -96,9 +96,8 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
 
 void SHUtilities::save(engine::Ref*)
 {
-    const int counter = engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", 0);
-    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + convertIntToString(counter) +
-                                   ".png");
+    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() +
+                                   convertIntToString(DDSharers::pictureCounter()) + ".png");
 }
 
 void SHUtilities::mail(engine::Ref*)
