@@ -103,6 +103,7 @@ void FileUtils::reset()
     std::lock_guard lock(m_mutex);
     m_searchPaths = {absoluteDirectory(POCKET_ASSETS_DIR)};
     m_missingFiles.clear();
+    m_unreadableFiles.clear();
     m_writablePath.clear();
     m_popupNotify = true;
 }
@@ -209,6 +210,20 @@ void FileUtils::clearMissingFiles()
 {
     std::lock_guard lock(m_mutex);
     m_missingFiles.clear();
+    m_unreadableFiles.clear();
+}
+
+void FileUtils::noteUnreadableFile(const std::string& filename)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_unreadableFiles.begin(), m_unreadableFiles.end(), filename) == m_unreadableFiles.end())
+        m_unreadableFiles.push_back(filename);
+}
+
+std::vector<std::string> FileUtils::getUnreadableFiles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unreadableFiles;
 }
 
 std::string FileUtils::defaultWritablePathLocked() const

@@ -43,6 +43,11 @@ public:
     // Names fullPathForFilename could not find, in the order first asked for, each once.
     std::vector<std::string> getMissingFiles() const;
     void clearMissingFiles();
+    // Files that exist but could not be used (unreadable, damaged, not what their name says): the
+    // loaders that found them so report them here by the name they were asked for, each once.
+    // Cleared with the missing ones.
+    void noteUnreadableFile(const std::string& filename);
+    std::vector<std::string> getUnreadableFiles() const;
 
     // The per-user directory for settings and pictures, ending with '/', created if it does not
     // exist (a failure to create it logs a line; the path is still returned). By default
@@ -76,6 +81,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
     std::vector<std::string> m_missingFiles;
+    std::vector<std::string> m_unreadableFiles;
     std::string m_writablePath; // "" until first asked for or set
     bool m_popupNotify = true;
 };

@@ -20,6 +20,7 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
     : m_options(options), m_entry(entry), m_services(services)
 {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
     if (options.seed) {
         m_pinnedClock = true;
         m_clock = kSeededEpoch + *options.seed;
@@ -78,10 +79,14 @@ void EngineSession::resize(int widthPixels, int heightPixels)
 
 bool EngineSession::checkAssets() const
 {
-    std::vector<std::string> missing = engine::FileUtils::getInstance()->getMissingFiles();
-    if (missing.empty() || !m_options.strictAssets) return true;
-    std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::string> missing = files->getMissingFiles();
+    std::vector<std::string> unreadable = files->getUnreadableFiles();
+    if ((missing.empty() && unreadable.empty()) || !m_options.strictAssets) return true;
+    if (!missing.empty()) std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
     for (const auto& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    if (!unreadable.empty()) std::fprintf(stderr, "unreadable assets (%zu):\n", unreadable.size());
+    for (const auto& name : unreadable) std::fprintf(stderr, "  %s\n", name.c_str());
     return false;
 }
 

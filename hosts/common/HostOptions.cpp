@@ -40,6 +40,8 @@ const char* hostUsage()
            "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
            "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
+           "                      or could not read them\n"
+           "  --assets DIR        take the game's files from DIR instead of the built-in folder\n"
            "  --headless          no window: play on an offscreen context\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
@@ -88,6 +90,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(&o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) {
                 *error = "--data needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--assets") {
+            if (!value(&o.assetsDir)) return std::nullopt;
+            if (o.assetsDir.empty()) {
+                *error = "--assets needs a directory";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

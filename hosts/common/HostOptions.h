@@ -15,6 +15,7 @@ struct HostOptions {
     bool headless = false;
     int width = 720, height = 1280;   // window (or surface) size in pixels
     std::string dataDir;              // writable directory; empty: the host's default
+    std::string assetsDir;            // the assets folder in place of the built-in one; empty: built-in
     std::optional<uint32_t> seed;     // pins the time source and seeds the generators
     std::string scriptFile;           // headless only
     std::string shotsDir;             // headless only

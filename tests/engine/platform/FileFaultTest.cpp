@@ -2,6 +2,7 @@
 // that stop part-way. Whatever fails, the old file stays whole and readable, nothing partial is
 // left in the directory, the caller hears of it, a line is logged, and the next write works once
 // the disk does.
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
@@ -180,6 +181,7 @@ TEST_F(FileFaultTest, PictureSaveLeavesNoPartialPNG)
         std::filesystem::remove(other);
     }
     image->release();
+    engine::AutoreleasePool::current().drain();
 }
 
 } // namespace
