@@ -26,6 +26,7 @@ std::string summary(const std::string& line)
     std::ostringstream out;
     out << (o->headless ? "headless" : "window") << " " << o->width << "x" << o->height;
     if (!o->dataDir.empty()) out << " data=" << o->dataDir;
+    if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
     if (o->seed) out << " seed=" << *o->seed;
     if (!o->scriptFile.empty()) out << " script=" << o->scriptFile;
     if (!o->shotsDir.empty()) out << " shots=" << o->shotsDir;
@@ -52,6 +53,7 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--size 1536X2048 --headless", "headless 1536x2048"},
         {"--headless --data /tmp/d --seed 42 --script s.play --shots out --frames 100 --strict-assets",
          "headless 720x1280 data=/tmp/d seed=42 script=s.play shots=out frames=100 strict"},
+        {"--headless --assets some/dir", "headless 720x1280 assets=some/dir"},
         {"--headless --album fail", "headless 720x1280 album=fail"},
         {"--headless --album silent", "headless 720x1280 album=silent"},
         {"--headless --album ok", "headless 720x1280"},
@@ -69,6 +71,7 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--seed -1", "error: --seed wants a non-negative 32-bit integer"},
         {"--seed 4294967296", "error: --seed wants"},
         {"--seed 12abc", "error: --seed wants"},
+        {"--assets", "error: --assets needs a value"},
         {"--frames -5", "error: --frames wants a non-negative integer"},
         {"--headless --album maybe", "error: --album wants ok, fail or silent"},
         {"--script s.play", "error: --script needs --headless"},
