@@ -669,6 +669,14 @@ void WK_PullThorn::afterPourOutWater()
     }
     runPulse(m_pTissueBox, 0.8f, 1);
     setTouchEnabled(true);
+    if (!m_pTissueBox) {
+        // Nothing can wipe the drops: the step ends at once.
+        for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+            drop->stopAllActions();
+            drop->setOpacity(0);
+        }
+        moveInTool(nullptr);
+    }
 }
 
 // ---- step 4: tissues ----
@@ -753,6 +761,14 @@ void WK_PullThorn::moveInTool(engine::Node* tissue)
     if (m_pPlaster)
         m_pPlaster->runAction(
             engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
+    if (!m_pTweezers) {
+        // Without the tweezers their step ends at once: the wound shows cleaned, the plaster beckons.
+        m_bTweezersApplied = true;
+        m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
+        m_pOverlay6->stopAllActions();
+        m_pOverlay6->runAction(engine::FadeOut::create(kFadeSlow));
+        moveOutNipper();
+    }
 }
 
 // ---- step 5: tweezers ----

@@ -3,7 +3,8 @@
 #   [-DDROP=regex]
 # The game's files are a copy of ASSETS made of links, without ASSET or with garbage in its place;
 # the script loses its `expect visible|hidden @ASSET` lines (the picture cannot be seen), and the
-# lines matching DROP (what cannot be touched without it, e.g. the frames of an atlas). The chain
+# lines matching DROP (what cannot be touched without it, e.g. the frames of an atlas; a press
+# goes with its moves and release). The chain
 # must play to its end and --strict-assets must name the asset.
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE "${WORK}")
@@ -29,8 +30,21 @@ get_filename_component(base "${ASSET}" NAME)
 string(REPLACE "." "\\." pattern "${base}")
 file(STRINGS "${SCRIPT}" lines)
 set(kept "")
+set(dropping_press OFF)
 foreach(line IN LISTS lines)
+  # A dropped press takes its moves and its release with it.
+  if(dropping_press)
+    if(line MATCHES "^release")
+      set(dropping_press OFF)
+    endif()
+    if(line MATCHES "^(move|release)")
+      continue()
+    endif()
+  endif()
   if(DEFINED DROP AND line MATCHES "${DROP}")
+    if(line MATCHES "^press")
+      set(dropping_press ON)
+    endif()
     continue()
   endif()
   if(NOT line MATCHES "^expect (visible|hidden) @${pattern}")
