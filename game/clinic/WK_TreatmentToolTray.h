@@ -77,6 +77,8 @@ public:
     static constexpr float kPulseHalf = 0.4f, kReturnTime = 0.3f, kLeaveTime = 0.5f;
     static constexpr float kCirclePulseHalf = 0.5f, kCircleScale = 0.8f;
     static constexpr int kTipCircleZ = 10;
+    // The target that stands in, centred on the tip circle, when the scene's mask picture is missing.
+    static constexpr engine::Size kStandInTargetSize {64, 48};
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
     // ever. Any other tool: nothing. Null: nothing.

@@ -1,10 +1,11 @@
 # Plays a chain's script with one asset removed or damaged, for a ctest test.
 #   -DGAME=exe -DSCRIPT=file.play -DASSETS=dir -DASSET=name -DMODE=missing|damaged -DWORK=dir
-#   [-DDROP=regex]
+#   [-DDROP=regex] [-DRETARGET=place]
 # The game's files are a copy of ASSETS made of links, without ASSET or with garbage in its place;
 # the script loses its `expect visible|hidden @ASSET` lines (the picture cannot be seen), and the
 # lines matching DROP (what cannot be touched without it, e.g. the frames of an atlas; a press
-# goes with its moves and release). The chain
+# goes with its moves and release); with RETARGET, places on the asset aim at that place instead
+# (a missing target's stand-in, found by what marks it). The chain
 # must play to its end and --strict-assets must name the asset.
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE "${WORK}")
@@ -46,6 +47,9 @@ foreach(line IN LISTS lines)
       set(dropping_press ON)
     endif()
     continue()
+  endif()
+  if(DEFINED RETARGET)
+    string(REPLACE "@${base}" "${RETARGET}" line "${line}")
   endif()
   if(NOT line MATCHES "^expect (visible|hidden) @${pattern}")
     string(APPEND kept "${line}\n")
