@@ -27,6 +27,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/DDSharers.h"
 #include "game/app/GameSharedService.h"
+#include "game/app/PlatformServices.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
@@ -219,6 +220,8 @@ void WK_DisplayScene::buildButtons()
     if (m_pEmailItem) {
         const engine::Size s = m_pEmailItem->getContentSize();
         m_pEmailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
+        // A kiosk offers no mail; a hidden item takes no touches.
+        if (!PlatformServices::mailOffered()) m_pEmailItem->setVisible(false);
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0, 0);
