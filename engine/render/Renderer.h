@@ -55,6 +55,14 @@ struct RenderView {
     Rect world;
 };
 
+// What one frame drew, since beginFrame(). Fill is in pixels of the views drawn into (the window
+// and render textures), counted only while fill counting is on.
+struct FrameStats {
+    unsigned drawCalls = 0;
+    unsigned long quads = 0;
+    double blendedPixels = 0, opaquePixels = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -70,6 +78,10 @@ public:
 
     // Draw calls issued since the last beginFrame(); benchmarks read it.
     virtual unsigned getDrawCallCount() const = 0;
+    // The frame's counts so far; renderers that count nothing report their draw calls only.
+    virtual FrameStats getFrameStats() const { return {getDrawCallCount()}; }
+    // Counting each quad's pixels costs a little per quad; off unless a frame report asks for it.
+    virtual void setFillCounting(bool on) { (void)on; }
     // Starts a frame on the window: resets the draw-call count, binds the window framebuffer with
     // the director's design-to-pixel mapping (scale and viewport origin) and clears it to the
     // clear colour.

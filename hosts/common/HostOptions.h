@@ -23,6 +23,8 @@ struct HostOptions {
     AlbumAnswer album = AlbumAnswer::Confirm; // headless only
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
+    std::string statsFile;            // the frame report; empty: none
+    bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends

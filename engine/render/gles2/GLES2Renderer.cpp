@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -192,7 +194,7 @@ void GLES2Renderer::setGLDefaults()
 void GLES2Renderer::beginFrame()
 {
     flush();
-    m_drawCalls = 0;
+    m_stats = FrameStats{};
     m_viewStack.clear();
     m_view = windowView();
     applyView();
@@ -235,9 +237,32 @@ void GLES2Renderer::clear(const Color4F& c)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void GLES2Renderer::countFill(const Quad* quads, size_t count, BlendFunc blend)
+{
+    const Rect& world = m_view.world;
+    if (world.size.width <= 0 || world.size.height <= 0) return;
+    const double pixelsPerUnit2 = double(m_view.width) / world.size.width * (double(m_view.height) / world.size.height);
+    double pixels = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        // A quad is a parallelogram: |(br − bl) × (tl − bl)|, scaled by the part of its bounding
+        // box inside the view (what lies outside is clipped, not filled).
+        const double area = std::fabs(double(q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - double(q.br.y - q.bl.y) * (q.tl.x - q.bl.x));
+        const float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        const double box = double(maxX - minX) * (maxY - minY);
+        if (box <= 0) continue;
+        const double inX = std::max(0.0f, std::min(maxX, world.getMaxX()) - std::max(minX, world.getMinX()));
+        const double inY = std::max(0.0f, std::min(maxY, world.getMaxY()) - std::max(minY, world.getMinY()));
+        pixels += area * (inX * inY / box);
+    }
+    (blend == BlendFunc::kDisable ? m_stats.opaquePixels : m_stats.blendedPixels) += pixels * pixelsPerUnit2;
+}
+
 void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend)
 {
     if (count == 0) return;
+    if (m_countFill) countFill(quads, count, blend);
     const Program program = texture ? kTextured : kColored;
     if (!m_vertices.empty() &&
         (m_batchTexture.get() != texture || m_batchBlend != blend || m_batchProgram != program))
@@ -307,7 +332,8 @@ void GLES2Renderer::flush()
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glDrawElements(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++m_drawCalls;
+    ++m_stats.drawCalls;
+    m_stats.quads += m_vertices.size() / 4;
     m_vertices.clear();
     m_batchTexture.reset();
 }

@@ -20,7 +20,9 @@ public:
     void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
                        BlendFunc blend) override;
     void flush() override;
-    unsigned getDrawCallCount() const override { return m_drawCalls; }
+    unsigned getDrawCallCount() const override { return m_stats.drawCalls; }
+    FrameStats getFrameStats() const override { return m_stats; }
+    void setFillCounting(bool on) override { m_countFill = on; }
     void beginFrame() override;
 
     void pushView(const RenderView& view) override;
@@ -49,6 +51,7 @@ private:
     void useProgram(Program program);
     void bindTexture(unsigned name);
     void setBlend(BlendFunc blend);
+    void countFill(const Quad* quads, size_t count, BlendFunc blend);
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
@@ -73,7 +76,8 @@ private:
     unsigned m_viewSerial = 1;
     std::vector<RenderView> m_viewStack;
     Color4F m_clearColor{0, 0, 0, 1};
-    unsigned m_drawCalls = 0;
+    FrameStats m_stats;
+    bool m_countFill = false;
 };
 
 } // namespace engine
