@@ -6,6 +6,8 @@
 #include "engine/render/Texture2D.h"
 #include "hosts/common/ClassNames.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 
 namespace pocketclinic::host {
@@ -50,13 +52,36 @@ bool FrameReport::open(std::string* error)
 
 void FrameReport::frameWillUpdate()
 {
+    if (m_captureNext && renderer()) {
+        m_capture.steps.clear();
+        renderer()->setCapture(&m_capture);
+        m_capturing = true;
+    }
+    m_captureNext = false;
     m_start = Clock::now();
     m_inFrame = true;
 }
 
 void FrameReport::frameWillVisit() { m_visit = Clock::now(); }
 
-void FrameReport::frameDidVisit() { m_visited = Clock::now(); }
+void FrameReport::frameDidVisit()
+{
+    m_visited = Clock::now();
+    if (m_capturing && renderer()) renderer()->setCapture(nullptr);
+}
+
+void FrameReport::replayCapture(const std::string& scene, double frameMs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kReplays; ++i) {
+        const Clock::time_point start = Clock::now();
+        renderer()->replay(m_capture);
+        glFinish();
+        times.push_back(ms(Clock::now() - start));
+    }
+    m_replayed[scene] = {frameMs, percentile(times, 50)};
+    m_capture.steps.clear();
+}
 
 void FrameReport::frameDone()
 {
@@ -67,7 +92,13 @@ void FrameReport::frameDone()
     const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
     const Frame frame{ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
                       double(engine::Texture2D::liveTextureBytes()) / (1024.0 * 1024.0)};
-    m_frames[scene].push_back(frame);
+    std::vector<Frame>& frames = m_frames[scene];
+    frames.push_back(frame);
+    if (m_capturing) {
+        m_capturing = false;
+        if (!m_replayed.count(scene) && renderer()) replayCapture(scene, frame.update + frame.visit + frame.gpu);
+    }
+    if (m_replays && frames.size() == kCaptureAt && !m_replayed.count(scene)) m_captureNext = true;
     std::fprintf(m_file, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.1f\n", m_frame++, scene.c_str(),
                  frame.update, frame.visit, frame.gpu, frame.update + frame.visit + frame.gpu, stats.drawCalls,
                  stats.quads, stats.blendedPixels / m_windowPixels, stats.opaquePixels / m_windowPixels,
@@ -93,6 +124,10 @@ std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
         s.p99Gpu = percentile(gpu, 99);
         s.medianCpu = percentile(cpu, 50);
         s.p99Cpu = percentile(cpu, 99);
+        if (auto it = m_replayed.find(scene); it != m_replayed.end()) {
+            s.capturedFrame = it->second.first;
+            s.replay = it->second.second;
+        }
         out[scene] = s;
     }
     return out;
@@ -102,10 +137,11 @@ void FrameReport::finish()
 {
     if (!m_file) return;
     std::fprintf(m_file, "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
-                         "max_texture_mb\n");
+                         "max_texture_mb\tcaptured_frame_ms\treplay_ms\n");
     for (const auto& [scene, s] : summary())
-        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\n", scene.c_str(), s.frames,
-                     s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB);
+        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\n", scene.c_str(), s.frames,
+                     s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
+                     s.capturedFrame, s.replay);
     std::fclose(m_file);
     m_file = nullptr;
     if (engine::Renderer* r = renderer()) r->setFillCounting(false);

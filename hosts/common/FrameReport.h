@@ -5,9 +5,13 @@
 // Columns, tab-separated: frame, scene (the scene layer's class), update ms, visit ms (building
 // and flushing the draw calls), gpu ms (from the flush until GL is done), total ms, draw calls,
 // quads, blended and opaque fill in screens (pixels ÷ window pixels), texture MB.
+//
+// With replays on, the 30th frame of each scene is recorded as GL calls and issued again ten
+// times as a bare GL loop; the summary puts that frame's time beside the replays' median.
 #pragma once
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +31,7 @@ public:
 
     // Opens the file and turns on the renderer's fill counting; false (and `error`) if it cannot.
     bool open(std::string* error);
+    void setReplays(bool on) { m_replays = on; }
 
     void frameWillUpdate() override;
     void frameWillVisit() override;
@@ -42,6 +47,9 @@ public:
         size_t frames = 0;
         double medianTotal = 0, p99Total = 0, medianGpu = 0, p99Gpu = 0, medianCpu = 0, p99Cpu = 0;
         double maxTextureMB = 0;
+        // With replays: the recorded frame's engine time and the median of its bare-GL replays
+        // (0 when the scene ran too few frames).
+        double capturedFrame = 0, replay = 0;
     };
     // Per scene label, from the frames so far.
     std::map<std::string, SceneSummary> summary() const;
@@ -60,6 +68,14 @@ private:
     bool m_inFrame = false;
     Clock::time_point m_start, m_visit, m_visited;
     std::map<std::string, std::vector<Frame>> m_frames;
+
+    void replayCapture(const std::string& scene, double frameMs);
+    static constexpr size_t kCaptureAt = 30;
+    static constexpr int kReplays = 10;
+    bool m_replays = false;
+    bool m_captureNext = false, m_capturing = false;
+    engine::FrameCapture m_capture;
+    std::map<std::string, std::pair<double, double>> m_replayed; // scene → (frame ms, replay ms)
 };
 
 } // namespace pocketclinic::host

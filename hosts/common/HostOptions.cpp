@@ -42,6 +42,7 @@ const char* hostUsage()
            "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
            "  --headless          no window: play on an offscreen context\n"
            "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
+           "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
@@ -132,6 +133,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 *error = "--stats needs a file";
                 return std::nullopt;
             }
+        } else if (a == "--stats-replay") {
+            o.statsReplay = true;
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;

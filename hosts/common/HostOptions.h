@@ -24,6 +24,7 @@ struct HostOptions {
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
     std::string statsFile;            // the frame report; empty: none
+    bool statsReplay = false;         // the report replays a frame of each scene as bare GL
     bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
 
     // Hidden, for the desktop smoke test.

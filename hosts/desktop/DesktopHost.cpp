@@ -284,6 +284,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                 std::unique_ptr<FrameReport> report;
                 if (!options.statsFile.empty()) {
                     report = std::make_unique<FrameReport>(options.statsFile, double(drawable.width) * drawable.height);
+                    report->setReplays(options.statsReplay);
                     if (!report->open(&error)) {
                         std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
                         report.reset();

@@ -59,6 +59,7 @@ bool HeadlessSession::start(std::string* error)
     if (!m_session->start(m_options.width, m_options.height, error)) return false;
     if (!m_options.statsFile.empty()) {
         m_report = std::make_unique<FrameReport>(m_options.statsFile, double(m_options.width) * m_options.height);
+        m_report->setReplays(m_options.statsReplay);
         if (!m_report->open(error)) return false;
         engine::Director::getInstance()->setFrameObserver(m_report.get());
     }

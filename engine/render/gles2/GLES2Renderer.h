@@ -23,6 +23,8 @@ public:
     unsigned getDrawCallCount() const override { return m_stats.drawCalls; }
     FrameStats getFrameStats() const override { return m_stats; }
     void setFillCounting(bool on) override { m_countFill = on; }
+    void setCapture(FrameCapture* capture) override { m_capture = capture; }
+    void replay(const FrameCapture& capture) override;
     void beginFrame() override;
 
     void pushView(const RenderView& view) override;
@@ -52,6 +54,8 @@ private:
     void bindTexture(unsigned name);
     void setBlend(BlendFunc blend);
     void countFill(const Quad* quads, size_t count, BlendFunc blend);
+    void setProjection(Program program, const Rect& world);
+    void drawVertices(Program program, unsigned texture, BlendFunc blend, const std::vector<Vertex>& vertices);
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
@@ -78,6 +82,7 @@ private:
     Color4F m_clearColor{0, 0, 0, 1};
     FrameStats m_stats;
     bool m_countFill = false;
+    FrameCapture* m_capture = nullptr; // not owned; set by a frame report for one frame
 };
 
 } // namespace engine
