@@ -50,6 +50,7 @@ struct Director::State {
     double interval = 1.0 / 60;
     bool displayStats = false;
     unsigned frames = 0;
+    FrameObserver* observer = nullptr; // not owned: the host clears it before it goes
 
     Size frame{320, 480};
     Size design{320, 480};
@@ -225,14 +226,17 @@ void Director::mainLoop(float dt)
 {
     State& s = *m_state;
     if (s.animating) {
+        if (s.observer) s.observer->frameWillUpdate();
         if (s.pendingEnd) end();
         if (s.pending) applyPendingScene();
         s.scheduler->update(dt);
+        if (s.observer) s.observer->frameWillVisit();
         if (RefPtr<Scene> scene = s.running) {
             if (s.renderer) s.renderer->beginFrame();
             scene->visit(s.renderer, AffineTransform::identity());
             if (s.renderer) s.renderer->flush();
         }
+        if (s.observer) s.observer->frameDidVisit();
         ++s.frames;
     }
     AutoreleasePool::current().drain();
@@ -249,6 +253,7 @@ double Director::getAnimationInterval() const { return m_state->interval; }
 void Director::setDisplayStats(bool on) { m_state->displayStats = on; }
 bool Director::isDisplayStats() const { return m_state->displayStats; }
 unsigned Director::getTotalFrames() const { return m_state->frames; }
+void Director::setFrameObserver(FrameObserver* observer) { m_state->observer = observer; }
 
 // --- design space ---
 

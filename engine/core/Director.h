@@ -22,6 +22,19 @@ class TransitionScene;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
+// Told where a frame's time goes, for frame reports: the host times the phases (the engine reads
+// no clock of its own). Calls come from mainLoop, in order, for frames that run.
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    // Before the scene switch and the scheduler.
+    virtual void frameWillUpdate() {}
+    // The scheduler and actions have run; drawing starts.
+    virtual void frameWillVisit() {}
+    // Everything is queued and flushed to GL (not necessarily done by the GPU).
+    virtual void frameDidVisit() {}
+};
+
 class Director {
 public:
     static Director* getInstance();
@@ -61,6 +74,8 @@ public:
     bool isDisplayStats() const;
     // Frames run so far.
     unsigned getTotalFrames() const;
+    // Not owned; the host that sets it clears it (null) before the observer goes.
+    void setFrameObserver(FrameObserver* observer);
 
     // --- design space ---
     // The window's frame size in pixels (the GL view's size).
