@@ -216,6 +216,7 @@ void Director::end()
     }
     for (Scene* scene : stack) scene->autorelease();
     s.touchDispatcher.setDispatchEvents(true);
+    s.keypadDispatcher.setDispatchEvents(true);
     s.ended = true;
 }
 

@@ -100,7 +100,7 @@ public:
     void setGLDefaultValues();
     void setGLDefaultsHandler(std::function<void()> handler);
 
-    // Whether a transition is running (touches are off meanwhile).
+    // Whether a transition is running (touches and keys are off meanwhile).
     bool isInTransition() const;
 
     // Destroys the singleton's state (tests): scenes, services, settings back to defaults.

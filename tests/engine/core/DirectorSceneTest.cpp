@@ -238,6 +238,57 @@ TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
     EXPECT_EQ(aLayer->taps, 0);
 }
 
+// Counts the Back presses it gets.
+class BackCounter : public engine::Layer {
+public:
+    static BackCounter* create()
+    {
+        auto* l = new BackCounter();
+        l->init();
+        l->setKeypadEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    void keyBackClicked() override { ++backs; }
+    int backs = 0;
+};
+
+TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
+{
+    // During a fade both scenes are on the stage: one press must not reach both.
+    for (bool push : {false, true}) {
+        SCOPED_TRACE(push ? "push with a fade" : "replace with a fade");
+        auto* a = RecordingScene::create("A");
+        engine::RefPtr<BackCounter> aLayer(BackCounter::create()); // outlives its scene
+        a->addChild(aLayer.get());
+        runScene(a);
+        step();
+        auto* b = RecordingScene::create("B");
+        engine::RefPtr<BackCounter> bLayer(BackCounter::create());
+        b->addChild(bLayer.get());
+        auto* fade = TransitionFade::create(0.2f, b);
+        if (push) director()->pushScene(fade);
+        else director()->replaceScene(fade);
+        engine::KeypadDispatcher* keys = director()->getKeypadDispatcher();
+        keys->dispatchKeypad(engine::KeypadKey::Back); // before the switch: the old scene's own
+        EXPECT_EQ(aLayer->backs, 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            step();
+            EXPECT_FALSE(keys->dispatchKeypad(engine::KeypadKey::Back));
+        }
+        EXPECT_EQ(aLayer->backs, 1);
+        EXPECT_EQ(bLayer->backs, 0);
+
+        advance(0.2f);
+        step(2);
+        EXPECT_TRUE(keys->dispatchKeypad(engine::KeypadKey::Back));
+        EXPECT_EQ(bLayer->backs, 1);
+        EXPECT_EQ(aLayer->backs, 1);
+        director()->end();
+        step();
+    }
+}
+
 TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 {
     runScene(RecordingScene::create("A"));
