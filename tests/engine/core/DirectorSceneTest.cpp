@@ -118,16 +118,40 @@ TEST_F(DirectorScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
-TEST_F(DirectorScenes, SeveralSwitchesInOneFrameShowOnlyTheLast)
+TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
 {
     runScene(RecordingScene::create("A"));
     step();
     take();
-    director()->replaceScene(RecordingScene::create("B"));
-    director()->replaceScene(RecordingScene::create("C"));
+    EXPECT_FALSE(director()->isSceneChangePending());
+    EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
+    EXPECT_TRUE(director()->isSceneChangePending());
+    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("C")));
+    EXPECT_FALSE(director()->pushScene(RecordingScene::create("D")));
+    EXPECT_FALSE(director()->popScene());
     step();
-    // B never runs: it only goes when the pool drains.
-    EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone", "A:dtor", "B:dtor"}));
+    // C and D never run: they only go when the pool drains.
+    EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone", "A:dtor", "C:dtor", "D:dtor"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(director()->isSceneChangePending());
+
+    // The next frame takes a change again; a push then a pop in one frame keeps the push.
+    EXPECT_TRUE(director()->pushScene(RecordingScene::create("E")));
+    EXPECT_FALSE(director()->popScene());
+    step();
+    EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "E:enter", "E:enterDone"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+
+    // While frames are stopped (the app in the background) the first change still waits and wins.
+    director()->stopAnimation();
+    EXPECT_TRUE(director()->popScene());
+    step();
+    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("F")));
+    step();
+    director()->startAnimation();
+    step();
+    EXPECT_EQ(take(), (Log{"F:dtor", "E:exitStart", "E:exit", "E:cleanup", "B:enter", "B:enterDone", "E:dtor"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
 TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
