@@ -355,8 +355,10 @@ bool WK_DisplayScene::savePicture(const std::string& name)
 void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 {
     playButtonSound();
-    // Without a fresh file the album would get whatever an earlier photo left under that name.
-    if (savePicture(getPicturePath())) SHUtilities::save(this);
+    // Without a fresh file the album would get whatever an earlier photo left under that name. The
+    // counter is read once: an album answer arriving meanwhile must not name another file.
+    const std::string name = getPicturePath();
+    if (savePicture(name)) SHUtilities::save(this, name);
 }
 
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
@@ -246,6 +247,39 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
     EXPECT_TRUE(fs::exists(file("1.png")));
     EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("1.png"));
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
+}
+
+// A node that, when drawn, brings the album's answer to an earlier photo (as the platform's thread
+// may at any moment): drawn into a photo, it lands between the photo's file and its album call.
+class AlbumAnswerWhileDrawn : public engine::Node {
+public:
+    static AlbumAnswerWhileDrawn* create()
+    {
+        auto* node = new AlbumAnswerWhileDrawn();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer&, const engine::AffineTransform&) override
+    {
+        if (armed) DDSharers::pictureDidSave(1);
+        armed = false;
+    }
+    bool armed = false;
+};
+
+TEST_F(WK_DisplaySceneTest, AnAlbumAnswerDuringAPhotoStillHandsTheAlbumTheFileJustWritten)
+{
+    build();
+    auto* trap = AlbumAnswerWhileDrawn::create();
+    m_scene->getPictureLayer()->addChild(trap);
+    trap->armed = true;
+    tapNode(m_scene->getCameraItem());
+    EXPECT_FALSE(trap->armed) << "the answer did not come while the photo was drawn";
+    EXPECT_EQ(counter(), 1);
+    ASSERT_TRUE(fs::exists(file("0.png")));
+    EXPECT_FALSE(fs::exists(file("1.png")));
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
 }
 
 TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
