@@ -340,6 +340,7 @@ TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
     EXPECT_EQ(take(), (Log{"A:exit", "B:exitStart", "B:exit", "A:cleanup", "B:cleanup", "C:enter",
                            "C:enterDone", "A:dtor", "B:dtor"}));
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(director()->getKeypadDispatcher()->isDispatchEvents());
     advance(1.0f); // the abandoned transition must not come back
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_EQ(take(), Log{});
