@@ -313,9 +313,14 @@ void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) 
 
 void DrawPenCanvas::setStartNode(engine::Node* node)
 {
+    setStartNode(node, Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+}
+
+void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
+{
     if (!node || !m_pRenderTexture) return;
     m_pRenderTexture->begin();
-    node->setPosition(Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+    node->setPosition(position);
     m_pRenderTexture->visitNode(node);
     m_pRenderTexture->end();
 }

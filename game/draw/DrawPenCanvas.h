@@ -65,6 +65,9 @@ public:
     // Paints `node` once into the main texture, centred on the canvas (the node is moved there,
     // not added). Null does nothing.
     void setStartNode(engine::Node* node);
+    // The same with the node placed at `position` (canvas pixels) instead. A picture whose corner
+    // lands on a whole pixel is copied pixel for pixel.
+    void setStartNode(engine::Node* node, const engine::Vec2& position);
     // Clears both textures to (r, g, b, a), components 0–1.
     void clear(float r, float g, float b, float a);
 

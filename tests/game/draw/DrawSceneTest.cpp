@@ -258,6 +258,61 @@ TEST_F(DrawSceneTest, ASecondVisitStartsFromTheFirstVisitsStrokesAndTheFirstChoi
     EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Color3B{196, 0, 0}));
 }
 
+// Pixels of two images that differ at all.
+int differingPixels(const engine::Image& a, const engine::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    return n;
+}
+
+TEST_F(DrawSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEveryShape)
+{
+    // The host's picture is its 320 × 480 frame. It is centred on the drawing area, except on
+    // windows so tall that it would leave an empty band under it: there it sits on the bottom edge.
+    const struct {
+        engine::Size window;
+        float pictureY;
+    } cases[] = {
+        {{640, 960}, (480 - 97) * 0.5f},
+        {{720, 1280}, (320 * 16 / 9.0f - 97) * 0.5f},
+        {{1080, 2400}, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
+        m_host = RecordingHost();
+        m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 480, {40, 160, 220, 255})));
+        setScreen(c.window);
+        openStudio();
+        EXPECT_NEAR(m_host.background->getPositionY(), c.pictureY, 1e-3f);
+        const engine::Size area = canvas()->getContentSize();
+        EXPECT_EQ(canvas()->getPosition(), Vec2(area.width * 0.5f, area.height * 0.5f))
+            << "the canvas's corner is not on the origin";
+        stroke({{60, 100}, {160, 101}, {260, 100}});
+        pressBack();
+        step();
+        ASSERT_NE(m_host.doodle, nullptr);
+        engine::RefPtr<engine::Image> first(static_cast<engine::RenderTexture*>(m_host.doodle.get())->newImage());
+        // The stroke lies where the host, centring the doodle on the picture, shows it over the picture.
+        const int strokeRow = static_cast<int>(std::lround(100 - c.pictureY + first->getHeight() * 0.5f));
+        EXPECT_TRUE(colorNear(*first, 160, strokeRow, {196, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(*first, 160, strokeRow + 30, kClear, 0));
+        for (int visit = 0; visit < 10; ++visit) {
+            openStudio();
+            pressBack();
+            step();
+        }
+        auto* last = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(differingPixels(*first, *last->newImage()), 0) << "the doodle moved or blurred";
+    }
+}
+
 TEST_F(DrawSceneTest, AHostThatOnlyKeepsAReferenceGetsItsPictureBackStillMoving)
 {
     m_host.reparent = false;

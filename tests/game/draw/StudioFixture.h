@@ -38,6 +38,13 @@ protected:
     // Whole frames covering `seconds` (0.4 s is 24).
     void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f))); }
 
+    // A window of `pixels` with the game's design space: 320 units wide, as tall as its shape makes it.
+    void setScreen(engine::Size pixels)
+    {
+        director()->setFrameSize(pixels);
+        director()->setDesignResolutionSize(320, 320 * pixels.height / pixels.width, engine::ResolutionPolicy::NoBorder);
+    }
+
     // One finger, design units (origin bottom-left).
     engine::TouchDispatcher* touches() const { return director()->getTouchDispatcher(); }
     void press(engine::Vec2 p) { touches()->touchBegan(director()->convertToUI(p)); }
