@@ -45,12 +45,12 @@ protected:
         director()->setDesignResolutionSize(320, 320 * pixels.height / pixels.width, engine::ResolutionPolicy::NoBorder);
     }
 
-    // One finger, design units (origin bottom-left).
+    // Fingers, design units (origin bottom-left); `id` tells them apart.
     engine::TouchDispatcher* touches() const { return director()->getTouchDispatcher(); }
-    void press(engine::Vec2 p) { touches()->touchBegan(director()->convertToUI(p)); }
-    void move(engine::Vec2 p) { touches()->touchMoved(director()->convertToUI(p)); }
-    void release(engine::Vec2 p) { touches()->touchEnded(director()->convertToUI(p)); }
-    void tap(engine::Vec2 p) { press(p); release(p); }
+    void press(engine::Vec2 p, int id = 0) { touches()->touchesBegan({{id, director()->convertToUI(p)}}); }
+    void move(engine::Vec2 p, int id = 0) { touches()->touchesMoved({{id, director()->convertToUI(p)}}); }
+    void release(engine::Vec2 p, int id = 0) { touches()->touchesEnded({{id, director()->convertToUI(p)}}); }
+    void tap(engine::Vec2 p, int id = 0) { press(p, id); release(p, id); }
 
     // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
     static engine::Texture2D* solidTexture(int w, int h, engine::Color4B color)
