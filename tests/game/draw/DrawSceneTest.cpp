@@ -197,6 +197,50 @@ TEST_F(DrawSceneTest, TheEraserAlwaysHasScaleThreeAndIsTheSelectedTool)
     EXPECT_EQ(brush()->getBrushType(), kBrushTypeNormalPen);
 }
 
+TEST_F(DrawSceneTest, AClosingMenuTakesNoMoreChoicesAndAStrokeBegunThenKeepsItsStart)
+{
+    openStudio();
+    // The close button; while the panel slides away, the chalk kind and the slider (still under
+    // the finger that held it) answer nothing, and the top bar and the brush stay the pencil.
+    auto* menu = openMenu<DrawPensMenu>(bar()->getPenButton());
+    ASSERT_NE(menu, nullptr);
+    engine::ControlSlider* slider = menu->getPenWidthSlider();
+    const engine::Size track = slider->getContentSize();
+    press(slider->convertToWorldSpace(Vec2(track.width * 0.25f, track.height * 0.5f)), 1);
+    tapNode(menu->getCloseButton());
+    step(2);
+    tapNode(menu->getPenTypeSegmentedControl()->getChalkPenButton());
+    move(slider->convertToWorldSpace(Vec2(track.width, track.height * 0.5f)), 1);
+    release(slider->convertToWorldSpace(Vec2(track.width, track.height * 0.5f)), 1);
+    pressBack();   // Back reaches the studio, not the closing menu
+    EXPECT_EQ(menu->getDataControl(), studio()->getPenChoices()) << "the closing menu took a choice";
+    EXPECT_EQ(menu->getPenTypeSegmentedControl()->getSelectedIndex(), 0);
+    EXPECT_EQ(bar()->getPenTypeSelectedIndex(), 0) << "the top bar shows another pen";
+    EXPECT_EQ(brush()->getBrushType(), kBrushTypeNormalPen);
+    EXPECT_FLOAT_EQ(brush()->getScale(), studio()->getPenChoices().normalPenWidth);
+    EXPECT_EQ(m_host.finishes, 1);
+    step();
+
+    // A swatch closes the menu; a stroke begun at once, where the panel still is, draws from its
+    // first point with the new colour.
+    m_host = RecordingHost();
+    openStudio();
+    menu = openMenu<DrawPensMenu>(bar()->getPenButton());
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->getDrawPensListLayer()->getAllButtons()[6].get());   // blue
+    step();
+    press({60, 100});
+    for (int x = 70; x <= 160; x += 10) {
+        move({float(x), 100});
+        step();
+    }
+    waitMenuGone();
+    move({260, 100});
+    release({260, 100});
+    for (const int x : {62, 110, 200})
+        EXPECT_TRUE(colorNear(drawing(), x, 100, {0, 120, 255, 255})) << "x " << x;
+}
+
 TEST_F(DrawSceneTest, BackWithAMenuOpenClosesTheMenuAndWithoutOneLeavesWithTheDoodle)
 {
     for (const bool stamps : {false, true}) {
