@@ -355,13 +355,9 @@ void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
 {
     if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp) return;
     for (const engine::Touch* touch : touches) {
+        // A touch that began elsewhere (on a slider that went away, say) is not a stroke.
         Stroke* stroke = strokeOf(touch->getID());
-        if (!stroke) {
-            RenderTexture* aux = freeAux();
-            if (!aux) continue;
-            m_strokes.push_back({touch->getID(), toScene(touch->getPreviousLocationInView()), aux});
-            stroke = &m_strokes.back();
-        }
+        if (!stroke) continue;
         const Vec2 to = toScene(touch->getLocationInView());
         continueStroke(stroke->lastPoint, to, stroke->aux);
         stroke->lastPoint = to;

@@ -49,8 +49,8 @@ public:
 
     // Each new touch starts its stroke with the first stamp.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    // Each touch's stroke runs on from its own last point; a touch whose start this canvas did
-    // not see starts at its previous location. The stamp draws nothing on moves.
+    // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
+    // see draws nothing (it was another handler's). The stamp draws nothing on moves.
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke ends: its aux texture is merged into the main one and cleared. An empty
     // set ends every stroke (and merges the aux texture of touchBeganAtPoint's stroke).

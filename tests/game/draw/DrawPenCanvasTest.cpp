@@ -304,18 +304,18 @@ TEST_F(DrawPenCanvasTest, TheSameBrushTwiceKeepsItsSprites)
     EXPECT_NE(m_canvas->getBrushSprite1(), sprite) << "a new brush builds new sprites";
 }
 
-TEST_F(DrawPenCanvasTest, AMoveWithoutALastPointStartsAtTheTouchsPreviousLocation)
+TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
 {
+    // A finger that held a control which went away (a menu's slider) moves on over the canvas.
     m_canvas->setBrush(normalPen({0, 0, 0}));
-    ASSERT_EQ(m_canvas->getLastPoint(), Vec2());
     auto* touch = new engine::Touch(0, director()->convertToUI({20, 70}));
     touch->autorelease();
     touch->moveTo(director()->convertToUI({80, 70}));
     m_canvas->ccTouchesMoved({touch}, nullptr);
-    EXPECT_EQ(m_canvas->getLastPoint(), Vec2(80, 70));
-    Image& image = main();
-    EXPECT_TRUE(colorNear(image, 20, 70, {0, 0, 0, 255})) << "segment starts at the previous location";
-    EXPECT_TRUE(colorNear(image, 50, 70, {0, 0, 0, 255}));
+    m_canvas->ccTouchesEnded({touch}, nullptr);
+    EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
+    EXPECT_TRUE(colorNear(main(), 20, 70, kClear, 0));
+    EXPECT_TRUE(colorNear(main(), 50, 70, kClear, 0));
 }
 
 TEST_F(DrawPenCanvasTest, TouchesArriveInSceneCoordinates)
