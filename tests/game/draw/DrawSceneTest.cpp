@@ -21,6 +21,8 @@
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
 
+#include <typeinfo>
+
 using engine::Color3B;
 using engine::Color4B;
 using engine::Vec2;
@@ -354,6 +356,74 @@ TEST_F(DrawSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEveryShap
         auto* last = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(differingPixels(*first, *last->newImage()), 0) << "the doodle moved or blurred";
+    }
+}
+
+// The nodes under `root` (not `root` itself) whose drawn box leaves the window, by their frames'
+// or classes' names.
+std::vector<std::string> partsOutside(engine::Node* root, const engine::Size& window)
+{
+    std::vector<std::string> out;
+    std::vector<engine::Node*> nodes(root->getChildren().begin(), root->getChildren().end());
+    while (!nodes.empty()) {
+        engine::Node* node = nodes.back();
+        nodes.pop_back();
+        if (!node->isVisible()) continue;
+        const engine::Size& size = node->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const Vec2 a = node->convertToWorldSpace(Vec2()), b = node->convertToWorldSpace(Vec2(size.width, size.height));
+            const float slack = 0.5f;
+            if (std::min(a.x, b.x) < -slack || std::min(a.y, b.y) < -slack || std::max(a.x, b.x) > window.width + slack ||
+                std::max(a.y, b.y) > window.height + slack)
+                out.push_back(typeid(*node).name());
+        }
+        for (engine::Node* child : node->getChildren()) nodes.push_back(child);
+    }
+    return out;
+}
+
+TEST_F(DrawSceneTest, BothMenusFitEveryWindowAndKeepTheirPlaceWhereTheyFitAlready)
+{
+    // Where the panel is drawn (its picture's centre above the bottom) on the shapes the studio
+    // was drawn for; other shapes only need it inside the window.
+    const struct {
+        engine::Size window;
+        float pensY, stampsY;   // 0: anywhere inside
+    } cases[] = {
+        {{640, 960}, 240 - 35, 240 - 40},
+        {{720, 1280}, 320 * 8 / 9.0f - 35, 320 * 8 / 9.0f - 40},
+        {{768, 1024}, 0, 0},
+        {{800, 1280}, 0, 0},
+        {{1080, 2400}, 0, 0},
+        {{1080, 2520}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
+        m_host = RecordingHost();
+        setScreen(c.window);
+        openStudio();
+        const engine::Size window = director()->getWinSize();
+        auto* pens = openMenu<DrawPensMenu>(bar()->getPenButton());
+        ASSERT_NE(pens, nullptr);
+        EXPECT_EQ(partsOutside(pens, window), std::vector<std::string>()) << "the pens panel leaves the window";
+        if (c.pensY) {
+            EXPECT_NEAR(pens->getBackground()->getPositionY(), c.pensY, 1e-3f);
+            EXPECT_FLOAT_EQ(pens->getBackground()->getScale(), 1.0f);
+        }
+        tapNode(pens->getCloseButton());
+        waitMenuGone();
+        auto* stamps = openMenu<DrawStampsMenu>(bar()->getStampButton());
+        ASSERT_NE(stamps, nullptr);
+        EXPECT_EQ(partsOutside(stamps, window), std::vector<std::string>()) << "the stamps panel leaves the window";
+        if (c.stampsY) {
+            EXPECT_NEAR(stamps->getBackground()->getPositionY(), c.stampsY, 1e-3f);
+        }
+        // The panel still works where it is drawn: a stamp picked by touch.
+        tapNode(stamps->getDrawStampsListLayer()->getAllButtons()[23].get());
+        EXPECT_EQ(studio()->getSelectedStampIndex(), 23);
+        waitMenuGone();
+        pressBack();
+        step();
     }
 }
 
