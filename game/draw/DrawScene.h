@@ -94,16 +94,20 @@ public:
     // The pop layer starts hiding: it is no longer the current one.
     void hidePopLayerCallback(engine::Ref* popLayer);
 
-    // Takes the delegate's picture and centres it on the drawing area.
+    // Takes the delegate's picture and centres it on the drawing area (see pictureCentre).
     void loadBackground();
+    // Where the picture's centre is: the middle of the drawing area, lowered on tall windows so
+    // that the picture's lower edge stays on the scene's bottom edge. The doodle is centred here.
+    engine::Vec2 pictureCentre() const;
     // A new brush from the choices, handed to the canvas.
     void loadBursh();
     // The top bar's tool and pen, and a rebuilt, reconnected pen button.
     void loadTopbarPenButton();
     // The top bar's stamp, and a rebuilt, reconnected stamp button.
     void loadTopbarStampButton();
-    // Renders the canvas into a new render texture of the studio's full size (transparent where
-    // nothing was drawn, centred on the canvas centre) and keeps it as the doodle cover node.
+    // Renders the canvas into a new render texture (transparent where nothing was drawn) and keeps
+    // it as the doodle cover node. It is the studio's width, at least its height (more on tall
+    // windows, to hold the whole canvas), centred on pictureCentre() to the nearest pixel.
     void saveCanvas();
 
     // Registers the canvas (not the layer) as a standard touch delegate, priority 0.
