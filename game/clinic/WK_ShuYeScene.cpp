@@ -333,8 +333,8 @@ void WK_ShuYeScene::actionToolMoveInCallBack(engine::Node* node)
 
 void WK_ShuYeScene::didStartMovingSprite(JXTouchableSprite* sprite)
 {
+    // The fresh-drag flag is the tissue's (held by the layer's touch); a tool's drag leaves it alone.
     moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
-    m_bFreshDrag = true;
 }
 
 void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
@@ -343,7 +343,6 @@ void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
     if (sprite != m_pIcePack || !m_pForeheadMark || !m_pBody) return;
     const Vec2 p = m_pBody->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
     if (!m_pForeheadMark->boundingBox().containsPoint(p)) return;
-    m_bFreshDrag = false;
     sprite->setTouchEnabled(false);
     engine::RefPtr<JXTouchableSprite> keep(sprite);
     sprite->removeFromParentAndCleanup(true);
@@ -358,7 +357,8 @@ void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
 void WK_ShuYeScene::didEndMovingSprite(JXTouchableSprite* sprite)
 {
     sprite->setTouchEnabled(false);
-    if (!m_bFreshDrag || sprite != m_pIcePack) return;
+    // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
+    if (sprite != m_pIcePack || sprite->getParent() != m_pDesk) return;
     const float i = sprite->getContentSize().width;
     sprite->runAction(engine::Sequence::create(
         engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),

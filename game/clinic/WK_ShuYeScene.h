@@ -104,6 +104,7 @@ private:
     JXTouchableSprite* m_pTissue = nullptr;     // child of the desk while it exists
     // The tissue was taken by the touch that is still down (a tissue flying away is not).
     bool m_bTissueInHand = false;
+    // The tissue in hand has wiped nothing yet (the ice pack's drag has no part in it).
     bool m_bFreshDrag = false;
     std::vector<engine::RefPtr<engine::Sprite>> m_obSweatBeads;
 };
