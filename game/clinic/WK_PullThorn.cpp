@@ -144,9 +144,17 @@ engine::Action* pulse(float a, float b)
         engine::Sequence::create(engine::ScaleTo::create(kPulseHalf, a), engine::ScaleTo::create(kPulseHalf, b)));
 }
 
+// The beckoning pulse carries this action tag: a new one replaces the one running (a tool tapped
+// without moving is released without its move having stopped anything).
+constexpr int kPulseTag = 0x7075;
+
 void runPulse(engine::Node* node, float a, float b)
 {
-    if (node) node->runAction(pulse(a, b));
+    if (!node) return;
+    node->stopActionByTag(kPulseTag);
+    engine::Action* action = pulse(a, b);
+    action->setTag(kPulseTag);
+    node->runAction(action);
 }
 
 // The picture, or an empty sprite (size 0, draws nothing) when it is missing, so the layout and the

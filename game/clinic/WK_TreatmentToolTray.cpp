@@ -17,6 +17,9 @@
 
 namespace {
 
+// The tools' beckoning pulse carries this action tag, so that a new one replaces it.
+constexpr int kToolPulseTag = 0x7075;
+
 engine::Action* pulseForever(float half, float high, float low)
 {
     return engine::RepeatForever::create(
@@ -106,7 +109,10 @@ void WK_TreatmentToolTray::makeToolCurrent(int tag)
 void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || tool->getTag() != m_nCurrentTool) return;
-    if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
+    auto* touchable = dynamic_cast<JXTouchableSprite*>(tool);
+    // Made current while a finger holds it: it beckons once it is put down and back home.
+    if (touchable && touchable->isMoving() && touchable->isTouchEnabled()) return;
+    if (touchable) touchable->setTouchEnabled(true);
     runToolPulse(tool);
 }
 
@@ -116,7 +122,10 @@ void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
     const TrayTool* entry = findTool(tool);
     const float high = entry ? entry->pulseHigh : 1.1f;
     const float low = entry ? entry->pulseLow : 1.0f;
-    tool->runAction(pulseForever(kPulseHalf, high, low));
+    tool->stopActionByTag(kToolPulseTag);
+    engine::Action* pulse = pulseForever(kPulseHalf, high, low);
+    pulse->setTag(kToolPulseTag);
+    tool->runAction(pulse);
 }
 
 // ---- tip circle ----

@@ -79,7 +79,8 @@ public:
     static constexpr int kTipCircleZ = 10;
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
-    // ever. Any other tool: nothing. Null: nothing.
+    // ever. Any other tool: nothing. Null: nothing. A current tool that a finger holds is left
+    // alone: it beckons when its return home calls this again.
     virtual void tipToMoveToolAction(engine::Node* tool);
 
     // Stops the tool's actions (pulse, a return under way), sets fresh drag, shows the tip circle
@@ -139,7 +140,7 @@ protected:
     engine::Node* createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent = nullptr);
     // Makes `tag` the current tool and calls tipToMoveToolAction on it.
     void makeToolCurrent(int tag);
-    // The tool's beckoning pulse, for ever (stops nothing else).
+    // The tool's beckoning pulse, for ever; it replaces a pulse already running (stops nothing else).
     void runToolPulse(engine::Node* tool);
     // The tool's position converted through world space into part space; (0, 0) without a part.
     engine::Vec2 toolPositionInPart(const engine::Node* tool) const;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -397,6 +398,50 @@ TEST_F(WK_PullThornTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
     const size_t fingerParts = s().getFinger()->getChildrenCount();
     dragToolTo(plaster, onPlasterTarget(), onPlasterTarget() + Vec2(2, 2));
     EXPECT_EQ(s().getFinger()->getChildrenCount(), fingerParts) << "a second plaster was stuck on";
+}
+
+// A tool tapped without being moved goes on beckoning with the one pulse it had.
+TEST_F(WK_PullThornTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<JXTouchableSprite*()> tool;
+        std::function<Vec2()> grab;
+    };
+    const Case cases[] = {
+        {"pincers", [] {}, [this] { return s().getPincers(); }, [this] { return worldCentre(s().getPincers()); }},
+        {"spray", [this] { pullThorn(); }, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
+        {"tweezers",
+         [this] {
+             pullThorn();
+             spray();
+             wipeAll();
+         },
+         [this] { return s().getTweezers(); }, [this] { return worldCentre(s().getTweezers()); }},
+        {"plaster",
+         [this] {
+             pullThorn();
+             spray();
+             wipeAll();
+             tweezers();
+         },
+         [this] { return s().getPlaster(); }, [this] { return worldCentre(s().getPlaster()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartDirector(640, 960);
+        build();
+        c.before();
+        JXTouchableSprite* tool = c.tool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->numberOfRunningActions(), 1u) << "not beckoning";
+        for (int n = 0; n < 3; ++n) {
+            tap(c.grab(), n);
+            step(5);
+        }
+        EXPECT_EQ(tool->numberOfRunningActions(), 1u);
+    }
 }
 
 TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)
