@@ -744,10 +744,15 @@ void WK_PullThorn::releaseTissue()
 void WK_PullThorn::moveInTool(engine::Node* tissue)
 {
     if (tissue) tissue->removeFromParentAndCleanup(true);
+    // The step is over already: this was a later tissue's flight.
+    if (!isTouchEnabled()) return;
     for (int i = 0; i < kDropCount; ++i) {
         engine::Node* drop = m_pOverlay6->getChildByTag(kFirstDropTag + i);
         if (drop && drop->getOpacity() != 0) return; // another tissue is needed
     }
+    // A tissue taken meanwhile goes out too: with the layer's touches off, its finger's lift would
+    // never reach it.
+    releaseTissue();
     setTouchEnabled(false);
     const engine::Size desk = m_pDesk->getContentSize();
     if (m_pTissueBox) {

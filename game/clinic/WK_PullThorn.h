@@ -78,6 +78,8 @@ public:
     void stopPenshuiSound();
     void afterPourOutWater();
     void removeSp(engine::Node* spray);
+    // A tissue's flight ended: it is removed; once no drop is left (the first time only) a tissue
+    // still in hand goes out too, the layer's touches go off and the tweezers and plaster come in.
     void moveInTool(engine::Node* tissue);
     void setNipperAnimation();
     void moveOutNipper();

@@ -400,6 +400,36 @@ TEST_F(WK_PullThornTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
     EXPECT_EQ(s().getFinger()->getChildrenCount(), fingerParts) << "a second plaster was stuck on";
 }
 
+// The box tapped or held again while the tissue that wiped the last drop flies out: whatever the
+// timing, no tissue stays behind, and the tweezers come once.
+TEST_F(WK_PullThornTest, ASecondTissueTakenWhileTheLastOneFliesOutIsNeverLeftBehind)
+{
+    for (int heldFrames : {0, 1, 10, 30}) {
+        SCOPED_TRACE(::testing::Message() << "second tissue held " << heldFrames << " frames");
+        restartDirector(640, 960);
+        build();
+        pullThorn();
+        spray();
+        const std::vector<Vec2> drops = dropPoints();
+        press({240, 155});
+        Vec2 at(240, 155);
+        for (const Vec2& drop : drops) {
+            for (int i = 1; i <= 30; ++i) move(at + (drop - at) * (static_cast<float>(i) / 30));
+            at = drop;
+        }
+        release(at);
+        step(3);
+        press({240, 155}, 1);
+        step(heldFrames);
+        release({240, 155}, 1);
+        advance(1.5f);
+        EXPECT_EQ(countSprites(s().getDeskLayer(), "tool_zhijin.png"), 0) << "a tissue stayed on the desk";
+        EXPECT_EQ(s().getTissue(), nullptr);
+        EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(96, 160));
+        EXPECT_EQ(s().getTweezers()->numberOfRunningActions(), 1u);
+    }
+}
+
 // A tool tapped without being moved goes on beckoning with the one pulse it had.
 TEST_F(WK_PullThornTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
 {
