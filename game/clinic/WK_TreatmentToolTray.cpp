@@ -53,7 +53,7 @@ engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, 
     sprite->setScale(spec.scale);
     sprite->setTag(spec.tag);
     if (touchable) {
-        touchable->setDelegate(this);
+        touchable->setDelegate(&m_obOwnDrags);
         touchable->setTouchEnabled(spec.touchesOn);
     }
     parent->addChild(sprite, spec.z);
@@ -160,6 +160,32 @@ void WK_TreatmentToolTray::removeTipCircle()
 }
 
 // ---- drags ----
+
+template <class Call>
+void WK_TreatmentToolTray::withOwnFreshDrag(JXTouchableSprite* tool, Call call)
+{
+    // The call may remove the tool from the tray (and from the tree).
+    engine::RefPtr<JXTouchableSprite> keep(tool);
+    if (const TrayTool* entry = findTool(tool)) m_bFreshDrag = entry->freshDrag;
+    call();
+    for (TrayTool& entry : m_obTools)
+        if (entry.node.get() == tool) entry.freshDrag = m_bFreshDrag;
+}
+
+void WK_TreatmentToolTray::OwnDrags::didStartMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didStartMovingSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didMoveSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didMoveSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didEndMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didEndMovingSprite(tool); });
+}
 
 void WK_TreatmentToolTray::didStartMovingSprite(JXTouchableSprite* tool)
 {

@@ -578,6 +578,9 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, AToolHeldWhileItBecomesCurrentPulsesOnceWhenDr
              release(fingerAt(onMask()));
          },
          [this] { advance(0.6f); }},
+        // The dab by the other hand decides nothing for the syringe's drop.
+        {"syringe, held through the whole antiseptic dab", Scene::kSyringeTag, [this] { thirdSetReady(); },
+         [this] { antiseptic(); }},
         {"plaster, taken as the syringe leaves", Scene::kPlasterTag,
          [this] {
              injectionReady();
