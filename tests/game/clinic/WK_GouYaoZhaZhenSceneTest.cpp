@@ -353,6 +353,31 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, TheSprayDroppedBeforeItReachedTheWoundGoesHome
     EXPECT_EQ(plays("shui.mp3"), 0);
 }
 
+// The tissue follows the finger that took it: another finger's moves do not carry it and its lift
+// does not let it go.
+TEST_F(WK_GouYaoZhaZhenSceneTest, ATissueFollowsOnlyTheFingerThatTookIt)
+{
+    build();
+    sprayTheWound();
+    advance(0.6f);
+    const Vec2 box = worldCentre(s().getTissueBox());
+    press(box, 1);
+    JXTouchableSprite* tissue = s().getTissue();
+    ASSERT_NE(tissue, nullptr);
+    // A second finger on the tissue itself, and one beside it.
+    for (Vec2 other : {box, Vec2(40, 300)}) {
+        press(other, 2);
+        move(other + Vec2(2, 2), 2);
+        EXPECT_EQ(worldPosition(tissue), worldPosition(s().getTissueBox())) << "another finger carried the tissue";
+        release(other + Vec2(2, 2), 2);
+        EXPECT_EQ(tissue->numberOfRunningActions(), 0u) << "another finger's lift let the tissue go";
+    }
+    move(box + Vec2(0, 3), 1);
+    EXPECT_LT(distance(worldPosition(tissue), box + Vec2(0, 3)), 0.01f);
+    release(box + Vec2(0, 3), 1);
+    EXPECT_EQ(tissue->numberOfRunningActions(), 1u) << "the tissue does not go back into the box";
+}
+
 TEST_F(WK_GouYaoZhaZhenSceneTest, ATissueLiftedWithoutWipingGoesBackIntoTheBoxWhichKeepsStill)
 {
     build();

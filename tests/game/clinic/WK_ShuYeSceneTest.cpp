@@ -220,6 +220,30 @@ TEST_F(WK_ShuYeSceneTest, TissueWipesTheNoseWhichComesBackLater)
     EXPECT_TRUE(back);
 }
 
+// The tissue follows the finger that took it: another finger's moves do not carry it and its lift
+// does not send it away.
+TEST_F(WK_ShuYeSceneTest, ATissueFollowsOnlyTheFingerThatTookIt)
+{
+    WK_ShuYeScene* scene = infuse(1, 1);
+    frame(0.5f);
+    const Vec2 box = worldCentre(scene->getTissueBox());
+    press(box, 1);
+    JXTouchableSprite* tissue = scene->getTissue();
+    ASSERT_NE(nullptr, tissue);
+    const Vec2 at = tissue->getPosition();
+    press({20, 300}, 2);
+    move(box + Vec2(3, 3), 2);
+    EXPECT_EQ(at, tissue->getPosition()) << "another finger carried the tissue";
+    release(box + Vec2(3, 3), 2);
+    EXPECT_TRUE(tissue->isTouchEnabled()) << "another finger's lift sent the tissue away";
+    frame(0.3f);
+    EXPECT_EQ(tissue, scene->getTissue());
+    move(box + Vec2(0, 3), 1);
+    EXPECT_TRUE(near(tissue->getParent()->convertToNodeSpace(box + Vec2(0, 3)), tissue->getPosition()));
+    release(box + Vec2(0, 3), 1);
+    EXPECT_FALSE(tissue->isTouchEnabled());
+}
+
 TEST_F(WK_ShuYeSceneTest, AFingerTooFastLeavesTheTissueBehind)
 {
     WK_ShuYeScene* scene = infuse(1, 1);
