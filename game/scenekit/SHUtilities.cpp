@@ -94,10 +94,14 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
     return saved;
 }
 
-void SHUtilities::save(engine::Ref*)
+void SHUtilities::save(engine::Ref* sender)
 {
-    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() +
-                                   convertIntToString(DDSharers::pictureCounter()) + ".png");
+    save(sender, convertIntToString(DDSharers::pictureCounter()) + ".png");
+}
+
+void SHUtilities::save(engine::Ref*, const std::string& name)
+{
+    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + name);
 }
 
 void SHUtilities::mail(engine::Ref*)

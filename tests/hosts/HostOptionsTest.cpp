@@ -26,7 +26,6 @@ std::string summary(const std::string& line)
     std::ostringstream out;
     out << (o->headless ? "headless" : "window") << " " << o->width << "x" << o->height;
     if (!o->dataDir.empty()) out << " data=" << o->dataDir;
-    if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
     if (o->seed) out << " seed=" << *o->seed;
     if (!o->scriptFile.empty()) out << " script=" << o->scriptFile;
     if (!o->shotsDir.empty()) out << " shots=" << o->shotsDir;
@@ -36,8 +35,10 @@ std::string summary(const std::string& line)
     if (o->album == AlbumAnswer::Silent) out << " album=silent";
     if (o->demo) out << " demo";
     if (!o->selftestShot.empty()) out << " selftest-shot=" << o->selftestShot;
-    if (o->selftestEscapeAt >= 0) out << " escape-at=" << o->selftestEscapeAt;
-    if (o->selftestExitAnswer) out << " answer=" << (*o->selftestExitAnswer ? "quit" : "stay");
+    if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
+    if (!o->language.empty()) out << " lang=" << o->language;
+    if (o->fullscreen) out << " fullscreen";
+    if (o->kiosk) out << " kiosk";
     return out.str();
 }
 
@@ -53,14 +54,14 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--size 1536X2048 --headless", "headless 1536x2048"},
         {"--headless --data /tmp/d --seed 42 --script s.play --shots out --frames 100 --strict-assets",
          "headless 720x1280 data=/tmp/d seed=42 script=s.play shots=out frames=100 strict"},
-        {"--headless --assets some/dir", "headless 720x1280 assets=some/dir"},
         {"--headless --album fail", "headless 720x1280 album=fail"},
         {"--headless --album silent", "headless 720x1280 album=silent"},
         {"--headless --album ok", "headless 720x1280"},
         {"--demo --frames 0", "window 720x1280 frames=0 demo"},
         {"--seed 4294967295", "window 720x1280 seed=4294967295"},
-        {"--selftest-shot a.png --selftest-escape-at 20 --selftest-exit-answer quit",
-         "window 720x1280 selftest-shot=a.png escape-at=20 answer=quit"},
+        {"--selftest-shot a.png", "window 720x1280 selftest-shot=a.png"},
+        {"--assets /opt/pc --lang ja --fullscreen --kiosk", "window 720x1280 assets=/opt/pc lang=ja fullscreen kiosk"},
+        {"--headless --lang en", "headless 720x1280 lang=en"},
         // mistakes
         {"--size 640", "error: --size wants WxH"},
         {"--size 0x960", "error: --size wants WxH"},
@@ -71,14 +72,14 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--seed -1", "error: --seed wants a non-negative 32-bit integer"},
         {"--seed 4294967296", "error: --seed wants"},
         {"--seed 12abc", "error: --seed wants"},
-        {"--assets", "error: --assets needs a value"},
         {"--frames -5", "error: --frames wants a non-negative integer"},
         {"--headless --album maybe", "error: --album wants ok, fail or silent"},
         {"--script s.play", "error: --script needs --headless"},
         {"--shots out", "error: --shots needs --headless"},
         {"--album fail", "error: --album needs --headless"},
-        {"--selftest-exit-answer perhaps", "error: --selftest-exit-answer wants quit or stay"},
-        {"--fullscreen", "error: unknown option '--fullscreen'"},
+        {"--lang jp", "error: --lang wants en or ja, not 'jp'"},
+        {"--lang", "error: --lang needs a value"},
+        {"--selftest-exit-answer quit", "error: unknown option '--selftest-exit-answer'"},
         {"game.play", "error: unknown option 'game.play'"},
     };
     for (const auto& c : cases) {
