@@ -346,8 +346,7 @@ void WK_DisplayScene::replayClickCallBack(engine::Ref*)
 
 std::string WK_DisplayScene::getPicturePath() const
 {
-    const int counter = engine::UserDefault::getInstance()->getIntegerForKey(DDSharers::kPictureCounterKey, 0);
-    return SHUtilities::convertIntToString(counter) + ".png";
+    return SHUtilities::convertIntToString(DDSharers::pictureCounter()) + ".png";
 }
 
 bool WK_DisplayScene::savePicture(const std::string& name)

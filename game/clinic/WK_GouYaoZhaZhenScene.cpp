@@ -414,6 +414,11 @@ void WK_GouYaoZhaZhenScene::didEndMovingSprite(JXTouchableSprite* tool)
         resume(m_pCleanedWound);
         makeToolCurrent(kBandageRollTag);
         actionToolMoveOutScene(nullptr, tool);
+        if (!getToolByTag(kBandageRollTag)) {
+            // Without the bandage roll its step ends at once: the bandage shows, the last tools come.
+            if (m_pBandage) m_pBandage->setOpacity(255);
+            createThirdToolSets();
+        }
         break;
     case kSwabTweezersTag: finishSwab(tool, {m_pStain1, m_pStain2}); break;
     default: break;

@@ -47,6 +47,9 @@ namespace {
 
 const engine::Size kFrame{320, 480};
 constexpr Vec2 kDeskPosition{0.5f * 320, 0.08f * 480};
+// The size of tool_desk.png: the tools are placed on the desk by fractions of it, so an empty
+// desk that stands in for a missing picture has it too.
+constexpr engine::Size kDeskSize{320, 77};
 
 // Children of the finger, in the order they are added. x is a fraction of the finger's width;
 // y is the finger's height minus `dy` × the height of overlay 1 (or of the picture itself).
@@ -280,6 +283,7 @@ void WK_PullThorn::buildTop()
 void WK_PullThorn::buildDesk()
 {
     m_pDesk = pictureOrPlaceholder("tool_desk.png");
+    if (!m_pDesk->getTexture()) m_pDesk->setContentSize(kDeskSize);
     m_pDesk->setPosition(kDeskPosition);
     m_pDeskLayer->addChild(m_pDesk);
 }
@@ -682,6 +686,14 @@ void WK_PullThorn::afterPourOutWater()
     }
     runPulse(m_pTissueBox, 0.8f, 1);
     setTouchEnabled(true);
+    if (!m_pTissueBox) {
+        // Nothing can wipe the drops: the step ends at once.
+        for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+            drop->stopAllActions();
+            drop->setOpacity(0);
+        }
+        moveInTool(nullptr);
+    }
 }
 
 // ---- step 4: tissues ----
@@ -802,6 +814,14 @@ void WK_PullThorn::moveInTool(engine::Node* tissue)
     if (m_pPlaster)
         m_pPlaster->runAction(
             engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
+    if (!m_pTweezers) {
+        // Without the tweezers their step ends at once: the wound shows cleaned, the plaster beckons.
+        m_bTweezersApplied = true;
+        m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
+        m_pOverlay6->stopAllActions();
+        m_pOverlay6->runAction(engine::FadeOut::create(kFadeSlow));
+        moveOutNipper();
+    }
 }
 
 // ---- step 5: tweezers ----

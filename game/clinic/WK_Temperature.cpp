@@ -151,6 +151,9 @@ void WK_Temperature::buildThermometer()
         m_pThermometer->setTag(kThermometerTag);
         m_pThermometer->setPosition(kThermometerHome);
         m_pToolLayer->addChild(m_pThermometer);
+    } else if (m_pNextItem) {
+        // No temperature can be taken: the step ends at once.
+        m_pNextItem->setVisible(true);
     }
     engine::Sprite* mouth = getMouth();
     if (!mouth || !(m_pThermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;

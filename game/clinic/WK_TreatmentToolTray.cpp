@@ -134,6 +134,14 @@ void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
 engine::Sprite* WK_TreatmentToolTray::createTipCircle(const engine::Vec2& at)
 {
     if (!m_pPart) return nullptr;
+    if (!m_pTargetMask) {
+        // The target's picture is missing: an empty target where the circle points keeps the
+        // step possible.
+        m_pTargetMask = engine::Sprite::create();
+        m_pTargetMask->setContentSize(kStandInTargetSize);
+        m_pTargetMask->setPosition(at);
+        m_pPart->addChild(m_pTargetMask);
+    }
     m_pTipCircle = engine::Sprite::create("tip_yuanquan.png");
     if (!m_pTipCircle) {
         engine::log("treatment tray: missing picture tip_yuanquan.png");

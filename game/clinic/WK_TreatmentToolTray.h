@@ -101,6 +101,8 @@ public:
     // The needle steps: dock slide, push-in stroke, the plaster's turn (seconds, degrees).
     static constexpr float kStepDockSlide = 0.5f, kStepPushIn = 1.0f, kStepPlasterTurnTime = 0.3f, kStepPlasterTurn = 15;
     static constexpr int kTipCircleZ = 10;
+    // The target that stands in, centred on the tip circle, when the scene's mask picture is missing.
+    static constexpr engine::Size kStandInTargetSize {64, 48};
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
     // ever. Any other tool: nothing. Null: nothing. A current tool that a finger holds is left

@@ -96,8 +96,7 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
 
 void SHUtilities::save(engine::Ref* sender)
 {
-    const int counter = engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", 0);
-    save(sender, convertIntToString(counter) + ".png");
+    save(sender, convertIntToString(DDSharers::pictureCounter()) + ".png");
 }
 
 void SHUtilities::save(engine::Ref*, const std::string& name)

@@ -40,6 +40,7 @@ const char* hostUsage()
            "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
            "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
+           "                      or could not read them\n"
            "  --assets DIR        the game's assets (default: $POCKET_CLINIC_ASSETS, else\n"
            "                      ../share/pocket-clinic beside the executable)\n"
            "  --lang en|ja        the language of the texts (default: from LANGUAGE, LC_ALL,\n"
@@ -92,12 +93,6 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.fullscreen = true;
         } else if (a == "--kiosk") {
             o.kiosk = true;
-        } else if (a == "--assets") {
-            if (!value(&o.assetsDir)) return std::nullopt;
-            if (o.assetsDir.empty()) {
-                *error = "--assets needs a directory";
-                return std::nullopt;
-            }
         } else if (a == "--lang") {
             if (!value(&o.language)) return std::nullopt;
             if (o.language != "en" && o.language != "ja") {
@@ -114,6 +109,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(&o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) {
                 *error = "--data needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--assets") {
+            if (!value(&o.assetsDir)) return std::nullopt;
+            if (o.assetsDir.empty()) {
+                *error = "--assets needs a directory";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

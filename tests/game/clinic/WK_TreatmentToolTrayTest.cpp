@@ -407,13 +407,17 @@ TEST_F(WK_TreatmentToolTrayTest, MissingPicturesLeaveTheirNodesOut)
 {
     hidePictures({"tool_desk.png", "ui_advert.png", "next1.png", "tip_yuanquan.png", "tool_bengdai.png"});
     TrayScene& s = build();
-    EXPECT_EQ(s.getDesk(), nullptr);
+    // The tools hang off the desk: an empty desk of the picture's size stands in, drawing nothing.
+    ASSERT_NE(s.getDesk(), nullptr);
+    EXPECT_EQ(s.getDesk()->getTexture(), nullptr);
+    EXPECT_EQ(s.getDesk()->getContentSize(), engine::Size(320, 77));
     EXPECT_EQ(s.getStrip(), nullptr);
-    EXPECT_EQ(s.getNextItem(), nullptr);
+    // The next button shows its pressed picture.
+    ASSERT_NE(s.getNextItem(), nullptr);
     EXPECT_EQ(s.getTipCircle(), nullptr);
     EXPECT_EQ(s.pad, nullptr);
-    EXPECT_FLOAT_EQ(s.getDeskHeight(), 0);
-    EXPECT_EQ(s.getToolHome(kSwab), Vec2(112, 0));
+    EXPECT_FLOAT_EQ(s.getDeskHeight(), 77);
+    EXPECT_EQ(s.getToolHome(kSwab), Vec2(112, 1.2f * 77));
     dragToolTo(s.swab, worldCentre(s.swab), onMask());
     advance(0.6f);
     EXPECT_EQ(s.getCurrentTool(), kPad);
