@@ -31,6 +31,7 @@ enum class CommandKind {
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
     WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
+    Monkey,
 };
 
 struct Command {
@@ -43,7 +44,7 @@ struct Command {
     float hold = 0;          // drag
     float x = 0, y = 0, z = 0; // accel, in g
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting
+    int value = 0;           // set/expect setting; monkey: events
 };
 
 struct Script {

@@ -9,6 +9,7 @@
 #include "hosts/headless/PlayScript.h"
 #include "hosts/headless/PlayTarget.h"
 
+#include <functional>
 #include <string>
 
 namespace pocketclinic::host {
@@ -23,6 +24,9 @@ struct PlayOptions {
     long maxFrames = -1;    // stop after this many frames in all (-1: no limit)
 };
 
+// Plays the `monkey N` command; false, with `why` set, when it found something.
+using MonkeyHook = std::function<bool(const Command&, std::string* why)>;
+
 struct PlayResult {
     enum class Status { Passed, Failed, FrameLimit };
     Status status = Status::Passed;
@@ -35,6 +39,8 @@ public:
     ScriptPlayer(PlayTarget& target, PlayOptions options) : m_target(target), m_options(std::move(options)) {}
 
     PlayResult run(const Script& script);
+    // Without one, `monkey N` fails.
+    void setMonkey(MonkeyHook hook) { m_monkey = std::move(hook); }
     // Runs up to `count` frames outside any script (a run without one); false at the frame limit.
     bool runFrames(long count);
     long framesRun() const { return m_frames; }
@@ -54,6 +60,7 @@ private:
     bool m_fingerDown = false;
     float m_fingerX = 0, m_fingerY = 0;
     std::string m_why; // set by fail()
+    MonkeyHook m_monkey;
 };
 
 } // namespace pocketclinic::host
