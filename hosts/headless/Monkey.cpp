@@ -3,7 +3,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -92,11 +91,6 @@ std::string formatPoint(float x, float y)
 std::string fingerSuffix(int finger)
 {
     return finger == 1 ? std::string() : " finger " + std::to_string(finger);
-}
-
-engine::Vec2 toView(float x, float y)
-{
-    return engine::Director::getInstance()->convertToUI(engine::Vec2(x, y));
 }
 
 bool isGameLayerClass(const std::string& name)
@@ -280,10 +274,9 @@ void Monkey::tap(float x, float y, int finger)
 {
     if (m_fingers[finger - 1].down) release(finger);
     record("tap " + formatPoint(x, y) + fingerSuffix(finger));
-    auto* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->touchesBegan({{finger - 1, toView(x, y)}});
+    m_session.touchBegan(finger, x, y);
     frame();
-    touches->touchesEnded({{finger - 1, toView(x, y)}});
+    m_session.touchEnded(finger, x, y);
     frame();
 }
 
@@ -292,7 +285,7 @@ void Monkey::press(float x, float y, int finger)
     if (m_fingers[finger - 1].down) release(finger);
     record("press " + formatPoint(x, y) + fingerSuffix(finger));
     m_fingers[finger - 1] = {true, x, y};
-    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{finger - 1, toView(x, y)}});
+    m_session.touchBegan(finger, x, y);
     frame();
 }
 
@@ -308,7 +301,7 @@ void Monkey::moveTo(float x, float y, long count, int finger)
         float t = static_cast<float>(i) / static_cast<float>(count);
         f.x = fromX + (x - fromX) * t;
         f.y = fromY + (y - fromY) * t;
-        engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{finger - 1, toView(f.x, f.y)}});
+        m_session.touchMoved(finger, f.x, f.y);
         frame();
     }
 }
@@ -319,7 +312,7 @@ void Monkey::release(int finger)
     if (!f.down) return;
     record("release" + fingerSuffix(finger));
     f.down = false;
-    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{finger - 1, toView(f.x, f.y)}});
+    m_session.touchEnded(finger, f.x, f.y);
     frame();
 }
 
