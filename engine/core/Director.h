@@ -30,13 +30,22 @@ public:
     // First scene, shown at once (onEnter and onEnterTransitionDidFinish before this returns).
     // Ignored while a scene runs.
     void runWithScene(Scene* scene);
+    // One scene change a frame: replace, push and pop take effect at the start of the next frame,
+    // and the first one asked for wins. A later one before that frame (two buttons lifted together,
+    // input while frames are stopped in the background) is refused and logged, and returns false:
+    // the scenes it would have stacked or dropped were all judged against a stack that is about
+    // to change under them.
+    //
     // Takes effect at the start of the next frame: the old scene gets onExit then cleanup, the
     // new one onEnter and onEnterTransitionDidFinish.
-    void replaceScene(Scene* scene);
+    bool replaceScene(Scene* scene);
     // Keeps the running scene (it gets onExit, not cleanup) and shows the new one; next frame.
-    void pushScene(Scene* scene);
+    bool pushScene(Scene* scene);
     // Back to the scene below; the popped one is cleaned up. Popping the last scene ends the run.
-    void popScene();
+    bool popScene();
+    // Whether a replace, push or pop was asked for and waits for the next frame (nothing else can
+    // be asked for until then).
+    bool isSceneChangePending() const;
     Scene* getRunningScene() const;
     // Scenes under the running one, bottom first, then the running one.
     size_t getSceneStackSize() const;
@@ -100,7 +109,7 @@ public:
     void setGLDefaultValues();
     void setGLDefaultsHandler(std::function<void()> handler);
 
-    // Whether a transition is running (touches are off meanwhile).
+    // Whether a transition is running (touches and keys are off meanwhile).
     bool isInTransition() const;
 
     // Destroys the singleton's state (tests): scenes, services, settings back to defaults.
@@ -112,6 +121,8 @@ private:
     // The transition's time is over: the in scene replaces it on the stack, next frame.
     void transitionFinished(TransitionScene* transition);
     void applyPendingScene();
+    // Marks a replace/push/pop as asked for this frame; true (and logged) when one was already.
+    bool refuseSecondChange(const char* what);
     void recomputeDesign();
     struct State;
     std::unique_ptr<State> m_state;

@@ -370,6 +370,9 @@ void WK_DisplayScene::clickDrawButton(engine::Ref*)
     playButtonSound();
     // The push takes effect next frame; a second tap before then would open a second studio.
     if (m_bStudioOpen) return;
+    // Another scene change (Home) came first in this frame and wins; building the studio now would
+    // take the picture out of a scene on its way out.
+    if (engine::Director::getInstance()->isSceneChangePending()) return;
     m_bStudioOpen = true;
     engine::Director::getInstance()->pushScene(TovrelDraw::DrawScene::scene(this));
 }

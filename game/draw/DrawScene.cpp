@@ -87,7 +87,7 @@ void DrawScene::cleanup()
 
 bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
 {
-    m_pDrawDelegate = delegate;
+    DrawScene::setDrawDelegate(delegate);
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);

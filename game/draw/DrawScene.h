@@ -52,8 +52,13 @@ public:
     virtual DrawTopBar* getDrawTopBar() const { return m_pDrawTopBar; }
     virtual void setDrawTopBar(DrawTopBar* bar) { m_pDrawTopBar = bar; }
     virtual DrawSceneDelegate* getDrawDelegate() const { return m_pDrawDelegate; }
-    // Not owned; the host outlives the studio (it stays on the scene stack underneath).
-    virtual void setDrawDelegate(DrawSceneDelegate* delegate) { m_pDrawDelegate = delegate; }
+    // A host that is a counted object (a layer of the scene underneath) is retained until the
+    // studio goes: whatever happens to its scene meanwhile, Back reaches a live host.
+    virtual void setDrawDelegate(DrawSceneDelegate* delegate)
+    {
+        m_pDrawDelegate = delegate;
+        m_pDrawDelegateHolder.reset(dynamic_cast<engine::Ref*>(delegate));
+    }
     virtual engine::Node* getBackgroundNode() const { return m_pBackgroundNode.get(); }
     // Retained.
     virtual void setBackgroundNode(engine::Node* node) { m_pBackgroundNode.reset(node); }
@@ -121,7 +126,8 @@ private:
     void releaseHostPicture();
 
     DrawTopBar* m_pDrawTopBar = nullptr;              // child
-    DrawSceneDelegate* m_pDrawDelegate = nullptr;     // not owned
+    DrawSceneDelegate* m_pDrawDelegate = nullptr;     // a counted host is kept by the holder; any other outlives the studio
+    engine::RefPtr<engine::Ref> m_pDrawDelegateHolder; // the delegate, when it is counted
     int m_nSelectedButtonType = 0;
     DrawPensMenu::DataControl m_obPenChoices;
     int m_nSelectedStampIndex = 0;

@@ -279,6 +279,11 @@ Command parseCommand(LineParser& in)
         } else if (what == "call") {
             c.kind = CommandKind::ExpectCall;
             c.name = in.word("bridge method");
+            c.value = -1;
+            if (!in.atEnd()) {
+                c.value = in.integer("call count");
+                if (c.value < 0) throw BadLine{"call count must not be negative"};
+            }
         } else {
             throw BadLine{"unknown expectation '" + what + "'"};
         }

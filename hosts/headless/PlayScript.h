@@ -46,7 +46,7 @@ struct Command {
     int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
     bool background = false; // move, drag ending in '&': started without waiting for the glide
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting; monkey: events
+    int value = 0;           // set/expect setting; expect call: the count (-1: at least once); monkey: events
 };
 
 struct Script {

@@ -444,3 +444,44 @@ TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 }
 
 } // namespace
+
+TEST_F(WK_DisplaySceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
+{
+    // Home's fade is asked for first and wins: no studio opens over it holding a scene on its way
+    // out, and Back then reaches the scenes that are really there.
+    struct Case {
+        const char* name;
+        bool inBackground; // false: two fingers lifted together
+    };
+    for (const Case& c : {Case{"two fingers", false}, Case{"input in the background", true}}) {
+        SCOPED_TRACE(c.name);
+        restartOn(640, 960);
+        build();
+        engine::Node* picture = m_scene->getPictureNode();
+        const Vec2 home = worldCentre(m_scene->getHomeItem());
+        const Vec2 draw = worldCentre(m_scene->getDrawItem());
+        if (c.inBackground) {
+            director()->stopAnimation();
+            step();
+            tap(home);
+            tap(draw);
+            step();
+            director()->startAnimation();
+        } else {
+            press(home, 0);
+            press(draw, 1);
+            release(home, 0);
+            release(draw, 1);
+        }
+        step();
+        EXPECT_EQ(runningLayer<TovrelDraw::DrawScene>(), nullptr) << "a studio opened over the fade";
+        EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer()) << "the picture left the fading scene";
+        pressBack();
+        waitFade(0.2f);
+        EXPECT_NE(runningLayer<WK_GameStart>(), nullptr);
+        platformCalls().clear();
+        pressBack();
+        EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
+    }
+}
