@@ -739,10 +739,10 @@ bool Monkey::run(long events)
         ++m_report.eventsPerScene[m_scene.empty() ? "(none)" : m_scene];
 
         if (m_scene == m_settledScene) ++m_sameSceneEvents;
-        // Mostly random; a walkthrough step an eighth of the time, its press-move-release runs
+        // Mostly random; a walkthrough step a tenth of the time, its press-move-release runs
         // whole, and a burst of steps when the monkey has been stuck in one scene for long.
         if (m_sameSceneEvents > 60 && m_guidedBurst == 0) m_guidedBurst = 12;
-        bool guided = m_guideHolding || m_guidedBurst > 0 || m_random() % 8 == 0;
+        bool guided = m_guideHolding || m_guidedBurst > 0 || m_random() % 10 == 0;
         if (m_guidedBurst > 0) --m_guidedBurst;
         if (!guided || !guidedStep()) randomEvent();
         if (m_inBackground) foreground();
