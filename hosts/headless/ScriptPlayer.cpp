@@ -260,6 +260,13 @@ bool ScriptPlayer::play(const Command& c)
         if (m_target.writableFileExists(c.name)) return true;
         return fail("no such file in the writable directory");
 
+    case CommandKind::Monkey: {
+        if (!m_monkey) return fail("this player has no monkey");
+        std::string why;
+        if (!m_monkey(c, &why)) return fail(why);
+        return true;
+    }
+
     case CommandKind::ExpectCall: {
         std::vector<std::string> calls = m_target.bridgeCalls();
         long count = std::count(calls.begin(), calls.end(), c.name);

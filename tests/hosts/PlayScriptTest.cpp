@@ -61,6 +61,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
     case CommandKind::ExpectCall: out << "expect-call " << c.name << " " << c.value; break;
+    case CommandKind::Monkey: out << "monkey " << c.value; break;
     }
     return out.str();
 }
@@ -171,6 +172,14 @@ const Case kCases[] = {
     {"expect weather fine", "error: unknown expectation 'weather'"},
     {"expect", "error: missing what to expect"},
     {"tapp 1 2", "error: unknown command 'tapp'"},
+    // random play
+    {"monkey 500", "monkey 500"},
+    {"monkey", "error: missing number of events"},
+    {"monkey -1", "error: must not be negative"},
+    {"monkey 2.5", "error: must be an integer"},
+    // a byte-order mark is not part of the first command
+    {"\xEF\xBB\xBFwait 1", "wait 1"},
+    {"\xEF\xBB\xBF# note", nullptr},
 };
 
 TEST(PlayScript, ParsesEveryCommandShape)
@@ -234,6 +243,9 @@ TEST(PlayScript, UnreadableFileIsAnError)
     ParseError error;
     EXPECT_FALSE(loadScript("/nonexistent/dir/x.play", &error));
     EXPECT_NE(error.message.find("cannot read"), std::string::npos) << error.message;
+    // A directory opens as an empty stream: it must not pass as a script with nothing in it.
+    EXPECT_FALSE(loadScript(::testing::TempDir(), &error));
+    EXPECT_NE(error.message.find("is a directory"), std::string::npos) << error.message;
 }
 
 } // namespace
