@@ -264,6 +264,10 @@ Command parseCommand(LineParser& in)
         } else if (what == "visible" || what == "hidden") {
             c.kind = what == "visible" ? CommandKind::ExpectVisible : CommandKind::ExpectHidden;
             c.place = in.nodePlace("node");
+        } else if (what == "onscreen") {
+            // Visible and wholly inside the window: nothing of it cut by an edge.
+            c.kind = CommandKind::ExpectOnscreen;
+            c.place = in.nodePlace("node");
         } else if (what == "setting") {
             c.kind = CommandKind::ExpectSetting;
             c.name = in.word("setting key");

@@ -250,6 +250,16 @@ bool ScriptPlayer::play(const Command& c)
         return fail("a visible node is there");
     }
 
+    case CommandKind::ExpectOnscreen: {
+        std::optional<NodeLocation> found = m_target.findNode(c.place);
+        if (!found) return fail("there is no such node");
+        if (!found->visible) return fail("the node is hidden");
+        if (found->onScreen) return true;
+        char box[96];
+        std::snprintf(box, sizeof box, "(%g, %g)-(%g, %g)", found->left, found->bottom, found->right, found->top);
+        return fail(std::string("the node reaches out of the window: it covers ") + box);
+    }
+
     case CommandKind::ExpectSetting: {
         int actual = m_target.readSetting(c.name);
         if (actual == c.value) return true;

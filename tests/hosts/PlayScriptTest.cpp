@@ -61,6 +61,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
     case CommandKind::ExpectCall: out << "expect-call " << c.name; break;
+    case CommandKind::ExpectOnscreen: out << "expect-onscreen " << dumpPlace(c.place); break;
     }
     return out.str();
 }
@@ -161,6 +162,9 @@ const Case kCases[] = {
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},
+    {"expect onscreen #202", "expect-onscreen tag(202/0.5,0.5)"},
+    {"expect onscreen @next1.png:2", "expect-onscreen pic(next1.png:2/0.5,0.5)"},
+    {"expect onscreen 10 20", "error: node must be a node"},
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
     {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile"},
