@@ -65,6 +65,7 @@ NodeLocation locate(const engine::Node& node, const Place& place)
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     at.onScreen = at.left >= -kSlack && at.bottom >= -kSlack && at.right <= win.width + kSlack &&
                   at.top <= win.height + kSlack;
+    at.pointOnScreen = at.x >= 0 && at.y >= 0 && at.x <= win.width && at.y <= win.height;
     return at;
 }
 

@@ -18,6 +18,7 @@ struct NodeLocation {
     // The node's content box in the window (design units), and whether the window holds all of it.
     float left = 0, bottom = 0, right = 0, top = 0;
     bool onScreen = true;
+    bool pointOnScreen = true;      // whether the window holds the place's point (x, y)
 };
 
 class PlayTarget {
