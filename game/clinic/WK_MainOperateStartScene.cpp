@@ -95,6 +95,7 @@ bool WK_MainOperateStartScene::init()
         m_pTopStrip->setPosition(0, h);
         SHUtilities::spanWindowWidth(m_pTopStrip);
     }
+    SHUtilities::fitUnderTop(m_pPatientLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
     if ((m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                      menu_selector(WK_MainOperateStartScene::topMenuCallBack)))) {
         m_pNextItem->setTag(kNextTag);

@@ -118,6 +118,7 @@ void WK_Temperature::buildTop()
         m_pTopStrip->setPosition(0, h);
         SHUtilities::spanWindowWidth(m_pTopStrip);
     }
+    SHUtilities::fitUnderTop(m_pBodyLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
     m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_Temperature::toNextScene));
     if (!m_pNextItem) return;

@@ -76,6 +76,19 @@ void SHUtilities::spanWindowWidth(engine::Node* node)
     node->setScaleX(node->getScaleX() * k);
 }
 
+void SHUtilities::fitUnderTop(engine::Node* layer, float contentTop, float topReserve)
+{
+    const engine::Size win = windowSize();
+    if (!layer || !(contentTop > 0) || win.width * kDesignFrame.height <= win.height * kDesignFrame.width * 1.0001f)
+        return;
+    const float s = calculateFitScaleTimes(kDesignFrame);
+    const float room = win.height - s * topReserve;
+    if (s * contentTop <= room) return;
+    const float fitted = room / contentTop;
+    layer->setScale(fitted);
+    layer->setPosition((win.width - fitted * kDesignFrame.width) * 0.5f, 0);
+}
+
 void SHUtilities::moveToWindowRight(engine::Node* node)
 {
     float left, right;

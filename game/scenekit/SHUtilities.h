@@ -46,6 +46,15 @@ public:
     // A node kept against the frame's right edge: moved as far right as the window reaches.
     static void moveToWindowRight(engine::Node* node);
 
+    // The height in the frame that the patients' hair reaches in their full-frame body pictures
+    // (the tallest, Cole's); the top strip's lower edge is 40 units lower.
+    static constexpr float kPatientHairTop = 452;
+    // On a window wider than 2:3, a layer pinned to the bottom whose content reaches `contentTop`
+    // (frame units) is scaled down a little more, and centred, until that top clears the
+    // `topReserve` frame units under the window's top that the top strip covers. On 2:3 and
+    // taller windows (where the top strip moves up out of the way) it is left as it is.
+    static void fitUnderTop(engine::Node* layer, float contentTop, float topReserve);
+
     // One touch of the set (the first), from view coordinates into `node`'s space.
     static engine::Vec2 getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node);
     // Re-inserts `node` under its parent with z-order `z` (with clean-up: its actions stop).
