@@ -156,6 +156,8 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     strip->setAnchorPoint({0, 1});
     strip->setPosition(0, m_obDesignSize.height);
     m_pStripLayer->addChild(strip);
+    SHUtilities::spanWindowWidth(strip);
+    SHUtilities::fitUnderTop(m_pPictureLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(strip).height);
 
     engine::Node* picture = engine::Node::create();
     picture->setAnchorPoint({0.5f, 0.5f});

@@ -266,6 +266,7 @@ void WK_PullThorn::buildTop()
     m_pStrip->setAnchorPoint({0, 1});
     m_pStrip->setPosition(0, m_obDesignSize.height);
     m_pTopLayer->addChild(m_pStrip);
+    SHUtilities::spanWindowWidth(m_pStrip);
 
     m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_PullThorn::toNextScene));
@@ -278,6 +279,7 @@ void WK_PullThorn::buildTop()
     engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
     menu->setPosition(0, 0);
     m_pTopLayer->addChild(menu);
+    SHUtilities::moveToWindowRight(m_pNextItem);
 }
 
 void WK_PullThorn::buildDesk()
@@ -286,6 +288,7 @@ void WK_PullThorn::buildDesk()
     if (!m_pDesk->getTexture()) m_pDesk->setContentSize(kDeskSize);
     m_pDesk->setPosition(kDeskPosition);
     m_pDeskLayer->addChild(m_pDesk);
+    SHUtilities::spanWindowWidth(m_pDesk);
 }
 
 void WK_PullThorn::buildHand()

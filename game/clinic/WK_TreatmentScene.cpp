@@ -62,6 +62,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
         stripHeight = m_pStrip->getContentSize().height;
         m_pStrip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
         m_pStripLayer->addChild(m_pStrip);
+        SHUtilities::spanWindowWidth(m_pStrip);
     } else {
         engine::log("treatment scene: missing picture ui_advert.png");
     }
@@ -77,6 +78,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
         engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
         menu->setPosition(0, 0);
         m_pMenuLayer->addChild(menu);
+        SHUtilities::moveToWindowRight(m_pNextItem);
     } else {
         engine::log("treatment scene: missing picture next1.png");
     }
@@ -90,6 +92,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
     }
     m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
     m_pToolLayer->addChild(m_pDesk, style.deskZ);
+    SHUtilities::spanWindowWidth(m_pDesk);
     return true;
 }
 

@@ -269,6 +269,11 @@ Command parseCommand(LineParser& in)
         } else if (what == "visible" || what == "hidden") {
             c.kind = what == "visible" ? CommandKind::ExpectVisible : CommandKind::ExpectHidden;
             c.place = in.nodePlace("node");
+        } else if (what == "onscreen" || what == "reachable") {
+            // Visible and wholly inside the window (nothing of it cut by an edge), or visible with
+            // the place's point inside the window (where a finger takes a tool lying over an edge).
+            c.kind = what == "onscreen" ? CommandKind::ExpectOnscreen : CommandKind::ExpectReachable;
+            c.place = in.nodePlace("node");
         } else if (what == "setting") {
             c.kind = CommandKind::ExpectSetting;
             c.name = in.word("setting key");

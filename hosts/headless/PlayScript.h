@@ -31,14 +31,14 @@ enum class CommandKind {
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
     WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
-    Monkey,
+    Monkey, ExpectOnscreen, ExpectReachable,
 };
 
 struct Command {
     CommandKind kind = CommandKind::Wait;
     int line = 0;            // 1-based line of the script
     std::string source;      // the line as written, comment stripped
-    Place place;             // tap, press, move, drag (from), expect visible/hidden
+    Place place;             // tap, press, move, drag (from), expect visible/hidden/onscreen/reachable
     Place to;                // drag
     float seconds = 0;       // wait, move, drag, wait-scene
     float hold = 0;          // drag

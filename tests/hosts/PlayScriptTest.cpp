@@ -62,6 +62,8 @@ std::string dumpCommand(const Command& c)
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
     case CommandKind::ExpectCall: out << "expect-call " << c.name << " " << c.value; break;
     case CommandKind::Monkey: out << "monkey " << c.value; break;
+    case CommandKind::ExpectOnscreen: out << "expect-onscreen " << dumpPlace(c.place); break;
+    case CommandKind::ExpectReachable: out << "expect-reachable " << dumpPlace(c.place); break;
     }
     return out.str();
 }
@@ -162,6 +164,10 @@ const Case kCases[] = {
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},
+    {"expect onscreen #202", "expect-onscreen tag(202/0.5,0.5)"},
+    {"expect onscreen @next1.png:2", "expect-onscreen pic(next1.png:2/0.5,0.5)"},
+    {"expect onscreen 10 20", "error: node must be a node"},
+    {"expect reachable #1002/0.97,0.9", "expect-reachable tag(1002/0.97,0.9)"},
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
     {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile -1"},
