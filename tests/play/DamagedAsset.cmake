@@ -58,7 +58,7 @@ endforeach()
 get_filename_component(script_name "${SCRIPT}" NAME)
 file(WRITE "${WORK}/${script_name}" "${kept}")
 
-execute_process(COMMAND "${GAME}" --headless --script "${WORK}/${script_name}" --assets "${WORK}/assets"
+execute_process(COMMAND "${GAME}" --headless --unfinished-frames --script "${WORK}/${script_name}" --assets "${WORK}/assets"
                         --shots "${WORK}/shots" --strict-assets
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
