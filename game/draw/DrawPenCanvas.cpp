@@ -185,6 +185,8 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
         stroke->lastPoint = from;
         moveStroke(*stroke, to);
     } else {
+        m_bReadyCopyFresh = false;
+        m_bLooseAux = true;
         continueStroke(from, to, m_pAuxRenderTexture);
     }
     m_obLastPoint = to;
@@ -196,6 +198,7 @@ void DrawPenCanvas::startStroke(int touchId, const Vec2& point)
     RenderTexture* aux = freeAux();
     if (!aux) return;
     if (m_strokes.empty()) startSegment();
+    m_bReadyCopyFresh = false;
     const int serial = m_pUndoHistory ? m_pUndoHistory->nextSerial() : 0;
     m_strokes.push_back({touchId, point, aux, serial});
     record(DrawUndoEvent::Begin, m_strokes.back(), point, point, false);
@@ -406,7 +409,9 @@ void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Even
 {
     if (touches.empty()) {
         while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
-        mergeAux(m_pAuxRenderTexture);
+        // Moves without a begin drew straight into the first aux texture.
+        if (m_bLooseAux) mergeAux(m_pAuxRenderTexture);
+        m_bLooseAux = false;
         m_obLastPoint = Vec2();
         return;
     }
@@ -428,6 +433,7 @@ void DrawPenCanvas::setStartNode(engine::Node* node)
 void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 {
     if (!node || !m_pRenderTexture) return;
+    m_bReadyCopyFresh = false;
     m_pRenderTexture->begin();
     node->setPosition(position);
     m_pRenderTexture->visitNode(node);
@@ -440,6 +446,14 @@ void DrawPenCanvas::clear(float r, float g, float b, float a)
     if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(r, g, b, a);
     m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
     m_bRecording = false;
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
+}
+
+void DrawPenCanvas::onEnter()
+{
+    Sprite::onEnter();
+    scheduleUpdate();
 }
 
 void DrawPenCanvas::onExit()

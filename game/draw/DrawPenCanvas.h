@@ -105,6 +105,10 @@ public:
     // Continues `history` (an earlier visit's, whose last state this canvas now shows) when it was
     // made for a canvas of this size; otherwise, or for null, starts a new one.
     void setUndoHistory(DrawUndoHistory* history);
+    // While no finger draws, copies the canvas for the next stroke's undo step, so that a stroke
+    // does not copy it when it begins. The canvas does it every frame while on the stage (at most
+    // one copy after each change); a stroke that begins before it has run copies then.
+    void prepareUndoCopy();
 
     // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last
     // point. The inner lines go to the first aux texture.
@@ -121,7 +125,9 @@ public:
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
+    void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
 
 protected:
     DrawPenCanvas() = default;
@@ -179,6 +185,9 @@ private:
     const DrawUndoEvent* m_pReplaying = nullptr;   // the input a replay draws now, else null
     engine::Color3B m_obLastRandomColor;
     unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
+    engine::RefPtr<engine::RenderTexture> m_pReadyCopy;   // prepareUndoCopy's copy of the main texture
+    bool m_bReadyCopyFresh = false;                // it still shows what the main texture shows
+    bool m_bLooseAux = false;                      // touchMovedAtPoint drew without a stroke
 };
 
 } // namespace TovrelDraw

@@ -94,13 +94,20 @@ void DrawPenCanvas::startSegment()
         m_pUndoHistory->giveBack(segments.front().before.get());
         segments.pop_front();
     }
-    RenderTexture* copy = m_pUndoHistory->takeTexture();
-    if (!copy) {
-        // Without a copy nothing before this point could be shown again: start over from here.
-        segments.clear();
-        return;
+    engine::RefPtr<RenderTexture> copy;
+    if (m_pReadyCopy && m_bReadyCopyFresh) {
+        copy = m_pReadyCopy;
+    } else {
+        copy.reset(m_pUndoHistory->takeTexture());
+        if (!copy) {
+            // Without a copy nothing before this point could be shown again: start over from here.
+            segments.clear();
+            return;
+        }
+        copyPixels(copy.get(), m_pRenderTexture);
     }
-    copyPixels(copy, m_pRenderTexture);
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
     segments.push_back({copy, {}, {}});
     m_bRecording = true;
 }
@@ -147,6 +154,17 @@ engine::Color3B DrawPenCanvas::nextRandomColor()
     return m_obLastRandomColor;
 }
 
+void DrawPenCanvas::prepareUndoCopy()
+{
+    if (m_bReadyCopyFresh || !m_strokes.empty() || !m_pUndoHistory || !m_pRenderTexture) return;
+    if (!m_pReadyCopy) m_pReadyCopy.reset(m_pUndoHistory->takeTexture());
+    if (!m_pReadyCopy) return;
+    copyPixels(m_pReadyCopy.get(), m_pRenderTexture);
+    m_bReadyCopyFresh = true;
+}
+
+void DrawPenCanvas::update(float) { prepareUndoCopy(); }
+
 bool DrawPenCanvas::isRunning(int serial) const
 {
     for (const Stroke& stroke : m_strokes)
@@ -161,6 +179,7 @@ bool DrawPenCanvas::canUndo() const { return m_pUndoHistory && m_pUndoHistory->g
 void DrawPenCanvas::undo()
 {
     if (!m_pUndoHistory || !m_pRenderTexture) return;
+    m_bReadyCopyFresh = false;
     auto& segments = m_pUndoHistory->segments();
     // The step that ended last is in the last segment that has an ended step; a later segment
     // can only hold strokes still running.
@@ -261,6 +280,7 @@ void DrawPenCanvas::cleanPage()
         segment.steps.push_back(event.stroke);
         m_bRecording = false;   // one step, taken back by its copy: no inputs to keep
     }
+    m_bReadyCopyFresh = false;
     m_pRenderTexture->clear(0, 0, 0, 0);
     if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(0, 0, 0, 0);
     for (RenderTexture* aux : m_extraAuxTextures) aux->clear(0, 0, 0, 0);
@@ -270,6 +290,9 @@ void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
 {
     finishStrokes();
     m_bRecording = false;
+    // A copy made for the old history's textures belongs with them.
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
     if (history && history->getCanvasSize() == getContentSize())
         m_pUndoHistory.reset(history);
     else
