@@ -386,6 +386,8 @@ void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
         // A finger reported down twice: its old stroke is over.
         endStroke(touch->getID());
         const Vec2 point = toScene(touch->getLocationInView());
+        // A finger put down beside the paper (on the top bar, between its buttons) is no stroke.
+        if (point.x < 0 || point.y < 0 || point.x > m_contentSize.width || point.y > m_contentSize.height) continue;
         const size_t before = m_strokes.size();
         startStroke(touch->getID(), point);
         if (m_strokes.size() != before) m_obLastPoint = point;

@@ -53,7 +53,8 @@ public:
     // nothing (its sprites are not rebuilt). A null brush is ignored.
     virtual void setBrush(Brush* brush);
 
-    // Each new touch starts its stroke with the first stamp.
+    // Each new touch starts its stroke with the first stamp; one that begins outside the canvas
+    // (on the bar above it) draws nothing.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
     // see draws nothing (it was another handler's). The stamp draws nothing on moves.

@@ -368,3 +368,23 @@ TEST_F(DrawPenCanvasUndoTest, TheHistoryGoesOnInTheNextCanvasOfTheSameSize)
     other->setUndoHistory(nullptr);
     EXPECT_NE(other->getUndoHistory(), nullptr);
 }
+
+TEST_F(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurrent)
+{
+    m_canvas->setBrush(normalPen({255, 0, 0}));
+    stroke({{10, 30}, {90, 30}});
+    const Pixels one = main();
+    m_canvas->prepareUndoCopy();   // the frame after the stroke
+    stroke({{10, 70}, {90, 70}});
+    m_canvas->undo();
+    EXPECT_TRUE(samePixels(main(), one));
+
+    // A copy made before the canvas changed again must not be what undo puts back.
+    m_canvas->prepareUndoCopy();
+    engine::Sprite* picture = engine::Sprite::createWithTexture(solidTexture(10, 10, {0, 0, 255, 255}));
+    m_canvas->setStartNode(picture);
+    const Pixels painted = main();
+    stroke({{10, 90}, {90, 90}});
+    m_canvas->undo();
+    EXPECT_TRUE(samePixels(main(), painted));
+}
