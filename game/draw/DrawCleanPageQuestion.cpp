@@ -13,7 +13,7 @@ namespace {
 // The card's size should its picture be missing, and where its parts sit on it (units from its
 // lower-left corner).
 constexpr float kCardWidth = 260, kCardHeight = 190;
-constexpr float kBadgeY = 142;
+constexpr float kBadgeY = 140, kBadgeScale = 1.3f;
 constexpr float kAnswerY = 62, kKeepX = 70, kCleanX = 190;
 // The answers' icons on their normal and their pressed faces.
 constexpr float kAnswerIconScale[2] = {1.0f, 0.92f};
@@ -61,6 +61,7 @@ bool DrawCleanPageQuestion::init()
     // The badge: the clean-page button's own face, so the child sees what was pressed.
     engine::Scale9Sprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
     badge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    badge->setScale(kBadgeScale);
     badge->setPosition(corner + engine::Vec2(kCardWidth * 0.5f * s, kBadgeY * s));
     addChild(badge);
 
