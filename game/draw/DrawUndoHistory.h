@@ -9,7 +9,8 @@
 //
 // At most kMaxSegments copies are kept (the oldest is dropped when a new segment starts), so undo
 // reaches back at least kMaxSegments steps. A copy is one canvas-sized RGBA texture: at 1080 ×
-// 1920 the canvas is 320 × 471 units (one pixel each), 0.6 MB, so a full history holds 6 MB.
+// 1920 the canvas is 320 × 471 units (one pixel each), 0.6 MB, so a full history holds 6 MB; the
+// canvas keeps one more, made ahead in the frame after a stroke (DrawPenCanvas::prepareUndoCopy).
 //
 // The history outlives a studio visit inside the doodle the studio hands back (DrawDoodle), so
 // the next visit of the same game can take back the earlier visit's steps too.
