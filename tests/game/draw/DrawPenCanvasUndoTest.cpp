@@ -388,3 +388,18 @@ TEST_F(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurren
     m_canvas->undo();
     EXPECT_TRUE(samePixels(main(), painted));
 }
+
+TEST_F(DrawPenCanvasUndoTest, TheHistorySurvivesALostContext)
+{
+    m_canvas->setBrush(normalPen({255, 0, 0}));
+    stroke({{10, 30}, {90, 30}});
+    const Pixels one = main();
+    stroke({{10, 70}, {90, 70}});
+    m_canvas->prepareUndoCopy();
+    loseAndRecoverContext();
+    m_canvas->undo();
+    EXPECT_TRUE(samePixels(main(), one));
+    stroke({{50, 10}, {50, 90}});   // drawn from the copy made before the context went
+    m_canvas->undo();
+    EXPECT_TRUE(samePixels(main(), one));
+}
