@@ -68,7 +68,9 @@ TEST_F(DrawSceneUndoTest, EveryTopBarButtonFitsTheBarOnEveryWindowWithoutOverlap
             EXPECT_LE(box.getMaxX(), barBox.getMaxX()) << "button " << i;
             EXPECT_GE(box.getMinY(), barBox.getMinY()) << "button " << i;
             EXPECT_LE(box.getMaxY(), barBox.getMaxY()) << "button " << i;
-            if (i > 0) EXPECT_LE(worldBox(buttons[i - 1]).getMaxX(), box.getMinX()) << "buttons " << i - 1 << " and " << i;
+            if (i > 0) {
+                EXPECT_LE(worldBox(buttons[i - 1]).getMaxX(), box.getMinX()) << "buttons " << i - 1 << " and " << i;
+            }
         }
         pressBack();
         step();
