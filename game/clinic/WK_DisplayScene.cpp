@@ -31,6 +31,7 @@
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/scenekit/SHUtilities.h"
 
 #include <cstdio>
@@ -365,6 +366,11 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    SHParentGate::ask(this, this, callfunc_selector(WK_DisplayScene::sendMail));
+}
+
+void WK_DisplayScene::sendMail()
+{
     if (savePicture("screen.png")) SHUtilities::mail(this);
 }
 

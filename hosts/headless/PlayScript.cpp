@@ -246,8 +246,8 @@ Command parseCommand(LineParser& in)
         } else if (what == "file") {
             c.kind = CommandKind::ExpectFile;
             c.name = in.word("file name");
-        } else if (what == "call") {
-            c.kind = CommandKind::ExpectCall;
+        } else if (what == "call" || what == "no-call") {
+            c.kind = what == "call" ? CommandKind::ExpectCall : CommandKind::ExpectNoCall;
             c.name = in.word("bridge method");
         } else {
             throw BadLine{"unknown expectation '" + what + "'"};

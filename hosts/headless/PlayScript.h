@@ -30,7 +30,7 @@ enum class CommandKind {
     Wait, Tap, Press, Move, Release, Drag,
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
-    WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
+    WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall, ExpectNoCall,
 };
 
 struct Command {

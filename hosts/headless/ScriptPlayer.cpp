@@ -226,6 +226,11 @@ bool ScriptPlayer::play(const Command& c)
         if (std::find(calls.begin(), calls.end(), c.name) != calls.end()) return true;
         return fail("the bridge was asked for " + joinNames(calls));
     }
+    case CommandKind::ExpectNoCall: {
+        std::vector<std::string> calls = m_target.bridgeCalls();
+        if (std::find(calls.begin(), calls.end(), c.name) == calls.end()) return true;
+        return fail("the bridge was asked for " + c.name);
+    }
     }
     return fail("command not implemented");
 }

@@ -50,6 +50,7 @@ std::string dump(const Command& c)
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
     case CommandKind::ExpectCall: out << "expect-call " << c.name; break;
+    case CommandKind::ExpectNoCall: out << "expect-no-call " << c.name; break;
     }
     return out.str();
 }
@@ -133,6 +134,7 @@ const Case kCases[] = {
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
     {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile"},
+    {"expect no-call shareByEmailWithFile", "expect-no-call shareByEmailWithFile"},
     {"expect weather fine", "error: unknown expectation 'weather'"},
     {"expect", "error: missing what to expect"},
     {"tapp 1 2", "error: unknown command 'tapp'"},

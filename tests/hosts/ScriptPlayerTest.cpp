@@ -212,6 +212,8 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
         {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
         {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
+        {"expect no-call showExitConfirmDlg",
+         "t.play:1: expect no-call showExitConfirmDlg: the bridge was asked for showExitConfirmDlg"},
         {"lose-context", "t.play:1: lose-context: no GL context could be made again"},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,7 @@
 #include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/fixtures/DragFixture.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,8 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
 {
     restartOn(720, 1280);
     setPatient(1, 1);
+    // The picture is the point here; the gate has a test of its own below.
+    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     tapNode(m_scene->getEmailItem());
     ASSERT_TRUE(fs::exists(file("screen.png")));
@@ -274,6 +277,39 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     for (const auto& entry : fs::directory_iterator(writableDir()))
         EXPECT_TRUE(entry.path().filename() == "screen.png" || entry.path().filename() == "settings.txt")
             << entry.path();
+}
+
+// Mail goes through the parental gate: nothing is written or sent until a grown-up passes it; a
+// failed stroke sends nothing; the album's photo stays one tap.
+TEST_F(WK_DisplaySceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
+{
+    setPatient(1, 2);
+    build();
+    tapNode(m_scene->getCameraItem());
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+    EXPECT_EQ(SHParentGate::shown(), nullptr);
+
+    platformCalls().clear();
+    tapNode(m_scene->getEmailItem());
+    SHParentGate* gate = SHParentGate::shown();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(platformCalls().empty());
+    EXPECT_FALSE(fs::exists(file("screen.png")));
+    tap(gate->dotCentre(2));
+    advance(1);
+    EXPECT_EQ(SHParentGate::shown(), nullptr);
+    EXPECT_TRUE(platformCalls().empty());
+    EXPECT_FALSE(fs::exists(file("screen.png")));
+
+    tapNode(m_scene->getEmailItem());
+    gate = SHParentGate::shown();
+    ASSERT_NE(gate, nullptr);
+    press(gate->dotCentre(1));
+    move(gate->dotCentre(2));
+    move(gate->dotCentre(3));
+    release(gate->dotCentre(3));
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"shareByEmailWithFile " + file("screen.png")});
+    EXPECT_TRUE(fs::exists(file("screen.png")));
 }
 
 TEST_F(WK_DisplaySceneTest, HomeClearsTheGameAndFadesToTheTitle)
@@ -429,6 +465,8 @@ TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
 TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 {
     engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    // Without its pictures the gate keeps the way out closed; off, mail still works.
+    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     EXPECT_EQ(m_scene->getCameraItem(), nullptr);
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);
