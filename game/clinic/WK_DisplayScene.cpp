@@ -187,6 +187,9 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     initCharacterExpression();
     // The splinter was in the left hand: show the patient the other way round, face and plaster too.
     if (m_nSymptom == 2) m_pBody->setScaleX(-1);
+    // A child who waits is shown the draw button.
+    createGestureHint();
+    hintTap(m_pDrawItem);
     return true;
 }
 
@@ -339,6 +342,7 @@ void WK_DisplayScene::onEnter()
 void WK_DisplayScene::replayClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     GameSharedService* game = GameSharedService::getGameInstance();
     game->m_nCharacter = 0;
     game->m_nSymptom = 0;
@@ -359,6 +363,7 @@ bool WK_DisplayScene::savePicture(const std::string& name)
 void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     // Without a fresh file the album would get whatever an earlier photo left under that name.
     if (savePicture(getPicturePath())) SHUtilities::save(this);
 }
@@ -366,6 +371,7 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     SHParentGate::ask(this, this, callfunc_selector(WK_DisplayScene::sendMail));
 }
 
@@ -377,6 +383,7 @@ void WK_DisplayScene::sendMail()
 void WK_DisplayScene::clickDrawButton(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     // The push takes effect next frame; a second tap before then would open a second studio.
     if (m_bStudioOpen) return;
     m_bStudioOpen = true;

@@ -85,6 +85,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
     } else {
         engine::log("treatment scene: missing picture tool_desk.png");
     }
+    createGestureHint();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/SHParentGate.h"
 #include "game/fixtures/DragFixture.h"
 
@@ -126,16 +127,18 @@ TEST_F(WK_DisplaySceneTest, TheSceneIsAssembledFromItsLayersWithThePictureInTheM
         build();
         WK_DisplayScene& s = *m_scene;
         const std::vector<engine::Node*> order = {&s, s.getBgLayer(), s.getPictureLayer(), s.getButtonsLayer(),
-                                                  s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer()};
+                                                  s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer(),
+                                                  s.getGestureHint()};
         ASSERT_EQ(director()->getRunningScene()->getChildren().size(), order.size()) << screen.name;
         std::vector<engine::Node*> children = director()->getRunningScene()->getChildren();
         std::vector<int> zs;
         for (engine::Node* child : children) zs.push_back(child->getZOrder());
         // Children are kept in z-order: the order of arrival among equal z.
         EXPECT_EQ(children, (std::vector<engine::Node*>{&s, s.getBgLayer(), s.getPictureLayer(), s.getStarsLayer(),
-                                                        s.getButtonsLayer(), s.getDrawButtonLayer(), s.getStripLayer()}))
+                                                        s.getButtonsLayer(), s.getDrawButtonLayer(), s.getStripLayer(),
+                                                        s.getGestureHint()}))
             << screen.name;
-        EXPECT_EQ(zs, (std::vector<int>{0, 0, 0, 2, 3, 3, 10})) << screen.name;
+        EXPECT_EQ(zs, (std::vector<int>{0, 0, 0, 2, 3, 3, 10, SHGestureHint::kZOrder})) << screen.name;
         EXPECT_EQ(s.getPictureLayer()->getPosition(), Vec2(0, 0)) << screen.name;
         EXPECT_NEAR(s.getStripLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
 

@@ -11,6 +11,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"
 #include "game/clinic/WK_Temperature.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/JXImageLabelSprite.h"
 #include "game/scenekit/SHBgLayer.h"
 
@@ -79,14 +80,16 @@ TEST_F(WK_TemperatureTest, SceneIsBackgroundLayerBodyToolsAndTop)
     WK_Temperature* scene = measure(1);
     ASSERT_NE(nullptr, scene);
     const auto& children = scene->getParent()->getChildren();
-    ASSERT_EQ(5u, children.size());
+    ASSERT_EQ(6u, children.size());
+    EXPECT_EQ(scene->getGestureHint(), children[5]); // over everything
+    EXPECT_EQ(SHGestureHint::kZOrder, children[5]->getZOrder());
     EXPECT_EQ(scene->getBgLayer(), children[0]);
     EXPECT_EQ("bg_kanbing_end_start.png", pictureOf(scene->getBgLayer()->getBackgroundSprite()));
     EXPECT_EQ(scene, children[1]);
     EXPECT_EQ(scene->getBodyLayer(), children[2]);
     EXPECT_EQ(scene->getToolLayer(), children[3]);
     EXPECT_EQ(scene->getTopLayer(), children[4]);
-    for (engine::Node* child : children) EXPECT_EQ(0, child->getZOrder());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(0, children[i]->getZOrder());
 
     engine::Sprite* body = scene->getBody();
     ASSERT_NE(nullptr, body);
