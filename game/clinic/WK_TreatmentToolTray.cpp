@@ -18,6 +18,9 @@
 
 namespace {
 
+// The tools' beckoning pulse carries this action tag, so that a new one replaces it.
+constexpr int kToolPulseTag = 0x7075;
+
 engine::Action* pulseForever(float half, float high, float low)
 {
     return engine::RepeatForever::create(
@@ -51,7 +54,7 @@ engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, 
     sprite->setScale(spec.scale);
     sprite->setTag(spec.tag);
     if (touchable) {
-        touchable->setDelegate(this);
+        touchable->setDelegate(&m_obOwnDrags);
         touchable->setTouchEnabled(spec.touchesOn);
     }
     parent->addChild(sprite, spec.z);
@@ -107,7 +110,10 @@ void WK_TreatmentToolTray::makeToolCurrent(int tag)
 void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || tool->getTag() != m_nCurrentTool) return;
-    if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
+    auto* touchable = dynamic_cast<JXTouchableSprite*>(tool);
+    // Made current while a finger holds it: it beckons once it is put down and back home.
+    if (touchable && touchable->isMoving() && touchable->isTouchEnabled()) return;
+    if (touchable) touchable->setTouchEnabled(true);
     runToolPulse(tool);
     // A new current tool is progress; the same tool back home after a drop elsewhere is not.
     SHGestureHint* hint = getGestureHint();
@@ -123,7 +129,10 @@ void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
     const TrayTool* entry = findTool(tool);
     const float high = entry ? entry->pulseHigh : 1.1f;
     const float low = entry ? entry->pulseLow : 1.0f;
-    tool->runAction(pulseForever(kPulseHalf, high, low));
+    tool->stopActionByTag(kToolPulseTag);
+    engine::Action* pulse = pulseForever(kPulseHalf, high, low);
+    pulse->setTag(kToolPulseTag);
+    tool->runAction(pulse);
 }
 
 // ---- tip circle ----
@@ -158,6 +167,32 @@ void WK_TreatmentToolTray::removeTipCircle()
 }
 
 // ---- drags ----
+
+template <class Call>
+void WK_TreatmentToolTray::withOwnFreshDrag(JXTouchableSprite* tool, Call call)
+{
+    // The call may remove the tool from the tray (and from the tree).
+    engine::RefPtr<JXTouchableSprite> keep(tool);
+    if (const TrayTool* entry = findTool(tool)) m_bFreshDrag = entry->freshDrag;
+    call();
+    for (TrayTool& entry : m_obTools)
+        if (entry.node.get() == tool) entry.freshDrag = m_bFreshDrag;
+}
+
+void WK_TreatmentToolTray::OwnDrags::didStartMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didStartMovingSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didMoveSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didMoveSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didEndMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didEndMovingSprite(tool); });
+}
 
 void WK_TreatmentToolTray::didStartMovingSprite(JXTouchableSprite* tool)
 {

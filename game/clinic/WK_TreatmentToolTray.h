@@ -20,8 +20,11 @@
 //   toolDidLeaveScene(tool):  makeToolCurrent(next tag); the tray then removes the tool.
 //   the last tool's callback: actionToolAllEndCallBack(node) shows the next button.
 //   createNextScene():   the following scene.
-// Tools are JXTouchableSprites with this scene as delegate (plain sprites where the scene's table says so);
-// the tray keeps each tool's home and pulse by tag. Everything runs on the engine's thread.
+// Tools are JXTouchableSprites whose drags reach this scene's three drag calls (plain sprites where
+// the scene's table says so); the tray keeps each tool's home, pulse and fresh-drag flag. Each
+// tool's drag is its own: during a drag call m_bFreshDrag is the flag of the tool being dragged,
+// so with two hands on the tray one tool's drag never decides the other's drop. Everything runs
+// on the engine's thread.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -79,7 +82,8 @@ public:
     static constexpr int kTipCircleZ = 10;
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
-    // ever. Any other tool: nothing. Null: nothing.
+    // ever. Any other tool: nothing. Null: nothing. A current tool that a finger holds is left
+    // alone: it beckons when its return home calls this again.
     virtual void tipToMoveToolAction(engine::Node* tool);
 
     // Stops the tool's actions (pulse, a return under way), sets fresh drag, shows the tip circle
@@ -139,7 +143,7 @@ protected:
     engine::Node* createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent = nullptr);
     // Makes `tag` the current tool and calls tipToMoveToolAction on it.
     void makeToolCurrent(int tag);
-    // The tool's beckoning pulse, for ever (stops nothing else).
+    // The tool's beckoning pulse, for ever; it replaces a pulse already running (stops nothing else).
     void runToolPulse(engine::Node* tool);
     // The tool's position converted through world space into part space; (0, 0) without a part.
     engine::Vec2 toolPositionInPart(const engine::Node* tool) const;
@@ -165,7 +169,9 @@ protected:
     void removeTool(engine::Node* tool);
 
     int32_t m_nCurrentTool = 0;
-    // Set when any drag of a tool starts; cleared when the dragged current tool reaches its target.
+    // Set when a drag of a tool starts; cleared when the dragged current tool reaches its target.
+    // Each tray tool has a flag of its own: a drag call finds it here, and what it leaves here is
+    // kept for that tool (between calls it holds the last dragged tool's flag).
     bool m_bFreshDrag = false;
     // The current swab's effect has been started (from then on paused and resumed, never restarted).
     bool m_bEffectStarted = false;
@@ -179,11 +185,28 @@ private:
         engine::RefPtr<engine::Node> node; // held so a stale tag never reaches a freed node
         engine::Vec2 home;
         float pulseHigh, pulseLow;
+        bool freshDrag = false;
     };
+    // The tray tools' delegate: passes each drag call on to the scene with the tool's own
+    // fresh-drag flag in m_bFreshDrag, and keeps what the call leaves there. A member of the
+    // scene, so it lives exactly as long as the scene the tools call.
+    class OwnDrags final : public JXTouchableSpriteDelegate {
+    public:
+        explicit OwnDrags(WK_TreatmentToolTray& tray) : m_tray(tray) {}
+        void didStartMovingSprite(JXTouchableSprite* tool) override;
+        void didMoveSprite(JXTouchableSprite* tool) override;
+        void didEndMovingSprite(JXTouchableSprite* tool) override;
+
+    private:
+        WK_TreatmentToolTray& m_tray;
+    };
+    template <class Call>
+    void withOwnFreshDrag(JXTouchableSprite* tool, Call call);
     const TrayTool* findTool(int tag) const;
     const TrayTool* findTool(const engine::Node* node) const;
     void toolReturnedHome(engine::Node* tool);
     void toolLeftScene(engine::Node* tool);
 
     std::vector<TrayTool> m_obTools;
+    OwnDrags m_obOwnDrags{*this};
 };

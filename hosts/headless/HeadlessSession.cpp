@@ -60,19 +60,19 @@ void HeadlessSession::runFrame()
     if (m_context) m_context->swapBuffers();
 }
 
-void HeadlessSession::touchBegan(float x, float y)
+void HeadlessSession::touchBegan(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchBegan(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{finger - 1, toView(x, y)}});
 }
 
-void HeadlessSession::touchMoved(float x, float y)
+void HeadlessSession::touchMoved(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchMoved(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{finger - 1, toView(x, y)}});
 }
 
-void HeadlessSession::touchEnded(float x, float y)
+void HeadlessSession::touchEnded(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchEnded(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{finger - 1, toView(x, y)}});
 }
 
 void HeadlessSession::accelerate(float x, float y, float z)

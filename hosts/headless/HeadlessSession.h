@@ -25,9 +25,9 @@ public:
     EngineSession& engine() { return *m_session; }
 
     void runFrame() override;
-    void touchBegan(float x, float y) override;
-    void touchMoved(float x, float y) override;
-    void touchEnded(float x, float y) override;
+    void touchBegan(int finger, float x, float y) override;
+    void touchMoved(int finger, float x, float y) override;
+    void touchEnded(int finger, float x, float y) override;
     void accelerate(float x, float y, float z) override;
     void keyBack() override;
     void keyMenu() override;

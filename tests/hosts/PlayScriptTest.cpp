@@ -21,8 +21,19 @@ std::string dumpPlace(const Place& p)
     return out.str();
 }
 
-// A parsed command as one line: kind and the fields that kind uses.
+std::string dumpCommand(const Command& c);
+
+// A parsed command as one line: kind and the fields that kind uses; a touch command on another
+// finger than the first, or started in the background, ends in " f2", " &".
 std::string dump(const Command& c)
+{
+    std::string out = dumpCommand(c);
+    if (c.finger != 1) out += " f" + std::to_string(c.finger);
+    if (c.background) out += " &";
+    return out;
+}
+
+std::string dumpCommand(const Command& c)
 {
     std::ostringstream out;
     switch (c.kind) {
@@ -106,6 +117,26 @@ const Case kCases[] = {
     {"drag @tool.png/0.5,0.9 10 20 0.25", "drag pic(tool.png:1/0.5,0.9) pt(10,20) 0.25 0"},
     {"drag @tool.png", "error: missing end place"},
     {"drag 1 2 3 4 0.5 1 9", "error: unexpected '9'"},
+    // other fingers, and glides started without waiting
+    {"press @tool_a.png finger 2", "press pic(tool_a.png:1/0.5,0.5) f2"},
+    {"tap 1 2 finger 5", "tap pt(1,2) f5"},
+    {"release finger 2", "release f2"},
+    {"move 100 200 0.5 finger 2 &", "move pt(100,200) 0.5 f2 &"},
+    {"move 100 200 finger 3", "move pt(100,200) 0.3 f3"},
+    {"move 100 200 &", "move pt(100,200) 0.3 &"},
+    {"drag @tissue.png 200 150 0.2 finger 1", "drag pic(tissue.png:1/0.5,0.5) pt(200,150) 0.2 0"},
+    {"drag 1 2 3 4 0.2 1 finger 4 &", "drag pt(1,2) pt(3,4) 0.2 1 f4 &"},
+    {"drag 1 2 3 4 finger 2", "drag pt(1,2) pt(3,4) 0.5 0 f2"},
+    {"drag 1 2 3 4 &", "drag pt(1,2) pt(3,4) 0.5 0 &"},
+    {"tap 1 2 finger 0", "error: finger must be 1 to 5, not 0"},
+    {"tap 1 2 finger 6", "error: finger must be 1 to 5, not 6"},
+    {"tap 1 2 finger", "error: missing finger number"},
+    {"tap 1 2 finger two", "error: finger number must be an integer"},
+    {"press 1 2 &", "error: only move and drag can end in '&'"},
+    {"release &", "error: only move and drag can end in '&'"},
+    {"move 1 2 & finger 2", "error: unexpected 'finger'"},
+    {"move 1 2 0.5 & 3", "error: unexpected '3'"},
+    {"drag 1 2 finger 2 3 4", "error: x must be a number, not 'finger'"},
     // device
     {"accel 0 0 -1", "accel 0 0 -1"},
     {"accel 0 0", "error: missing z"},
