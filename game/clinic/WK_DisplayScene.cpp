@@ -364,8 +364,10 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 {
     playButtonSound();
     hintProgress();
-    // Without a fresh file the album would get whatever an earlier photo left under that name.
-    if (savePicture(getPicturePath())) SHUtilities::save(this);
+    // Without a fresh file the album would get whatever an earlier photo left under that name. The
+    // counter is read once: an album answer arriving meanwhile must not name another file.
+    const std::string name = getPicturePath();
+    if (savePicture(name)) SHUtilities::save(this, name);
 }
 
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
@@ -386,6 +388,9 @@ void WK_DisplayScene::clickDrawButton(engine::Ref*)
     hintProgress();
     // The push takes effect next frame; a second tap before then would open a second studio.
     if (m_bStudioOpen) return;
+    // Another scene change (Home) came first in this frame and wins; building the studio now would
+    // take the picture out of a scene on its way out.
+    if (engine::Director::getInstance()->isSceneChangePending()) return;
     m_bStudioOpen = true;
     engine::Director::getInstance()->pushScene(TovrelDraw::DrawScene::scene(this));
 }

@@ -48,10 +48,13 @@ const char* hostUsage()
            "  --kiosk             for schools and small children: leaving only through the exit\n"
            "                      question, no mail, no more apps\n"
            "  --headless          no window: play on an offscreen context\n"
+           "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
+           "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
+           "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
            "  --version, --help\n";
 }
 
@@ -147,6 +150,17 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 *error = "--album wants ok, fail or silent, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--stats") {
+            if (!value(&o.statsFile)) return std::nullopt;
+            if (o.statsFile.empty()) {
+                *error = "--stats needs a file";
+                return std::nullopt;
+            }
+        } else if (a == "--stats-replay") {
+            o.statsReplay = true;
+        } else if (a == "--unfinished-frames") {
+            markHeadless();
+            o.finishFrames = false;
         } else if (a == "--selftest-shot") {
             if (!value(&o.selftestShot)) return std::nullopt;
         } else {

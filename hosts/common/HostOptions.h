@@ -27,6 +27,9 @@ struct HostOptions {
     std::string language;             // "en" or "ja"; empty: from the locale environment
     bool fullscreen = false;          // desktop: start fullscreen (F11 toggles)
     bool kiosk = false;               // desktop: quitting only through the exit question; no mail, no more apps
+    std::string statsFile;            // the frame report; empty: none
+    bool statsReplay = false;         // the report replays a frame of each scene as bare GL
+    bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends

@@ -16,6 +16,7 @@
 #include "game/app/SHLanguages.h"
 #include "game/app/SoundSwitch.h"
 #include "hosts/common/EngineSession.h"
+#include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
 #include "hosts/desktop/DesktopServices.h"
 #include "hosts/desktop/MouseShake.h"
@@ -63,6 +64,12 @@ public:
 
             deliverSample();
             m_session.runFrame(dt);
+            if (m_report) {
+                // The report's GPU time: until this frame's GL work is done, before the swap waits
+                // for the display.
+                glFinish();
+                m_report->frameDone();
+            }
             if (!m_options.selftestShot.empty()) m_lastShot.reset(m_context.readWindowPixels());
             m_context.swapBuffers();
 
@@ -70,6 +77,9 @@ public:
             pace(now, frequency);
         }
     }
+
+    // Not owned; set for --stats, cleared before the report goes.
+    void setFrameReport(FrameReport* report) { m_report = report; }
 
     // Writes the last frame read back for --selftest-shot; false when there is none or it fails.
     bool saveSelftestShot() const
@@ -283,6 +293,7 @@ private:
     bool m_fingerDown = false;
     bool m_background = false;
     bool m_quit = false;
+    FrameReport* m_report = nullptr;
 };
 
 // The window's icon, from the game's own icon picture; without it the window has none.
@@ -346,7 +357,25 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                 status = 1;
             } else {
                 DesktopLoop loop(options, *context, session, services);
-                loop.run();
+                std::unique_ptr<FrameReport> report;
+                if (!options.statsFile.empty()) {
+                    report = std::make_unique<FrameReport>(options.statsFile, double(drawable.width) * drawable.height);
+                    report->setReplays(options.statsReplay);
+                    if (!report->open(&error)) {
+                        std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
+                        report.reset();
+                        status = 1;
+                    } else {
+                        engine::Director::getInstance()->setFrameObserver(report.get());
+                        loop.setFrameReport(report.get());
+                    }
+                }
+                if (status == 0) loop.run();
+                if (report) {
+                    engine::Director::getInstance()->setFrameObserver(nullptr);
+                    loop.setFrameReport(nullptr);
+                    report->finish();
+                }
                 engine::log("quit after %ld frames", session.frames());
                 if (!loop.saveSelftestShot()) {
                     std::fprintf(stderr, "pocket-clinic: cannot write %s\n", options.selftestShot.c_str());

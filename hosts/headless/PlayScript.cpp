@@ -271,9 +271,14 @@ Command parseCommand(LineParser& in)
         } else if (what == "file") {
             c.kind = CommandKind::ExpectFile;
             c.name = in.word("file name");
-        } else if (what == "call" || what == "no-call") {
-            c.kind = what == "call" ? CommandKind::ExpectCall : CommandKind::ExpectNoCall;
+        } else if (what == "call") {
+            c.kind = CommandKind::ExpectCall;
             c.name = in.word("bridge method");
+            c.value = -1;
+            if (!in.atEnd()) {
+                c.value = in.integer("call count");
+                if (c.value < 0) throw BadLine{"call count must not be negative"};
+            }
         } else {
             throw BadLine{"unknown expectation '" + what + "'"};
         }

@@ -30,7 +30,7 @@ enum class CommandKind {
     Wait, Tap, Press, Move, Release, Drag,
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
-    WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall, ExpectNoCall,
+    WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
 };
 
 struct Command {
@@ -45,7 +45,7 @@ struct Command {
     int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
     bool background = false; // move, drag ending in '&': started without waiting for the glide
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting
+    int value = 0;           // set/expect setting; expect call: the count (-1: at least once)
 };
 
 struct Script {

@@ -262,13 +262,10 @@ bool ScriptPlayer::play(const Command& c)
 
     case CommandKind::ExpectCall: {
         std::vector<std::string> calls = m_target.bridgeCalls();
-        if (std::find(calls.begin(), calls.end(), c.name) != calls.end()) return true;
-        return fail("the bridge was asked for " + joinNames(calls));
-    }
-    case CommandKind::ExpectNoCall: {
-        std::vector<std::string> calls = m_target.bridgeCalls();
-        if (std::find(calls.begin(), calls.end(), c.name) == calls.end()) return true;
-        return fail("the bridge was asked for " + c.name);
+        long count = std::count(calls.begin(), calls.end(), c.name);
+        if (c.value < 0 ? count > 0 : count == c.value) return true;
+        if (c.value < 0) return fail("the bridge was asked for " + joinNames(calls));
+        return fail("asked " + std::to_string(count) + " times; the bridge was asked for " + joinNames(calls));
     }
     }
     return fail("command not implemented");

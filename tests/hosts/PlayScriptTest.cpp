@@ -60,8 +60,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::ExpectHidden: out << "expect-hidden " << dumpPlace(c.place); break;
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
-    case CommandKind::ExpectCall: out << "expect-call " << c.name; break;
-    case CommandKind::ExpectNoCall: out << "expect-no-call " << c.name; break;
+    case CommandKind::ExpectCall: out << "expect-call " << c.name << " " << c.value; break;
     }
     return out.str();
 }
@@ -164,8 +163,11 @@ const Case kCases[] = {
     {"expect visible 10 20", "error: node must be a node"},
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
-    {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile"},
-    {"expect no-call shareByEmailWithFile", "expect-no-call shareByEmailWithFile"},
+    {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile -1"},
+    {"expect call showExitConfirmDlg 1", "expect-call showExitConfirmDlg 1"},
+    {"expect call showExitConfirmDlg 0", "expect-call showExitConfirmDlg 0"},
+    {"expect call showExitConfirmDlg -1", "error: call count must not be negative"},
+    {"expect call showExitConfirmDlg once", "error: call count must be an integer"},
     {"expect weather fine", "error: unknown expectation 'weather'"},
     {"expect", "error: missing what to expect"},
     {"tapp 1 2", "error: unknown command 'tapp'"},

@@ -254,8 +254,9 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
         {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
         {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
-        {"expect no-call showExitConfirmDlg",
-         "t.play:1: expect no-call showExitConfirmDlg: the bridge was asked for showExitConfirmDlg"},
+        {"expect call showExitConfirmDlg 2",
+         "t.play:1: expect call showExitConfirmDlg 2: asked 1 times; the bridge was asked for showExitConfirmDlg"},
+        {"expect call showMoreApp 1", "t.play:1: expect call showMoreApp 1: asked 0 times; the bridge was asked for showExitConfirmDlg"},
         {"lose-context", "t.play:1: lose-context: no GL context could be made again"},
     };
     for (const auto& c : cases) {
@@ -281,7 +282,8 @@ TEST(ScriptPlayer, ExpectationsThatHoldPass)
     target.calls = {"showLoadingIndicator", "saveToAlbumWithFile"};
     PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect hidden #9\n"
                                      "expect hidden @gone.png\nexpect setting CAKE_PICTURE 2\nexpect setting Other 0\n"
-                                     "expect file 1.png\nexpect call saveToAlbumWithFile");
+                                     "expect file 1.png\nexpect call saveToAlbumWithFile\n"
+                                     "expect call saveToAlbumWithFile 1\nexpect call showMoreApp 0");
     EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
 }
 
