@@ -1,6 +1,7 @@
 // The splinter-removal scene played step by step with real touches and accelerometer samples, on
 // pictures of known sizes: what the player sees after each step, and the edge cases of each step.
 #include "game/clinic/WK_PullThorn.h"
+#include "game/scenekit/SHGestureHint.h"
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
@@ -131,9 +132,9 @@ TEST_F(WK_PullThornTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
         restartDirector(screen.pixels.width, screen.pixels.height);
         build();
         engine::Scene* scene = director()->getRunningScene();
-        ASSERT_EQ(scene->getChildrenCount(), 6u) << screen.name;
+        ASSERT_EQ(scene->getChildrenCount(), 7u) << screen.name;
         const std::vector<engine::Node*> expected = {s().getBgLayer(), &s(), s().getHandLayer(), s().getDeskLayer(),
-                                                     s().getTopLayer(), s().getHintLayer()};
+                                                     s().getTopLayer(), s().getHintLayer(), s().getGestureHint()};
         EXPECT_EQ(scene->getChildren(), expected) << screen.name;
         EXPECT_EQ(s().getHintLayer()->getZOrder(), 5);
         EXPECT_NEAR(s().getTopLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
