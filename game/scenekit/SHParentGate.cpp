@@ -77,6 +77,7 @@ SHParentGate* SHParentGate::ask(engine::Node* owner, engine::Ref* target, engine
     engine::Node* root = owner;
     while (root && root->getParent()) root = root->getParent();
     if (root) root->addChild(gate, kZOrder);
+    engine::log("parent gate: shown");
     return gate;
 }
 
@@ -218,6 +219,16 @@ void SHParentGate::follow(const engine::Vec2& p)
     if (m_result == Result::Open && m_nReached > 0) {
         addSegment(m_obDots[m_nReached - 1]->getPosition(), p, m_pLiveSegment);
     }
+}
+
+void SHParentGate::enterDigit(int digit)
+{
+    if (m_result != Result::Open || m_nFollowed >= 0) return;
+    if (digit != m_nReached + 1) {
+        fail();
+        return;
+    }
+    follow(m_obDots[digit - 1]->getPosition());
 }
 
 void SHParentGate::addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment)

@@ -60,6 +60,9 @@ public:
 
     // Closes the gate without running the action.
     void cancel();
+    // The keyboard's way (a desktop's grown-up): the digits 1, 2, 3 typed in turn join the dots as
+    // the stroke does; any other digit fails the gate.
+    void enterDigit(int digit);
 
     Result getResult() const { return m_result; }
     // How many dots the followed finger has gone through in turn (0 to 3).

@@ -106,7 +106,7 @@ TEST_F(SHParentGateTest, OneStrokeThroughTheDotsInTurnPassesAndRunsTheActionOnce
 // sees a touch.
 TEST_F(SHParentGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
 {
-    enum class Play { StartsOnTwo, OneThenThree, LiftedOnTwo, TapOutside, Back, Timeout, CancelledOnTwo };
+    enum class Play { StartsOnTwo, OneThenThree, LiftedOnTwo, TapOutside, Back, Timeout, CancelledOnTwo, DigitsOneThree };
     const struct {
         const char* name;
         Play play;
@@ -119,6 +119,7 @@ TEST_F(SHParentGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
         {"Back", Play::Back, SHParentGate::Result::Cancelled},
         {"timeout", Play::Timeout, SHParentGate::Result::Cancelled},
         {"finger cancelled on 2", Play::CancelledOnTwo, SHParentGate::Result::Failed},
+        {"digits 1 then 3", Play::DigitsOneThree, SHParentGate::Result::Failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +134,10 @@ TEST_F(SHParentGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
         case Play::TapOutside: tap({5, 5}); break;
         case Play::Back: pressBack(); break;
         case Play::Timeout: frame(SHParentGate::kTimeout + 0.1f); break;
+        case Play::DigitsOneThree:
+            gate->enterDigit(1);
+            gate->enterDigit(3);
+            break;
         case Play::CancelledOnTwo:
             stroke(gate.get(), {1, 2}, false);
             director()->getTouchDispatcher()->touchesCancelled({{0, director()->convertToUI(gate->dotCentre(2))}});
@@ -144,6 +149,18 @@ TEST_F(SHParentGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
         EXPECT_EQ(m_layer->presses, 0);
         EXPECT_TRUE(platformCalls().empty()) << "Back or a cancel also asked the platform: " << platformCalls().front();
     }
+}
+
+TEST_F(SHParentGateTest, TheDigitsOneTwoThreeTypedInTurnPassAsTheStrokeDoes)
+{
+    SHParentGate* gate = ask();
+    ASSERT_NE(gate, nullptr);
+    gate->enterDigit(1);
+    gate->enterDigit(2);
+    EXPECT_EQ(m_layer->sent, 0);
+    gate->enterDigit(3);
+    EXPECT_EQ(m_layer->sent, 1);
+    expectClosed("after the digits");
 }
 
 TEST_F(SHParentGateTest, ATouchOnTheCardAwayFromTheDotsChangesNothing)
