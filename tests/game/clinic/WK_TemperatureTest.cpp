@@ -271,6 +271,30 @@ TEST_F(WK_TemperatureTest, NextLeadsToTheDripNeedleOnce)
     EXPECT_NE(nullptr, runningLayer<WK_ShouBieZhaDiaoZhenScene>());
 }
 
+// The scene's gesture hint: the thermometer's way into the mouth while it waits, nothing while it
+// measures, the next button once the count has stopped.
+TEST_F(WK_TemperatureTest, TheHandShowsEachStepsGestureAfterTheWait)
+{
+    WK_Temperature* scene = measure(1, clockFor(370, 380));
+    SHGestureHint* hint = scene->getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Drag);
+    EXPECT_EQ(hint->getFrom(), scene->getThermometer());
+    for (int i = 0; i < 80; ++i) frame(0.1f);
+    ASSERT_TRUE(hint->isShowing());
+    dragThermometer(scene, {worldCentre(scene->getMouth())});
+    EXPECT_FALSE(hint->isShowing());
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::None);
+    for (int tick = 0; tick < 10; ++tick) frame(0.1f);
+    ASSERT_TRUE(scene->getNextItem()->isVisible());
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Tap);
+    EXPECT_EQ(hint->getFrom(), scene->getNextItem());
+    for (int i = 0; i < 79; ++i) frame(0.1f);
+    EXPECT_FALSE(hint->isShowing());
+    frame(0.2f);
+    EXPECT_TRUE(hint->isShowing());
+}
+
 TEST_F(WK_TemperatureTest, HiddenNextCannotBePressed)
 {
     WK_Temperature* scene = measure(1);
