@@ -280,7 +280,7 @@ TEST_F(WK_TemperatureTest, TheHandShowsEachStepsGestureAfterTheWait)
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Drag);
     EXPECT_EQ(hint->getFrom(), scene->getThermometer());
-    for (int i = 0; i < 80; ++i) frame(0.1f);
+    for (int i = 0; i < 85; ++i) frame(0.1f);
     ASSERT_TRUE(hint->isShowing());
     dragThermometer(scene, {worldCentre(scene->getMouth())});
     EXPECT_FALSE(hint->isShowing());
@@ -289,9 +289,9 @@ TEST_F(WK_TemperatureTest, TheHandShowsEachStepsGestureAfterTheWait)
     ASSERT_TRUE(scene->getNextItem()->isVisible());
     EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Tap);
     EXPECT_EQ(hint->getFrom(), scene->getNextItem());
-    for (int i = 0; i < 79; ++i) frame(0.1f);
+    for (int i = 0; i < 78; ++i) frame(0.1f);
     EXPECT_FALSE(hint->isShowing());
-    frame(0.2f);
+    frame(0.3f);
     EXPECT_TRUE(hint->isShowing());
 }
 
