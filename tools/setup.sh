@@ -16,6 +16,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdg-utils
 )
+# The browser build and its test (tools/web.sh, WEB_PARTS=1): emscripten, and Chromium to play it.
+if [ "${WEB_PARTS:-0}" = 1 ]; then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
