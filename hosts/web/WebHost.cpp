@@ -9,8 +9,11 @@
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
+#include "engine/scene/Scene.h"
 #include "hosts/common/EngineSession.h"
 #include "hosts/common/HostServices.h"
+#include "hosts/headless/NodeQuery.h"
+#include "hosts/headless/PlayScript.h"
 #include "hosts/web/WebAudio.h"
 #include "hosts/web/WebBridge.h"
 
@@ -156,5 +159,45 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_album_answer(int saved)
 }
 
 EMSCRIPTEN_KEEPALIVE long pocket_web_frames() { return running() ? g_game->session->frames() : 0; }
+
+// For the browser test, which plays with real touches and needs to know where to put them.
+
+// A place as a play script writes it ("@play1.png", "#101/0.5,0.9"): `out` gets its point and the
+// node's anchor in canvas pixels from the top-left, then 1 when it is visible. 0 when not found.
+EMSCRIPTEN_KEEPALIVE int pocket_web_locate(const char* place, float* out)
+{
+    if (!running() || !place) return 0;
+    std::optional<pocketclinic::host::Script> script =
+        pocketclinic::host::parseScript(std::string("tap ") + place, "locate", nullptr);
+    if (!script || script->commands.size() != 1 || !script->commands[0].place.isNode()) return 0;
+    engine::Director* director = engine::Director::getInstance();
+    std::optional<pocketclinic::host::NodeLocation> found =
+        pocketclinic::host::findPlace(director->getRunningScene(), script->commands[0].place);
+    if (!found) return 0;
+    const engine::Vec2 point = director->convertToUI(engine::Vec2(found->x, found->y));
+    const engine::Vec2 anchor = director->convertToUI(engine::Vec2(found->anchorX, found->anchorY));
+    out[0] = point.x;
+    out[1] = point.y;
+    out[2] = anchor.x;
+    out[3] = anchor.y;
+    out[4] = found->visible ? 1 : 0;
+    return 1;
+}
+
+// The class names of the running scene's children, comma-separated (valid until the next call).
+EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
+{
+    static std::string names;
+    names.clear();
+    if (!running()) return "";
+    for (const std::string& name : pocketclinic::host::childClassNames(engine::Director::getInstance()->getRunningScene()))
+        names += (names.empty() ? "" : ",") + name;
+    return names.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int pocket_web_setting(const char* key)
+{
+    return key ? engine::UserDefault::getInstance()->getIntegerForKey(key, 0) : 0;
+}
 
 } // extern "C"
