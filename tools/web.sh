@@ -4,10 +4,11 @@
 # web font, the web manifest and the service worker that keeps the site for offline play.
 #   tools/web.sh            build (installs emscripten first when missing)
 #   tools/web.sh --serve    build, then serve build/web on http://127.0.0.1:8017/
+#   tools/web.sh --no-setup build with what is installed (the browser test's build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-WEB_PARTS=1 bash tools/setup.sh
+[ "${1:-}" = "--no-setup" ] || WEB_PARTS=1 bash tools/setup.sh
 # Debian's emscripten tools need the machine's node to find their modules.
 export NODE_PATH=/usr/share/nodejs
 jobs=${JOBS:-$(nproc)}
