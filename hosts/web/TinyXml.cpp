@@ -1,4 +1,7 @@
-// The small XML reader behind hosts/web/shim/pugixml.hpp (browser build only).
+// The small XML reader behind hosts/web/shim/pugixml.hpp (browser build only). It reads as the
+// desktop's library does with its default options, which tests/web/plist_diff checks on every
+// property list we have: whitespace-only text is dropped, CDATA and text split by a comment are
+// separate children, line ends become '\n', an unknown entity stays as written.
 #include "pugixml.hpp"
 
 #include <cstdint>
@@ -8,7 +11,7 @@
 namespace pugi {
 namespace {
 
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = 4096;
 
 class Reader {
 public:
@@ -62,8 +65,16 @@ private:
         }
     }
 
-    // An entity after '&'; false when it is not one we know.
-    bool entity(std::string& out)
+    // An entity after '&' into `out`; one we do not know stays as written.
+    void entity(std::string& out)
+    {
+        const char* start = m_p;
+        if (!knownEntity(out)) {
+            m_p = start;
+            out += '&';
+        }
+    }
+    bool knownEntity(std::string& out)
     {
         static const struct { const char* name; char c; } named[] = {
             {"lt;", '<'}, {"gt;", '>'}, {"amp;", '&'}, {"quot;", '"'}, {"apos;", '\''}};
@@ -105,6 +116,40 @@ private:
         node->value = std::move(text);
         adopt(parent, std::move(node));
     }
+    void addCdata(xml_node_struct* parent, std::string text)
+    {
+        std::string value;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r') value += text[i];
+            else if (i + 1 >= text.size() || text[i + 1] != '\n') value += '\n';
+        }
+        auto node = std::make_unique<xml_node_struct>();
+        node->type = node_pcdata;
+        node->value = std::move(value);
+        adopt(parent, std::move(node));
+    }
+    // A <!DOCTYPE ...> (or other declaration), its internal subset in brackets included.
+    bool skipDeclaration()
+    {
+        int brackets = 0;
+        char quote = 0;
+        for (m_p += 2; m_p < m_end; ++m_p) {
+            const char c = *m_p;
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                ++m_p;
+                return true;
+            }
+        }
+        return false;
+    }
     static xml_node_struct* adopt(xml_node_struct* parent, std::unique_ptr<xml_node_struct> node)
     {
         node->parent = parent;
@@ -122,21 +167,33 @@ private:
             const char c = *m_p;
             if (c == '&') {
                 ++m_p;
-                if (!entity(text)) return false;
+                entity(text);
+            } else if (c == '\r') {
+                text += '\n';
+                ++m_p;
+                if (m_p < m_end && *m_p == '\n') ++m_p;
             } else if (c != '<') {
                 text += c;
                 ++m_p;
             } else if (startsWith("<![CDATA[")) {
+                addText(parent, std::move(text));
+                text.clear();
                 m_p += 9;
                 const char* start = m_p;
                 if (!skipPast("]]>")) return false;
-                text.append(start, m_p - 3);
+                addCdata(parent, std::string(start, m_p - 3));
             } else if (startsWith("<!--")) {
+                addText(parent, std::move(text));
+                text.clear();
                 if (!skipPast("-->")) return false;
             } else if (startsWith("<?")) {
+                addText(parent, std::move(text));
+                text.clear();
                 if (!skipPast("?>")) return false;
             } else if (startsWith("<!")) {
-                if (!skipPast(">")) return false;
+                addText(parent, std::move(text));
+                text.clear();
+                if (!skipDeclaration()) return false;
             } else if (startsWith("</")) {
                 if (parent->type != node_element) return false;
                 m_p += 2;
