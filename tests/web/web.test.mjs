@@ -324,6 +324,13 @@ describe('the live page', () => {
     await waitScene('WK_DisplayScene');
     await sleep(1000);
     assert.ok(!isBlank(await screenshot('result')), 'the result scene shows');
+
+    // The game's music and effects were decoded by the browser, mp3 and wav alike, and play.
+    const sound = await page.evaluate(() => Module.pocket.audio.status());
+    assert.deepEqual(sound.failed, []);
+    assert.ok(sound.decoded.some((f) => f.endsWith('.mp3')) && sound.decoded.some((f) => f.endsWith('.wav')),
+      `decoded: ${sound.decoded.join(', ')}`);
+    assert.equal(sound.state, 'running');
   });
 
   test('the photo and the mail arrive as downloads', { timeout: 60000 }, async () => {
@@ -378,6 +385,34 @@ describe('the live page', () => {
     assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
     assert.ok(site.requests.length >= before, 'requests were refused while offline');
   });
+});
+
+test('the canvas fills a portrait screen and is letter-boxed on a landscape one', { timeout: 60000 }, async () => {
+  const cases = [
+    { viewport: { width: 390, height: 844, deviceScaleFactor: 2 }, css: [390, 844] },
+    { viewport: { width: 1280, height: 720, deviceScaleFactor: 1 }, css: [405, 720] },
+    { viewport: { width: 768, height: 1024, deviceScaleFactor: 1 }, css: [683, 1024] },
+  ];
+  for (const { viewport, css } of cases) {
+    const page = await browser.newPage();
+    try {
+      await page.setViewport(viewport);
+      await page.goto(site.url);
+      await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
+      const box = await page.evaluate(() => {
+        const r = Module.canvas.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [Module.canvas.width, Module.canvas.height] };
+      });
+      const what = `${viewport.width}x${viewport.height}`;
+      assert.deepEqual([Math.round(box.width), Math.round(box.height)], css, what);
+      assert.ok(Math.abs(box.left - (viewport.width - box.width) / 2) <= 1 && box.top === 0, `${what}: centred`);
+      // The drawing buffer has the screen's pixels (at most 1080 wide) and the game was started on it.
+      const scale = Math.min(viewport.deviceScaleFactor, 1080 / css[0]);
+      assert.deepEqual(box.pixels, [Math.round(css[0] * scale), Math.round(css[1] * scale)], what);
+    } finally {
+      await page.close();
+    }
+  }
 });
 
 // The page's size as a phone downloads it (gzip, as servers send it).

@@ -167,6 +167,8 @@
     let musicGain = null;
     let effectsGain = null;
     const buffers = new Map(); // path -> Promise<AudioBuffer | null>
+    const decoded = new Set(); // what was decoded, and what could not be (for the browser test)
+    const failed = new Set();
     const effects = new Map(); // id -> source
     const music = { path: null, loop: false, source: null, startedAt: 0, offset: 0, state: 'stopped', token: 0 };
     let musicVolume = 1;
@@ -193,7 +195,9 @@
         if (c) {
           try {
             const bytes = FS.readFile(path);
-            promise = c.decodeAudioData(bytes.slice().buffer).catch(() => null);
+            promise = c.decodeAudioData(bytes.slice().buffer)
+              .then((buffer) => { decoded.add(path); return buffer; })
+              .catch(() => { failed.add(path); return null; });
           } catch (e) {
             promise = Promise.resolve(null);
           }
@@ -230,6 +234,7 @@
     }
     return {
       context: () => context,
+      status: () => ({ state: context ? context.state : 'none', music: music.state, decoded: [...decoded], failed: [...failed] }),
       preload: (path) => { load(path); },
       unload: (path) => {
         for (const [id, source] of effects) if (source.pocketPath === path) { try { source.stop(); } catch (e) {} effects.delete(id); }
