@@ -69,6 +69,8 @@ void frame()
 }
 
 bool running() { return g_game && g_game->session; }
+// Input reaches the game only while it is in the foreground (the page cancels fingers on leaving).
+bool takingInput() { return running() && !g_game->background; }
 
 } // namespace
 
@@ -95,13 +97,15 @@ int runWeb(const HostOptions& options, AppEntryPoints entry)
 
 using pocketclinic::host::g_game;
 using pocketclinic::host::running;
+using pocketclinic::host::takingInput;
 
 extern "C" {
 
 // phase 0 began, 1 moved, 2 ended, 3 cancelled; (x, y) in canvas pixels from the top-left.
 EMSCRIPTEN_KEEPALIVE void pocket_web_touch(int phase, int id, float x, float y)
 {
-    if (!running()) return;
+    // A cancel always passes: it ends a finger that went down before the page was hidden.
+    if (!running() || (phase != 3 && g_game->background)) return;
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
     const std::vector<std::pair<int, engine::Vec2>> list = {{id, engine::Vec2(x, y)}};
     switch (phase) {
@@ -115,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_touch(int phase, int id, float x, float y)
 // 0 Back, 1 Menu.
 EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
 {
-    if (!running()) return;
+    if (!takingInput()) return;
     engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
                                                                                     : engine::KeypadKey::Menu);
 }
@@ -123,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
 // In g, the device's axes.
 EMSCRIPTEN_KEEPALIVE void pocket_web_accel(float x, float y, float z)
 {
-    if (!running()) return;
+    if (!takingInput()) return;
     engine::Acceleration a;
     a.x = x;
     a.y = y;

@@ -356,6 +356,8 @@ describe('the live page', () => {
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    // A finger down as the page goes: it is cancelled, and its late lift does no harm.
+    await touch('touchStart', [{ x: 180, y: 320 }]);
     await hide(true);
     const stopped = await frames();
     await sleep(500);
@@ -363,8 +365,10 @@ describe('the live page', () => {
     const sound = await page.evaluate(() => { const c = Module.pocket.audio.context(); return c ? c.state : 'none'; });
     assert.notEqual(sound, 'running', 'sound is not playing while hidden');
     await hide(false);
+    await touch('touchEnd', []);
     await sleep(500);
     assert.ok((await frames()) > stopped, 'frames again when shown');
+    assert.match(await scene(), /WK_DisplayScene/);
   });
 
   test('settings survive a reload, and the site plays offline', { timeout: 90000 }, async () => {

@@ -345,8 +345,22 @@
     question.hidden = true;
     flushSettings();
     // Leave for the page before ours when there is one; a home-screen app has none: it closes.
+    // Where the browser keeps the tab open, the game rests behind a goodbye until played again.
     if (history.length > 2) history.go(-2);
     else window.close();
+    setTimeout(() => {
+      if (document.hidden) return;
+      cancelFingers();
+      audio.sleep();
+      _pocket_web_visible(0);
+      goodbye.hidden = false;
+    }, 300);
+  });
+  const goodbye = document.getElementById('goodbye');
+  document.getElementById('play-again').addEventListener('click', () => {
+    goodbye.hidden = true;
+    _pocket_web_visible(1);
+    audio.wake();
   });
   pocket.loading = function (shown) {
     document.body.classList.toggle('busy', shown);
@@ -417,6 +431,13 @@
       }
     };
   }
+  // The page going away in the middle of a touch: its fingers are cancelled, not left down.
+  function cancelFingers() {
+    for (const id of fingers.values()) _pocket_web_touch(3, id, 0, 0);
+    fingers.clear();
+    if (mouseDown) _pocket_web_touch(3, 0, 0, 0);
+    mouseDown = false;
+  }
   let mouseDown = false;
   function onMouse(phase) {
     return (e) => {
@@ -477,6 +498,7 @@
       if (document.hidden) {
         flushSettings();
         audio.sleep();
+        cancelFingers();
         _pocket_web_visible(0);
       } else {
         _pocket_web_visible(1);
