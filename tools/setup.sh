@@ -9,12 +9,13 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libsdl2-dev libsdl2-mixer-dev
   libspng-dev zlib1g-dev
-  libfreetype-dev fonts-comic-neue fonts-dejavu-core
+  libfreetype-dev fonts-comic-neue fonts-dejavu-core fonts-vlgothic
   libpugixml-dev
   openjdk-17-jdk-headless
   librsvg2-bin sox libsox-fmt-mp3 lame
   clang libclang-rt-14-dev
   xvfb xauth xdg-utils
+  python3 xdotool desktop-file-utils appstream dpkg-dev
 )
 # The browser build and its test (tools/web.sh, WEB_PARTS=1): emscripten, and Chromium to play it.
 if [ "${WEB_PARTS:-0}" = 1 ]; then

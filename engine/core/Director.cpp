@@ -44,12 +44,14 @@ struct Director::State {
     RefPtr<Scene> running;
     RefPtr<Scene> pending;     // applied at the start of the next frame
     bool pendingEnd = false;
+    bool changeAsked = false;  // a replace, push or pop waits for the next frame
     bool ended = false;
 
     bool animating = true;
     double interval = 1.0 / 60;
     bool displayStats = false;
     unsigned frames = 0;
+    FrameObserver* observer = nullptr; // not owned: the host clears it before it goes
 
     Size frame{320, 480};
     Size design{320, 480};
@@ -101,10 +103,23 @@ void Director::runWithScene(Scene* scene)
     applyPendingScene();
 }
 
-void Director::replaceScene(Scene* scene)
+bool Director::refuseSecondChange(const char* what)
+{
+    if (!m_state->changeAsked) {
+        m_state->changeAsked = true;
+        return false;
+    }
+    log("Director::%s: a scene change already waits for the next frame; refused", what);
+    return true;
+}
+
+bool Director::isSceneChangePending() const { return m_state->changeAsked; }
+
+bool Director::replaceScene(Scene* scene)
 {
     State& s = *m_state;
-    if (!scene) return;
+    if (!scene) return false;
+    if (refuseSecondChange("replaceScene")) return false;
     s.ended = false;
     s.pendingEnd = false;
     scene->retain();
@@ -114,29 +129,34 @@ void Director::replaceScene(Scene* scene)
         s.stack.back() = scene;
     }
     s.pending = scene;
+    return true;
 }
 
-void Director::pushScene(Scene* scene)
+bool Director::pushScene(Scene* scene)
 {
     State& s = *m_state;
-    if (!scene) return;
+    if (!scene) return false;
+    if (refuseSecondChange("pushScene")) return false;
     s.ended = false;
     s.pendingEnd = false;
     scene->retain();
     s.stack.push_back(scene);
     s.pending = scene;
+    return true;
 }
 
-void Director::popScene()
+bool Director::popScene()
 {
     State& s = *m_state;
+    if (refuseSecondChange("popScene")) return false;
     if (s.stack.size() <= 1) {
         s.pendingEnd = true;
-        return;
+        return true;
     }
     s.stack.back()->release();
     s.stack.pop_back();
     s.pending = s.stack.back();
+    return true;
 }
 
 void Director::transitionFinished(TransitionScene* transition)
@@ -198,6 +218,7 @@ void Director::end()
     State& s = *m_state;
     s.pending.reset();
     s.pendingEnd = false;
+    s.changeAsked = false;
     std::vector<Scene*> stack;
     stack.swap(s.stack);
     RefPtr<Scene> running = std::move(s.running);
@@ -216,6 +237,7 @@ void Director::end()
     }
     for (Scene* scene : stack) scene->autorelease();
     s.touchDispatcher.setDispatchEvents(true);
+    s.keypadDispatcher.setDispatchEvents(true);
     s.ended = true;
 }
 
@@ -225,14 +247,18 @@ void Director::mainLoop(float dt)
 {
     State& s = *m_state;
     if (s.animating) {
+        if (s.observer) s.observer->frameWillUpdate();
+        s.changeAsked = false;
         if (s.pendingEnd) end();
         if (s.pending) applyPendingScene();
         s.scheduler->update(dt);
+        if (s.observer) s.observer->frameWillVisit();
         if (RefPtr<Scene> scene = s.running) {
             if (s.renderer) s.renderer->beginFrame();
             scene->visit(s.renderer, AffineTransform::identity());
             if (s.renderer) s.renderer->flush();
         }
+        if (s.observer) s.observer->frameDidVisit();
         ++s.frames;
     }
     AutoreleasePool::current().drain();
@@ -249,6 +275,7 @@ double Director::getAnimationInterval() const { return m_state->interval; }
 void Director::setDisplayStats(bool on) { m_state->displayStats = on; }
 bool Director::isDisplayStats() const { return m_state->displayStats; }
 unsigned Director::getTotalFrames() const { return m_state->frames; }
+void Director::setFrameObserver(FrameObserver* observer) { m_state->observer = observer; }
 
 // --- design space ---
 

@@ -22,6 +22,19 @@ class TransitionScene;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
+// Told where a frame's time goes, for frame reports: the host times the phases (the engine reads
+// no clock of its own). Calls come from mainLoop, in order, for frames that run.
+class FrameObserver {
+public:
+    virtual ~FrameObserver() = default;
+    // Before the scene switch and the scheduler.
+    virtual void frameWillUpdate() {}
+    // The scheduler and actions have run; drawing starts.
+    virtual void frameWillVisit() {}
+    // Everything is queued and flushed to GL (not necessarily done by the GPU).
+    virtual void frameDidVisit() {}
+};
+
 class Director {
 public:
     static Director* getInstance();
@@ -30,13 +43,22 @@ public:
     // First scene, shown at once (onEnter and onEnterTransitionDidFinish before this returns).
     // Ignored while a scene runs.
     void runWithScene(Scene* scene);
+    // One scene change a frame: replace, push and pop take effect at the start of the next frame,
+    // and the first one asked for wins. A later one before that frame (two buttons lifted together,
+    // input while frames are stopped in the background) is refused and logged, and returns false:
+    // the scenes it would have stacked or dropped were all judged against a stack that is about
+    // to change under them.
+    //
     // Takes effect at the start of the next frame: the old scene gets onExit then cleanup, the
     // new one onEnter and onEnterTransitionDidFinish.
-    void replaceScene(Scene* scene);
+    bool replaceScene(Scene* scene);
     // Keeps the running scene (it gets onExit, not cleanup) and shows the new one; next frame.
-    void pushScene(Scene* scene);
+    bool pushScene(Scene* scene);
     // Back to the scene below; the popped one is cleaned up. Popping the last scene ends the run.
-    void popScene();
+    bool popScene();
+    // Whether a replace, push or pop was asked for and waits for the next frame (nothing else can
+    // be asked for until then).
+    bool isSceneChangePending() const;
     Scene* getRunningScene() const;
     // Scenes under the running one, bottom first, then the running one.
     size_t getSceneStackSize() const;
@@ -61,6 +83,8 @@ public:
     bool isDisplayStats() const;
     // Frames run so far.
     unsigned getTotalFrames() const;
+    // Not owned; the host that sets it clears it (null) before the observer goes.
+    void setFrameObserver(FrameObserver* observer);
 
     // --- design space ---
     // The window's frame size in pixels (the GL view's size).
@@ -100,7 +124,7 @@ public:
     void setGLDefaultValues();
     void setGLDefaultsHandler(std::function<void()> handler);
 
-    // Whether a transition is running (touches are off meanwhile).
+    // Whether a transition is running (touches and keys are off meanwhile).
     bool isInTransition() const;
 
     // Destroys the singleton's state (tests): scenes, services, settings back to defaults.
@@ -112,6 +136,8 @@ private:
     // The transition's time is over: the in scene replaces it on the stack, next frame.
     void transitionFinished(TransitionScene* transition);
     void applyPendingScene();
+    // Marks a replace/push/pop as asked for this frame; true (and logged) when one was already.
+    bool refuseSecondChange(const char* what);
     void recomputeDesign();
     struct State;
     std::unique_ptr<State> m_state;

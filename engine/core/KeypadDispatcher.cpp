@@ -21,6 +21,7 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const
 
 bool KeypadDispatcher::dispatchKeypad(KeypadKey key)
 {
+    if (!m_dispatchEvents) return false;
     bool delivered = false;
     const std::vector<KeypadDelegate*> snapshot = m_delegates;
     for (KeypadDelegate* delegate : snapshot) {

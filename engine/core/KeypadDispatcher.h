@@ -26,11 +26,17 @@ public:
     void removeAllDelegates() { m_delegates.clear(); }
     bool isRegistered(const KeypadDelegate* delegate) const;
 
+    // While disabled (during a transition, when two scenes' layers are on the stage and each would
+    // answer) keys are dropped.
+    void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
+    bool isDispatchEvents() const { return m_dispatchEvents; }
+
     // Entry point for hosts. Returns whether any delegate received the key.
     bool dispatchKeypad(KeypadKey key);
 
 private:
     std::vector<KeypadDelegate*> m_delegates;
+    bool m_dispatchEvents = true;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/TransitionScene.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ void TransitionScene::setOutScene(Scene* scene) { assignRetained(m_outScene, sce
 void TransitionScene::onEnter()
 {
     Scene::onEnter();
+    // Both scenes are on the stage until the end: input would reach the one going away, and a key
+    // would reach both.
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
+    Director::getInstance()->getKeypadDispatcher()->setDispatchEvents(false);
     if (m_outScene && m_outScene->isRunning()) m_outScene->onExitTransitionDidStart();
     if (!m_inScene->isRunning()) m_inScene->onEnter();
     scheduleUpdate();
@@ -47,6 +51,7 @@ void TransitionScene::onExit()
 {
     Scene::onExit();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    Director::getInstance()->getKeypadDispatcher()->setDispatchEvents(true);
     if (m_outScene && m_outScene->isRunning()) m_outScene->onExit();
     if (!m_inSceneHandedOver && m_inScene->isRunning()) {
         m_inScene->onExitTransitionDidStart();

@@ -2,10 +2,10 @@
 //
 // Lifecycle, driven by the director: when the transition becomes the running scene it keeps the
 // old scene on the stage as its out scene (which gets onExitTransitionDidStart), enters the in
-// scene and turns touch dispatch off. Its update advances by the frame's dt; when the duration is
+// scene and turns touch and key dispatch off. Its update advances by the frame's dt; when the duration is
 // over it asks the director to put the in scene in its place (next frame). Then the out scene gets
-// onExit (and cleanup, unless it stays on the scene stack, as under a push), touch dispatch comes
-// back on and the in scene gets onEnterTransitionDidFinish. A transition replaced before it has
+// onExit (and cleanup, unless it stays on the scene stack, as under a push), touch and key
+// dispatch come back on and the in scene gets onEnterTransitionDidFinish. A transition replaced before it has
 // finished exits both scenes.
 #pragma once
 

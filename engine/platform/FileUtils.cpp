@@ -12,10 +12,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#ifndef POCKET_ASSETS_DIR
-#define POCKET_ASSETS_DIR "assets"
-#endif
-
 namespace engine {
 namespace {
 
@@ -81,6 +77,18 @@ bool syncDirectoryOf(const std::string& path)
 
 } // namespace
 
+std::string FileUtils::defaultAssetsDirectory()
+{
+    if (const char* assets = getenv("POCKET_CLINIC_ASSETS"); assets && *assets) return absoluteDirectory(assets);
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        fs::path beside = executable.parent_path() / ".." / "share" / "pocket-clinic";
+        if (fs::is_directory(beside, error)) return withSlash(beside.lexically_normal().string());
+    }
+    return absoluteDirectory("assets");
+}
+
 FileUtils* FileUtils::getInstance()
 {
     static FileUtils* instance = new FileUtils();
@@ -94,8 +102,9 @@ FileUtils::FileUtils()
 
 void FileUtils::reset()
 {
+    std::string assets = defaultAssetsDirectory();
     std::lock_guard lock(m_mutex);
-    m_searchPaths = {absoluteDirectory(POCKET_ASSETS_DIR)};
+    m_searchPaths = {assets};
     m_missingFiles.clear();
     m_writablePath.clear();
     m_popupNotify = true;

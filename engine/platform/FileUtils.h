@@ -15,8 +15,14 @@ public:
     // The process-wide instance, created on first call, never destroyed.
     static FileUtils* getInstance();
 
+    // The assets folder a fresh process searches: $POCKET_CLINIC_ASSETS when set and not empty,
+    // otherwise share/pocket-clinic/ beside the executable's folder (`<exe dir>/../share/
+    // pocket-clinic/`, as installed under a prefix and as the build tree links it), otherwise
+    // ./assets/. Absolute, ending with '/'; read anew at every call (and by reset()).
+    static std::string defaultAssetsDirectory();
+
     // Search paths, in the order they are tried; each is absolute and ends with '/'.
-    // By default there is one: the compiled-in assets folder (POCKET_ASSETS_DIR).
+    // By default there is one: defaultAssetsDirectory().
     std::vector<std::string> getSearchPaths() const;
     // Replaces every search path, the default included. Relative paths are made absolute
     // against the current directory now, not when a name is looked up.

@@ -35,8 +35,10 @@ const std::vector<NamedFont>& knownFonts()
 
 const char* const kFallbackFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 
-// Faces tried for glyphs the first two lack (Japanese texts); none of them is required.
+// Faces tried for glyphs the first two lack (Japanese texts). VL Gothic (fonts-vlgothic) is the
+// one the game is set up with; the others are taken when they are there instead.
 const char* const kExtraFallbackFiles[] = {
+    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
@@ -75,6 +77,7 @@ struct Line {
 struct FontRasterizer::Impl {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face> faces;   // by file; FT_Face null when loading failed once
+    std::vector<char32_t> missing;          // code points no face had, each once, in order
 
     FT_Face face(const std::string& file)
     {
@@ -140,6 +143,8 @@ std::string FontRasterizer::fallbackFontFile()
     return {};
 }
 
+std::vector<char32_t> FontRasterizer::missingGlyphs() const { return m_impl->missing; }
+
 std::string FontRasterizer::resolveFontFile(const std::string& fontName)
 {
     if (looksLikePath(fontName) && readable(fontName)) return fontName;
@@ -194,6 +199,10 @@ bool FontRasterizer::rasterize(const std::string& utf8, const std::string& fontN
         for (FT_Face candidate : faces) {
             index = FT_Get_Char_Index(candidate, cp);
             if (index) { face = candidate; break; }
+        }
+        if (!index && std::find(m_impl->missing.begin(), m_impl->missing.end(), cp) == m_impl->missing.end()) {
+            log("font: no font has U+%04X", static_cast<unsigned>(cp));
+            m_impl->missing.push_back(cp);
         }
         if (face == previousFace && previousIndex && index && FT_HAS_KERNING(face)) {
             FT_Vector delta;

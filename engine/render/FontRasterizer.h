@@ -2,7 +2,7 @@
 //
 // Fonts are named as the game names them ("ChalkboardSE-Bold") and mapped to files installed on
 // the machine; a path to a font file is used as it stands. Glyphs missing from the chosen font are
-// taken from the fallback fonts (DejaVu Sans Bold, then any CJK font found), so mixed text renders.
+// taken from the fallback fonts (DejaVu Sans Bold, then VL Gothic or another CJK font found), so mixed text renders.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,10 @@ public:
     // the size is not positive; empty text succeeds with an empty bitmap.
     bool rasterize(const std::string& utf8, const std::string& fontName, float pixelSize, TextAlignment alignment,
                    TextBitmap& out);
+
+    // Code points that no face of the chain had (drawn as the primary face's missing-glyph box),
+    // each once, in the order first met. Hosts report them with the missing assets.
+    std::vector<char32_t> missingGlyphs() const;
 
     // Line height and ascender of a font at a size, in pixels (what an empty line takes).
     bool lineMetrics(const std::string& fontName, float pixelSize, int& lineHeight, int& ascender);

@@ -55,6 +55,30 @@ struct RenderView {
     Rect world;
 };
 
+// What one frame drew, since beginFrame(). Fill is in pixels of the views drawn into (the window
+// and render textures), counted only while fill counting is on.
+struct FrameStats {
+    unsigned drawCalls = 0;
+    unsigned long quads = 0;
+    double blendedPixels = 0, opaquePixels = 0;
+};
+
+// One frame's GL work as the renderer issued it, for replaying it with nothing of the engine in
+// between (the frame report compares the two). Texture and framebuffer names are only valid while
+// the frame's textures live: replay right after capturing.
+struct FrameCapture {
+    struct Step {
+        enum class Kind { View, Clear, Draw } kind = Kind::Draw;
+        RenderView view;                  // View
+        Color4F color;                    // Clear (premultiplied)
+        unsigned texture = 0;             // Draw: 0 for colour-only quads
+        bool textured = false;
+        BlendFunc blend = {1, 0x0303};
+        std::vector<Vertex> vertices;     // Draw: four a quad
+    };
+    std::vector<Step> steps;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -70,6 +94,15 @@ public:
 
     // Draw calls issued since the last beginFrame(); benchmarks read it.
     virtual unsigned getDrawCallCount() const = 0;
+    // The frame's counts so far; renderers that count nothing report their draw calls only.
+    virtual FrameStats getFrameStats() const { return {getDrawCallCount()}; }
+    // Counting each quad's pixels costs a little per quad; off unless a frame report asks for it.
+    virtual void setFillCounting(bool on) { (void)on; }
+    // While set, every view, clear and draw call is also appended to `capture` (not owned; null
+    // stops). replay() issues a capture's GL calls again, as a bare loop would, and returns once
+    // they are queued; the caller waits with glFinish to time them. Renderers without GL do nothing.
+    virtual void setCapture(FrameCapture* capture) { (void)capture; }
+    virtual void replay(const FrameCapture& capture) { (void)capture; }
     // Starts a frame on the window: resets the draw-call count, binds the window framebuffer with
     // the director's design-to-pixel mapping (scale and viewport origin) and clears it to the
     // clear colour.

@@ -197,6 +197,17 @@ bool Texture2D::reload()
     return !failed;
 }
 
+size_t Texture2D::liveTextureBytes()
+{
+    size_t bytes = 0;
+    for (const Texture2D* texture : liveTextures()) {
+        if (!texture->m_name) continue;
+        const size_t perPixel = texture->m_format == PixelFormat::RGB888 ? 3 : 4;
+        bytes += size_t(texture->m_pixelsWide) * size_t(texture->m_pixelsHigh) * perPixel;
+    }
+    return bytes;
+}
+
 void Texture2D::forEachLiveTexture(const std::function<void(Texture2D&)>& fn)
 {
     // Reloaders may create or destroy textures: walk a snapshot.

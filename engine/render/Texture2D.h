@@ -77,6 +77,8 @@ public:
     // Every live texture, in creation order (recovery reloads them all). Valid until the next
     // texture is created or destroyed.
     static void forEachLiveTexture(const std::function<void(Texture2D&)>& fn);
+    // Bytes of GL texture storage that live textures hold (pixels × bytes per pixel).
+    static size_t liveTextureBytes();
 
 protected:
     Texture2D();

@@ -1,5 +1,6 @@
 // Launch, background and foreground of the game.
 #include "game/app/AppDelegate.h"
+#include "game/app/SoundSwitch.h"
 
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -36,6 +37,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     audio->preloadBackgroundMusic(kMusic);
     for (const char* effect : kEffects) audio->preloadEffect(effect);
     audio->setBackgroundMusicVolume(kMusicVolume);
+    // A player who muted the game last time finds it muted.
+    SoundSwitch::apply();
 
     director->runWithScene(WK_GameStart::scene());
     return true;

@@ -24,6 +24,14 @@ public:
     // Open a mail composer with the file at the absolute `path` attached.
     virtual void shareByEmailWithFile(const std::string& path) = 0;
 
+    // Whether the game offers mail and the other apps at all. A kiosk (a school's machine, a small
+    // child's) offers neither, and the scenes hide their buttons.
+    virtual bool offersMail() const { return true; }
+    virtual bool offersMoreApps() const { return true; }
+    // What the installed services say; true when none are installed (the Java side offers both).
+    static bool mailOffered() { return !installed() || installed()->offersMail(); }
+    static bool moreAppsOffered() { return !installed() || installed()->offersMoreApps(); }
+
     // The installed services, or null. Not owned: the host keeps the object alive while installed
     // and uninstalls it (null) before destroying it. Set and read on the rendering thread.
     static void install(PlatformServices* services);

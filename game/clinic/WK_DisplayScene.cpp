@@ -27,6 +27,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/DDSharers.h"
 #include "game/app/GameSharedService.h"
+#include "game/app/PlatformServices.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
@@ -219,6 +220,8 @@ void WK_DisplayScene::buildButtons()
     if (m_pEmailItem) {
         const engine::Size s = m_pEmailItem->getContentSize();
         m_pEmailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
+        // A kiosk offers no mail; a hidden item takes no touches.
+        if (!PlatformServices::mailOffered()) m_pEmailItem->setVisible(false);
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0, 0);
@@ -355,8 +358,10 @@ bool WK_DisplayScene::savePicture(const std::string& name)
 void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 {
     playButtonSound();
-    // Without a fresh file the album would get whatever an earlier photo left under that name.
-    if (savePicture(getPicturePath())) SHUtilities::save(this);
+    // Without a fresh file the album would get whatever an earlier photo left under that name. The
+    // counter is read once: an album answer arriving meanwhile must not name another file.
+    const std::string name = getPicturePath();
+    if (savePicture(name)) SHUtilities::save(this, name);
 }
 
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
@@ -370,6 +375,9 @@ void WK_DisplayScene::clickDrawButton(engine::Ref*)
     playButtonSound();
     // The push takes effect next frame; a second tap before then would open a second studio.
     if (m_bStudioOpen) return;
+    // Another scene change (Home) came first in this frame and wins; building the studio now would
+    // take the picture out of a scene on its way out.
+    if (engine::Director::getInstance()->isSceneChangePending()) return;
     m_bStudioOpen = true;
     engine::Director::getInstance()->pushScene(TovrelDraw::DrawScene::scene(this));
 }

@@ -17,6 +17,8 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/DDSpread.h"
 #include "game/app/GameSharedService.h"
+#include "game/app/PlatformServices.h"
+#include "game/app/SoundSwitch.h"
 #include "game/clinic/WK_SelectBody.h"
 #include "game/scenekit/SHUtilities.h"
 
@@ -102,7 +104,10 @@ void WK_GameStart::buildTop()
     if (m_pMoreItem) {
         m_pMoreItem->setTag(kMoreAppsTag);
         m_pMoreItem->setPosition(w - soundWidth, h);
+        // Hidden items are not hit by touches either.
+        if (!PlatformServices::moreAppsOffered()) m_pMoreItem->setVisible(false);
     }
+    if (SoundSwitch::isMuted()) showSoundState(true);
     for (engine::MenuItemImage* item : {m_pSoundItem, m_pMoreItem}) {
         if (!item) continue;
         item->setAnchorPoint(engine::Vec2(1, 1));
@@ -163,6 +168,41 @@ void WK_GameStart::menuCallback(engine::Ref* sender)
     }
 }
 
+namespace {
+// The title on the stage, for the sound switch's listener: set in onEnter, cleared in onExit, so
+// it never outlives the layer.
+WK_GameStart* g_pShownTitle = nullptr;
+} // namespace
+
+void WK_GameStart::onEnter()
+{
+    SHIAPScene::onEnter();
+    g_pShownTitle = this;
+    SoundSwitch::setListener(&WK_GameStart::soundSwitched);
+}
+
+void WK_GameStart::onExit()
+{
+    if (g_pShownTitle == this) {
+        g_pShownTitle = nullptr;
+        SoundSwitch::setListener(nullptr);
+    }
+    SHIAPScene::onExit();
+}
+
+void WK_GameStart::soundSwitched(bool muted)
+{
+    if (g_pShownTitle) g_pShownTitle->showSoundState(muted);
+}
+
+void WK_GameStart::showSoundState(bool muted)
+{
+    GameSharedService::getGameInstance()->m_bMusicOn = !muted;
+    if (!m_pSoundItem) return;
+    if (engine::Sprite* picture = engine::Sprite::create(muted ? kSoundOffPicture : kSoundOnPicture))
+        m_pSoundItem->setNormalImage(picture);
+}
+
 void WK_GameStart::musicCallback(engine::Ref*)
 {
     GameSharedService* shared = GameSharedService::getGameInstance();
@@ -177,6 +217,7 @@ void WK_GameStart::musicCallback(engine::Ref*)
         icon = kSoundOnPicture;
         shared->m_bMusicOn = true;
     }
+    SoundSwitch::setMuted(!shared->m_bMusicOn);
     if (!m_pSoundItem) return;
     if (engine::Sprite* picture = engine::Sprite::create(icon)) m_pSoundItem->setNormalImage(picture);
 }

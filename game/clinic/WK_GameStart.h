@@ -28,8 +28,14 @@ public:
     // platform for the maker's other apps; other tags do nothing.
     void menuCallback(engine::Ref* sender);
     // Music off (icon "sound2.png") when the shared flag says on, else on from the start (icon
-    // "sound1.png"); flips the flag. No click sound.
+    // "sound1.png"); flips the flag, and mutes or unmutes the whole game with it (SoundSwitch,
+    // remembered across runs: a muted game comes back with "sound2.png" and the flag off). No
+    // click sound.
     void musicCallback(engine::Ref* sender);
+    // The sound switch's listener while the title is on the stage (another control, the desktop's
+    // M key, may flip the switch): the icon and the flag follow it.
+    void onEnter() override;
+    void onExit() override;
     // Shows the play item and pops it from 0.6 to 1.1 (0.5 s) and back to 1.0 (0.3 s).
     void startButtonAction();
 
@@ -47,6 +53,8 @@ protected:
 private:
     void buildTop();
     void buildBottom();
+    void showSoundState(bool muted);
+    static void soundSwitched(bool muted);
 
     engine::Size m_obDesignSize;
     // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.

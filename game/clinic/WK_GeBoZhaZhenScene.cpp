@@ -1,7 +1,7 @@
 // The arm blood draw.
 //
 // Sections: layout and timing tables; build; beckoning and drags; the needle; the tube and the
-// blood; the plaster.
+// blood. The swab, the needle's docking and the plaster are the tray's needle steps.
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
 
 #include "engine/actions/Animate.h"
@@ -10,7 +10,6 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
-#include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
@@ -36,8 +35,6 @@ constexpr Vec2 kMaskAt{0.27734375f, 0.59277344f};
 constexpr Vec2 kStainsAt{0.321615f, 0.54883f};
 constexpr Vec2 kTipCircleAt{0.4609375f, 0.634766f};
 constexpr Vec2 kNeedleDock{0.47396f, 0.6152344f};
-constexpr Vec2 kNeedlePushedIn{0.41146f, 0.6875f};
-constexpr Vec2 kPlasterDock{0.47396f, 0.62f};
 // On the needle (n × m): the tip arrow glides from the first point to the second, over the port
 // where the tube docks.
 constexpr Vec2 kArrowFrom{0.8f, 0.1f};
@@ -52,10 +49,22 @@ constexpr float kBloodBase = 0.123f;
 constexpr float kBloodRise = 0.3846f;
 
 // ---- timing (seconds) and effects ----
-constexpr float kDockSlide = 0.5f, kPushIn = 1.0f, kArrowGlide = 0.5f;
+constexpr float kDockSlide = WK_TreatmentToolTray::kStepDockSlide, kArrowGlide = 0.5f;
 constexpr float kFillFrameTime = 0.2f, kDropTime = 0.4f, kPullOut = 0.5f;
-constexpr float kPlasterTurnTime = 0.3f, kPlasterTurn = 15;
-constexpr WK_DabEffect kStainFade{160, 2};
+
+constexpr WK_NeedleSteps kSteps{
+    .swabTag = WK_GeBoZhaZhenScene::kSwabTag,
+    .needleTag = WK_GeBoZhaZhenScene::kNeedleTag,
+    .plasterTag = WK_GeBoZhaZhenScene::kPlasterTag,
+    .needleDock = kNeedleDock,
+    .needlePushedIn = {0.41146f, 0.6875f},
+    .plasterDock = {0.47396f, 0.62f},
+    .needleZ = WK_GeBoZhaZhenScene::kNeedleOnArmZ,
+    .plasterZ = WK_GeBoZhaZhenScene::kPlasterOnArmZ,
+    .needleTagOnPart = WK_GeBoZhaZhenScene::kNeedleTag,
+    .stainFade = {160, 2},
+    .removeTipCircleWithPlaster = true,
+};
 
 const WK_TrayToolSpec kTools[] = {
     {.tag = WK_GeBoZhaZhenScene::kSwabTag, .picture = "tool_niezi.png", .anchor = {1, 1},
@@ -75,18 +84,6 @@ Vec2 onNode(const engine::Node* node, Vec2 fractions)
     return {fractions.x * size.width, fractions.y * size.height};
 }
 
-engine::Sprite* addToArm(engine::Sprite* arm, const std::string& picture, int z, Vec2 at)
-{
-    engine::Sprite* sprite = engine::Sprite::create(picture);
-    if (!sprite) {
-        engine::log("WK_GeBoZhaZhenScene: missing picture %s", picture.c_str());
-        return nullptr;
-    }
-    sprite->setAnchorPoint(Vec2(0, 0));
-    sprite->setPosition(onNode(arm, at));
-    arm->addChild(sprite, z);
-    return sprite;
-}
 
 // The lowest `height` units of the blood picture, as a rectangle of its texture (top-left origin).
 engine::Rect bloodRect(const engine::Size& picture, float height)
@@ -114,10 +111,11 @@ bool WK_GeBoZhaZhenScene::init()
         m_pArm->setPosition(0, kFrameHeight);
         m_pPatientLayer->addChild(m_pArm, kArmZ);
         setPart(m_pArm);
-        m_pTargetMask = addToArm(m_pArm, patientPicture("character_%d_gb_mask.png"), kMaskZ, kMaskAt);
-        if ((m_pStain1 = addToArm(m_pArm, "zys_gb_1.png", kStain1Z, kStainsAt))) m_pStain1->setOpacity(0);
-        if ((m_pStain2 = addToArm(m_pArm, "zys_gb_2.png", kStain2Z, kStainsAt))) m_pStain2->setOpacity(0);
-        createTipCircle(onNode(m_pArm, kTipCircleAt));
+        m_pTargetMask = addPartPicture(patientPicture("character_%d_gb_mask.png"), kMaskZ, kMaskAt);
+        if ((m_pStain1 = addPartPicture("zys_gb_1.png", kStain1Z, kStainsAt))) m_pStain1->setOpacity(0);
+        if ((m_pStain2 = addPartPicture("zys_gb_2.png", kStain2Z, kStainsAt))) m_pStain2->setOpacity(0);
+        createTipCircle(partPoint(kTipCircleAt));
+        useNeedleSteps(kSteps, m_pStain1, m_pStain2);
     } else {
         engine::log("WK_GeBoZhaZhenScene: missing picture %s", patientPicture("character_%d_gb.png").c_str());
     }
@@ -135,14 +133,6 @@ engine::Scene* WK_GeBoZhaZhenScene::createNextScene() { return WK_Microscope::sc
 
 // ---- beckoning and drags ----
 
-void WK_GeBoZhaZhenScene::tipToMoveToolAction(engine::Node* tool)
-{
-    if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool);
-        touchable && touchable->isMoving() && touchable->isTouchEnabled())
-        return;
-    WK_TreatmentToolTray::tipToMoveToolAction(tool);
-}
-
 void WK_GeBoZhaZhenScene::didStartMovingSprite(JXTouchableSprite* tool)
 {
     tool->stopAllActions();
@@ -157,78 +147,38 @@ void WK_GeBoZhaZhenScene::didStartMovingSprite(JXTouchableSprite* tool)
 
 void WK_GeBoZhaZhenScene::moveCurrentTool(JXTouchableSprite* tool, const Vec2& p)
 {
-    if (tool->getTag() == kTubeTag) {
+    if (tool->getTag() == kTubeTag)
         moveTube(tool, p);
-        return;
-    }
-    const bool inside = m_pTargetMask && getTargetMaskBox().containsPoint(p);
-    switch (tool->getTag()) {
-    case kSwabTag:
-        applyDabPattern(inside, {m_pStain1, m_pStain2}, kStainFade);
-        break;
-    case kNeedleTag:
-        if (inside) dockNeedle(tool, p);
-        break;
-    case kPlasterTag:
-        if (inside) dockPlaster(tool, p);
-        break;
-    default:
-        break;
-    }
+    else
+        moveNeedleStepTool(tool, p);
 }
 
 void WK_GeBoZhaZhenScene::didEndMovingSprite(JXTouchableSprite* tool)
 {
-    setTipCircleOpacity(0);
-    if (m_bFreshDrag) {
-        if (tool->getTag() == kTubeTag && m_pTipArrow) m_pTipArrow->setOpacity(0);
-        actionToolReturnHome(tool);
-    } else if (tool->getTag() == kSwabTag) {
-        finishSwab(tool, {m_pStain1, m_pStain2});
-    }
+    if (m_bFreshDrag && tool->getTag() == kTubeTag && m_pTipArrow) m_pTipArrow->setOpacity(0);
+    endNeedleStepDrag(tool);
 }
 
 void WK_GeBoZhaZhenScene::toolDidLeaveScene(engine::Node* tool)
 {
-    switch (tool->getTag()) {
-    case kSwabTag:
-        setTipCircleOpacity(0);
-        makeToolCurrent(kNeedleTag);
-        break;
-    case kNeedleTag:
-        setTipCircleOpacity(0);
-        // The tube goes with the needle; the tray forgets it too.
-        if (engine::Node* tube = getToolByTag(kTubeTag); tube && tube->getParent() == tool) {
-            m_pBloodDrop = m_pBloodFill = nullptr;
-            removeTool(tube);
-        }
-        makeToolCurrent(kPlasterTag);
-        break;
-    default:
-        break;
+    if (tool->getTag() != kNeedleTag) {
+        WK_TreatmentToolTray::toolDidLeaveScene(tool);
+        return;
     }
+    setTipCircleOpacity(0);
+    // The tube goes with the needle; the tray forgets it too.
+    if (engine::Node* tube = getToolByTag(kTubeTag); tube && tube->getParent() == tool) {
+        m_pBloodDrop = m_pBloodFill = nullptr;
+        removeTool(tube);
+    }
+    makeToolCurrent(kPlasterTag);
 }
 
 // ---- the needle ----
 
-void WK_GeBoZhaZhenScene::dockNeedle(JXTouchableSprite* needle, const Vec2&)
-{
-    m_bFreshDrag = false;
-    setTipCircleOpacity(0);
-    dockTool(needle, m_pArm, kNeedleOnArmZ, kNeedleTag);
-    needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kDockSlide, onNode(m_pArm, kNeedleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(WK_GeBoZhaZhenScene::actionToolZhaZhen)), nullptr));
-}
+void WK_GeBoZhaZhenScene::actionToolZhaZhen(engine::Node* needle) { pushNeedleIn(needle); }
 
-void WK_GeBoZhaZhenScene::actionToolZhaZhen(engine::Node* needle)
-{
-    if (!needle || !m_pArm) return;
-    needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kPushIn, onNode(m_pArm, kNeedlePushedIn)),
-        engine::CallFuncN::create(this, callfuncN_selector(WK_GeBoZhaZhenScene::actionToolZhaZhenCallBack)),
-        nullptr));
-}
+void WK_GeBoZhaZhenScene::needlePushedIn(engine::Node* needle) { actionToolZhaZhenCallBack(needle); }
 
 void WK_GeBoZhaZhenScene::actionToolZhaZhenCallBack(engine::Node* needle)
 {
@@ -374,19 +324,3 @@ void WK_GeBoZhaZhenScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
 }
 
 void WK_GeBoZhaZhenScene::pulledOut(engine::Node* needle) { actionToolMoveOutScene(nullptr, needle); }
-
-// ---- the plaster ----
-
-void WK_GeBoZhaZhenScene::dockPlaster(JXTouchableSprite* plaster, const Vec2&)
-{
-    m_bFreshDrag = false;
-    setTipCircleOpacity(0);
-    removeTipCircle();
-    dockTool(plaster, m_pArm, kPlasterOnArmZ);
-    plaster->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(kDockSlide, onNode(m_pArm, kPlasterDock)),
-                              engine::RotateTo::create(kPlasterTurnTime, kPlasterTurn), nullptr),
-        engine::CallFuncN::create(this, callfuncN_selector(WK_GeBoZhaZhenScene::plasterDocked)), nullptr));
-}
-
-void WK_GeBoZhaZhenScene::plasterDocked(engine::Node* plaster) { actionToolAllEndCallBack(plaster); }

@@ -36,9 +36,6 @@ public:
 
     // The four tools as the table gives them, then the swab is made current.
     void createToolSets();
-    // The tray's beckoning; a tool made current while the player holds it beckons once it is put
-    // down (so that it never runs two pulses).
-    void tipToMoveToolAction(engine::Node* tool) override;
     // Stops the tool, sets fresh drag; the tube, when current, shows the tip arrow (the tip circle
     // is not used for it); any other current tool shows the tip circle.
     void didStartMovingSprite(JXTouchableSprite* tool) override;
@@ -79,11 +76,10 @@ protected:
     void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
 
+    void needlePushedIn(engine::Node* needle) override;
+
 private:
     void moveTube(JXTouchableSprite* tube, const engine::Vec2& p);
-    void dockNeedle(JXTouchableSprite* needle, const engine::Vec2& p);
-    void dockPlaster(JXTouchableSprite* plaster, const engine::Vec2& p);
-    void plasterDocked(engine::Node* plaster);
     void arrowGlided(engine::Node* arrow);
     void bloodFilled(engine::Node* fillOrTube);
     void pulledOut(engine::Node* needle);

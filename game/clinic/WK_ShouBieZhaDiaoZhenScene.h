@@ -33,9 +33,6 @@ public:
     void tipToMoveToolAction(engine::Node* tool) override;
     // The tray's start; the plaster is lifted above the hand while dragged.
     void didStartMovingSprite(JXTouchableSprite* tool) override;
-    // Fresh drag: tip circle hidden, home in 0.3 s. The swab after touching the mask: it leaves and
-    // the stains finish their fade. Docked tools get no end call.
-    void didEndMovingSprite(JXTouchableSprite* tool) override;
     // The drip needle's box: its tip (top-left corner) within x 0 … W − w and y d … 0.95·h.
     void checkToolMoveIsOutScope(engine::Node* tool) override;
     // The needle, docked, is pushed in: 1 s up and to the left; then actionToolZhaZhenCallBack.
@@ -51,14 +48,12 @@ public:
 protected:
     WK_ShouBieZhaDiaoZhenScene() = default;
     engine::Scene* createNextScene() override;
-    void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) override;
-    void toolDidLeaveScene(engine::Node* tool) override;
+
+    // The plaster goes below the hand as the needle docks.
+    void needleWillDock(JXTouchableSprite* needle) override;
+    void needlePushedIn(engine::Node* needle) override;
 
 private:
-    void dockNeedle(JXTouchableSprite* needle, const engine::Vec2& p);
-    void dockPlaster(JXTouchableSprite* plaster, const engine::Vec2& p);
-    void plasterDocked(engine::Node* plaster);
-
     engine::Sprite* m_pHand = nullptr;    // child of the tool layer: the part
     engine::Sprite* m_pStain1 = nullptr;  // children of the hand
     engine::Sprite* m_pStain2 = nullptr;

@@ -5,8 +5,10 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -106,6 +108,7 @@ void WK_TreatmentToolTray::makeToolCurrent(int tag)
 void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || tool->getTag() != m_nCurrentTool) return;
+    if (m_bNeedleSteps && isHeld(tool)) return;
     if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
     runToolPulse(tool);
 }
@@ -168,7 +171,10 @@ void WK_TreatmentToolTray::didMoveSprite(JXTouchableSprite* tool)
 
 void WK_TreatmentToolTray::didEndMovingSprite(JXTouchableSprite* tool)
 {
-    if (m_bFreshDrag) actionToolReturnHome(tool);
+    if (m_bNeedleSteps)
+        endNeedleStepDrag(tool);
+    else if (m_bFreshDrag)
+        actionToolReturnHome(tool);
 }
 
 void WK_TreatmentToolTray::checkToolMoveIsOutScope(engine::Node*) {}
@@ -177,6 +183,26 @@ engine::Vec2 WK_TreatmentToolTray::toolPositionInPart(const engine::Node* tool) 
 {
     if (!m_pPart || !tool || !tool->getParent()) return {};
     return m_pPart->convertToNodeSpace(tool->getParent()->convertToWorldSpace(tool->getPosition()));
+}
+
+engine::Vec2 WK_TreatmentToolTray::partPoint(engine::Vec2 fractions) const
+{
+    if (!m_pPart) return {};
+    const engine::Size size = m_pPart->getContentSize();
+    return {fractions.x * size.width, fractions.y * size.height};
+}
+
+engine::Sprite* WK_TreatmentToolTray::addPartPicture(const std::string& picture, int z, engine::Vec2 at)
+{
+    engine::Sprite* sprite = m_pPart ? engine::Sprite::create(picture) : nullptr;
+    if (!sprite) {
+        engine::log("treatment tray: missing picture %s", picture.c_str());
+        return nullptr;
+    }
+    sprite->setAnchorPoint(engine::Vec2(0, 0));
+    sprite->setPosition(partPoint(at));
+    m_pPart->addChild(sprite, z);
+    return sprite;
 }
 
 engine::Rect WK_TreatmentToolTray::getTargetMaskBox() const
@@ -271,3 +297,89 @@ void WK_TreatmentToolTray::actionToolAllEndCallBack(engine::Node*)
 {
     if (m_pNextItem) m_pNextItem->setVisible(true);
 }
+
+// ---- the needle steps ----
+
+void WK_TreatmentToolTray::useNeedleSteps(const WK_NeedleSteps& steps, engine::Node* stain1, engine::Node* stain2)
+{
+    m_bNeedleSteps = true;
+    m_obNeedleSteps = steps;
+    m_pNeedleStains[0] = stain1;
+    m_pNeedleStains[1] = stain2;
+}
+
+bool WK_TreatmentToolTray::isHeld(const engine::Node* tool)
+{
+    auto* touchable = dynamic_cast<const JXTouchableSprite*>(tool);
+    return touchable && touchable->isMoving() && touchable->isTouchEnabled();
+}
+
+void WK_TreatmentToolTray::moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p)
+{
+    moveNeedleStepTool(tool, p);
+}
+
+void WK_TreatmentToolTray::toolDidLeaveScene(engine::Node* tool)
+{
+    if (!m_bNeedleSteps || tool->getTag() != m_obNeedleSteps.swabTag) return;
+    setTipCircleOpacity(0);
+    makeToolCurrent(m_obNeedleSteps.needleTag);
+}
+
+bool WK_TreatmentToolTray::moveNeedleStepTool(JXTouchableSprite* tool, const engine::Vec2& p)
+{
+    if (!m_bNeedleSteps) return false;
+    const WK_NeedleSteps& steps = m_obNeedleSteps;
+    const int tag = tool->getTag();
+    if (tag != steps.swabTag && tag != steps.needleTag && tag != steps.plasterTag) return false;
+    const bool inside = m_pTargetMask && getTargetMaskBox().containsPoint(p);
+    if (tag == steps.swabTag)
+        applyDabPattern(inside, {m_pNeedleStains[0], m_pNeedleStains[1]}, steps.stainFade);
+    else if (inside && tag == steps.needleTag)
+        dockNeedle(tool);
+    else if (inside)
+        dockPlaster(tool);
+    return true;
+}
+
+void WK_TreatmentToolTray::endNeedleStepDrag(JXTouchableSprite* tool)
+{
+    setTipCircleOpacity(0);
+    if (m_bFreshDrag)
+        actionToolReturnHome(tool);
+    else if (m_bNeedleSteps && tool->getTag() == m_obNeedleSteps.swabTag)
+        finishSwab(tool, {m_pNeedleStains[0], m_pNeedleStains[1]});
+}
+
+void WK_TreatmentToolTray::dockNeedle(JXTouchableSprite* needle)
+{
+    m_bFreshDrag = false;
+    setTipCircleOpacity(0);
+    needleWillDock(needle);
+    dockTool(needle, m_pPart, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
+    needle->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_TreatmentToolTray::pushNeedleIn))));
+}
+
+void WK_TreatmentToolTray::pushNeedleIn(engine::Node* needle)
+{
+    if (!needle || !m_pPart || !m_bNeedleSteps) return;
+    needle->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_TreatmentToolTray::needlePushedIn))));
+}
+
+void WK_TreatmentToolTray::dockPlaster(JXTouchableSprite* plaster)
+{
+    m_bFreshDrag = false;
+    setTipCircleOpacity(0);
+    if (m_obNeedleSteps.removeTipCircleWithPlaster) removeTipCircle();
+    dockTool(plaster, m_pPart, m_obNeedleSteps.plasterZ);
+    plaster->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
+                              engine::RotateTo::create(kStepPlasterTurnTime, kStepPlasterTurn)),
+        engine::CallFuncN::create(this, callfuncN_selector(WK_TreatmentToolTray::plasterDocked))));
+}
+
+void WK_TreatmentToolTray::plasterDocked(engine::Node* plaster) { actionToolAllEndCallBack(plaster); }

@@ -20,6 +20,11 @@
 //   toolDidLeaveScene(tool):  makeToolCurrent(next tag); the tray then removes the tool.
 //   the last tool's callback: actionToolAllEndCallBack(node) shows the next button.
 //   createNextScene():   the following scene.
+// The two needle scenes share one treatment, swab → needle → plaster: they hand the tray their
+// WK_NeedleSteps (tags, dock points, stains) with useNeedleSteps, and the tray's defaults of
+// moveCurrentTool, didEndMovingSprite and toolDidLeaveScene run it; a scene adds only what is its
+// own (the blood tube between needle and plaster, the plaster under the hand) through needleWillDock,
+// needlePushedIn and its own overrides.
 // Tools are JXTouchableSprites with this scene as delegate (plain sprites where the scene's table says so);
 // the tray keeps each tool's home and pulse by tag. Everything runs on the engine's thread.
 #pragma once
@@ -31,6 +36,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -71,16 +77,36 @@ struct WK_DabEffect {
     float duration = 2;
 };
 
+// The swab → needle → plaster treatment that the needle scenes share, as data. Points are fractions
+// of the part's size; z-orders are on the part.
+struct WK_NeedleSteps {
+    int swabTag = 0, needleTag = 0, plasterTag = 0;
+    engine::Vec2 needleDock, needlePushedIn, plasterDock;
+    int needleZ = 0, plasterZ = 0;
+    // −1 keeps the needle's tag when it docks.
+    int needleTagOnPart = -1;
+    WK_DabEffect stainFade;
+    // The tip circle goes for good when the plaster docks (else it is only hidden).
+    bool removeTipCircleWithPlaster = false;
+};
+
 class WK_TreatmentToolTray : public WK_TreatmentScene, public JXTouchableSpriteDelegate {
 public:
     // Seconds.
     static constexpr float kPulseHalf = 0.4f, kReturnTime = 0.3f, kLeaveTime = 0.5f;
     static constexpr float kCirclePulseHalf = 0.5f, kCircleScale = 0.8f;
+    // The needle steps: dock slide, push-in stroke, the plaster's turn (seconds, degrees).
+    static constexpr float kStepDockSlide = 0.5f, kStepPushIn = 1.0f, kStepPlasterTurnTime = 0.3f, kStepPlasterTurn = 15;
     static constexpr int kTipCircleZ = 10;
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
-    // ever. Any other tool: nothing. Null: nothing.
+    // ever. Any other tool: nothing. Null: nothing. With needle steps, a current tool the player is
+    // holding beckons once it is put down (it comes home and is asked again): never two pulses.
     virtual void tipToMoveToolAction(engine::Node* tool);
+
+    // The needle steps: the docked needle is pushed in (kStepPushIn to the steps' pushed-in point), then
+    // needlePushedIn. Nothing without needle steps, a needle or a part.
+    void pushNeedleIn(engine::Node* needle);
 
     // Stops the tool's actions (pulse, a return under way), sets fresh drag, shows the tip circle
     // when the tool is current.
@@ -89,7 +115,8 @@ public:
     // only, moveCurrentTool(tool, its position in part space).
     void didMoveSprite(JXTouchableSprite* tool) override;
     // Fresh drag: the tool goes home (actionToolReturnHome). Otherwise nothing here; a scene with a
-    // swab overrides this and calls finishSwab. Docked tools get no end call.
+    // swab overrides this and calls finishSwab. Docked tools get no end call. With needle steps:
+    // endNeedleStepDrag.
     void didEndMovingSprite(JXTouchableSprite* tool) override;
 
     // Sends the tool out to (−w, y) in 0.5 s, touches off first; then actionToolMoveOutSceneCallBack.
@@ -119,10 +146,12 @@ public:
 protected:
     WK_TreatmentToolTray() = default;
 
-    // The current tool was dragged to `p`, its position in part space. The scene tests its target.
-    virtual void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) = 0;
+    // The current tool was dragged to `p`, its position in part space. The scene tests its target;
+    // the default runs the needle steps (moveNeedleStepTool).
+    virtual void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p);
     // The tool reached (−w, y) after actionToolMoveOutScene; it is removed right after this call.
-    virtual void toolDidLeaveScene(engine::Node* tool) { (void)tool; }
+    // The default, with needle steps: the swab gone, the needle becomes current.
+    virtual void toolDidLeaveScene(engine::Node* tool);
 
     // Sets the part (not owned; a child of a content layer) whose space targets and p are in.
     void setPart(engine::Node* part) { m_pPart = part; }
@@ -159,6 +188,28 @@ protected:
     // destroyed onto `newParent` with `z` (and `tag` unless −1), placed where it was on screen.
     // The scene then runs its slide to the dock point. Fresh drag and the tip circle are the scene's.
     void dockTool(JXTouchableSprite* tool, engine::Node* newParent, int z, int tag = -1);
+    // A point of the part given as fractions of its size; (0, 0) without a part.
+    engine::Vec2 partPoint(engine::Vec2 fractions) const;
+    // A picture on the part, anchored at its lower-left corner at `at` (fractions of the part).
+    // Owned by the part; null (with a log line) when the picture is missing or there is no part.
+    engine::Sprite* addPartPicture(const std::string& picture, int z, engine::Vec2 at);
+
+    // The needle steps, for scenes that have them. `steps` is copied; the stains are children of the
+    // part (they live as long as the scene) and may be null where their pictures are missing.
+    void useNeedleSteps(const WK_NeedleSteps& steps, engine::Node* stain1, engine::Node* stain2);
+    // The current swab, needle or plaster was dragged to `p` (part space): the swab dabs the stains,
+    // the needle and the plaster dock once inside the target mask. False for any other tool.
+    bool moveNeedleStepTool(JXTouchableSprite* tool, const engine::Vec2& p);
+    // End of a drag in a needle scene: tip circle hidden; a fresh drag goes home; the swab that
+    // touched the target leaves while the stains finish their fade.
+    void endNeedleStepDrag(JXTouchableSprite* tool);
+    // Just before the needle docks; the default does nothing.
+    virtual void needleWillDock(JXTouchableSprite* needle) { (void)needle; }
+    // After the push-in stroke: the scene makes the next tool current. The default does nothing.
+    virtual void needlePushedIn(engine::Node* needle) { (void)needle; }
+    // True while the player holds the tool.
+    static bool isHeld(const engine::Node* tool);
+
     // Move-to in 0.3 s to the tool's home, then tipToMoveToolAction(tool).
     void actionToolReturnHome(engine::Node* tool);
     // Removes the tool from its parent with clean-up and forgets it.
@@ -180,10 +231,17 @@ private:
         engine::Vec2 home;
         float pulseHigh, pulseLow;
     };
+    void dockNeedle(JXTouchableSprite* needle);
+    void dockPlaster(JXTouchableSprite* plaster);
+    void plasterDocked(engine::Node* plaster);
+
     const TrayTool* findTool(int tag) const;
     const TrayTool* findTool(const engine::Node* node) const;
     void toolReturnedHome(engine::Node* tool);
     void toolLeftScene(engine::Node* tool);
 
     std::vector<TrayTool> m_obTools;
+    bool m_bNeedleSteps = false;
+    WK_NeedleSteps m_obNeedleSteps;
+    engine::Node* m_pNeedleStains[2] = {nullptr, nullptr}; // children of the part
 };

@@ -6,8 +6,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/Control.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace TovrelDraw {
 
@@ -51,6 +53,7 @@ void CPPopLayer::show(bool animated)
 
 void CPPopLayer::hide(bool animated, bool remove)
 {
+    if (remove) stopTakingInput();
     if (animated) {
         m_pMaskLayer->stopAllActions();
         engine::FiniteTimeAction* fade = engine::FadeTo::create(kFadeDuration, 0);
@@ -66,6 +69,30 @@ void CPPopLayer::hide(bool animated, bool remove)
 }
 
 void CPPopLayer::hiddenAnimationDone() { removeFromParentAndCleanup(true); }
+
+void CPPopLayer::stopTakingInput()
+{
+    // The mask no longer holds back what lies below: a stroke begun on the canvas while the menu
+    // slides away keeps its start.
+    setTouchEnabled(false);
+    if (!m_pSubNode) return;
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    std::vector<engine::Node*> nodes{m_pSubNode};
+    while (!nodes.empty()) {
+        engine::Node* node = nodes.back();
+        nodes.pop_back();
+        if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+            layer->setTouchEnabled(false);
+            layer->setKeypadEnabled(false);
+        }
+        // A control registers itself while it is on the stage, and it stays there until it goes:
+        // taken out of the dispatcher it gets no more touches, not even those it holds now (the
+        // slider's), and leaving the stage later only finds it gone.
+        if (auto* control = dynamic_cast<engine::Control*>(node))
+            touches->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(control));
+        for (engine::Node* child : node->getChildren()) nodes.push_back(child);
+    }
+}
 
 void CPPopLayer::setSubNode(engine::Node* node)
 {

@@ -4,6 +4,10 @@
 // −128 that claims and swallows each touch), so nothing under it receives touches. Controls of
 // its sub node use the same priority and enter the stage after it, so they are asked first and
 // keep working.
+//
+// A pop layer on its way out (hidden with `remove`) takes no more input: from the start of the
+// hide, neither the mask nor anything it shows gets touches or keys, and touches reach what lies
+// below at once.
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -30,6 +34,7 @@ public:
     virtual void show(bool animated);
     // Undims: the mask fades to 0 over 0.4 s (then, with `remove`, the layer removes itself from
     // its parent), or at once (with `remove`, the layer leaves its parent before this returns).
+    // With `remove` the layer and its sub node stop taking input at once.
     virtual void hide(bool animated, bool remove);
     virtual engine::Node* getSubNode() const { return m_pSubNode; }
     // Replaces the shown node (the old one is removed with cleanup) and centres the new one,
@@ -49,6 +54,8 @@ public:
 
 protected:
     CPPopLayer() = default;
+    // Takes the layer and every layer and control under its sub node off touch and key input.
+    void stopTakingInput();
 
     engine::LayerColor* m_pMaskLayer = nullptr;   // child, z −999
     engine::Node* m_pSubNode = nullptr;           // child, z 0

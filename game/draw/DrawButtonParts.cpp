@@ -68,6 +68,56 @@ engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallba
     return empty;
 }
 
+namespace {
+
+// The room a fitted panel keeps from the window's edges.
+constexpr float kPanelMargin = 4;
+
+// What `node` and everything under it draw, in the space of `node`'s parent.
+engine::Rect drawnBox(const engine::Node* node, const engine::AffineTransform& toParent)
+{
+    const engine::Size& size = node->getContentSize();
+    engine::Rect box = toParent.apply(engine::Rect(0, 0, size.width, size.height));
+    for (const engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        const engine::Rect part = drawnBox(child, child->nodeToParentTransform().concat(toParent));
+        if (part.size.width <= 0 && part.size.height <= 0) continue;
+        const float left = std::min(box.getMinX(), part.getMinX()), bottom = std::min(box.getMinY(), part.getMinY());
+        const float right = std::max(box.getMaxX(), part.getMaxX()), top = std::max(box.getMaxY(), part.getMaxY());
+        box = engine::Rect(left, bottom, right - left, top - bottom);
+    }
+    return box;
+}
+
+} // namespace
+
+void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<engine::Node*>& parts)
+{
+    const float height = menu->getContentSize().height;
+    float bottom = 0, top = 0;
+    bool first = true;
+    for (const engine::Node* part : parts) {
+        if (!part) continue;
+        const engine::Rect box = drawnBox(part, part->nodeToParentTransform());
+        bottom = first ? box.getMinY() : std::min(bottom, box.getMinY());
+        top = first ? box.getMaxY() : std::max(top, box.getMaxY());
+        first = false;
+    }
+    if (first || bottom >= 0) return;
+    // Scaled about the panel's centre: the parts keep their places on it.
+    const float room = height - 2 * kPanelMargin;
+    const float scale = std::min(1.0f, room / (top - bottom));
+    const engine::Vec2 centre = panel->getPosition();
+    const float newBottom = centre.y + (bottom - centre.y) * scale;
+    const float rise = kPanelMargin - newBottom;
+    for (engine::Node* part : parts) {
+        if (!part) continue;
+        const engine::Vec2 at = part->getPosition();
+        part->setPosition(engine::Vec2(centre.x + (at.x - centre.x) * scale, centre.y + (at.y - centre.y) * scale + rise));
+        part->setScale(part->getScale() * scale);
+    }
+}
+
 engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position)
 {
     engine::Scale9Sprite* face = engine::Scale9Sprite::createWithSpriteFrameName("draw_gbbtn.png");

@@ -51,4 +51,10 @@ engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handle
 // A panel picture, or (missing) an empty sprite of `fallback` size so the panel still lays out.
 engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback);
 
+// Keeps a menu's panel inside the menu's height: `parts` (the panel picture with everything drawn
+// on it, and the close button beside it; all children of `menu`) are moved up just enough when
+// they run off the bottom edge, and scaled down about the panel's centre when taller than the
+// menu. A panel that fits is left where it is.
+void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<engine::Node*>& parts);
+
 } // namespace TovrelDraw

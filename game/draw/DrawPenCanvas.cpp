@@ -170,6 +170,17 @@ void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& po
 void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
 {
     m_obLastPoint = point;
+    beginStroke(point, m_pAuxRenderTexture);
+}
+
+void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
+{
+    continueStroke(from, to, m_pAuxRenderTexture);
+    m_obLastPoint = to;
+}
+
+void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
+{
     if (!m_pBrush) return;
     switch (m_pBrush->getBrushType()) {
     case kBrushTypeLightPen:
@@ -182,11 +193,11 @@ void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
             }
             m_pRenderTexture->end();
         }
-        stamp(m_pAuxRenderTexture, m_pBrushSprite3, point);
+        stamp(aux, m_pBrushSprite3, point);
         break;
     case kBrushTypeDoubleColorPen:
         stamp(m_pRenderTexture, m_pBrushSprite1, point);
-        stamp(m_pAuxRenderTexture, m_pBrushSprite2, point);
+        stamp(aux, m_pBrushSprite2, point);
         break;
     case kBrushTypeChalkPen:
         if (m_pBrushSprite1) m_pBrushSprite1->setRotation(randomAngle());
@@ -202,11 +213,10 @@ void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
     }
 }
 
-void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
+void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTexture* aux)
 {
-    if (m_pBrush && m_pRenderTexture && m_pAuxRenderTexture) {
+    if (m_pBrush && m_pRenderTexture && aux) {
         RenderTexture* main = m_pRenderTexture;
-        RenderTexture* aux = m_pAuxRenderTexture;
         switch (m_pBrush->getBrushType()) {
         case kBrushTypeLightPen:
             main->begin();
@@ -249,7 +259,6 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
             break;
         }
     }
-    m_obLastPoint = to;
 }
 
 void DrawPenCanvas::drawLine(const Vec2& from, const Vec2& to, Sprite* sprite, int step, bool randomRotation,
@@ -281,41 +290,109 @@ void DrawPenCanvas::drawLine(const Vec2& from, const Vec2& to, Sprite* sprite, i
 
 Vec2 DrawPenCanvas::toScene(const Vec2& viewPoint) { return engine::Director::getInstance()->convertToGL(viewPoint); }
 
+DrawPenCanvas::Stroke* DrawPenCanvas::strokeOf(int touchId)
+{
+    for (Stroke& stroke : m_strokes)
+        if (stroke.touchId == touchId) return &stroke;
+    return nullptr;
+}
+
+RenderTexture* DrawPenCanvas::freeAux()
+{
+    if (m_strokes.size() >= size_t(kMaxFingers)) return nullptr;
+    auto inUse = [this](RenderTexture* aux) {
+        for (const Stroke& stroke : m_strokes)
+            if (stroke.aux == aux) return true;
+        return false;
+    };
+    if (m_pAuxRenderTexture && !inUse(m_pAuxRenderTexture)) return m_pAuxRenderTexture;
+    for (RenderTexture* aux : m_extraAuxTextures)
+        if (!inUse(aux)) return aux;
+    const int width = static_cast<int>(m_contentSize.width), height = static_cast<int>(m_contentSize.height);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    if (!aux) return nullptr;
+    aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
+    addChild(aux);
+    m_extraAuxTextures.push_back(aux);
+    return aux;
+}
+
+void DrawPenCanvas::mergeAux(RenderTexture* aux)
+{
+    if (!m_pRenderTexture || !aux) return;
+    m_pRenderTexture->begin();
+    m_pRenderTexture->visitNode(aux);
+    m_pRenderTexture->end();
+    aux->clear(0, 0, 0, 0);
+}
+
+void DrawPenCanvas::endStroke(int touchId)
+{
+    for (auto it = m_strokes.begin(); it != m_strokes.end(); ++it) {
+        if (it->touchId != touchId) continue;
+        mergeAux(it->aux);
+        m_strokes.erase(it);
+        break;
+    }
+    m_obLastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
+}
+
 void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty()) return;
-    touchBeganAtPoint(toScene(touches.front()->getLocationInView()));
+    for (const engine::Touch* touch : touches) {
+        // A finger reported down twice: its old stroke is over.
+        endStroke(touch->getID());
+        RenderTexture* aux = freeAux();
+        if (!aux) continue;
+        const Vec2 point = toScene(touch->getLocationInView());
+        m_strokes.push_back({touch->getID(), point, aux});
+        m_obLastPoint = point;
+        beginStroke(point, aux);
+    }
 }
 
 void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty() || (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp)) return;
-    const engine::Touch* touch = touches.front();
-    Vec2 from = m_obLastPoint;
-    if (from == Vec2()) from = toScene(touch->getPreviousLocationInView());
-    touchMovedAtPoint(from, toScene(touch->getLocationInView()));
-}
-
-void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet&, engine::Event*)
-{
-    if (m_pRenderTexture && m_pAuxRenderTexture) {
-        m_pRenderTexture->begin();
-        m_pRenderTexture->visitNode(m_pAuxRenderTexture);
-        m_pRenderTexture->end();
-        m_pAuxRenderTexture->clear(0, 0, 0, 0);
+    if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp) return;
+    for (const engine::Touch* touch : touches) {
+        // A touch that began elsewhere (on a slider that went away, say) is not a stroke.
+        Stroke* stroke = strokeOf(touch->getID());
+        if (!stroke) continue;
+        const Vec2 to = toScene(touch->getLocationInView());
+        continueStroke(stroke->lastPoint, to, stroke->aux);
+        stroke->lastPoint = to;
+        m_obLastPoint = to;
     }
-    m_obLastPoint = Vec2();
 }
 
-void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) {}
+void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) {
+        while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
+        mergeAux(m_pAuxRenderTexture);
+        m_obLastPoint = Vec2();
+        return;
+    }
+    for (const engine::Touch* touch : touches) endStroke(touch->getID());
+}
+
+void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
+{
+    ccTouchesEnded(touches, event);
+}
 
 // --- whole canvas ---
 
 void DrawPenCanvas::setStartNode(engine::Node* node)
 {
+    setStartNode(node, Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+}
+
+void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
+{
     if (!node || !m_pRenderTexture) return;
     m_pRenderTexture->begin();
-    node->setPosition(Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+    node->setPosition(position);
     m_pRenderTexture->visitNode(node);
     m_pRenderTexture->end();
 }

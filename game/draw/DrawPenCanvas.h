@@ -8,8 +8,14 @@
 //
 // Coordinates: touch points are taken in scene coordinates and used unchanged as pixel positions
 // in the textures (one pixel per design unit), so the canvas must sit with its lower-left corner
-// at the scene origin. The owner registers it as a standard (multi-touch) delegate; only the
-// first touch of each event is looked at. It unregisters itself on leaving the stage.
+// at the scene origin. The owner registers it as a standard (multi-touch) delegate; it unregisters
+// itself on leaving the stage.
+//
+// Fingers: each finger draws a stroke of its own, from its own last point, so two children can
+// draw at once without a line joining their fingers. A second finger's inner lines go to an aux
+// texture of its own (made when first needed, kept for later strokes), so each stroke keeps its
+// inner line above its own outer stamps until that finger lifts. At most kMaxFingers strokes run
+// at once; further fingers draw nothing.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -29,6 +35,8 @@ class Brush;
 
 class DrawPenCanvas : public engine::Sprite, public engine::StandardTouchDelegate {
 public:
+    static constexpr int kMaxFingers = 5;
+
     // A canvas of width × height design units (and as many pixels), with a grey normal pen.
     // Autoreleased; null when the render textures cannot be made.
     static DrawPenCanvas* create(int width, int height);
@@ -39,11 +47,15 @@ public:
     // nothing (its sprites are not rebuilt). A null brush is ignored.
     virtual void setBrush(Brush* brush);
 
+    // Each new touch starts its stroke with the first stamp.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
+    // see draws nothing (it was another handler's). The stamp draws nothing on moves.
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    // Merges the aux texture into the main one, clears it, forgets the last point.
+    // Each touch's stroke ends: its aux texture is merged into the main one and cleared. An empty
+    // set ends every stroke (and merges the aux texture of touchBeganAtPoint's stroke).
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-    // Nothing: the aux contents wait for the next stroke's end.
+    // As an end: what the finger drew stays, and its stroke is over.
     void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The sprites the current brush stamps; never in the scene graph. Retained by their setters.
@@ -65,10 +77,14 @@ public:
     // Paints `node` once into the main texture, centred on the canvas (the node is moved there,
     // not added). Null does nothing.
     void setStartNode(engine::Node* node);
+    // The same with the node placed at `position` (canvas pixels) instead. A picture whose corner
+    // lands on a whole pixel is copied pixel for pixel.
+    void setStartNode(engine::Node* node, const engine::Vec2& position);
     // Clears both textures to (r, g, b, a), components 0–1.
     void clear(float r, float g, float b, float a);
 
-    // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last point.
+    // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last
+    // point. The inner lines go to the first aux texture.
     void touchBeganAtPoint(const engine::Vec2& point);
     void touchMovedAtPoint(const engine::Vec2& from, const engine::Vec2& to);
     // Stamps `sprite` along from → to into the texture bound now: one stamp per whole unit of
@@ -79,7 +95,7 @@ public:
     void drawLine(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* sprite, int step,
                   bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
 
-    // Where the stroke continues from; (0, 0) while no stroke runs.
+    // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
     void onExit() override;
@@ -88,6 +104,24 @@ protected:
     DrawPenCanvas() = default;
 
 private:
+    // One finger's stroke; `aux` is one of the canvas's aux textures (a child).
+    struct Stroke {
+        int touchId = 0;
+        engine::Vec2 lastPoint;
+        engine::RenderTexture* aux = nullptr;
+    };
+    // The first stamp and the segments of a stroke whose inner lines go to `aux`.
+    void beginStroke(const engine::Vec2& point, engine::RenderTexture* aux);
+    void continueStroke(const engine::Vec2& from, const engine::Vec2& to, engine::RenderTexture* aux);
+    // Merges `aux` into the main texture and clears it.
+    void mergeAux(engine::RenderTexture* aux);
+    Stroke* strokeOf(int touchId);
+    // Ends and forgets the stroke of `touchId`, if there is one.
+    void endStroke(int touchId);
+    // An aux texture no running stroke uses (made and added above the others if all are taken),
+    // or null when kMaxFingers strokes run or the texture cannot be made.
+    engine::RenderTexture* freeAux();
+
     // Places `sprite` at `point` and draws it into `texture` (which the caller has not bound).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
     // Touch location (view) in scene coordinates.
@@ -100,6 +134,8 @@ private:
     engine::RenderTexture* m_pRenderTexture = nullptr;     // child
     engine::RenderTexture* m_pAuxRenderTexture = nullptr;  // child, drawn above the main one
     engine::Vec2 m_obLastPoint;
+    std::vector<Stroke> m_strokes;                          // the fingers down, in order of arrival
+    std::vector<engine::RenderTexture*> m_extraAuxTextures; // children, for the second finger on
 };
 
 } // namespace TovrelDraw

@@ -131,6 +131,7 @@ bool DrawPensMenu::init()
     m_pDrawPensListLayer->setListener(this);
     m_pDrawPensListLayer->setValueChangedSelector(callfuncO_selector(DrawPensMenu::colorChanged));
     m_pBackground->addChild(m_pDrawPensListLayer);
+    fitPanel(this, m_pBackground, {m_pBackground, m_pCloseButton});
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "game/draw/ResourcesLoader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TovrelDraw {
 
@@ -39,6 +40,23 @@ void detach(engine::Node* node)
 }
 
 float topBarHeight() { return DrawScene::kTopBarHeight * DDConstant::s_scale; }
+
+// Where a picture `extent` units tall, to be centred on `centre`, starts so that its lower edge
+// lies on a whole pixel. The doodle is copied out of the canvas and back into the next visit's
+// canvas at these offsets: a fraction of a pixel there would shift and blur it on every visit.
+float wholePixelStart(float centre, float extent) { return std::floor(centre - extent * 0.5f + 0.5f); }
+
+// A length in whole units. Window sizes in design units carry float error (320 × 2400 / 1080 ×
+// 1080 / 320 is 319.99997): those count as the whole number they miss.
+int wholeUnits(float length) { return static_cast<int>(std::floor(length + 1e-3f)); }
+
+// The drawn size of a node that goes into the canvas or comes out of it.
+engine::Size drawnSize(engine::Node* node)
+{
+    if (auto* texture = dynamic_cast<engine::RenderTexture*>(node))
+        return engine::Size(float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    return node->getContentSize();
+}
 
 } // namespace
 
@@ -87,7 +105,7 @@ void DrawScene::cleanup()
 
 bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
 {
-    m_pDrawDelegate = delegate;
+    DrawScene::setDrawDelegate(delegate);
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);
@@ -121,15 +139,24 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
 
     loadBackground();
 
-    m_pDrawPenCanvas = DrawPenCanvas::create(static_cast<int>(size.width), static_cast<int>(areaHeight));
+    // The canvas is whole pixels big (one per unit) with its lower-left corner on the scene
+    // origin, so a touch's scene point is its pixel.
+    const int canvasWidth = wholeUnits(size.width), canvasHeight = wholeUnits(areaHeight);
+    m_pDrawPenCanvas = DrawPenCanvas::create(canvasWidth, canvasHeight);
     engine::Node* cover = m_pDrawDelegate ? m_pDrawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
         detach(cover);
     }
     if (m_pDrawPenCanvas) {
-        m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, areaHeight * 0.5f));
-        m_pDrawPenCanvas->setStartNode(cover);
+        m_pDrawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
+        if (cover) {
+            const engine::Vec2 centre = pictureCentre();
+            const engine::Size drawn = drawnSize(cover);
+            m_pDrawPenCanvas->setStartNode(
+                cover, engine::Vec2(wholePixelStart(centre.x, drawn.width) + drawn.width * 0.5f,
+                                    wholePixelStart(centre.y, drawn.height) + drawn.height * 0.5f));
+        }
         addChild(m_pDrawPenCanvas, 2);
         loadBursh();
     }
@@ -152,9 +179,21 @@ void DrawScene::loadBackground()
     if (!background) return;
     setBackgroundNode(background);
     detach(background);
-    const engine::Size size = getContentSize();
-    background->setPosition(engine::Vec2(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f));
+    background->setPosition(pictureCentre());
     addChild(background, 1);
+}
+
+engine::Vec2 DrawScene::pictureCentre() const
+{
+    const engine::Size size = getContentSize();
+    engine::Vec2 centre(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f);
+    // On windows taller than the picture's frame it sits on the bottom edge, as the host shows
+    // it, instead of leaving an empty band under it.
+    if (const engine::Node* picture = m_pBackgroundNode.get()) {
+        const float bottom = centre.y + picture->boundingBox().getMinY() - picture->getPositionY();
+        if (bottom > 0) centre.y -= bottom;
+    }
+    return centre;
 }
 
 void DrawScene::loadBursh()
@@ -336,15 +375,25 @@ void DrawScene::hidePopLayerCallback(engine::Ref*) { m_pCurrentPopLayer = nullpt
 
 void DrawScene::saveCanvas()
 {
+    // The doodle is centred on the picture (the host puts it back there), as wide as the studio
+    // and at least as tall, and tall enough to hold the whole canvas.
     const engine::Size size = getContentSize();
-    engine::RenderTexture* doodle = engine::RenderTexture::create(
-        static_cast<int>(size.width), static_cast<int>(size.height), engine::Texture2D::PixelFormat::RGBA8888);
+    const engine::Vec2 centre = pictureCentre();
+    const engine::Size canvas = m_pDrawPenCanvas ? m_pDrawPenCanvas->getContentSize() : engine::Size();
+    const int width = wholeUnits(size.width);
+    const int height = std::max(wholeUnits(size.height),
+                                2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
+    engine::RenderTexture* doodle =
+        engine::RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
     if (doodle) {
         doodle->beginWithClear(0, 0, 0, 0);
         if (m_pDrawPenCanvas) {
-            m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+            const engine::Vec2 was = m_pDrawPenCanvas->getPosition();
+            // The canvas's corner lands on a whole pixel of the doodle.
+            const engine::Vec2 start(wholePixelStart(centre.x, float(width)), wholePixelStart(centre.y, float(height)));
+            m_pDrawPenCanvas->setPosition(was - start);
             doodle->visitNode(m_pDrawPenCanvas);
-            m_pDrawPenCanvas->setPosition(engine::Vec2(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f));
+            m_pDrawPenCanvas->setPosition(was);
         }
         doodle->end();
     }

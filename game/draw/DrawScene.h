@@ -52,8 +52,13 @@ public:
     virtual DrawTopBar* getDrawTopBar() const { return m_pDrawTopBar; }
     virtual void setDrawTopBar(DrawTopBar* bar) { m_pDrawTopBar = bar; }
     virtual DrawSceneDelegate* getDrawDelegate() const { return m_pDrawDelegate; }
-    // Not owned; the host outlives the studio (it stays on the scene stack underneath).
-    virtual void setDrawDelegate(DrawSceneDelegate* delegate) { m_pDrawDelegate = delegate; }
+    // A host that is a counted object (a layer of the scene underneath) is retained until the
+    // studio goes: whatever happens to its scene meanwhile, Back reaches a live host.
+    virtual void setDrawDelegate(DrawSceneDelegate* delegate)
+    {
+        m_pDrawDelegate = delegate;
+        m_pDrawDelegateHolder.reset(dynamic_cast<engine::Ref*>(delegate));
+    }
     virtual engine::Node* getBackgroundNode() const { return m_pBackgroundNode.get(); }
     // Retained.
     virtual void setBackgroundNode(engine::Node* node) { m_pBackgroundNode.reset(node); }
@@ -89,16 +94,20 @@ public:
     // The pop layer starts hiding: it is no longer the current one.
     void hidePopLayerCallback(engine::Ref* popLayer);
 
-    // Takes the delegate's picture and centres it on the drawing area.
+    // Takes the delegate's picture and centres it on the drawing area (see pictureCentre).
     void loadBackground();
+    // Where the picture's centre is: the middle of the drawing area, lowered on tall windows so
+    // that the picture's lower edge stays on the scene's bottom edge. The doodle is centred here.
+    engine::Vec2 pictureCentre() const;
     // A new brush from the choices, handed to the canvas.
     void loadBursh();
     // The top bar's tool and pen, and a rebuilt, reconnected pen button.
     void loadTopbarPenButton();
     // The top bar's stamp, and a rebuilt, reconnected stamp button.
     void loadTopbarStampButton();
-    // Renders the canvas into a new render texture of the studio's full size (transparent where
-    // nothing was drawn, centred on the canvas centre) and keeps it as the doodle cover node.
+    // Renders the canvas into a new render texture (transparent where nothing was drawn) and keeps
+    // it as the doodle cover node. It is the studio's width, at least its height (more on tall
+    // windows, to hold the whole canvas), centred on pictureCentre() to the nearest pixel.
     void saveCanvas();
 
     // Registers the canvas (not the layer) as a standard touch delegate, priority 0.
@@ -121,7 +130,8 @@ private:
     void releaseHostPicture();
 
     DrawTopBar* m_pDrawTopBar = nullptr;              // child
-    DrawSceneDelegate* m_pDrawDelegate = nullptr;     // not owned
+    DrawSceneDelegate* m_pDrawDelegate = nullptr;     // a counted host is kept by the holder; any other outlives the studio
+    engine::RefPtr<engine::Ref> m_pDrawDelegateHolder; // the delegate, when it is counted
     int m_nSelectedButtonType = 0;
     DrawPensMenu::DataControl m_obPenChoices;
     int m_nSelectedStampIndex = 0;

@@ -2,7 +2,8 @@
 // picture and gets the picture back with the new doodle when the studio closes.
 //
 // Opening: the host pushes DrawScene::scene(host) (no transition); it stays on the scene stack
-// underneath and is shown again when the studio pops itself. Calls, all on the engine's thread:
+// underneath and is shown again when the studio pops itself. A host that is a counted object (a
+// layer) is retained by the studio until the studio is destroyed. Calls, all on the engine's thread:
 //   1. while the studio's layer is built: backgroundNode(layer) once, then coverDoodleNode(layer) once;
 //   2. while the studio is open: none;
 //   3. when the player leaves (back button, or the Back key with no menu open): didDoodleFinish once,

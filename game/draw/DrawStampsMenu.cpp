@@ -62,6 +62,7 @@ bool DrawStampsMenu::init()
     m_pDrawStampsListLayer->setListener(this);
     m_pDrawStampsListLayer->setValueChangedSelector(callfuncO_selector(DrawStampsMenu::stampChanged));
     m_pBackground->addChild(m_pDrawStampsListLayer);
+    fitPanel(this, m_pBackground, {m_pBackground, m_pCloseButton});
     return true;
 }
 

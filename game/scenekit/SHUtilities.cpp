@@ -94,11 +94,15 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
     return saved;
 }
 
-void SHUtilities::save(engine::Ref*)
+void SHUtilities::save(engine::Ref* sender)
 {
     const int counter = engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", 0);
-    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + convertIntToString(counter) +
-                                   ".png");
+    save(sender, convertIntToString(counter) + ".png");
+}
+
+void SHUtilities::save(engine::Ref*, const std::string& name)
+{
+    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + name);
 }
 
 void SHUtilities::mail(engine::Ref*)

@@ -49,6 +49,9 @@ public:
     static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes);
     // Hands writable directory + "CAKE_PICTURE" + ".png" to the album.
     static void save(engine::Ref* sender);
+    // Hands writable directory + `name` to the album: the name the picture was just written under,
+    // read once, since an album answer may count the picture counter up at any moment.
+    static void save(engine::Ref* sender, const std::string& name);
     // Hands writable directory + "screen.png" to the mail composer.
     static void mail(engine::Ref* sender);
 

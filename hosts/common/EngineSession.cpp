@@ -1,10 +1,13 @@
 // Engine start-up, frame stepping and tear-down shared by the desktop and headless hosts.
 #include "hosts/common/EngineSession.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
@@ -20,6 +23,9 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
     : m_options(options), m_entry(entry), m_services(services)
 {
     if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    services.setKiosk(options.kiosk);
+    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (options.seed) {
         m_pinnedClock = true;
         m_clock = kSeededEpoch + *options.seed;
@@ -41,6 +47,7 @@ EngineSession::~EngineSession()
     director->setRenderer(nullptr);
     m_renderer.reset();
     if (m_pinnedClock) engine::setTimeSource({});
+    if (!m_options.language.empty()) engine::setLanguageOverride(-1);
 }
 
 bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
@@ -50,6 +57,8 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
     director->setRenderer(m_renderer.get());
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
     director->setGLDefaultValues();
+    // Where the files come from, so a moved or installed game shows which folder it uses.
+    for (const std::string& path : engine::FileUtils::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
     m_entry.nativeInit(widthPixels, heightPixels);
     if (!director->getRunningScene()) {
         *error = "the app did not start a scene";
@@ -79,9 +88,18 @@ void EngineSession::resize(int widthPixels, int heightPixels)
 bool EngineSession::checkAssets() const
 {
     std::vector<std::string> missing = engine::FileUtils::getInstance()->getMissingFiles();
-    if (missing.empty() || !m_options.strictAssets) return true;
-    std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
-    for (const auto& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    // A text the fonts cannot draw is as much a missing asset as a picture.
+    std::vector<char32_t> glyphs = engine::FontRasterizer::shared().missingGlyphs();
+    if ((missing.empty() && glyphs.empty()) || !m_options.strictAssets) return true;
+    if (!missing.empty()) {
+        std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
+        for (const auto& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    }
+    if (!glyphs.empty()) {
+        std::fprintf(stderr, "missing glyphs (%zu):", glyphs.size());
+        for (char32_t cp : glyphs) std::fprintf(stderr, " U+%04X", unsigned(cp));
+        std::fprintf(stderr, "\n");
+    }
     return false;
 }
 

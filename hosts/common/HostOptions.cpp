@@ -40,11 +40,21 @@ const char* hostUsage()
            "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
            "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
+           "  --assets DIR        the game's assets (default: $POCKET_CLINIC_ASSETS, else\n"
+           "                      ../share/pocket-clinic beside the executable)\n"
+           "  --lang en|ja        the language of the texts (default: from LANGUAGE, LC_ALL,\n"
+           "                      LC_MESSAGES, LANG)\n"
+           "  --fullscreen        start fullscreen (F11 switches)\n"
+           "  --kiosk             for schools and small children: leaving only through the exit\n"
+           "                      question, no mail, no more apps\n"
            "  --headless          no window: play on an offscreen context\n"
+           "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
+           "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
+           "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
            "  --version, --help\n";
 }
 
@@ -78,6 +88,22 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--kiosk") {
+            o.kiosk = true;
+        } else if (a == "--assets") {
+            if (!value(&o.assetsDir)) return std::nullopt;
+            if (o.assetsDir.empty()) {
+                *error = "--assets needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--lang") {
+            if (!value(&o.language)) return std::nullopt;
+            if (o.language != "en" && o.language != "ja") {
+                *error = "--lang wants en or ja, not '" + o.language + "'";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(&v)) return std::nullopt;
             if (!parseSize(v, &o.width, &o.height)) {
@@ -124,21 +150,19 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 *error = "--album wants ok, fail or silent, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--stats") {
+            if (!value(&o.statsFile)) return std::nullopt;
+            if (o.statsFile.empty()) {
+                *error = "--stats needs a file";
+                return std::nullopt;
+            }
+        } else if (a == "--stats-replay") {
+            o.statsReplay = true;
+        } else if (a == "--unfinished-frames") {
+            markHeadless();
+            o.finishFrames = false;
         } else if (a == "--selftest-shot") {
             if (!value(&o.selftestShot)) return std::nullopt;
-        } else if (a == "--selftest-escape-at") {
-            if (!value(&v)) return std::nullopt;
-            if (!parseWhole(v, &o.selftestEscapeAt) || o.selftestEscapeAt < 0) {
-                *error = "--selftest-escape-at wants a frame number";
-                return std::nullopt;
-            }
-        } else if (a == "--selftest-exit-answer") {
-            if (!value(&v)) return std::nullopt;
-            if (v != "quit" && v != "stay") {
-                *error = "--selftest-exit-answer wants quit or stay";
-                return std::nullopt;
-            }
-            o.selftestExitAnswer = v == "quit";
         } else {
             *error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

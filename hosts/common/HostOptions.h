@@ -23,11 +23,16 @@ struct HostOptions {
     AlbumAnswer album = AlbumAnswer::Confirm; // headless only
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
+    std::string assetsDir;            // the assets folder; empty: the default (see FileUtils)
+    std::string language;             // "en" or "ja"; empty: from the locale environment
+    bool fullscreen = false;          // desktop: start fullscreen (F11 toggles)
+    bool kiosk = false;               // desktop: quitting only through the exit question; no mail, no more apps
+    std::string statsFile;            // the frame report; empty: none
+    bool statsReplay = false;         // the report replays a frame of each scene as bare GL
+    bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends
-    long selftestEscapeAt = -1;       // queue an Escape key press at this frame
-    std::optional<bool> selftestExitAnswer; // answer the exit dialog without showing it
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error` to one line.

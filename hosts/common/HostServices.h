@@ -32,6 +32,11 @@ public:
     void saveToAlbumWithFile(const std::string& path) final;
     void shareByEmailWithFile(const std::string& path) final;
 
+    // A kiosk offers neither mail nor the other apps (their buttons are hidden).
+    void setKiosk(bool kiosk) { m_kiosk = kiosk; }
+    bool offersMail() const override { return !m_kiosk; }
+    bool offersMoreApps() const override { return !m_kiosk; }
+
     // Every call so far, in order.
     std::vector<Call> calls() const;
     // Hands over what is due: album answers (to the app's pictureDidSave), then the host's own
@@ -55,6 +60,7 @@ private:
     void record(const char* method, const std::string& argument);
 
     void (*m_pictureDidSave)(int);
+    bool m_kiosk = false;
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     std::vector<int> m_albumAnswers;

@@ -7,11 +7,16 @@
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
+#include "game/app/SHLanguages.h"
+#include "game/app/SoundSwitch.h"
 #include "hosts/common/EngineSession.h"
+#include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
 #include "hosts/desktop/DesktopServices.h"
 #include "hosts/desktop/MouseShake.h"
@@ -21,12 +26,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 
 namespace pocketclinic::host {
 
 namespace {
+
+// SIGINT or SIGTERM: the operator or the system asks the game to end; it does at once (a kiosk's
+// exit question is for the child at the window, not for them).
+volatile std::sig_atomic_t g_stopSignalled = 0;
+void stopOnSignal(int) { g_stopSignalled = 1; }
 
 class DesktopLoop {
 public:
@@ -39,9 +51,8 @@ public:
     {
         const double frequency = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        while (!m_quit) {
+        while (!m_quit && !g_stopSignalled) {
             if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) break;
-            if (m_options.selftestEscapeAt == m_session.frames()) pushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
             SDL_Event event;
             if (m_background && SDL_WaitEventTimeout(&event, 100)) handle(event);
             while (SDL_PollEvent(&event)) handle(event);
@@ -53,6 +64,12 @@ public:
 
             deliverSample();
             m_session.runFrame(dt);
+            if (m_report) {
+                // The report's GPU time: until this frame's GL work is done, before the swap waits
+                // for the display.
+                glFinish();
+                m_report->frameDone();
+            }
             if (!m_options.selftestShot.empty()) m_lastShot.reset(m_context.readWindowPixels());
             m_context.swapBuffers();
 
@@ -60,6 +77,9 @@ public:
             pace(now, frequency);
         }
     }
+
+    // Not owned; set for --stats, cleared before the report goes.
+    void setFrameReport(FrameReport* report) { m_report = report; }
 
     // Writes the last frame read back for --selftest-shot; false when there is none or it fails.
     bool saveSelftestShot() const
@@ -69,17 +89,40 @@ public:
     }
 
 private:
-    static void pushKey(SDL_Scancode scancode, SDL_Keycode key)
+    // While the exit question shows, the keys are its own and the game gets none.
+    static void answerByKey(ExitQuestion& question, SDL_Keycode key)
     {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
+        switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            question.onKey(ExitQuestion::Key::Back);
+            break;
+        case SDLK_LEFT:
+        case SDLK_UP:
+            question.onKey(ExitQuestion::Key::Previous);
+            break;
+        case SDLK_RIGHT:
+        case SDLK_DOWN:
+        case SDLK_TAB:
+            question.onKey(ExitQuestion::Key::Next);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            question.onKey(ExitQuestion::Key::Confirm);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void toggleFullscreen()
+    {
+        SDL_Window* window = m_context.window();
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            engine::log("fullscreen: %s", SDL_GetError());
     }
 
     // Window points to view pixels.
@@ -93,10 +136,24 @@ private:
         engine::Director* director = engine::Director::getInstance();
         switch (event.type) {
         case SDL_QUIT:
-            m_quit = true;
+            // A kiosk is left only through the exit question, the window's close button included.
+            if (m_options.kiosk) m_services.exitQuestion().request();
+            else m_quit = true;
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_F11) {
+                toggleFullscreen();
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_m) {
+                SoundSwitch::setMuted(!SoundSwitch::isMuted());
+                break;
+            }
+            if (ExitQuestion* question = m_services.exitQuestion().question()) {
+                answerByKey(*question, event.key.keysym.sym);
+                break;
+            }
             switch (event.key.keysym.sym) {
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
@@ -236,7 +293,21 @@ private:
     bool m_fingerDown = false;
     bool m_background = false;
     bool m_quit = false;
+    FrameReport* m_report = nullptr;
 };
+
+// The window's icon, from the game's own icon picture; without it the window has none.
+void setWindowIcon(SDL_Window* window)
+{
+    std::vector<uint8_t> png = engine::FileUtils::getInstance()->getFileData("icons/pocket-clinic-64.png");
+    engine::RefPtr<engine::Image> image(engine::Image::create(1, 1));
+    if (png.empty() || !image || !image->initWithPNGData(png.data(), png.size(), false)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->getData(), image->getWidth(), image->getHeight(),
+                                                              32, image->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 } // namespace
 
@@ -244,6 +315,18 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
 {
     // The mouse is the finger; SDL's own mouse-to-touch events would be a second finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL would turn the signals into SDL_QUIT, which a kiosk answers with the exit question.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    g_stopSignalled = 0;
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
+    // The class the .desktop file's StartupWMClass names, whatever the executable is called.
+    // (Read from the environment by this SDL; a value the user set wins.)
+    setenv("SDL_VIDEO_X11_WMCLASS", "pocket-clinic", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "pocket-clinic", 0);
+    // --assets and --lang before anything reads a file or a text (the window's title does).
+    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());
         return 1;
@@ -251,18 +334,22 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     int status = 0;
     {
         std::string error;
-        std::unique_ptr<SdlGLContext> context = SdlGLContext::create("Pocket Clinic", options.width, options.height, &error);
+        const char* title = SHSupports::SHLanguages::curLanguages()->valueForString("Pocket Clinic");
+        std::unique_ptr<SdlGLContext> context = SdlGLContext::create(title, options.width, options.height, &error);
         if (!context) {
             std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
             SDL_Quit();
             return 1;
         }
         engine::GLContext::setCurrent(context.get());
+        setWindowIcon(context->window());
+        if (options.fullscreen && SDL_SetWindowFullscreen(context->window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            engine::log("fullscreen: %s", SDL_GetError());
         engine::log("window: %s context, %s", context->isES() ? "OpenGL ES" : "desktop OpenGL",
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         engine::AudioEngine::install(std::make_unique<engine::SdlAudio>());
         {
-            DesktopServices services(entry.pictureDidSave, context->window(), options.selftestExitAnswer);
+            DesktopServices services(entry.pictureDidSave, context->window());
             EngineSession session(options, entry, services);
             engine::Size drawable = context->getFramebufferSize();
             if (!session.start(int(drawable.width), int(drawable.height), &error)) {
@@ -270,7 +357,25 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                 status = 1;
             } else {
                 DesktopLoop loop(options, *context, session, services);
-                loop.run();
+                std::unique_ptr<FrameReport> report;
+                if (!options.statsFile.empty()) {
+                    report = std::make_unique<FrameReport>(options.statsFile, double(drawable.width) * drawable.height);
+                    report->setReplays(options.statsReplay);
+                    if (!report->open(&error)) {
+                        std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
+                        report.reset();
+                        status = 1;
+                    } else {
+                        engine::Director::getInstance()->setFrameObserver(report.get());
+                        loop.setFrameReport(report.get());
+                    }
+                }
+                if (status == 0) loop.run();
+                if (report) {
+                    engine::Director::getInstance()->setFrameObserver(nullptr);
+                    loop.setFrameReport(nullptr);
+                    report->finish();
+                }
                 engine::log("quit after %ld frames", session.frames());
                 if (!loop.saveSelftestShot()) {
                     std::fprintf(stderr, "pocket-clinic: cannot write %s\n", options.selftestShot.c_str());

@@ -1,14 +1,16 @@
-// Desktop services: SDL message boxes and cursors, the album folder, xdg-email.
+// Desktop services: the exit question, an SDL message box and cursors, the album folder, xdg-email.
 #include "hosts/desktop/DesktopServices.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "game/app/SHLanguages.h"
 #include "hosts/desktop/PicturesFolder.h"
 #include "hosts/desktop/Spawn.h"
 
 namespace pocketclinic::host {
 
-DesktopServices::DesktopServices(void (*pictureDidSave)(int), SDL_Window* window, std::optional<bool> exitAnswer)
-    : HostServices(pictureDidSave), m_window(window), m_exitAnswer(exitAnswer)
+DesktopServices::DesktopServices(void (*pictureDidSave)(int), SDL_Window* window)
+    : HostServices(pictureDidSave), m_window(window)
 {
 }
 
@@ -51,38 +53,39 @@ void DesktopServices::onMail(const std::string& path)
     if (!spawnDetached({"xdg-email", "--attach", path}, &error)) engine::log("mail: %s", error.c_str());
 }
 
-bool DesktopServices::askToQuit()
-{
-    if (m_exitAnswer) return *m_exitAnswer;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-    };
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, m_window, "Pocket Clinic",
-                                    "Do you want to stop playing?", SDL_arraysize(buttons), buttons, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        // No dialog can be shown: quitting without asking would lose the player's game.
-        engine::log("exit dialog: %s", SDL_GetError());
-        return false;
-    }
-    return pressed == 1;
-}
-
 void DesktopServices::onPump()
 {
     reapChildren();
-    if (m_exitDialogDue) {
-        m_exitDialogDue = false;
-        m_quit = askToQuit();
-        engine::log("exit dialog: %s", m_quit ? "quit" : "keep playing");
+    const bool wasShowing = m_exitQuestion.isShowing();
+    switch (m_exitQuestion.update()) {
+    case ExitQuestion::Answer::KeepPlaying:
+        engine::log("exit question: keep playing");
+        break;
+    case ExitQuestion::Answer::Leave:
+        engine::log("exit question: leave");
+        m_quit = true;
+        break;
+    case ExitQuestion::Answer::None:
+        if (!wasShowing && m_exitQuestion.isShowing()) {
+            // Where the buttons are in the window's pixels, for whoever drives the window from outside.
+            engine::Director* director = engine::Director::getInstance();
+            const engine::Vec2 keep = director->convertToUI(m_exitQuestion.question()->keepCentre());
+            const engine::Vec2 leave = director->convertToUI(m_exitQuestion.question()->leaveCentre());
+            engine::log("exit question: shown (keep playing at %.0f,%.0f; leave at %.0f,%.0f)", keep.x, keep.y,
+                        leave.x, leave.y);
+        }
+        break;
     }
     if (m_aboutDue) {
         m_aboutDue = false;
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "More apps",
-                                 "Pocket Clinic\n\nA children's doctor role-play game.\n"
-                                 "More games from our studio are on the way.",
-                                 m_window);
+        SHSupports::SHLanguages* texts = SHSupports::SHLanguages::curLanguages();
+        std::string text = std::string(texts->valueForString("Pocket Clinic")) + "\n\n" +
+                           texts->valueForString("A children's doctor role-play game.") + "\n" +
+                           texts->valueForString("More games from our studio are on the way.");
+        // Needs the desktop's fonts; without them SDL says why and the game goes on.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, texts->valueForString("More apps"), text.c_str(),
+                                     m_window) != 0)
+            engine::log("more apps: %s", SDL_GetError());
     }
 }
 

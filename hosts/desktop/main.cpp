@@ -5,6 +5,7 @@
 #include "hosts/headless/HeadlessHost.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv)
     if (options->version) {
         std::printf("pocket-clinic %s\n", pocketclinic::gameVersion());
         return 0;
+    }
+    if (!options->assetsDir.empty() && !std::filesystem::is_directory(options->assetsDir)) {
+        std::fprintf(stderr, "pocket-clinic: --assets %s: no such directory\n", options->assetsDir.c_str());
+        return 2;
     }
     AppEntryPoints entry = options->demo ? demoEntryPoints() : gameEntryPoints();
     return options->headless ? runHeadless(*options, entry) : runDesktop(*options, entry);

@@ -38,6 +38,10 @@ HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entr
 
 HeadlessSession::~HeadlessSession()
 {
+    if (m_report) {
+        engine::Director::getInstance()->setFrameObserver(nullptr);
+        m_report->finish();
+    }
     m_session.reset();
     if (engine::GLContext::getCurrent() == m_context.get()) engine::GLContext::setCurrent(nullptr);
     m_context.reset();
@@ -50,29 +54,38 @@ bool HeadlessSession::start(std::string* error)
         *error = "no EGL / GL ES 2.0 context could be made";
         return false;
     }
+    m_context->setFinishOnSwap(m_options.finishFrames);
     engine::GLContext::setCurrent(m_context.get());
-    return m_session->start(m_options.width, m_options.height, error);
+    if (!m_session->start(m_options.width, m_options.height, error)) return false;
+    if (!m_options.statsFile.empty()) {
+        m_report = std::make_unique<FrameReport>(m_options.statsFile, double(m_options.width) * m_options.height);
+        m_report->setReplays(m_options.statsReplay);
+        if (!m_report->open(error)) return false;
+        engine::Director::getInstance()->setFrameObserver(m_report.get());
+    }
+    return true;
 }
 
 void HeadlessSession::runFrame()
 {
     m_session->runFrame(kFrameSeconds);
     if (m_context) m_context->swapBuffers();
+    if (m_report) m_report->frameDone();
 }
 
-void HeadlessSession::touchBegan(float x, float y)
+void HeadlessSession::touchBegan(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchBegan(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesBegan({{finger - 1, toView(x, y)}});
 }
 
-void HeadlessSession::touchMoved(float x, float y)
+void HeadlessSession::touchMoved(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchMoved(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesMoved({{finger - 1, toView(x, y)}});
 }
 
-void HeadlessSession::touchEnded(float x, float y)
+void HeadlessSession::touchEnded(int finger, float x, float y)
 {
-    engine::Director::getInstance()->getTouchDispatcher()->touchEnded(toView(x, y));
+    engine::Director::getInstance()->getTouchDispatcher()->touchesEnded({{finger - 1, toView(x, y)}});
 }
 
 void HeadlessSession::accelerate(float x, float y, float z)
@@ -114,6 +127,7 @@ bool HeadlessSession::loseContext()
     m_context.reset();
     m_context = engine::HeadlessGLContext::create(m_options.width, m_options.height);
     if (!m_context) return false;
+    m_context->setFinishOnSwap(m_options.finishFrames);
     engine::GLContext::setCurrent(m_context.get());
     m_session->contextRecreated(m_options.width, m_options.height);
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hosts/common/EngineSession.h"
+#include "hosts/common/FrameReport.h"
 #include "hosts/headless/HeadlessServices.h"
 #include "hosts/headless/PlayTarget.h"
 
@@ -25,9 +26,9 @@ public:
     EngineSession& engine() { return *m_session; }
 
     void runFrame() override;
-    void touchBegan(float x, float y) override;
-    void touchMoved(float x, float y) override;
-    void touchEnded(float x, float y) override;
+    void touchBegan(int finger, float x, float y) override;
+    void touchMoved(int finger, float x, float y) override;
+    void touchEnded(int finger, float x, float y) override;
     void accelerate(float x, float y, float z) override;
     void keyBack() override;
     void keyMenu() override;
@@ -47,6 +48,7 @@ private:
     HeadlessServices m_services;
     std::unique_ptr<engine::HeadlessGLContext> m_context;
     std::unique_ptr<EngineSession> m_session; // after the context: torn down while it is current
+    std::unique_ptr<FrameReport> m_report;    // with --stats; the director's frame observer
 };
 
 } // namespace pocketclinic::host

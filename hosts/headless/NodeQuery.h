@@ -2,6 +2,7 @@
 // player sees them (topmost first), and the class names of the scene's children.
 #pragma once
 
+#include "hosts/common/ClassNames.h"
 #include "hosts/headless/PlayScript.h"
 #include "hosts/headless/PlayTarget.h"
 
@@ -15,12 +16,6 @@ class Scene;
 } // namespace engine
 
 namespace pocketclinic::host {
-
-// The unqualified C++ class name of the object ("WK_GameStart", "DrawScene").
-std::string unqualifiedClassName(const engine::Node& node);
-
-// Class names of the direct children of `scene`, in child order. Null scene: none.
-std::vector<std::string> childClassNames(const engine::Scene* scene);
 
 // Nodes of the tree under `root` in drawing order reversed: the node drawn last (on top) first.
 // A transition scene stands for what it draws: its out scene, its in scene, then its own children.

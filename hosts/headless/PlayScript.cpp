@@ -98,7 +98,28 @@ public:
         return value;
     }
 
-    float optionalSeconds(const char* what, float fallback) { return atEnd() ? fallback : seconds(what); }
+    // An optional time ends where the touch suffix (`finger N`, `&`) starts.
+    float optionalSeconds(const char* what, float fallback)
+    {
+        if (atEnd() || peek() == "finger" || peek() == "&") return fallback;
+        return seconds(what);
+    }
+
+    // The optional `finger N` of a touch command, then, where `allowBackground`, an optional `&`.
+    void touchSuffix(Command& c, bool allowBackground)
+    {
+        if (!atEnd() && peek() == "finger") {
+            ++m_next;
+            c.finger = integer("finger number");
+            if (c.finger < 1 || c.finger > kMaxFingers)
+                throw BadLine{"finger must be 1 to " + std::to_string(kMaxFingers) + ", not " + std::to_string(c.finger)};
+        }
+        if (!atEnd() && peek() == "&") {
+            if (!allowBackground) throw BadLine{"only move and drag can end in '&'"};
+            ++m_next;
+            c.background = true;
+        }
+    }
 
     int integer(const char* what)
     {
@@ -186,18 +207,22 @@ Command parseCommand(LineParser& in)
     } else if (verb == "tap" || verb == "press") {
         c.kind = verb == "tap" ? CommandKind::Tap : CommandKind::Press;
         c.place = in.place("place");
+        in.touchSuffix(c, false);
     } else if (verb == "move") {
         c.kind = CommandKind::Move;
         c.place = in.place("place");
         c.seconds = in.optionalSeconds("seconds", kDefaultMoveSeconds);
+        in.touchSuffix(c, true);
     } else if (verb == "release") {
         c.kind = CommandKind::Release;
+        in.touchSuffix(c, false);
     } else if (verb == "drag") {
         c.kind = CommandKind::Drag;
         c.place = in.place("start place");
         c.to = in.place("end place");
         c.seconds = in.optionalSeconds("seconds", kDefaultDragSeconds);
         c.hold = in.optionalSeconds("hold seconds", 0);
+        in.touchSuffix(c, true);
     } else if (verb == "accel") {
         c.kind = CommandKind::Accel;
         c.x = in.number("x");
@@ -249,6 +274,11 @@ Command parseCommand(LineParser& in)
         } else if (what == "call") {
             c.kind = CommandKind::ExpectCall;
             c.name = in.word("bridge method");
+            c.value = -1;
+            if (!in.atEnd()) {
+                c.value = in.integer("call count");
+                if (c.value < 0) throw BadLine{"call count must not be negative"};
+            }
         } else {
             throw BadLine{"unknown expectation '" + what + "'"};
         }

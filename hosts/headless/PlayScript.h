@@ -42,8 +42,10 @@ struct Command {
     float seconds = 0;       // wait, move, drag, wait-scene
     float hold = 0;          // drag
     float x = 0, y = 0, z = 0; // accel, in g
+    int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
+    bool background = false; // move, drag ending in '&': started without waiting for the glide
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting
+    int value = 0;           // set/expect setting; expect call: the count (-1: at least once)
 };
 
 struct Script {
@@ -60,6 +62,8 @@ struct ParseError {
 constexpr float kDefaultMoveSeconds = 0.3f;
 constexpr float kDefaultDragSeconds = 0.5f;
 constexpr float kDefaultWaitSceneSeconds = 5.0f;
+// Fingers a script can put down at once (`finger N`, N = 1..kMaxFingers; 1 when not written).
+constexpr int kMaxFingers = 5;
 
 // Parses the whole text; the first bad line is the error. `name` only labels messages.
 // Returns the script, or sets `error` and returns nothing.

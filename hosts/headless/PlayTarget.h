@@ -24,10 +24,11 @@ public:
     // Runs one frame of 1/60 s.
     virtual void runFrame() = 0;
 
-    // One finger, in design units; the target converts to the view's pixels.
-    virtual void touchBegan(float x, float y) = 0;
-    virtual void touchMoved(float x, float y) = 0;
-    virtual void touchEnded(float x, float y) = 0;
+    // A finger (1..kMaxFingers; finger N is the engine's touch id N - 1, so finger 1 is the one
+    // finger a mouse gives), in design units; the target converts to the view's pixels.
+    virtual void touchBegan(int finger, float x, float y) = 0;
+    virtual void touchMoved(int finger, float x, float y) = 0;
+    virtual void touchEnded(int finger, float x, float y) = 0;
 
     virtual void accelerate(float x, float y, float z) = 0; // one sample, in g
     virtual void keyBack() = 0;

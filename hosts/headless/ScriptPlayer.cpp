@@ -37,7 +37,36 @@ bool ScriptPlayer::frame()
     }
     m_target.runFrame();
     ++m_frames;
+    // Each finger's next step comes after the frame, so the frame after it sees that step.
+    for (int i = 0; i < kMaxFingers; ++i) {
+        Finger& f = m_fingers[i];
+        if (f.busy()) deliver(i + 1, f.steps[f.next++]);
+    }
     return true;
+}
+
+void ScriptPlayer::deliver(int finger, const Step& step)
+{
+    Finger& f = m_fingers[finger - 1];
+    switch (step.kind) {
+    case Step::Kind::Hold:
+        return;
+    case Step::Kind::Began:
+        f.down = true;
+        f.x = step.x;
+        f.y = step.y;
+        m_target.touchBegan(finger, f.x, f.y);
+        return;
+    case Step::Kind::Moved:
+        f.x = step.x;
+        f.y = step.y;
+        m_target.touchMoved(finger, f.x, f.y);
+        return;
+    case Step::Kind::Ended:
+        f.down = false;
+        m_target.touchEnded(finger, f.x, f.y);
+        return;
+    }
 }
 
 bool ScriptPlayer::runFrames(long count)
@@ -70,18 +99,67 @@ bool ScriptPlayer::resolve(const Place& place, float* x, float* y, NodeLocation*
     return true;
 }
 
-bool ScriptPlayer::glide(float toX, float toY, long frames)
+void ScriptPlayer::addGlide(std::vector<Step>& steps, float fromX, float fromY, float toX, float toY, long frames)
 {
     frames = std::max(1L, frames);
-    float fromX = m_fingerX, fromY = m_fingerY;
     for (long i = 1; i <= frames; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(frames);
-        m_fingerX = fromX + (toX - fromX) * t;
-        m_fingerY = fromY + (toY - fromY) * t;
-        m_target.touchMoved(m_fingerX, m_fingerY);
-        if (!frame()) return false;
+        steps.push_back({Step::Kind::Moved, fromX + (toX - fromX) * t, fromY + (toY - fromY) * t});
     }
-    return true;
+}
+
+bool ScriptPlayer::playTouch(const Command& c)
+{
+    Finger& f = m_fingers[c.finger - 1];
+    const std::string name = "finger " + std::to_string(c.finger);
+    if (f.busy()) return fail(name + " is still busy with line " + std::to_string(f.line));
+    bool wantsDown = c.kind == CommandKind::Move || c.kind == CommandKind::Release;
+    if (wantsDown && !f.down) return fail(name + " is not down");
+    if (!wantsDown && f.down) return fail(name + " is already down");
+
+    std::vector<Step> steps;
+    float x = 0, y = 0;
+    switch (c.kind) {
+    case CommandKind::Tap:
+    case CommandKind::Press:
+        if (!resolve(c.place, &x, &y, nullptr)) return false;
+        steps.push_back({Step::Kind::Began, x, y});
+        if (c.kind == CommandKind::Tap) steps.push_back({Step::Kind::Ended, x, y});
+        break;
+    case CommandKind::Move:
+        if (!resolve(c.place, &x, &y, nullptr)) return false;
+        addGlide(steps, f.x, f.y, x, y, framesFor(c.seconds));
+        break;
+    case CommandKind::Release:
+        steps.push_back({Step::Kind::Ended, f.x, f.y});
+        break;
+    case CommandKind::Drag: {
+        NodeLocation from, to;
+        float toX = 0, toY = 0;
+        if (!resolve(c.place, &x, &y, &from) || !resolve(c.to, &toX, &toY, &to)) return false;
+        if (c.place.isNode() && c.to.isNode()) {
+            // Bring the dragged node's anchor onto the target point, keeping the grip offset.
+            toX = x + (toX - from.anchorX);
+            toY = y + (toY - from.anchorY);
+        }
+        steps.push_back({Step::Kind::Began, x, y});
+        addGlide(steps, x, y, toX, toY, framesFor(c.seconds));
+        steps.resize(steps.size() + static_cast<size_t>(framesFor(c.hold)));
+        steps.push_back({Step::Kind::Ended, toX, toY});
+        break;
+    }
+    default:
+        return fail("not a touch command");
+    }
+
+    f.steps = std::move(steps);
+    f.line = c.line;
+    f.next = 1;
+    deliver(c.finger, f.steps[0]);
+    if (c.background) return true;
+    while (f.busy())
+        if (!frame()) return false;
+    return frame();
 }
 
 bool ScriptPlayer::expectSceneChild(const std::string& cls, std::string* classes)
@@ -93,55 +171,16 @@ bool ScriptPlayer::expectSceneChild(const std::string& cls, std::string* classes
 
 bool ScriptPlayer::play(const Command& c)
 {
-    float x = 0, y = 0;
     switch (c.kind) {
     case CommandKind::Wait:
         return runFrames(framesFor(c.seconds));
 
     case CommandKind::Tap:
     case CommandKind::Press:
-        if (m_fingerDown) return fail("the finger is already down");
-        if (!resolve(c.place, &x, &y, nullptr)) return false;
-        m_fingerDown = true;
-        m_fingerX = x;
-        m_fingerY = y;
-        m_target.touchBegan(x, y);
-        if (!frame()) return false;
-        if (c.kind == CommandKind::Press) return true;
-        m_fingerDown = false;
-        m_target.touchEnded(x, y);
-        return frame();
-
     case CommandKind::Move:
-        if (!m_fingerDown) return fail("the finger is not down");
-        if (!resolve(c.place, &x, &y, nullptr)) return false;
-        return glide(x, y, framesFor(c.seconds));
-
     case CommandKind::Release:
-        if (!m_fingerDown) return fail("the finger is not down");
-        m_fingerDown = false;
-        m_target.touchEnded(m_fingerX, m_fingerY);
-        return frame();
-
-    case CommandKind::Drag: {
-        if (m_fingerDown) return fail("the finger is already down");
-        NodeLocation from, to;
-        float toX = 0, toY = 0;
-        if (!resolve(c.place, &x, &y, &from) || !resolve(c.to, &toX, &toY, &to)) return false;
-        if (c.place.isNode() && c.to.isNode()) {
-            // Bring the dragged node's anchor onto the target point, keeping the grip offset.
-            toX = x + (toX - from.anchorX);
-            toY = y + (toY - from.anchorY);
-        }
-        m_fingerDown = true;
-        m_fingerX = x;
-        m_fingerY = y;
-        m_target.touchBegan(x, y);
-        if (!frame() || !glide(toX, toY, framesFor(c.seconds)) || !runFrames(framesFor(c.hold))) return false;
-        m_fingerDown = false;
-        m_target.touchEnded(m_fingerX, m_fingerY);
-        return frame();
-    }
+    case CommandKind::Drag:
+        return playTouch(c);
 
     case CommandKind::Accel:
         m_target.accelerate(c.x, c.y, c.z);
@@ -223,8 +262,10 @@ bool ScriptPlayer::play(const Command& c)
 
     case CommandKind::ExpectCall: {
         std::vector<std::string> calls = m_target.bridgeCalls();
-        if (std::find(calls.begin(), calls.end(), c.name) != calls.end()) return true;
-        return fail("the bridge was asked for " + joinNames(calls));
+        long count = std::count(calls.begin(), calls.end(), c.name);
+        if (c.value < 0 ? count > 0 : count == c.value) return true;
+        if (c.value < 0) return fail("the bridge was asked for " + joinNames(calls));
+        return fail("asked " + std::to_string(count) + " times; the bridge was asked for " + joinNames(calls));
     }
     }
     return fail("command not implemented");

@@ -4,12 +4,21 @@
 // event and then run one frame (tap: press, frame, release, frame). The first failed expectation
 // or impossible command (a place that is not there, releasing a finger that is not down) ends the
 // run with a one-line message naming the script line.
+//
+// Fingers: every touch command is a list of steps for its finger (a press, the glide's moves, the
+// hold, the release), the first delivered at once and each later one just after a frame. A
+// command waits for its steps; one ending in '&' leaves them to the frames that later commands
+// run, so several fingers glide in the same frames and two glides of one length lift together.
+// A finger whose steps are still running takes no other command; steps still running when the
+// script ends are dropped.
 #pragma once
 
 #include "hosts/headless/PlayScript.h"
 #include "hosts/headless/PlayTarget.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace pocketclinic::host {
 
@@ -40,10 +49,26 @@ public:
     long framesRun() const { return m_frames; }
 
 private:
+    struct Step {
+        enum class Kind { Hold, Began, Moved, Ended };
+        Kind kind = Kind::Hold;
+        float x = 0, y = 0;
+    };
+    struct Finger {
+        bool down = false;
+        float x = 0, y = 0;       // where it is (after the steps delivered so far)
+        std::vector<Step> steps;  // the running command's steps
+        size_t next = 0;          // the next step to deliver
+        int line = 0;             // the script line of the running command
+        bool busy() const { return next < steps.size(); }
+    };
+
     bool frame();
     bool play(const Command& c);
+    bool playTouch(const Command& c);
     bool resolve(const Place& place, float* x, float* y, NodeLocation* node);
-    bool glide(float toX, float toY, long frames);
+    void addGlide(std::vector<Step>& steps, float fromX, float fromY, float toX, float toY, long frames);
+    void deliver(int finger, const Step& step);
     bool fail(std::string why);
     bool expectSceneChild(const std::string& cls, std::string* classes);
 
@@ -51,8 +76,7 @@ private:
     PlayOptions m_options;
     long m_frames = 0;
     bool m_atLimit = false;
-    bool m_fingerDown = false;
-    float m_fingerX = 0, m_fingerY = 0;
+    std::array<Finger, kMaxFingers> m_fingers; // finger N is m_fingers[N - 1]
     std::string m_why; // set by fail()
 };
 

@@ -37,6 +37,7 @@ void pocket_web_audio_effects_volume(float volume);
 // The platform's services: the page answers the album through pocket_web_album_answer().
 void pocket_web_album(const char* path);
 void pocket_web_mail(const char* path);
-void pocket_web_exit_question();
+// The player answered the exit question with "leave".
+void pocket_web_leave();
 void pocket_web_loading(int shown);
 }

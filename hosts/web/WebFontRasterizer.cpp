@@ -26,6 +26,9 @@ FontRasterizer::~FontRasterizer() = default;
 std::string FontRasterizer::resolveFontFile(const std::string& fontName) { return fontName; }
 std::string FontRasterizer::fallbackFontFile() { return "sans-serif"; }
 
+// The browser falls back through its own fonts and does not say which glyphs none of them had.
+std::vector<char32_t> FontRasterizer::missingGlyphs() const { return {}; }
+
 bool FontRasterizer::lineMetrics(const std::string& fontName, float pixelSize, int& lineHeight, int& ascender)
 {
     if (!(pixelSize > 0)) return false;

@@ -56,6 +56,13 @@ bool HeadlessGLContext::makeCurrent()
     return m_context && emscripten_webgl_make_context_current(handleOf(m_context)) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// The browser shows the frame when the page's code returns; the script player's frames wait for
+// the GL work as the native player's do, so their timings mean the same.
+void HeadlessGLContext::swapBuffers()
+{
+    if (m_finishOnSwap) glFinish();
+}
+
 Size HeadlessGLContext::getFramebufferSize() const
 {
     return Size(float(m_width), float(m_height));

@@ -11,6 +11,7 @@
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
 #include "hosts/common/EngineSession.h"
+#include "hosts/common/ExitQuestionPresenter.h"
 #include "hosts/common/HostServices.h"
 #include "hosts/headless/NodeQuery.h"
 #include "hosts/headless/PlayScript.h"
@@ -25,18 +26,28 @@
 namespace pocketclinic::host {
 namespace {
 
-// The page's forms of the platform services: the exit question, album saves and mail are the
-// page's (hosts/web/site/main.js); the album's answer comes back through pocket_web_album_answer.
+// The page's forms of the platform services: the exit question is the game's drawn one (the page
+// only leaves once it is answered), album saves and mail are the page's (hosts/web/site/main.js);
+// the album's answer comes back through pocket_web_album_answer.
 class WebServices : public HostServices {
 public:
     using HostServices::HostServices;
     void albumAnswered(bool saved) { answerAlbum(saved); }
+    ExitQuestionPresenter& exitQuestion() { return m_exitQuestion; }
 
 protected:
-    void onExitConfirm() override { pocket_web_exit_question(); }
+    void onExitConfirm() override { m_exitQuestion.request(); }
     void onLoadingIndicator(bool shown) override { pocket_web_loading(shown ? 1 : 0); }
     void onSaveToAlbum(const std::string& path) override { pocket_web_album(path.c_str()); }
     void onMail(const std::string& path) override { pocket_web_mail(path.c_str()); }
+    void onPump() override
+    {
+        // After "leave" the question stays on screen behind whatever the page does to leave.
+        if (m_exitQuestion.update() == ExitQuestion::Answer::Leave) pocket_web_leave();
+    }
+
+private:
+    ExitQuestionPresenter m_exitQuestion;
 };
 
 // The running game. Lives from runWeb() to the end of the page (the browser never returns from it).
@@ -116,12 +127,21 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_touch(int phase, int id, float x, float y)
     }
 }
 
-// 0 Back, 1 Menu.
+// 0 Back, 1 Menu, 2 Previous, 3 Next, 4 Confirm (the last three answer the exit question only).
 EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
 {
+    using pocketclinic::host::ExitQuestion;
     if (!takingInput()) return;
-    engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
-                                                                                    : engine::KeypadKey::Menu);
+    if (ExitQuestion* question = g_game->services.exitQuestion().question()) {
+        static const ExitQuestion::Key kKeys[] = {ExitQuestion::Key::Back, ExitQuestion::Key::Back,
+                                                  ExitQuestion::Key::Previous, ExitQuestion::Key::Next,
+                                                  ExitQuestion::Key::Confirm};
+        if (key >= 0 && key <= 4 && key != 1) question->onKey(kKeys[key]);
+        return;
+    }
+    if (key == 0 || key == 1)
+        engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
+                                                                                        : engine::KeypadKey::Menu);
 }
 
 // In g, the device's axes.

@@ -27,6 +27,6 @@ mergeInto(LibraryManager.library, {
   pocket_web_audio_effects_volume: function (v) { Module.pocket.audio.effectsVolume(v); },
   pocket_web_album: function (path) { Module.pocket.album(UTF8ToString(path)); },
   pocket_web_mail: function (path) { Module.pocket.mail(UTF8ToString(path)); },
-  pocket_web_exit_question: function () { Module.pocket.exitQuestion(); },
+  pocket_web_leave: function () { Module.pocket.leave(); },
   pocket_web_loading: function (shown) { Module.pocket.loading(!!shown); },
 });

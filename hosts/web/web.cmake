@@ -3,8 +3,8 @@
 # hosts/web/shim/spng.h), label text (a canvas FontRasterizer), XML property lists (a tiny reader
 # behind pugixml's calls, hosts/web/shim/pugixml.hpp), sound (Web Audio) and the GL context (WebGL)
 # come from hosts/web; the desktop build never sees these files.
+# The page starts the program with --assets at this folder of its file system.
 set(POCKET_WEB_ASSETS "/assets")
-add_compile_definitions(POCKET_ASSETS_DIR="${POCKET_WEB_ASSETS}")
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/hosts/web/shim/web_charconv.h")
 add_link_options(-fexceptions)
 
@@ -20,6 +20,8 @@ file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/common/*.
      ${CMAKE_SOURCE_DIR}/hosts/headless/*.cpp ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
 
 add_executable(pocket-clinic-web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_HOST_SOURCES})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/game/app/GameVersion.cpp PROPERTIES
+                            COMPILE_DEFINITIONS POCKET_VERSION="${PROJECT_VERSION}")
 target_include_directories(pocket-clinic-web PRIVATE ${CMAKE_SOURCE_DIR}/hosts/web/shim ${CMAKE_SOURCE_DIR}
                            ${POCKET_JNI_INCLUDE} ${POCKET_JNI_INCLUDE}/linux)
 set_target_properties(pocket-clinic-web PROPERTIES OUTPUT_NAME pocket-clinic SUFFIX .js

@@ -35,8 +35,10 @@ std::string summary(const std::string& line)
     if (o->album == AlbumAnswer::Silent) out << " album=silent";
     if (o->demo) out << " demo";
     if (!o->selftestShot.empty()) out << " selftest-shot=" << o->selftestShot;
-    if (o->selftestEscapeAt >= 0) out << " escape-at=" << o->selftestEscapeAt;
-    if (o->selftestExitAnswer) out << " answer=" << (*o->selftestExitAnswer ? "quit" : "stay");
+    if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
+    if (!o->language.empty()) out << " lang=" << o->language;
+    if (o->fullscreen) out << " fullscreen";
+    if (o->kiosk) out << " kiosk";
     return out.str();
 }
 
@@ -57,8 +59,9 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--headless --album ok", "headless 720x1280"},
         {"--demo --frames 0", "window 720x1280 frames=0 demo"},
         {"--seed 4294967295", "window 720x1280 seed=4294967295"},
-        {"--selftest-shot a.png --selftest-escape-at 20 --selftest-exit-answer quit",
-         "window 720x1280 selftest-shot=a.png escape-at=20 answer=quit"},
+        {"--selftest-shot a.png", "window 720x1280 selftest-shot=a.png"},
+        {"--assets /opt/pc --lang ja --fullscreen --kiosk", "window 720x1280 assets=/opt/pc lang=ja fullscreen kiosk"},
+        {"--headless --lang en", "headless 720x1280 lang=en"},
         // mistakes
         {"--size 640", "error: --size wants WxH"},
         {"--size 0x960", "error: --size wants WxH"},
@@ -74,8 +77,10 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--script s.play", "error: --script needs --headless"},
         {"--shots out", "error: --shots needs --headless"},
         {"--album fail", "error: --album needs --headless"},
-        {"--selftest-exit-answer perhaps", "error: --selftest-exit-answer wants quit or stay"},
-        {"--fullscreen", "error: unknown option '--fullscreen'"},
+        {"--lang jp", "error: --lang wants en or ja, not 'jp'"},
+        {"--lang", "error: --lang needs a value"},
+        {"--assets", "error: --assets needs a value"},
+        {"--selftest-exit-answer quit", "error: unknown option '--selftest-exit-answer'"},
         {"game.play", "error: unknown option 'game.play'"},
     };
     for (const auto& c : cases) {

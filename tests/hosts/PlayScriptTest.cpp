@@ -21,8 +21,19 @@ std::string dumpPlace(const Place& p)
     return out.str();
 }
 
-// A parsed command as one line: kind and the fields that kind uses.
+std::string dumpCommand(const Command& c);
+
+// A parsed command as one line: kind and the fields that kind uses; a touch command on another
+// finger than the first, or started in the background, ends in " f2", " &".
 std::string dump(const Command& c)
+{
+    std::string out = dumpCommand(c);
+    if (c.finger != 1) out += " f" + std::to_string(c.finger);
+    if (c.background) out += " &";
+    return out;
+}
+
+std::string dumpCommand(const Command& c)
 {
     std::ostringstream out;
     switch (c.kind) {
@@ -49,7 +60,7 @@ std::string dump(const Command& c)
     case CommandKind::ExpectHidden: out << "expect-hidden " << dumpPlace(c.place); break;
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
-    case CommandKind::ExpectCall: out << "expect-call " << c.name; break;
+    case CommandKind::ExpectCall: out << "expect-call " << c.name << " " << c.value; break;
     }
     return out.str();
 }
@@ -105,6 +116,26 @@ const Case kCases[] = {
     {"drag @tool.png/0.5,0.9 10 20 0.25", "drag pic(tool.png:1/0.5,0.9) pt(10,20) 0.25 0"},
     {"drag @tool.png", "error: missing end place"},
     {"drag 1 2 3 4 0.5 1 9", "error: unexpected '9'"},
+    // other fingers, and glides started without waiting
+    {"press @tool_a.png finger 2", "press pic(tool_a.png:1/0.5,0.5) f2"},
+    {"tap 1 2 finger 5", "tap pt(1,2) f5"},
+    {"release finger 2", "release f2"},
+    {"move 100 200 0.5 finger 2 &", "move pt(100,200) 0.5 f2 &"},
+    {"move 100 200 finger 3", "move pt(100,200) 0.3 f3"},
+    {"move 100 200 &", "move pt(100,200) 0.3 &"},
+    {"drag @tissue.png 200 150 0.2 finger 1", "drag pic(tissue.png:1/0.5,0.5) pt(200,150) 0.2 0"},
+    {"drag 1 2 3 4 0.2 1 finger 4 &", "drag pt(1,2) pt(3,4) 0.2 1 f4 &"},
+    {"drag 1 2 3 4 finger 2", "drag pt(1,2) pt(3,4) 0.5 0 f2"},
+    {"drag 1 2 3 4 &", "drag pt(1,2) pt(3,4) 0.5 0 &"},
+    {"tap 1 2 finger 0", "error: finger must be 1 to 5, not 0"},
+    {"tap 1 2 finger 6", "error: finger must be 1 to 5, not 6"},
+    {"tap 1 2 finger", "error: missing finger number"},
+    {"tap 1 2 finger two", "error: finger number must be an integer"},
+    {"press 1 2 &", "error: only move and drag can end in '&'"},
+    {"release &", "error: only move and drag can end in '&'"},
+    {"move 1 2 & finger 2", "error: unexpected 'finger'"},
+    {"move 1 2 0.5 & 3", "error: unexpected '3'"},
+    {"drag 1 2 finger 2 3 4", "error: x must be a number, not 'finger'"},
     // device
     {"accel 0 0 -1", "accel 0 0 -1"},
     {"accel 0 0", "error: missing z"},
@@ -132,7 +163,11 @@ const Case kCases[] = {
     {"expect visible 10 20", "error: node must be a node"},
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
-    {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile"},
+    {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile -1"},
+    {"expect call showExitConfirmDlg 1", "expect-call showExitConfirmDlg 1"},
+    {"expect call showExitConfirmDlg 0", "expect-call showExitConfirmDlg 0"},
+    {"expect call showExitConfirmDlg -1", "error: call count must not be negative"},
+    {"expect call showExitConfirmDlg once", "error: call count must be an integer"},
     {"expect weather fine", "error: unknown expectation 'weather'"},
     {"expect", "error: missing what to expect"},
     {"tapp 1 2", "error: unknown command 'tapp'"},

@@ -34,9 +34,14 @@ public:
         ++frames;
         log.push_back("frame");
     }
-    void touchBegan(float x, float y) override { log.push_back("began " + pt(x, y)); }
-    void touchMoved(float x, float y) override { log.push_back("moved " + pt(x, y)); }
-    void touchEnded(float x, float y) override { log.push_back("ended " + pt(x, y)); }
+    // Finger 1 logs as "began 1,2", another finger as "began.2 1,2".
+    static std::string finger(const char* event, int n)
+    {
+        return n == 1 ? std::string(event) : std::string(event) + "." + std::to_string(n);
+    }
+    void touchBegan(int n, float x, float y) override { log.push_back(finger("began", n) + " " + pt(x, y)); }
+    void touchMoved(int n, float x, float y) override { log.push_back(finger("moved", n) + " " + pt(x, y)); }
+    void touchEnded(int n, float x, float y) override { log.push_back(finger("ended", n) + " " + pt(x, y)); }
     void accelerate(float x, float y, float z) override { log.push_back("accel " + pt(x, y) + "," + pt(z, 0)); }
     void keyBack() override { log.push_back("back"); }
     void keyMenu() override { log.push_back("menu"); }
@@ -192,15 +197,52 @@ TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheClassShowsUp)
     EXPECT_EQ(already.frames, 0);
 }
 
+TEST(ScriptPlayer, FingersAreDownTogetherAndGlideInTheSameFrames)
+{
+    struct Case {
+        const char* script;
+        const char* events;
+    } cases[] = {
+        // two fingers down at once, lifted in the other order
+        {"press 1 1\npress 2 2 finger 2\nrelease\nrelease finger 2",
+         "began 1,1; frame; began.2 2,2; frame; ended 1,1; frame; ended.2 2,2; frame; "},
+        // a background glide advances with the frames the next commands run
+        {"press 0 0 finger 2\nmove 0 30 0.05 finger 2 &\nwait 0.05\nrelease finger 2",
+         "began.2 0,0; frame; moved.2 0,10; frame; moved.2 0,20; frame; moved.2 0,30; frame; ended.2 0,30; frame; "},
+        // two glides in the same frames; the waiting one ends the command, the other goes on
+        {"press 0 0\npress 0 0 finger 2\nmove 0 20 0.05 finger 2 &\nmove 20 0 0.033",
+         "began 0,0; frame; began.2 0,0; frame; moved.2 0,6.66667; moved 10,0; frame; moved 20,0; "
+         "moved.2 0,13.3333; frame; moved.2 0,20; "},
+        // two background drags of one length lift after the same frame
+        {"drag 0 0 0 10 0 0.033 finger 1 &\ndrag 5 5 5 10 0 0.033 finger 2 &\nwait 0.1",
+         "began 0,0; began.2 5,5; frame; moved 0,10; moved.2 5,10; frame x3; ended 0,10; ended.2 5,10; frame x2; "},
+        // a waiting drag with the same times as a background one lifts in the same gap
+        {"drag 0 0 0 10 0 0 finger 1 &\ndrag 5 5 5 10 0 0 finger 2",
+         "began 0,0; began.2 5,5; frame; moved 0,10; moved.2 5,10; frame; ended 0,10; ended.2 5,10; frame; "},
+        // steps still running when the script ends are dropped
+        {"press 0 0\nmove 0 60 1 &\nwait 0.033", "began 0,0; frame; moved 0,1; frame; moved 0,2; frame; moved 0,3; "},
+    };
+    for (const auto& c : cases) {
+        RecordingTarget target;
+        PlayResult result = play(target, c.script);
+        EXPECT_EQ(result.status, PlayResult::Status::Passed) << c.script << "\n" << result.message;
+        EXPECT_EQ(target.summary(), c.events) << "script:\n" << c.script;
+    }
+}
+
 TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
 {
     struct Case {
         const char* script;
         const char* message;
     } cases[] = {
-        {"wait 0\nrelease", "t.play:2: release: the finger is not down"},
-        {"press 1 1\ntap 2 2", "t.play:2: tap 2 2: the finger is already down"},
-        {"move 1 1", "t.play:1: move 1 1: the finger is not down"},
+        {"wait 0\nrelease", "t.play:2: release: finger 1 is not down"},
+        {"press 1 1\ntap 2 2", "t.play:2: tap 2 2: finger 1 is already down"},
+        {"move 1 1", "t.play:1: move 1 1: finger 1 is not down"},
+        {"press 1 1 finger 3\ndrag 0 0 5 5 finger 3", "t.play:2: drag 0 0 5 5 finger 3: finger 3 is already down"},
+        {"press 1 1\nrelease finger 2", "t.play:2: release finger 2: finger 2 is not down"},
+        {"press 1 1\nmove 5 5 1 &\nrelease", "t.play:3: release: finger 1 is still busy with line 2"},
+        {"drag 1 1 5 5 1 finger 2 &\nmove 2 2 finger 2", "t.play:2: move 2 2 finger 2: finger 2 is still busy with line 1"},
         {"tap @nothing.png", "t.play:1: tap @nothing.png: no visible node @nothing.png in the running scene"},
         {"tap #5", "t.play:1: tap #5: no node #5 in the running scene"},
         {"tap #9", "t.play:1: tap #9: node #9 is hidden"},
@@ -212,6 +254,9 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
         {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
         {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
+        {"expect call showExitConfirmDlg 2",
+         "t.play:1: expect call showExitConfirmDlg 2: asked 1 times; the bridge was asked for showExitConfirmDlg"},
+        {"expect call showMoreApp 1", "t.play:1: expect call showMoreApp 1: asked 0 times; the bridge was asked for showExitConfirmDlg"},
         {"lose-context", "t.play:1: lose-context: no GL context could be made again"},
     };
     for (const auto& c : cases) {
@@ -237,7 +282,8 @@ TEST(ScriptPlayer, ExpectationsThatHoldPass)
     target.calls = {"showLoadingIndicator", "saveToAlbumWithFile"};
     PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect hidden #9\n"
                                      "expect hidden @gone.png\nexpect setting CAKE_PICTURE 2\nexpect setting Other 0\n"
-                                     "expect file 1.png\nexpect call saveToAlbumWithFile");
+                                     "expect file 1.png\nexpect call saveToAlbumWithFile\n"
+                                     "expect call saveToAlbumWithFile 1\nexpect call showMoreApp 0");
     EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
 }
 

@@ -251,19 +251,23 @@ describe('the live page', () => {
     await sleep(2500);
     await compare('title');
 
-    // Two fingers at once on the title, then Back: the exit question, which Back closes again.
+    // Two fingers at once on the title, then Back: the game's exit question, which Back closes
+    // again; the browser's back gesture asks too, and a touch on "keep playing" answers.
     const two = [{ x: 100, y: 200, id: 1 }, { x: 250, y: 400, id: 2 }];
     await touch('touchStart', two);
     await touch('touchMove', two.map((p) => ({ ...p, x: p.x + 20 })));
     await touch('touchEnd', []);
+    const asking = (yes) => page.waitForFunction((y) => UTF8ToString(_pocket_web_scene()).split(',').includes('ExitQuestion') === y,
+      { timeout: 3000, polling: 50 }, yes);
     await page.keyboard.press('Escape');
-    await page.waitForSelector('#exit-question:not([hidden])', { timeout: 3000 });
-    await page.keyboard.press('Escape');
-    await page.waitForSelector('#exit-question[hidden]', { timeout: 3000 });
-    // The browser's back gesture is Back too.
+    await asking(true);
+    await page.keyboard.press('Backspace');
+    await asking(false);
     await page.evaluate(() => history.back());
-    await page.waitForSelector('#exit-question:not([hidden])', { timeout: 3000 });
-    await page.click('#exit-stay');
+    await asking(true);
+    await sleep(300);
+    await tap('@exit_keep1.png');
+    await asking(false);
     assert.match(await scene(), /WK_GameStart/);
 
     await tap('@play1.png');

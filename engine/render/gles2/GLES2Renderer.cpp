@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -192,7 +194,7 @@ void GLES2Renderer::setGLDefaults()
 void GLES2Renderer::beginFrame()
 {
     flush();
-    m_drawCalls = 0;
+    m_stats = FrameStats{};
     m_viewStack.clear();
     m_view = windowView();
     applyView();
@@ -225,6 +227,12 @@ void GLES2Renderer::applyView()
     glBindFramebuffer(GL_FRAMEBUFFER, m_view.framebuffer);
     glViewport(m_view.x, m_view.y, m_view.width, m_view.height);
     ++m_viewSerial;
+    if (m_capture) {
+        FrameCapture::Step step;
+        step.kind = FrameCapture::Step::Kind::View;
+        step.view = m_view;
+        m_capture->steps.push_back(std::move(step));
+    }
 }
 
 void GLES2Renderer::clear(const Color4F& c)
@@ -233,11 +241,40 @@ void GLES2Renderer::clear(const Color4F& c)
     // Scissor and masks are never changed by the renderer: the clear covers the framebuffer.
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (m_capture) {
+        FrameCapture::Step step;
+        step.kind = FrameCapture::Step::Kind::Clear;
+        step.color = c;
+        m_capture->steps.push_back(std::move(step));
+    }
+}
+
+void GLES2Renderer::countFill(const Quad* quads, size_t count, BlendFunc blend)
+{
+    const Rect& world = m_view.world;
+    if (world.size.width <= 0 || world.size.height <= 0) return;
+    const double pixelsPerUnit2 = double(m_view.width) / world.size.width * (double(m_view.height) / world.size.height);
+    double pixels = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        // A quad is a parallelogram: |(br − bl) × (tl − bl)|, scaled by the part of its bounding
+        // box inside the view (what lies outside is clipped, not filled).
+        const double area = std::fabs(double(q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - double(q.br.y - q.bl.y) * (q.tl.x - q.bl.x));
+        const float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        const double box = double(maxX - minX) * (maxY - minY);
+        if (box <= 0) continue;
+        const double inX = std::max(0.0f, std::min(maxX, world.getMaxX()) - std::max(minX, world.getMinX()));
+        const double inY = std::max(0.0f, std::min(maxY, world.getMaxY()) - std::max(minY, world.getMinY()));
+        pixels += area * (inX * inY / box);
+    }
+    (blend == BlendFunc::kDisable ? m_stats.opaquePixels : m_stats.blendedPixels) += pixels * pixelsPerUnit2;
 }
 
 void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend)
 {
     if (count == 0) return;
+    if (m_countFill) countFill(quads, count, blend);
     const Program program = texture ? kTextured : kColored;
     if (!m_vertices.empty() &&
         (m_batchTexture.get() != texture || m_batchBlend != blend || m_batchProgram != program))
@@ -284,20 +321,44 @@ void GLES2Renderer::flush()
         m_batchTexture.reset();
         return;
     }
-    useProgram(program);
     if (m_projectionSerial[program] != m_viewSerial) {
-        // World rectangle → clip space [-1, 1].
-        const Rect& w = m_view.world;
-        const float sx = w.size.width != 0 ? 2.0f / w.size.width : 0;
-        const float sy = w.size.height != 0 ? 2.0f / w.size.height : 0;
-        glUniform4f(m_projectionLocation[program], sx, sy, -1.0f - w.origin.x * sx, -1.0f - w.origin.y * sy);
+        useProgram(program);
+        setProjection(program, m_view.world);
         m_projectionSerial[program] = m_viewSerial;
     }
-    if (program == kTextured) bindTexture(m_batchTexture ? m_batchTexture->getName() : 0);
-    setBlend(m_batchBlend);
+    const unsigned texture = m_batchTexture ? m_batchTexture->getName() : 0;
+    drawVertices(program, texture, m_batchBlend, m_vertices);
+    if (m_capture) {
+        FrameCapture::Step step;
+        step.kind = FrameCapture::Step::Kind::Draw;
+        step.texture = texture;
+        step.textured = program == kTextured;
+        step.blend = m_batchBlend;
+        step.vertices = m_vertices;
+        m_capture->steps.push_back(std::move(step));
+    }
+    ++m_stats.drawCalls;
+    m_stats.quads += m_vertices.size() / 4;
+    m_vertices.clear();
+    m_batchTexture.reset();
+}
+
+void GLES2Renderer::setProjection(Program program, const Rect& w)
+{
+    // World rectangle → clip space [-1, 1].
+    const float sx = w.size.width != 0 ? 2.0f / w.size.width : 0;
+    const float sy = w.size.height != 0 ? 2.0f / w.size.height : 0;
+    glUniform4f(m_projectionLocation[program], sx, sy, -1.0f - w.origin.x * sx, -1.0f - w.origin.y * sy);
+}
+
+void GLES2Renderer::drawVertices(Program program, unsigned texture, BlendFunc blend, const std::vector<Vertex>& vertices)
+{
+    useProgram(program);
+    if (program == kTextured) bindTexture(texture);
+    setBlend(blend);
 
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     // A few calls per batch; keeps drawing right whatever else bound buffers or attributes.
     glEnableVertexAttribArray(kPosition);
@@ -306,10 +367,38 @@ void GLES2Renderer::flush()
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glDrawElements(GL_TRIANGLES, GLsizei(m_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++m_drawCalls;
-    m_vertices.clear();
-    m_batchTexture.reset();
+    glDrawElements(GL_TRIANGLES, GLsizei(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void GLES2Renderer::replay(const FrameCapture& capture)
+{
+    flush();
+    for (const FrameCapture::Step& step : capture.steps) {
+        switch (step.kind) {
+        case FrameCapture::Step::Kind::View:
+            glBindFramebuffer(GL_FRAMEBUFFER, step.view.framebuffer);
+            glViewport(step.view.x, step.view.y, step.view.width, step.view.height);
+            for (int p = 0; p < kProgramCount; ++p) {
+                if (!m_programs[p]) continue;
+                useProgram(Program(p));
+                setProjection(Program(p), step.view.world);
+            }
+            break;
+        case FrameCapture::Step::Kind::Clear:
+            glClearColor(step.color.r, step.color.g, step.color.b, step.color.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+            break;
+        case FrameCapture::Step::Kind::Draw: {
+            const Program program = step.textured ? kTextured : kColored;
+            if (m_programs[program]) drawVertices(program, step.texture, step.blend, step.vertices);
+            break;
+        }
+        }
+    }
+    // What the renderer believed about GL state is stale now; so are the projections it set.
+    forgetStateCache();
+    ++m_viewSerial;
+    applyView();
 }
 
 void GLES2Renderer::useProgram(Program program)

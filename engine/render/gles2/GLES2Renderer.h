@@ -20,7 +20,11 @@ public:
     void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
                        BlendFunc blend) override;
     void flush() override;
-    unsigned getDrawCallCount() const override { return m_drawCalls; }
+    unsigned getDrawCallCount() const override { return m_stats.drawCalls; }
+    FrameStats getFrameStats() const override { return m_stats; }
+    void setFillCounting(bool on) override { m_countFill = on; }
+    void setCapture(FrameCapture* capture) override { m_capture = capture; }
+    void replay(const FrameCapture& capture) override;
     void beginFrame() override;
 
     void pushView(const RenderView& view) override;
@@ -49,6 +53,9 @@ private:
     void useProgram(Program program);
     void bindTexture(unsigned name);
     void setBlend(BlendFunc blend);
+    void countFill(const Quad* quads, size_t count, BlendFunc blend);
+    void setProjection(Program program, const Rect& world);
+    void drawVertices(Program program, unsigned texture, BlendFunc blend, const std::vector<Vertex>& vertices);
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
@@ -73,7 +80,9 @@ private:
     unsigned m_viewSerial = 1;
     std::vector<RenderView> m_viewStack;
     Color4F m_clearColor{0, 0, 0, 1};
-    unsigned m_drawCalls = 0;
+    FrameStats m_stats;
+    bool m_countFill = false;
+    FrameCapture* m_capture = nullptr; // not owned; set by a frame report for one frame
 };
 
 } // namespace engine

@@ -120,4 +120,9 @@ bool HeadlessGLContext::createFramebuffer(int width, int height)
     return true;
 }
 
+void HeadlessGLContext::swapBuffers()
+{
+    if (m_finishOnSwap) glFinish();
+}
+
 } // namespace engine

@@ -16,7 +16,10 @@ public:
     ~HeadlessGLContext() override;
 
     bool makeCurrent() override;
-    void swapBuffers() override {}
+    // Waits until the frame's GL work is done, as a window's swap does: otherwise the driver queues
+    // frames and drops them, and timings and memory mean nothing. Off with setFinishOnSwap(false).
+    void swapBuffers() override;
+    void setFinishOnSwap(bool on) { m_finishOnSwap = on; }
     Size getFramebufferSize() const override;
     unsigned getWindowFramebuffer() const override { return m_framebuffer; }
 
@@ -33,6 +36,7 @@ private:
     unsigned m_colorBuffer = 0;
     int m_width = 0;
     int m_height = 0;
+    bool m_finishOnSwap = true;
 };
 
 } // namespace engine

@@ -1,10 +1,13 @@
 // The library's JNI exports: library load, the natives of org.pocketclinic.PocketClinicRenderer
-// (the rendering thread drives the game through them) and of org.pocketclinic.PubShareService.
+// (the rendering thread drives the game through them: surface, frames, touches, keys, accelerometer
+// samples, pause and resume) and of org.pocketclinic.PubShareService.
 #include "engine/base/Geometry.h"
+#include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TimeSource.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/AppEntry.h"
 #include "hosts/android/jni/Surface.h"
@@ -106,6 +109,18 @@ JNIEXPORT jboolean JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeKeyD
     case kKeycodeMenu: return keypad->dispatchKeypad(engine::KeypadKey::Menu) ? JNI_TRUE : JNI_FALSE;
     default: return JNI_FALSE;
     }
+}
+
+JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeAccelerometer(JNIEnv*, jclass, jfloat x,
+                                                                                     jfloat y, jfloat z)
+{
+    // In g, face up (0, 0, -1); stamped with the game's one clock, as every host does.
+    engine::Acceleration sample;
+    sample.x = x;
+    sample.y = y;
+    sample.z = z;
+    sample.timestamp = engine::currentTimeSeconds();
+    engine::Director::getInstance()->getAccelerometer()->setAcceleration(sample);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeOnPause(JNIEnv*, jclass)

@@ -1,15 +1,18 @@
 // Natives of org.pocketclinic.NativeProbe, built only into the test library: they let the JVM test
 // look inside the game and call its bridge wrappers.
 #include "engine/base/Ref.h"
+#include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/GLRecovery.h"
+#include "engine/scene/Scene.h"
 #include "game/app/AppEntry.h"
 #include "game/app/DDJniBridge.h"
 #include "game/app/DDLoadingIndicator.h"
 #include "game/app/DDSharers.h"
 #include "game/app/DDSpread.h"
+#include "game/scenekit/JXShakeAccelerateSprite.h"
 #include "hosts/android/jni/Surface.h"
 
 #include <jni.h>
@@ -43,6 +46,24 @@ ForegroundCounter& counter()
             made, callfuncO_selector(ForegroundCounter::onPost), AppEntry::kComeToForegroundNotification);
         return made;
     }();
+    return *c;
+}
+
+// Counts the shakes the probe's shake sprite reports, disarming it on each as the game does.
+// Lives for the process; the sprite's scene holds the sprite.
+class ShakeCounter : public JXShakeAccelerateSpriteDelegate {
+public:
+    void startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite) override
+    {
+        ++shakes;
+        sprite->setAccelerometerEnabled(false);
+    }
+    int shakes = 0;
+};
+
+ShakeCounter& shakeCounter()
+{
+    static ShakeCounter* c = new ShakeCounter();
     return *c;
 }
 
@@ -99,6 +120,31 @@ JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_comeToForegroundCount(J
 JNIEXPORT jboolean JNICALL Java_org_pocketclinic_NativeProbe_isAnimating(JNIEnv*, jclass)
 {
     return engine::Director::getInstance()->isAnimating() ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_lastAcceleration(JNIEnv* env, jclass)
+{
+    const engine::Acceleration& last = engine::Director::getInstance()->getAccelerometer()->getLastAcceleration();
+    const jfloat values[3] = {static_cast<jfloat>(last.x), static_cast<jfloat>(last.y), static_cast<jfloat>(last.z)};
+    jfloatArray result = env->NewFloatArray(3);
+    if (result) env->SetFloatArrayRegion(result, 0, 3, values);
+    return result;
+}
+
+JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*, jclass)
+{
+    shakeCounter().shakes = 0;
+    engine::Scene* scene = engine::Scene::create();
+    if (JXShakeAccelerateSprite* sprite = JXShakeAccelerateSprite::spriteWithFileName("tool_desk.png")) {
+        sprite->setDelegate(&shakeCounter());
+        scene->addChild(sprite);
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_shakesSeen(JNIEnv*, jclass)
+{
+    return shakeCounter().shakes;
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_loseGLContext(JNIEnv*, jclass)

@@ -336,16 +336,11 @@
     }
   };
 
-  const question = document.getElementById('exit-question');
-  pocket.exitQuestion = function () {
-    question.hidden = false;
-  };
-  document.getElementById('exit-stay').addEventListener('click', () => { question.hidden = true; });
-  document.getElementById('exit-leave').addEventListener('click', () => {
-    question.hidden = true;
+  // The game's drawn exit question was answered "leave": leave for the page before ours when
+  // there is one; a home-screen app has none: it closes. Where the browser keeps the tab open, the
+  // game rests behind a goodbye until played again.
+  pocket.leave = function () {
     flushSettings();
-    // Leave for the page before ours when there is one; a home-screen app has none: it closes.
-    // Where the browser keeps the tab open, the game rests behind a goodbye until played again.
     if (history.length > 2) history.go(-2);
     else window.close();
     setTimeout(() => {
@@ -355,13 +350,10 @@
       _pocket_web_visible(0);
       goodbye.hidden = false;
     }, 300);
-  });
+  };
   const goodbye = document.getElementById('goodbye');
-  document.getElementById('play-again').addEventListener('click', () => {
-    goodbye.hidden = true;
-    _pocket_web_visible(1);
-    audio.wake();
-  });
+  // Playing again starts the page afresh (the settings are kept; the answered question goes).
+  document.getElementById('play-again').addEventListener('click', () => location.reload());
   pocket.loading = function (shown) {
     document.body.classList.toggle('busy', shown);
   };
@@ -476,23 +468,20 @@
     window.addEventListener('mousemove', onMouse(1));
     window.addEventListener('mouseup', onMouse(2));
     window.addEventListener('devicemotion', onMotion);
+    // Back and Menu; arrows, Tab, Enter and Space choose and confirm in the exit question.
+    const KEYS = { Escape: 0, Backspace: 0, F1: 1, ArrowLeft: 2, ArrowUp: 2, ArrowRight: 3, ArrowDown: 3,
+      Tab: 3, Enter: 4, ' ': 4 };
     window.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' || e.key === 'Backspace') {
-        e.preventDefault();
-        firstGesture();
-        if (!question.hidden) question.hidden = true;
-        else _pocket_web_key(0);
-      } else if (e.key === 'F1') {
-        e.preventDefault();
-        _pocket_web_key(1);
-      }
+      if (!(e.key in KEYS) || e.repeat || !goodbye.hidden) return;
+      e.preventDefault();
+      firstGesture();
+      _pocket_web_key(KEYS[e.key]);
     });
     // The browser's back gesture is the phone's Back key: one history entry of our own takes it.
     history.pushState({ pocket: true }, '');
     window.addEventListener('popstate', () => {
       history.pushState({ pocket: true }, '');
-      if (!question.hidden) question.hidden = true;
-      else _pocket_web_key(0);
+      if (goodbye.hidden) _pocket_web_key(0);
     });
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) {
@@ -517,7 +506,7 @@
   function runScript(size) {
     const seed = params.get('seed') || '7';
     const shots = '/shots';
-    const args = ['--headless', '--script', '/scripts/' + scriptName + '.play', '--shots', shots,
+    const args = ['--headless', '--assets', '/assets', '--script', '/scripts/' + scriptName + '.play', '--shots', shots,
       '--seed', seed, '--size', size.width + 'x' + size.height, '--strict-assets', '--data', '/script-data'];
     const t0 = performance.now();
     const code = callMain(args);
@@ -552,7 +541,7 @@
       return;
     }
     wireInput();
-    const args = ['--size', size.width + 'x' + size.height, '--data', DATA_DIR];
+    const args = ['--assets', '/assets', '--size', size.width + 'x' + size.height, '--data', DATA_DIR];
     if (params.get('seed')) args.push('--seed', params.get('seed'));
     const code = callMain(args);
     if (code !== 0) {

@@ -118,16 +118,40 @@ TEST_F(DirectorScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
-TEST_F(DirectorScenes, SeveralSwitchesInOneFrameShowOnlyTheLast)
+TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
 {
     runScene(RecordingScene::create("A"));
     step();
     take();
-    director()->replaceScene(RecordingScene::create("B"));
-    director()->replaceScene(RecordingScene::create("C"));
+    EXPECT_FALSE(director()->isSceneChangePending());
+    EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
+    EXPECT_TRUE(director()->isSceneChangePending());
+    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("C")));
+    EXPECT_FALSE(director()->pushScene(RecordingScene::create("D")));
+    EXPECT_FALSE(director()->popScene());
     step();
-    // B never runs: it only goes when the pool drains.
-    EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "C:enter", "C:enterDone", "A:dtor", "B:dtor"}));
+    // C and D never run: they only go when the pool drains.
+    EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone", "A:dtor", "C:dtor", "D:dtor"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(director()->isSceneChangePending());
+
+    // The next frame takes a change again; a push then a pop in one frame keeps the push.
+    EXPECT_TRUE(director()->pushScene(RecordingScene::create("E")));
+    EXPECT_FALSE(director()->popScene());
+    step();
+    EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "E:enter", "E:enterDone"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+
+    // While frames are stopped (the app in the background) the first change still waits and wins.
+    director()->stopAnimation();
+    EXPECT_TRUE(director()->popScene());
+    step();
+    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("F")));
+    step();
+    director()->startAnimation();
+    step();
+    EXPECT_EQ(take(), (Log{"F:dtor", "E:exitStart", "E:exit", "E:cleanup", "B:enter", "B:enterDone", "E:dtor"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
 TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
@@ -238,6 +262,57 @@ TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
     EXPECT_EQ(aLayer->taps, 0);
 }
 
+// Counts the Back presses it gets.
+class BackCounter : public engine::Layer {
+public:
+    static BackCounter* create()
+    {
+        auto* l = new BackCounter();
+        l->init();
+        l->setKeypadEnabled(true);
+        l->autorelease();
+        return l;
+    }
+    void keyBackClicked() override { ++backs; }
+    int backs = 0;
+};
+
+TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
+{
+    // During a fade both scenes are on the stage: one press must not reach both.
+    for (bool push : {false, true}) {
+        SCOPED_TRACE(push ? "push with a fade" : "replace with a fade");
+        auto* a = RecordingScene::create("A");
+        engine::RefPtr<BackCounter> aLayer(BackCounter::create()); // outlives its scene
+        a->addChild(aLayer.get());
+        runScene(a);
+        step();
+        auto* b = RecordingScene::create("B");
+        engine::RefPtr<BackCounter> bLayer(BackCounter::create());
+        b->addChild(bLayer.get());
+        auto* fade = TransitionFade::create(0.2f, b);
+        if (push) director()->pushScene(fade);
+        else director()->replaceScene(fade);
+        engine::KeypadDispatcher* keys = director()->getKeypadDispatcher();
+        keys->dispatchKeypad(engine::KeypadKey::Back); // before the switch: the old scene's own
+        EXPECT_EQ(aLayer->backs, 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            step();
+            EXPECT_FALSE(keys->dispatchKeypad(engine::KeypadKey::Back));
+        }
+        EXPECT_EQ(aLayer->backs, 1);
+        EXPECT_EQ(bLayer->backs, 0);
+
+        advance(0.2f);
+        step(2);
+        EXPECT_TRUE(keys->dispatchKeypad(engine::KeypadKey::Back));
+        EXPECT_EQ(bLayer->backs, 1);
+        EXPECT_EQ(aLayer->backs, 1);
+        director()->end();
+        step();
+    }
+}
+
 TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 {
     runScene(RecordingScene::create("A"));
@@ -265,6 +340,7 @@ TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
     EXPECT_EQ(take(), (Log{"A:exit", "B:exitStart", "B:exit", "A:cleanup", "B:cleanup", "C:enter",
                            "C:enterDone", "A:dtor", "B:dtor"}));
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(director()->getKeypadDispatcher()->isDispatchEvents());
     advance(1.0f); // the abandoned transition must not come back
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_EQ(take(), Log{});

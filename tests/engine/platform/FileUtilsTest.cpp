@@ -33,7 +33,6 @@ protected:
     FileUtils* files = FileUtils::getInstance();
     ScratchDir scratch;
 
-private:
     struct SavedEnv {
         bool set = false;
         std::string value;
@@ -51,11 +50,29 @@ private:
     SavedEnv m_home, m_xdg;
 };
 
-TEST_F(FileUtilsTest, DefaultSearchPathIsTheAssetsFolder)
+TEST_F(FileUtilsTest, DefaultSearchPathIsTheAssetsFolderBesideTheExecutableOrTheOverride)
 {
+    SavedEnv saved;
+    saveEnv("POCKET_CLINIC_ASSETS", saved);
+    unsetenv("POCKET_CLINIC_ASSETS");
+    // The test program sits in build/<preset>/tests/, like the game in build/<preset>/hosts/:
+    // ../share/pocket-clinic is the build tree's link to the assets, found without any path
+    // compiled in.
+    files->reset();
     std::vector<std::string> paths = files->getSearchPaths();
     ASSERT_EQ(paths.size(), 1u);
-    EXPECT_EQ(paths[0], std::string(POCKET_ASSETS_DIR) + "/");
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(paths[0], ((exe.parent_path() / "../share/pocket-clinic").lexically_normal().string() + "/"));
+    EXPECT_TRUE(files->isFileExist("en.txt")) << "the link does not reach the assets";
+
+    setenv("POCKET_CLINIC_ASSETS", scratch.path().c_str(), 1);
+    files->reset();
+    EXPECT_EQ(files->getSearchPaths(), std::vector<std::string>{scratch.path() + "/"});
+    setenv("POCKET_CLINIC_ASSETS", "", 1);
+    files->reset();
+    EXPECT_EQ(files->getSearchPaths(), paths) << "an empty override counts as none";
+    restoreEnv("POCKET_CLINIC_ASSETS", saved);
+    files->reset();
 }
 
 TEST_F(FileUtilsTest, ResolvesNamesThroughSearchPathsInOrder)

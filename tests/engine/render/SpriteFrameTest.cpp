@@ -91,7 +91,8 @@ TEST(AtlasParsing, ReadsEveryFormatInFileOrder)
 
 TEST(AtlasParsing, FillsInWhatTheFileLeavesOut)
 {
-    // No offset: taken from sourceColorRect; no sizes: untrimmed; TexturePacker's format-3 keys.
+    // No offset: taken from sourceColorRect; no sizes: untrimmed; the format-3 keys (textureRect,
+    // textureRotated, spriteOffset, spriteSize, spriteSourceSize).
     const std::string xml = plist(
         format3Frame("noOffset.png", "{{0,0},{6,4}}", "", false, "{{3,1},{6,4}}", "{10,8}") +
             format3Frame("untrimmed.png", "{{0,10},{5,7}}", "", false, "", "") +

@@ -175,4 +175,37 @@ TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
     }
 }
 
+TEST_F(Window, FillCountsEachQuadsVisiblePixelsAsBlendedOrOpaque)
+{
+    // The window is 640 × 960 pixels for 320 × 480 units: 4 pixels a square unit.
+    struct Case { const char* name; float x, y, w, h; uint8_t alpha; double blended, opaque; unsigned long quads; };
+    const Case cases[] = {
+        {"opaque full window", 0, 0, 320, 480, 255, 0, 640.0 * 960, 1},
+        {"blended square", 10, 10, 20, 20, 128, 20 * 20 * 4, 0, 1},
+        {"half off the left edge", -10, 10, 20, 20, 128, 10 * 20 * 4, 0, 1},
+        {"wholly off screen", 400, 10, 20, 20, 255, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::resetForTests();
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(&renderer());
+        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        renderer().setFillCounting(true);
+        auto* layer = engine::Layer::create();
+        auto* rect = engine::LayerColor::create(Color4B{255, 0, 0, c.alpha}, c.w, c.h);
+        rect->setPosition(c.x, c.y);
+        layer->addChild(rect);
+        runScene(layer);
+        frame();
+        const engine::FrameStats stats = renderer().getFrameStats();
+        EXPECT_NEAR(stats.blendedPixels, c.blended, 1);
+        EXPECT_NEAR(stats.opaquePixels, c.opaque, 1);
+        EXPECT_EQ(stats.quads, c.quads);
+        EXPECT_EQ(stats.drawCalls, 1u);
+    }
+    renderer().setFillCounting(false);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
-// Back in every game scene asks the platform for its exit dialog and nothing else; Menu does nothing.
+// Back in every game scene asks the platform for its exit dialog and nothing else; Menu does nothing;
+// one press during a scene change never asks twice.
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/core/Director.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
@@ -11,6 +13,9 @@
 #include "game/clinic/WK_PullThorn.h"
 #include "game/clinic/WK_SelectBody.h"
 #include "game/clinic/WK_Temperature.h"
+
+#include <algorithm>
+#include <functional>
 
 class BackKeyTest : public SceneFixture {};
 
@@ -43,5 +48,48 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
         EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
         step(30);
         EXPECT_EQ(scene, director()->getRunningScene());
+    }
+}
+
+TEST_F(BackKeyTest, BackDuringAFadeAsksOnceAtMost)
+{
+    // Both scenes' layers are on the stage while the fade runs; a press must not reach both.
+    struct Case {
+        const char* name;
+        engine::Scene* (*scene)();
+        std::function<engine::Node*(engine::Scene*)> button;
+    };
+    const Case cases[] = {
+        {"title, play", &WK_GameStart::scene, [this](engine::Scene*) -> engine::Node* {
+             return runningLayer<WK_GameStart>()->getPlayItem();
+         }},
+        {"patient choice, a patient", &WK_SelectBody::scene, [this](engine::Scene*) -> engine::Node* {
+             return runningLayer<WK_SelectBody>()->getPatientItem(2);
+         }},
+        {"patient choice, home", &WK_SelectBody::scene,
+         [](engine::Scene* s) -> engine::Node* { return findSprite(s, "home1.png"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartDirector(640, 960);
+        engine::Scene* scene = start(c.scene());
+        advance(2.0f); // entrance animations over
+        engine::Node* button = c.button(scene);
+        ASSERT_NE(nullptr, button);
+        tapNode(button);
+        platformCalls().clear();
+        for (int frame = 1; frame <= 6; ++frame) {
+            step();
+            if (frame == 3) {
+                ASSERT_TRUE(director()->isInTransition());
+                pressBack();
+            }
+        }
+        EXPECT_LE(std::count(platformCalls().begin(), platformCalls().end(), "showExitConfirmDlg"), 1);
+
+        advance(1.0f); // the fade is over: the scene that came in answers, once
+        platformCalls().clear();
+        pressBack();
+        EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
@@ -248,6 +249,39 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
 }
 
+// A node that, when drawn, brings the album's answer to an earlier photo (as the platform's thread
+// may at any moment): drawn into a photo, it lands between the photo's file and its album call.
+class AlbumAnswerWhileDrawn : public engine::Node {
+public:
+    static AlbumAnswerWhileDrawn* create()
+    {
+        auto* node = new AlbumAnswerWhileDrawn();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer&, const engine::AffineTransform&) override
+    {
+        if (armed) DDSharers::pictureDidSave(1);
+        armed = false;
+    }
+    bool armed = false;
+};
+
+TEST_F(WK_DisplaySceneTest, AnAlbumAnswerDuringAPhotoStillHandsTheAlbumTheFileJustWritten)
+{
+    build();
+    auto* trap = AlbumAnswerWhileDrawn::create();
+    m_scene->getPictureLayer()->addChild(trap);
+    trap->armed = true;
+    tapNode(m_scene->getCameraItem());
+    EXPECT_FALSE(trap->armed) << "the answer did not come while the photo was drawn";
+    EXPECT_EQ(counter(), 1);
+    ASSERT_TRUE(fs::exists(file("0.png")));
+    EXPECT_FALSE(fs::exists(file("1.png")));
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+}
+
 TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
 {
     restartOn(720, 1280);
@@ -444,3 +478,44 @@ TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 }
 
 } // namespace
+
+TEST_F(WK_DisplaySceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
+{
+    // Home's fade is asked for first and wins: no studio opens over it holding a scene on its way
+    // out, and Back then reaches the scenes that are really there.
+    struct Case {
+        const char* name;
+        bool inBackground; // false: two fingers lifted together
+    };
+    for (const Case& c : {Case{"two fingers", false}, Case{"input in the background", true}}) {
+        SCOPED_TRACE(c.name);
+        restartOn(640, 960);
+        build();
+        engine::Node* picture = m_scene->getPictureNode();
+        const Vec2 home = worldCentre(m_scene->getHomeItem());
+        const Vec2 draw = worldCentre(m_scene->getDrawItem());
+        if (c.inBackground) {
+            director()->stopAnimation();
+            step();
+            tap(home);
+            tap(draw);
+            step();
+            director()->startAnimation();
+        } else {
+            press(home, 0);
+            press(draw, 1);
+            release(home, 0);
+            release(draw, 1);
+        }
+        step();
+        EXPECT_EQ(runningLayer<TovrelDraw::DrawScene>(), nullptr) << "a studio opened over the fade";
+        EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer()) << "the picture left the fading scene";
+        pressBack();
+        waitFade(0.2f);
+        EXPECT_NE(runningLayer<WK_GameStart>(), nullptr);
+        platformCalls().clear();
+        pressBack();
+        EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
+    }
+}

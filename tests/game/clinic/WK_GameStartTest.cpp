@@ -1,6 +1,8 @@
 // The title scene: entrance timings, the corner and play buttons, the music toggle, and where
 // things sit on a tall screen.
 #include "game/fixtures/SceneFixture.h"
+#include "game/app/SoundSwitch.h"
+#include "engine/platform/UserDefault.h"
 
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
@@ -121,7 +123,7 @@ TEST_F(WK_GameStartTest, OnATallScreenTheTopMovesUpAndTheBottomStays)
     EXPECT_NEAR(0, tall.picture.y, kTol);
 }
 
-TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClick)
+TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMutesTheEffectsWithIt)
 {
     WK_GameStart* title = startTitle();
     ASSERT_NE(nullptr, title);
@@ -129,20 +131,38 @@ TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClick)
     audio().clearCalls();
 
     tapNode(title->getSoundItem());
-    EXPECT_EQ(std::vector<std::string>{"stopBackgroundMusic"}, audio().calls());
+    EXPECT_EQ((std::vector<std::string>{"stopBackgroundMusic", "setBackgroundMusicVolume 0", "setEffectsVolume 0"}),
+              audio().calls());
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
     EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(1, engine::UserDefault::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
 
     audio().clearCalls();
     tapNode(title->getSoundItem());
-    EXPECT_EQ(std::vector<std::string>{"playBackgroundMusic game.mp3 loop"}, audio().calls());
+    EXPECT_EQ((std::vector<std::string>{"playBackgroundMusic game.mp3 loop", "setBackgroundMusicVolume 0.1",
+                                        "setEffectsVolume 1"}),
+              audio().calls());
     EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
     EXPECT_TRUE(GameSharedService::getGameInstance()->m_bMusicOn);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_EQ(0, engine::UserDefault::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
 }
 
-TEST_F(WK_GameStartTest, BackFromThePatientChoiceRestartsTheMusicThoughItWasSwitchedOff)
+TEST_F(WK_GameStartTest, AnotherSwitchOfTheSoundShowsOnTheButton)
+{
+    WK_GameStart* title = startTitle();
+    ASSERT_NE(nullptr, title);
+    SoundSwitch::setMuted(true);   // the desktop's M key
+    EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
+    EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
+    audio().clearCalls();
+    tapNode(title->getSoundItem());
+    EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
+    EXPECT_FALSE(SoundSwitch::isMuted());
+}
+
+TEST_F(WK_GameStartTest, BackFromThePatientChoiceRestartsTheMusicButRemembersItWasSwitchedOff)
 {
     WK_GameStart* title = startTitle();
     ASSERT_NE(nullptr, title);
@@ -161,20 +181,24 @@ TEST_F(WK_GameStartTest, BackFromThePatientChoiceRestartsTheMusicThoughItWasSwit
     title = runningLayer<WK_GameStart>();
     ASSERT_NE(nullptr, title);
 
-    // Built again: music on, icon on, the flag still off.
+    // Built again: the music is started (silent, the game is muted), the icon shows it off, the
+    // flag is off.
     EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
+    EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
     EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
+    EXPECT_TRUE(SoundSwitch::isMuted());
 
-    // First press: the music starts over and the flag comes on; second press: off.
+    // First press: the music starts over, the flag comes on, the sound comes back; second: off.
     audio().clearCalls();
     tapNode(title->getSoundItem());
-    EXPECT_EQ(std::vector<std::string>{"playBackgroundMusic game.mp3 loop"}, audio().calls());
+    EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
+    EXPECT_TRUE(hasCall(audio().calls(), "setEffectsVolume 1"));
     EXPECT_TRUE(GameSharedService::getGameInstance()->m_bMusicOn);
+    EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
     audio().clearCalls();
     tapNode(title->getSoundItem());
-    EXPECT_EQ(std::vector<std::string>{"stopBackgroundMusic"}, audio().calls());
+    EXPECT_TRUE(hasCall(audio().calls(), "stopBackgroundMusic"));
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
 }
 

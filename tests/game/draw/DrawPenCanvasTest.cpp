@@ -304,18 +304,18 @@ TEST_F(DrawPenCanvasTest, TheSameBrushTwiceKeepsItsSprites)
     EXPECT_NE(m_canvas->getBrushSprite1(), sprite) << "a new brush builds new sprites";
 }
 
-TEST_F(DrawPenCanvasTest, AMoveWithoutALastPointStartsAtTheTouchsPreviousLocation)
+TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
 {
+    // A finger that held a control which went away (a menu's slider) moves on over the canvas.
     m_canvas->setBrush(normalPen({0, 0, 0}));
-    ASSERT_EQ(m_canvas->getLastPoint(), Vec2());
     auto* touch = new engine::Touch(0, director()->convertToUI({20, 70}));
     touch->autorelease();
     touch->moveTo(director()->convertToUI({80, 70}));
     m_canvas->ccTouchesMoved({touch}, nullptr);
-    EXPECT_EQ(m_canvas->getLastPoint(), Vec2(80, 70));
-    Image& image = main();
-    EXPECT_TRUE(colorNear(image, 20, 70, {0, 0, 0, 255})) << "segment starts at the previous location";
-    EXPECT_TRUE(colorNear(image, 50, 70, {0, 0, 0, 255}));
+    m_canvas->ccTouchesEnded({touch}, nullptr);
+    EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
+    EXPECT_TRUE(colorNear(main(), 20, 70, kClear, 0));
+    EXPECT_TRUE(colorNear(main(), 50, 70, kClear, 0));
 }
 
 TEST_F(DrawPenCanvasTest, TouchesArriveInSceneCoordinates)
@@ -330,6 +330,42 @@ TEST_F(DrawPenCanvasTest, TouchesArriveInSceneCoordinates)
     touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(m_canvas));
     EXPECT_TRUE(colorNear(main(), 25, 75, {19, 185, 1, 255}));
     EXPECT_TRUE(colorNear(main(), 32, 75, {19, 185, 1, 255}));
+}
+
+TEST_F(DrawPenCanvasTest, EachFingerDrawsItsOwnStrokeAndKeepsItsInsideLine)
+{
+    touches()->addStandardDelegate(m_canvas, 0);
+    // Pencils: two strokes at once, and nothing between the fingers.
+    m_canvas->setBrush(normalPen({0, 0, 0}));
+    press({20, 20}, 1);
+    press({20, 80}, 2);
+    move({80, 20}, 1);
+    move({80, 80}, 2);
+    release({80, 20}, 1);
+    move({90, 85}, 2);
+    release({90, 85}, 2);
+    EXPECT_TRUE(colorNear(main(), 50, 20, {0, 0, 0, 255})) << "the first finger's stroke";
+    EXPECT_TRUE(colorNear(main(), 50, 80, {0, 0, 0, 255})) << "the second finger's stroke";
+    EXPECT_TRUE(colorNear(main(), 50, 50, kClear, 0)) << "a line joins the fingers";
+    EXPECT_TRUE(colorNear(main(), 85, 50, kClear, 0)) << "a line joins the fingers";
+
+    // Two-colour pens: the second finger goes on after the first lifts, and its own outer stamps
+    // still do not cover its inside line.
+    m_canvas->clear(0, 0, 0, 0);
+    m_canvas->setBrush(doublePen({0, 0, 0}, {255, 255, 255}, 0.5f));
+    press({10, 30}, 1);
+    press({10, 70}, 2);
+    move({50, 30}, 1);
+    move({50, 70}, 2);
+    release({50, 30}, 1);
+    move({90, 70}, 2);
+    release({90, 70}, 2);
+    touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(m_canvas));
+    Image& image = main();
+    for (const Vec2 p : {Vec2(30, 30), Vec2(30, 70), Vec2(46, 70), Vec2(70, 70)})
+        EXPECT_TRUE(colorNear(image, int(p.x), int(p.y), {255, 255, 255, 255})) << p.x << ", " << p.y;
+    EXPECT_TRUE(colorNear(image, 30, 36, {0, 0, 0, 255}, 12)) << "the outside band";
+    EXPECT_TRUE(colorNear(image, 50, 50, kClear, 0));
 }
 
 TEST_F(DrawPenCanvasTest, StartNodeIsPaintedInTheMiddle)

@@ -21,6 +21,8 @@
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
 
+#include <typeinfo>
+
 using engine::Color3B;
 using engine::Color4B;
 using engine::Vec2;
@@ -197,6 +199,50 @@ TEST_F(DrawSceneTest, TheEraserAlwaysHasScaleThreeAndIsTheSelectedTool)
     EXPECT_EQ(brush()->getBrushType(), kBrushTypeNormalPen);
 }
 
+TEST_F(DrawSceneTest, AClosingMenuTakesNoMoreChoicesAndAStrokeBegunThenKeepsItsStart)
+{
+    openStudio();
+    // The close button; while the panel slides away, the chalk kind and the slider (still under
+    // the finger that held it) answer nothing, and the top bar and the brush stay the pencil.
+    auto* menu = openMenu<DrawPensMenu>(bar()->getPenButton());
+    ASSERT_NE(menu, nullptr);
+    engine::ControlSlider* slider = menu->getPenWidthSlider();
+    const engine::Size track = slider->getContentSize();
+    press(slider->convertToWorldSpace(Vec2(track.width * 0.25f, track.height * 0.5f)), 1);
+    tapNode(menu->getCloseButton());
+    step(2);
+    tapNode(menu->getPenTypeSegmentedControl()->getChalkPenButton());
+    move(slider->convertToWorldSpace(Vec2(track.width, track.height * 0.5f)), 1);
+    release(slider->convertToWorldSpace(Vec2(track.width, track.height * 0.5f)), 1);
+    pressBack();   // Back reaches the studio, not the closing menu
+    EXPECT_EQ(menu->getDataControl(), studio()->getPenChoices()) << "the closing menu took a choice";
+    EXPECT_EQ(menu->getPenTypeSegmentedControl()->getSelectedIndex(), 0);
+    EXPECT_EQ(bar()->getPenTypeSelectedIndex(), 0) << "the top bar shows another pen";
+    EXPECT_EQ(brush()->getBrushType(), kBrushTypeNormalPen);
+    EXPECT_FLOAT_EQ(brush()->getScale(), studio()->getPenChoices().normalPenWidth);
+    EXPECT_EQ(m_host.finishes, 1);
+    step();
+
+    // A swatch closes the menu; a stroke begun at once, where the panel still is, draws from its
+    // first point with the new colour.
+    m_host = RecordingHost();
+    openStudio();
+    menu = openMenu<DrawPensMenu>(bar()->getPenButton());
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->getDrawPensListLayer()->getAllButtons()[6].get());   // blue
+    step();
+    press({60, 100});
+    for (int x = 70; x <= 160; x += 10) {
+        move({float(x), 100});
+        step();
+    }
+    waitMenuGone();
+    move({260, 100});
+    release({260, 100});
+    for (const int x : {62, 110, 200})
+        EXPECT_TRUE(colorNear(drawing(), x, 100, {0, 120, 255, 255})) << "x " << x;
+}
+
 TEST_F(DrawSceneTest, BackWithAMenuOpenClosesTheMenuAndWithoutOneLeavesWithTheDoodle)
 {
     for (const bool stamps : {false, true}) {
@@ -256,6 +302,129 @@ TEST_F(DrawSceneTest, ASecondVisitStartsFromTheFirstVisitsStrokesAndTheFirstChoi
     EXPECT_TRUE(colorNear(drawing(), 160, 150, kClear, 0)) << "the earlier stroke moved";
     EXPECT_EQ(studio()->getPenChoices(), (DrawPensMenu::DataControl{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f}));
     EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Color3B{196, 0, 0}));
+}
+
+// Pixels of two images that differ at all.
+int differingPixels(const engine::Image& a, const engine::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    return n;
+}
+
+TEST_F(DrawSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEveryShape)
+{
+    // The host's picture is its 320 × 480 frame. It is centred on the drawing area, except on
+    // windows so tall that it would leave an empty band under it: there it sits on the bottom edge.
+    const struct {
+        engine::Size window;
+        float pictureY;
+    } cases[] = {
+        {{640, 960}, (480 - 97) * 0.5f},
+        {{720, 1280}, (320 * 16 / 9.0f - 97) * 0.5f},
+        {{1080, 2400}, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
+        m_host = RecordingHost();
+        m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 480, {40, 160, 220, 255})));
+        setScreen(c.window);
+        openStudio();
+        EXPECT_NEAR(m_host.background->getPositionY(), c.pictureY, 1e-3f);
+        const engine::Size area = canvas()->getContentSize();
+        EXPECT_EQ(canvas()->getPosition(), Vec2(area.width * 0.5f, area.height * 0.5f))
+            << "the canvas's corner is not on the origin";
+        stroke({{60, 100}, {160, 101}, {260, 100}});
+        pressBack();
+        step();
+        ASSERT_NE(m_host.doodle, nullptr);
+        engine::RefPtr<engine::Image> first(static_cast<engine::RenderTexture*>(m_host.doodle.get())->newImage());
+        // The stroke lies where the host, centring the doodle on the picture, shows it over the picture.
+        const int strokeRow = static_cast<int>(std::lround(100 - c.pictureY + first->getHeight() * 0.5f));
+        EXPECT_TRUE(colorNear(*first, 160, strokeRow, {196, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(*first, 160, strokeRow + 30, kClear, 0));
+        for (int visit = 0; visit < 10; ++visit) {
+            openStudio();
+            pressBack();
+            step();
+        }
+        auto* last = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(differingPixels(*first, *last->newImage()), 0) << "the doodle moved or blurred";
+    }
+}
+
+// The nodes under `root` (not `root` itself) whose drawn box leaves the window, by their frames'
+// or classes' names.
+std::vector<std::string> partsOutside(engine::Node* root, const engine::Size& window)
+{
+    std::vector<std::string> out;
+    std::vector<engine::Node*> nodes(root->getChildren().begin(), root->getChildren().end());
+    while (!nodes.empty()) {
+        engine::Node* node = nodes.back();
+        nodes.pop_back();
+        if (!node->isVisible()) continue;
+        const engine::Size& size = node->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            const Vec2 a = node->convertToWorldSpace(Vec2()), b = node->convertToWorldSpace(Vec2(size.width, size.height));
+            const float slack = 0.5f;
+            if (std::min(a.x, b.x) < -slack || std::min(a.y, b.y) < -slack || std::max(a.x, b.x) > window.width + slack ||
+                std::max(a.y, b.y) > window.height + slack)
+                out.push_back(typeid(*node).name());
+        }
+        for (engine::Node* child : node->getChildren()) nodes.push_back(child);
+    }
+    return out;
+}
+
+TEST_F(DrawSceneTest, BothMenusFitEveryWindowAndKeepTheirPlaceWhereTheyFitAlready)
+{
+    // Where the panel is drawn (its picture's centre above the bottom) on the shapes the studio
+    // was drawn for; other shapes only need it inside the window.
+    const struct {
+        engine::Size window;
+        float pensY, stampsY;   // 0: anywhere inside
+    } cases[] = {
+        {{640, 960}, 240 - 35, 240 - 40},
+        {{720, 1280}, 320 * 8 / 9.0f - 35, 320 * 8 / 9.0f - 40},
+        {{768, 1024}, 0, 0},
+        {{800, 1280}, 0, 0},
+        {{1080, 2400}, 0, 0},
+        {{1080, 2520}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
+        m_host = RecordingHost();
+        setScreen(c.window);
+        openStudio();
+        const engine::Size window = director()->getWinSize();
+        auto* pens = openMenu<DrawPensMenu>(bar()->getPenButton());
+        ASSERT_NE(pens, nullptr);
+        EXPECT_EQ(partsOutside(pens, window), std::vector<std::string>()) << "the pens panel leaves the window";
+        if (c.pensY) {
+            EXPECT_NEAR(pens->getBackground()->getPositionY(), c.pensY, 1e-3f);
+            EXPECT_FLOAT_EQ(pens->getBackground()->getScale(), 1.0f);
+        }
+        tapNode(pens->getCloseButton());
+        waitMenuGone();
+        auto* stamps = openMenu<DrawStampsMenu>(bar()->getStampButton());
+        ASSERT_NE(stamps, nullptr);
+        EXPECT_EQ(partsOutside(stamps, window), std::vector<std::string>()) << "the stamps panel leaves the window";
+        if (c.stampsY) {
+            EXPECT_NEAR(stamps->getBackground()->getPositionY(), c.stampsY, 1e-3f);
+        }
+        // The panel still works where it is drawn: a stamp picked by touch.
+        tapNode(stamps->getDrawStampsListLayer()->getAllButtons()[23].get());
+        EXPECT_EQ(studio()->getSelectedStampIndex(), 23);
+        waitMenuGone();
+        pressBack();
+        step();
+    }
 }
 
 TEST_F(DrawSceneTest, AHostThatOnlyKeepsAReferenceGetsItsPictureBackStillMoving)

@@ -38,12 +38,19 @@ protected:
     // Whole frames covering `seconds` (0.4 s is 24).
     void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f))); }
 
-    // One finger, design units (origin bottom-left).
+    // A window of `pixels` with the game's design space: 320 units wide, as tall as its shape makes it.
+    void setScreen(engine::Size pixels)
+    {
+        director()->setFrameSize(pixels);
+        director()->setDesignResolutionSize(320, 320 * pixels.height / pixels.width, engine::ResolutionPolicy::NoBorder);
+    }
+
+    // Fingers, design units (origin bottom-left); `id` tells them apart.
     engine::TouchDispatcher* touches() const { return director()->getTouchDispatcher(); }
-    void press(engine::Vec2 p) { touches()->touchBegan(director()->convertToUI(p)); }
-    void move(engine::Vec2 p) { touches()->touchMoved(director()->convertToUI(p)); }
-    void release(engine::Vec2 p) { touches()->touchEnded(director()->convertToUI(p)); }
-    void tap(engine::Vec2 p) { press(p); release(p); }
+    void press(engine::Vec2 p, int id = 0) { touches()->touchesBegan({{id, director()->convertToUI(p)}}); }
+    void move(engine::Vec2 p, int id = 0) { touches()->touchesMoved({{id, director()->convertToUI(p)}}); }
+    void release(engine::Vec2 p, int id = 0) { touches()->touchesEnded({{id, director()->convertToUI(p)}}); }
+    void tap(engine::Vec2 p, int id = 0) { press(p, id); release(p, id); }
 
     // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
     static engine::Texture2D* solidTexture(int w, int h, engine::Color4B color)

@@ -98,8 +98,11 @@ public final class BridgeTest {
         Thread renderThread = Thread.currentThread();
 
         // First surface: the game starts in a 320-unit-wide design space and shows the title.
-        PocketClinicRenderer renderer = new PocketClinicRenderer(property("pocketclinic.resources"), writable);
+        FakeAccelerometer accelerometer = new FakeAccelerometer();
+        PocketClinicRenderer renderer =
+            new PocketClinicRenderer(property("pocketclinic.resources"), writable, accelerometer);
         renderer.onSurfaceCreated(640, 960);
+        checkEquals("accelerometer once the game starts", list("start"), accelerometer.takeEvents());
         checkEquals("delegates after start", 1, NativeProbe.delegatesCreated());
         float[] win = NativeProbe.winSize();
         check("design space 320 x 480 on 640 x 960 (got " + win[0] + " x " + win[1] + ")",
@@ -197,6 +200,7 @@ public final class BridgeTest {
         check("frame loop stopped in the background", !NativeProbe.isAnimating());
         renderer.handleOnResume();
         check("frame loop running in the foreground", NativeProbe.isAnimating());
+        checkEquals("accelerometer over a pause", list("stop", "start"), accelerometer.takeEvents());
         stepFrames(renderer, 2);
 
         // A re-created GL context: restored and announced, the same game goes on.
@@ -211,7 +215,10 @@ public final class BridgeTest {
         renderer.handleOnPause();
         NativeProbe.loseGLContext();
         renderer.onSurfaceCreated(640, 960);
+        checkEquals("accelerometer while a new surface comes in the background", list("stop"),
+                    accelerometer.takeEvents());
         renderer.handleOnResume();
+        checkEquals("accelerometer after the resume", list("start"), accelerometer.takeEvents());
         checkEquals("delegates after a lost context", 1, NativeProbe.delegatesCreated());
         checkEquals("running scene after a lost context", title, NativeProbe.runningScene());
         checkEquals("come-to-foreground notices after a lost context", announced + 2,
@@ -220,6 +227,54 @@ public final class BridgeTest {
         renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_BACK);
         checkEquals("calls after Back, second context", hasExitDialog ? list("showExitConfirmDlg") : list(),
                     host.takeCalls());
+
+        checkAccelerometer(renderer, accelerometer);
+    }
+
+    private static boolean near(float[] actual, float x, float y, float z) {
+        return Math.abs(actual[0] - x) < 1e-4f && Math.abs(actual[1] - y) < 1e-4f && Math.abs(actual[2] - z) < 1e-4f;
+    }
+
+    private static String show(float[] v) {
+        return "(" + v[0] + ", " + v[1] + ", " + v[2] + ")";
+    }
+
+    /** Samples from the sensor's thread reach the engine at the next frame; a jolt reaches a scene. */
+    private static void checkAccelerometer(PocketClinicRenderer renderer, FakeAccelerometer accelerometer)
+        throws InterruptedException {
+        float[] faceUp = AccelerometerSource.fromSensorValues(new float[] {0f, 0f, AccelerometerSource.STANDARD_GRAVITY});
+        check("a sensor reading face up is (0, 0, -1) g, got " + show(faceUp), near(faceUp, 0f, 0f, -1f));
+        float[] tilted = AccelerometerSource.fromSensorValues(new float[] {4.903325f, -9.80665f, 0f});
+        check("a tilted sensor reading in g, got " + show(tilted), near(tilted, -0.5f, 1f, 0f));
+
+        accelerometer.emit(0.25f, -0.5f, -1f);
+        check("a sample waits for the frame", !near(NativeProbe.lastAcceleration(), 0.25f, -0.5f, -1f));
+        stepFrames(renderer, 1);
+        float[] got = NativeProbe.lastAcceleration();
+        check("a sample reaches the engine, got " + show(got), near(got, 0.25f, -0.5f, -1f));
+
+        // The game's shake sprite, armed in a scene of its own, sees a jolt and only a jolt.
+        NativeProbe.showShakeScene();
+        stepFrames(renderer, 2);
+        accelerometer.emit(0f, 0f, -1f);
+        stepFrames(renderer, 3);
+        checkEquals("shakes at rest", 0, NativeProbe.shakesSeen());
+        accelerometer.emit(2f, 0f, -1f);
+        stepFrames(renderer, 1);
+        accelerometer.emit(-2f, 0f, -1f);
+        stepFrames(renderer, 1);
+        accelerometer.emit(0f, 0f, -1f);
+        stepFrames(renderer, 1);
+        checkEquals("shakes after a jolt", 1, NativeProbe.shakesSeen());
+
+        // In the background the sensor is off, and a late sample is dropped.
+        renderer.handleOnPause();
+        accelerometer.emit(2f, 0f, -1f);
+        renderer.handleOnResume();
+        stepFrames(renderer, 1);
+        got = NativeProbe.lastAcceleration();
+        check("a sample from the background reached the engine: " + show(got), near(got, 0f, 0f, -1f));
+        checkEquals("accelerometer over the last pause", list("stop", "start"), accelerometer.takeEvents());
     }
 
     private static void deleteTree(Path root) throws IOException {

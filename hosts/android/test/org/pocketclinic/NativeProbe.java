@@ -24,6 +24,18 @@ final class NativeProbe {
 
     static native boolean isAnimating();
 
+    /** The last accelerometer sample the engine received, {x, y, z} in g. */
+    static native float[] lastAcceleration();
+
+    /**
+     * Replaces the running scene (next frame) with one holding the game's shake sprite, armed; the
+     * count of shakes it reported starts at 0 and it disarms on the first, as the game's scenes do.
+     */
+    static native void showShakeScene();
+
+    /** Shakes the shake scene's sprite reported. */
+    static native int shakesSeen();
+
     /** Destroys the library's own GL context as a lost context would (render textures kept first). */
     static native void loseGLContext();
 }

@@ -1,0 +1,33 @@
+#include "game/app/SoundSwitch.h"
+
+#include "engine/platform/UserDefault.h"
+#include "engine/platform/audio/AudioEngine.h"
+
+namespace SoundSwitch {
+
+namespace {
+void (*g_listener)(bool) = nullptr;
+}
+
+bool isMuted() { return engine::UserDefault::getInstance()->getIntegerForKey(kSettingsKey, 0) != 0; }
+
+void apply()
+{
+    const bool muted = isMuted();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(muted ? 0.0f : kMusicVolume);
+    audio->setEffectsVolume(muted ? 0.0f : 1.0f);
+}
+
+void setMuted(bool muted)
+{
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(kSettingsKey, muted ? 1 : 0);
+    settings->flush();
+    apply();
+    if (g_listener) g_listener(muted);
+}
+
+void setListener(void (*listener)(bool)) { g_listener = listener; }
+
+} // namespace SoundSwitch

@@ -1,0 +1,35 @@
+// Shows the drawn exit question over whatever scene is running, keeps it on top when a scene
+// replaces another underneath, and takes it away once the player chose to keep playing.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "hosts/common/ExitQuestion.h"
+
+namespace pocketclinic::host {
+
+class ExitQuestionPresenter {
+public:
+    // z-order of the question in the running scene: above anything a scene adds.
+    static constexpr int kZOrder = 1 << 28;
+
+    ~ExitQuestionPresenter();
+
+    // Asks for the question; it shows at the next update(). Asking while it shows does nothing.
+    void request() { m_requested = true; }
+    // Once a frame, before the director's frame. Shows a requested question, moves it onto a new
+    // running scene, and returns what the player answered since the last call (None when
+    // nothing): after KeepPlaying the question is gone; after Leave it stays on screen for the
+    // host to quit over.
+    ExitQuestion::Answer update();
+    // The question on screen, or null. Kept by a counted reference while shown.
+    ExitQuestion* question() const { return m_question.get(); }
+    bool isShowing() const { return m_question != nullptr; }
+
+private:
+    void dismiss();
+
+    engine::RefPtr<ExitQuestion> m_question;
+    bool m_requested = false;
+};
+
+} // namespace pocketclinic::host

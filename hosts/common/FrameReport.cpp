@@ -1,0 +1,150 @@
+// The frame report: timings from the director's phases and the host's finish, counts from the
+// renderer, texture memory from the live textures.
+#include "hosts/common/FrameReport.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "hosts/common/ClassNames.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+namespace pocketclinic::host {
+
+namespace {
+
+double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Nearest-rank percentile of an unsorted list (copied).
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t rank = size_t(p / 100.0 * double(values.size()) + 0.999999);
+    rank = std::clamp<size_t>(rank, 1, values.size());
+    return values[rank - 1];
+}
+
+engine::Renderer* renderer() { return engine::Director::getInstance()->getRenderer(); }
+
+} // namespace
+
+FrameReport::FrameReport(std::string path, double windowPixels)
+    : m_path(std::move(path)), m_windowPixels(windowPixels > 0 ? windowPixels : 1)
+{
+}
+
+FrameReport::~FrameReport() { finish(); }
+
+bool FrameReport::open(std::string* error)
+{
+    m_file = std::fopen(m_path.c_str(), "w");
+    if (!m_file) {
+        if (error) *error = "cannot write the frame report " + m_path;
+        return false;
+    }
+    std::fprintf(m_file, "frame\tscene\tupdate_ms\tvisit_ms\tgpu_ms\ttotal_ms\tdraw_calls\tquads\tblended_screens\t"
+                         "opaque_screens\ttexture_mb\n");
+    if (engine::Renderer* r = renderer()) r->setFillCounting(true);
+    return true;
+}
+
+void FrameReport::frameWillUpdate()
+{
+    if (m_captureNext && renderer()) {
+        m_capture.steps.clear();
+        renderer()->setCapture(&m_capture);
+        m_capturing = true;
+    }
+    m_captureNext = false;
+    m_start = Clock::now();
+    m_inFrame = true;
+}
+
+void FrameReport::frameWillVisit() { m_visit = Clock::now(); }
+
+void FrameReport::frameDidVisit()
+{
+    m_visited = Clock::now();
+    if (m_capturing && renderer()) renderer()->setCapture(nullptr);
+}
+
+void FrameReport::replayCapture(const std::string& scene, double frameMs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kReplays; ++i) {
+        const Clock::time_point start = Clock::now();
+        renderer()->replay(m_capture);
+        glFinish();
+        times.push_back(ms(Clock::now() - start));
+    }
+    m_replayed[scene] = {frameMs, percentile(times, 50)};
+    m_capture.steps.clear();
+}
+
+void FrameReport::frameDone()
+{
+    if (!m_inFrame || !m_file) return;
+    m_inFrame = false;
+    const Clock::time_point done = Clock::now();
+    const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
+    const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
+    const Frame frame{ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
+                      double(engine::Texture2D::liveTextureBytes()) / (1024.0 * 1024.0)};
+    std::vector<Frame>& frames = m_frames[scene];
+    frames.push_back(frame);
+    if (m_capturing) {
+        m_capturing = false;
+        if (!m_replayed.count(scene) && renderer()) replayCapture(scene, frame.update + frame.visit + frame.gpu);
+    }
+    if (m_replays && frames.size() == kCaptureAt && !m_replayed.count(scene)) m_captureNext = true;
+    std::fprintf(m_file, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.1f\n", m_frame++, scene.c_str(),
+                 frame.update, frame.visit, frame.gpu, frame.update + frame.visit + frame.gpu, stats.drawCalls,
+                 stats.quads, stats.blendedPixels / m_windowPixels, stats.opaquePixels / m_windowPixels,
+                 frame.textureMB);
+}
+
+std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
+{
+    std::map<std::string, SceneSummary> out;
+    for (const auto& [scene, frames] : m_frames) {
+        std::vector<double> total, gpu, cpu;
+        SceneSummary s;
+        for (const Frame& f : frames) {
+            total.push_back(f.update + f.visit + f.gpu);
+            gpu.push_back(f.gpu);
+            cpu.push_back(f.update + f.visit);
+            s.maxTextureMB = std::max(s.maxTextureMB, f.textureMB);
+        }
+        s.frames = frames.size();
+        s.medianTotal = percentile(total, 50);
+        s.p99Total = percentile(total, 99);
+        s.medianGpu = percentile(gpu, 50);
+        s.p99Gpu = percentile(gpu, 99);
+        s.medianCpu = percentile(cpu, 50);
+        s.p99Cpu = percentile(cpu, 99);
+        if (auto it = m_replayed.find(scene); it != m_replayed.end()) {
+            s.capturedFrame = it->second.first;
+            s.replay = it->second.second;
+        }
+        out[scene] = s;
+    }
+    return out;
+}
+
+void FrameReport::finish()
+{
+    if (!m_file) return;
+    std::fprintf(m_file, "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
+                         "max_texture_mb\tcaptured_frame_ms\treplay_ms\n");
+    for (const auto& [scene, s] : summary())
+        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\n", scene.c_str(), s.frames,
+                     s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
+                     s.capturedFrame, s.replay);
+    std::fclose(m_file);
+    m_file = nullptr;
+    if (engine::Renderer* r = renderer()) r->setFillCounting(false);
+}
+
+} // namespace pocketclinic::host

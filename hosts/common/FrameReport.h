@@ -1,0 +1,81 @@
+// The frame report (`--stats FILE`): where each frame's time goes and what it draws, one line a
+// frame, then a summary per scene. Hosts make one, give it to the director as its frame observer,
+// and call frameDone() once the frame's GL work has finished (after the swap's glFinish).
+//
+// Columns, tab-separated: frame, scene (the scene layer's class), update ms, visit ms (building
+// and flushing the draw calls), gpu ms (from the flush until GL is done), total ms, draw calls,
+// quads, blended and opaque fill in screens (pixels ÷ window pixels), texture MB.
+//
+// With replays on, the 30th frame of each scene is recorded as GL calls and issued again ten
+// times as a bare GL loop; the summary puts that frame's time beside the replays' median.
+#pragma once
+
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pocketclinic::host {
+
+class FrameReport : public engine::FrameObserver {
+public:
+    // Writes to `path`; windowPixels is the window's pixel count (the unit of fill).
+    FrameReport(std::string path, double windowPixels);
+    ~FrameReport() override;
+    FrameReport(const FrameReport&) = delete;
+    FrameReport& operator=(const FrameReport&) = delete;
+
+    // Opens the file and turns on the renderer's fill counting; false (and `error`) if it cannot.
+    bool open(std::string* error);
+    void setReplays(bool on) { m_replays = on; }
+
+    void frameWillUpdate() override;
+    void frameWillVisit() override;
+    void frameDidVisit() override;
+    // The frame's GL work is done: records the frame.
+    void frameDone();
+
+    // Writes the per-scene summary (frames, median and 99th percentile of each time, the largest
+    // texture memory) and closes the file. Also run by the destructor.
+    void finish();
+
+    struct SceneSummary {
+        size_t frames = 0;
+        double medianTotal = 0, p99Total = 0, medianGpu = 0, p99Gpu = 0, medianCpu = 0, p99Cpu = 0;
+        double maxTextureMB = 0;
+        // With replays: the recorded frame's engine time and the median of its bare-GL replays
+        // (0 when the scene ran too few frames).
+        double capturedFrame = 0, replay = 0;
+    };
+    // Per scene label, from the frames so far.
+    std::map<std::string, SceneSummary> summary() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Frame {
+        double update, visit, gpu;
+        double textureMB;
+    };
+
+    std::string m_path;
+    double m_windowPixels;
+    std::FILE* m_file = nullptr;
+    unsigned long m_frame = 0;
+    bool m_inFrame = false;
+    Clock::time_point m_start, m_visit, m_visited;
+    std::map<std::string, std::vector<Frame>> m_frames;
+
+    void replayCapture(const std::string& scene, double frameMs);
+    static constexpr size_t kCaptureAt = 30;
+    static constexpr int kReplays = 10;
+    bool m_replays = false;
+    bool m_captureNext = false, m_capturing = false;
+    engine::FrameCapture m_capture;
+    std::map<std::string, std::pair<double, double>> m_replayed; // scene → (frame ms, replay ms)
+};
+
+} // namespace pocketclinic::host

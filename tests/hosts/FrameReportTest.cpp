@@ -1,0 +1,83 @@
+// The frame report: a line per frame that ran, labelled with the scene layer's class, and a
+// summary per scene with the frame count.
+#include "hosts/common/FrameReport.h"
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/DirectorFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using pocketclinic::host::FrameReport;
+
+namespace {
+
+// A scene layer of its own class, as the game's scenes have.
+class ReportedLayer : public engine::Layer {
+public:
+    static ReportedLayer* create()
+    {
+        auto* layer = new ReportedLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+};
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class FrameReportTest : public DirectorFixture {};
+
+TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
+{
+    const char* tmp = std::getenv("POCKET_TEST_TMP");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/frame_report.tsv";
+    auto* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create());       // a plain layer is passed over for the label
+    scene->addChild(ReportedLayer::create());
+    runScene(scene);
+    {
+        FrameReport report(path, 640.0 * 960);
+        ASSERT_TRUE(report.open(nullptr));
+        director()->setFrameObserver(&report);
+        for (int i = 0; i < 5; ++i) {
+            step();
+            report.frameDone();
+        }
+        report.frameDone();   // no frame ran since the last one: nothing recorded
+        const auto summary = report.summary();
+        ASSERT_EQ(summary.count("ReportedLayer"), 1u);
+        EXPECT_EQ(summary.at("ReportedLayer").frames, 5u);
+        EXPECT_LE(summary.at("ReportedLayer").medianTotal, summary.at("ReportedLayer").p99Total);
+        director()->setFrameObserver(nullptr);
+    }
+    const std::string text = readAll(path);
+    std::istringstream lines(text);
+    std::string line;
+    int frames = 0, summaries = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("ReportedLayer", 0) == 0) ADD_FAILURE() << "label in the first column: " << line;
+        if (line.find("\tReportedLayer\t") != std::string::npos) ++frames;
+        if (line.rfind("# ReportedLayer\t5\t", 0) == 0) ++summaries;
+    }
+    EXPECT_EQ(frames, 5) << text;
+    EXPECT_EQ(summaries, 1) << text;
+}
+
+TEST_F(FrameReportTest, AnUnwritableFileIsAnError)
+{
+    FrameReport report("/nonexistent-dir/report.tsv", 1);
+    std::string error;
+    EXPECT_FALSE(report.open(&error));
+    EXPECT_NE(error.find("/nonexistent-dir/report.tsv"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The drawn exit question in the real window, answered through real X input (XTEST, via xdotool):
+#   desktop_exit_question.sh GAME OUT mouse   Escape shows the question; Escape keeps playing;
+#                                             a click on "keep playing" keeps the game; a click on
+#                                             "leave" quits with exit code 0
+#   desktop_exit_question.sh GAME OUT keys    with --kiosk, by keys only: M mutes the game (kept
+#                                             in the settings store), Escape shows the question,
+#                                             Right moves to "leave", Return quits
+# Run under xvfb-run. OUT gets the game's log and question.png, the window's last frame (the
+# question, as the player left it).
+set -euo pipefail
+game=$1 out=$2 mode=$3
+rm -rf "$out"
+mkdir -p "$out"
+log=$out/log
+options=(--size 480x720 --data "$out/data" --selftest-shot "$out/question.png")
+[ "$mode" = keys ] && options+=(--kiosk)
+"$game" "${options[@]}" >"$log" 2>&1 &
+pid=$!
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- game log"
+    cat "$log"
+    kill "$pid" 2>/dev/null || true
+    exit 1
+}
+# Waits up to 10 s for the N-th line of the log matching a pattern.
+wait_log() {
+    local pattern=$1 count=${2:-1}
+    for _ in $(seq 100); do
+        [ "$(grep -c -- "$pattern" "$log" || true)" -ge "$count" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for '$pattern'"
+        sleep 0.1
+    done
+    fail "no '$pattern' (x$count) in the log"
+}
+alive() { kill -0 "$pid" 2>/dev/null || fail "$1"; }
+
+window=$(timeout 20 xdotool search --sync --class pocket-clinic | head -1)
+[ -n "$window" ] || fail "no window"
+xdotool windowfocus --sync "$window"
+sleep 1.5   # the title drops in
+
+# Clicks the button named in the last "shown" line: keep or leave.
+click() {
+    local line xy
+    line=$(grep "exit question: shown" "$log" | tail -1)
+    if [ "$1" = keep ]; then xy=$(sed -E 's/.*keep playing at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line")
+    else xy=$(sed -E 's/.*leave at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line"); fi
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $xy
+    sleep 0.2
+    xdotool click 1
+}
+
+if [ "$mode" = mouse ]; then
+    xdotool key Escape
+    wait_log "exit question: shown" 1
+    xdotool key Escape
+    wait_log "exit question: keep playing" 1
+    sleep 0.5
+    alive "Escape on the question quit the game"
+
+    xdotool key Escape
+    wait_log "exit question: shown" 2
+    click keep
+    wait_log "exit question: keep playing" 2
+    sleep 0.5
+    alive "keep playing quit the game"
+
+    xdotool key Escape
+    wait_log "exit question: shown" 3
+    sleep 0.5
+    click leave
+else
+    xdotool key m
+    xdotool key Escape
+    wait_log "exit question: shown" 1
+    xdotool key Right
+    sleep 0.3
+    xdotool key Return
+fi
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "leave did not quit"
+status=0
+wait "$pid" || status=$?
+cat "$log"
+grep -q "exit question: leave" "$log" || fail "no leave in the log"
+[ "$status" -eq 0 ] || fail "exit code $status after leave"
+if [ "$mode" = keys ]; then
+    grep -q "PocketClinic_Sound_Muted.*1" "$out/data/settings.txt" || fail "M did not mute the game: $(cat "$out/data/settings.txt")"
+fi
+echo "exit question ($mode): passed"

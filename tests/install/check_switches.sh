@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# check_switches.sh SOURCE OUT: configures SOURCE into OUT as a packager would and checks that the
+# tests, the benchmarks and the JVM parts are left out while the game and its install rules stay.
+set -euo pipefail
+source=$1 out=$2
+rm -rf "$out"
+cmake -S "$source" -B "$out" -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_TESTING=OFF -DPOCKET_BENCHMARKS=OFF -DPOCKET_JVM=OFF >"$out.log" 2>&1 || { cat "$out.log"; exit 1; }
+cmake --build "$out" --target help >"$out/targets.txt"
+grep -q "pocket-clinic" "$out/targets.txt" || { echo "FAIL: no game target"; exit 1; }
+for left_out in host_tests engine_tests game_tests bench_ pocketclinic_java pocketclinic_test; do
+    if grep -q "$left_out" "$out/targets.txt"; then echo "FAIL: $left_out is still built"; exit 1; fi
+done
+[ -f "$out/CPackConfig.cmake" ] || { echo "FAIL: no package configuration"; exit 1; }
+echo "packager switches: passed"
