@@ -184,6 +184,9 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_album_answer(int saved)
 
 EMSCRIPTEN_KEEPALIVE long pocket_web_frames() { return running() ? g_game->session->frames() : 0; }
 
+// The game's clock in seconds (with a seed: the pinned clock, which moves by the frames' times).
+EMSCRIPTEN_KEEPALIVE double pocket_web_clock() { return engine::currentTimeSeconds(); }
+
 // For the browser test, which plays with real touches and needs to know where to put them.
 
 // A place as a play script writes it ("@play1.png", "#101/0.5,0.9"): `out` gets its point and the

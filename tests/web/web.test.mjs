@@ -145,6 +145,12 @@ describe('the live page', () => {
   const setting = (key) => page.evaluate((k) => ccall('pocket_web_setting', 'number', ['string'], [k]), key);
   const frames = () => page.evaluate(() => _pocket_web_frames());
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  // Waits for S seconds of the game's own (seeded) clock: on a loaded machine frames come slower
+  // and a long frame counts at most 0.1 s, so real time would run ahead of the game.
+  async function play(seconds) {
+    const until = (await page.evaluate(() => _pocket_web_clock())) + seconds;
+    await page.waitForFunction((t) => _pocket_web_clock() >= t, { timeout: 120000, polling: 20 }, until);
+  }
 
   async function waitScene(cls, ms = 8000) {
     await page.waitForFunction((c) => UTF8ToString(_pocket_web_scene()).split(',').includes(c), { timeout: ms, polling: 50 }, cls);
@@ -152,12 +158,18 @@ describe('the live page', () => {
   function touch(type, points) {
     return cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i + 1 })) });
   }
+  // At least one frame between a press and its lift, and after it, however slow the frames are.
+  async function nextFrame() {
+    const now = await frames();
+    await page.waitForFunction((n) => _pocket_web_frames() > n, { timeout: 60000, polling: 10 }, now);
+  }
   async function tap(place) {
     const p = await locate(place);
     await touch('touchStart', [p]);
-    await sleep(60);
+    await sleep(40);
+    await nextFrame();
     await touch('touchEnd', []);
-    await sleep(60);
+    await nextFrame();
   }
   // A finger glide in real time; node to node brings the dragged node's anchor onto the target.
   async function glide(from, toPoint, seconds, hold = 0) {
@@ -169,7 +181,7 @@ describe('the live page', () => {
       await touch('touchMove', [{ x: from.x + (toPoint.x - from.x) * t, y: from.y + (toPoint.y - from.y) * t }]);
       await sleep((seconds * 1000) / steps);
     }
-    await sleep(hold * 1000);
+    await play(hold);
     await touch('touchEnd', []);
     await sleep(60);
   }
@@ -248,7 +260,7 @@ describe('the live page', () => {
     const compare = async (name) => assertClose(await screenshot(name), decodePng(readFileSync(join(native, name + '.png'))), name, limits);
 
     await waitScene('WK_GameStart');
-    await sleep(2500);
+    await play(2.5);
     await compare('title');
 
     // Two fingers at once on the title, then Back: the game's exit question, which Back closes
@@ -265,34 +277,34 @@ describe('the live page', () => {
     await asking(false);
     await page.evaluate(() => history.back());
     await asking(true);
-    await sleep(300);
+    await play(0.3);
     await tap('@exit_keep1.png');
     await asking(false);
     assert.match(await scene(), /WK_GameStart/);
 
     await tap('@play1.png');
     await waitScene('WK_SelectBody');
-    await sleep(1500);
+    await play(1.5);
     await compare('patient');
     await tap('#101');
     assert.equal(await setting('Doctor_Game_Start_Times'), 2);
     await waitScene('WK_MainOperateStartScene');
-    await sleep(2000);
+    await play(2);
     await tap('#202');
     await waitScene('WK_OpenDoorToSeeingDoctor');
-    await sleep(1500);
+    await play(1.5);
     await compare('door');
     await tap('#102');
     await waitScene('WK_PullThorn');
-    await sleep(1500);
+    await play(1.5);
     await compare('splinter-1-pincers');
 
     await drag('#6000', '@character_zhaci_4.png', 0.6);
-    await sleep(1000);
+    await play(1);
     assert.ok((await locate('@tip1.png')).visible, 'the shake hint shows');
     await compare('splinter-2-shake');
     await shake();
-    await sleep(1500);
+    await play(1.5);
     await assert.rejects(locate('@tip1.png'), 'the shake hint is gone');
     await compare('splinter-3-pulled');
 
@@ -304,9 +316,9 @@ describe('the live page', () => {
       await touch('touchMove', [{ x: bottle.x + (finger.x - bottle.x) * i / 20, y: bottle.y + (finger.y - bottle.y) * i / 20 }]);
       await sleep(30);
     }
-    await sleep(2000);
+    await play(2);
     await touch('touchEnd', []);
-    await sleep(1000);
+    await play(1);
     const box = await locate('@tool_chouzhi.png/0.5,0.95');
     const drops = [await locate('@character_1_hanzhu.png:1'), await locate('@character_1_hanzhu.png:2'), await locate('@character_1_hanzhu.png:3')];
     await touch('touchStart', [box]);
@@ -319,14 +331,14 @@ describe('the live page', () => {
       at = drop;
     }
     await touch('touchEnd', []);
-    await sleep(1400);
+    await play(1.4);
     await drag('#6003', '@character_zhaci_1.png/0.5,0.75', 0.6, 0.3);
-    await sleep(2000);
+    await play(2);
     await drag('#6004', '@character_zhaci_1.png', 0.6);
-    await sleep(1000);
+    await play(1);
     await tap('#202');
     await waitScene('WK_DisplayScene');
-    await sleep(1000);
+    await play(1);
     assert.ok(!isBlank(await screenshot('result')), 'the result scene shows');
 
     // The game's music and effects were decoded by the browser, mp3 and wav alike, and play.
