@@ -17,6 +17,10 @@ packages=(
   xvfb xauth xdg-utils
   python3 xdotool desktop-file-utils appstream dpkg-dev
 )
+# The browser build and its test (tools/web.sh, WEB_PARTS=1): emscripten, and Chromium to play it.
+if [ "${WEB_PARTS:-0}" = 1 ]; then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

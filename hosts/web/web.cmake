@@ -1,0 +1,38 @@
+# The browser build (emscripten): the same engine, game and play-script player, with the browser
+# standing in for the desktop's libraries. PNG decoding and encoding (libspng's calls, served by
+# hosts/web/shim/spng.h), label text (a canvas FontRasterizer), XML property lists (a tiny reader
+# behind pugixml's calls, hosts/web/shim/pugixml.hpp), sound (Web Audio) and the GL context (WebGL)
+# come from hosts/web; the desktop build never sees these files.
+# The page starts the program with --assets at this folder of its file system.
+set(POCKET_WEB_ASSETS "/assets")
+add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/hosts/web/shim/web_charconv.h")
+add_link_options(-fexceptions)
+
+# The game's bridge headers include jni.h (only its types are used off Android).
+file(GLOB POCKET_JNI_GUESSES /usr/lib/jvm/*/include)
+find_path(POCKET_JNI_INCLUDE jni.h PATHS ${POCKET_JNI_GUESSES} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# Engine sources that talk to libraries the browser replaces.
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/sdl/|/gles2/HeadlessGLContext\\.cpp$|/render/FontRasterizer\\.cpp$")
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/common/*.cpp
+     ${CMAKE_SOURCE_DIR}/hosts/headless/*.cpp ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
+
+add_executable(pocket-clinic-web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_HOST_SOURCES})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/game/app/GameVersion.cpp PROPERTIES
+                            COMPILE_DEFINITIONS POCKET_VERSION="${PROJECT_VERSION}")
+target_include_directories(pocket-clinic-web PRIVATE ${CMAKE_SOURCE_DIR}/hosts/web/shim ${CMAKE_SOURCE_DIR}
+                           ${POCKET_JNI_INCLUDE} ${POCKET_JNI_INCLUDE}/linux)
+set_target_properties(pocket-clinic-web PROPERTIES OUTPUT_NAME pocket-clinic SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+target_link_options(pocket-clinic-web PRIVATE
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/hosts/web/library_pocket.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${POCKET_WEB_ASSETS}"
+  # The play scripts, for the page's ?script= runs.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/play@/scripts")
+set_property(TARGET pocket-clinic-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/web/library_pocket.js)
