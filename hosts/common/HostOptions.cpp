@@ -60,7 +60,7 @@ const char* hostUsage()
            "  --monkey N          N events of seeded random play (after the script, if any)\n"
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
-           "  --watchdog S        monkey: a frame longer than S seconds is a finding (default 5)\n"
+           "  --watchdog S        monkey: a frame using more than S s of CPU is a finding (default 5)\n"
            "  --version, --help\n";
 }
 

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <ctime>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -214,13 +215,23 @@ std::string Monkey::sceneName() const
 
 // --- low-level moves --------------------------------------------------------------------------
 
+// CPU time of the game's thread: a frame that runs away in the game's code counts, a machine
+// busy with other work does not (wall time made the check fail on loaded test machines; the
+// freeze watchdog above still judges wall time, with a generous limit).
+static double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Monkey::frame()
 {
-    auto began = std::chrono::steady_clock::now();
+    const double began = threadCpuSeconds();
     m_watchdog->frameStarted();
     m_session.runFrame();
     m_watchdog->frameEnded();
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double took = threadCpuSeconds() - began;
     ++m_report.frames;
     if (took > m_options.watchdogSeconds) {
         char text[96];
