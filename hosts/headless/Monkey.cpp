@@ -74,6 +74,10 @@ void installCrashNote()
 #endif
 }
 
+// Objects a settled scene may hold over its earlier level without a fault: the actions of an
+// animation under way, a doodle and its texture.
+constexpr long kObjectsInFlight = 8;
+
 std::string formatSeconds(long frames)
 {
     char text[32];
@@ -232,9 +236,10 @@ void Monkey::frame()
     // objects must come back to where they were before. Scenes are told apart by class and by
     // the classes of their nodes (the patient, the complaint and a doodle change what a scene
     // holds). The first two visits set the level: between them the game makes what it keeps for
-    // good (its shared service, the first doodle). After that a scene may rise once more (a
-    // texture the game keeps past the cache's purge, say: noted, not a fault); a second rise at
-    // the same scene is growth without bound, a finding.
+    // good (its shared service, the first doodle). Later visits may find a few more objects in
+    // flight (the actions of an animation that is running, a doodle's texture); more than that
+    // over the level is growth, a finding. Small rises do not move the level, so a slow leak
+    // still shows once it has added up.
     engine::Director* director = engine::Director::getInstance();
     std::string name = sceneName();
     if (name.empty() || name == "(transition)" || director->isInTransition() || name == m_settledScene) return;
@@ -253,16 +258,10 @@ void Monkey::frame()
         return;
     }
     ++m_report.objectChecks;
-    if (level <= seen.level) return;
-    std::string what = std::string("live engine objects at ") + key + " rose to " + std::to_string(level) + " from " +
-                       std::to_string(seen.level);
+    if (level <= seen.level + kObjectsInFlight) return;
+    finding(std::string("live engine objects at ") + key + " rose to " + std::to_string(level) + " from " +
+            std::to_string(seen.level));
     seen.level = level;
-    if (++seen.rises == 1) {
-        ++m_report.objectRises;
-        record("# note: " + what);
-        return;
-    }
-    finding(what + ", the second rise");
 }
 
 void Monkey::frames(long count)
@@ -775,13 +774,11 @@ std::string Monkey::summary() const
     if (engine::Ref::liveObjects() < 0)
         out += "monkey: live objects are not counted in this build\n";
     else
-        out += "monkey: live objects compared at " + std::to_string(m_report.objectChecks) + " returns to a scene, " +
-               std::to_string(m_report.objectRises) + " rose once\n";
+        out += "monkey: live objects compared at " + std::to_string(m_report.objectChecks) + " returns to a scene\n";
     std::snprintf(line, sizeof line, "monkey: %zu findings\n", m_report.findings.size());
     out += line;
-    std::snprintf(line, sizeof line, "monkey-summary seed=%u events=%ld frames=%ld findings=%zu object-checks=%ld object-rises=%ld scenes=",
-                  m_options.seed, m_report.events, m_report.frames, m_report.findings.size(), m_report.objectChecks,
-                  m_report.objectRises);
+    std::snprintf(line, sizeof line, "monkey-summary seed=%u events=%ld frames=%ld findings=%zu object-checks=%ld scenes=",
+                  m_options.seed, m_report.events, m_report.frames, m_report.findings.size(), m_report.objectChecks);
     out += line + scenes + "\n";
     return out;
 }
