@@ -725,7 +725,7 @@ void Monkey::checkAfterEvent()
 
 bool Monkey::run(long events)
 {
-    if (m_report.events == 0) {
+    if (m_report.events == 0 && m_options.pickGamesStarted) {
         // The first four games bring the complaints in order, later ones at random: seeds start
         // at each of those points.
         setSetting("Doctor_Game_Start_Times", static_cast<int>(m_options.seed % 6));

@@ -42,6 +42,7 @@ struct MonkeyOptions {
     std::string recordFile;           // where the events are written as a play script; empty: nowhere
     double watchdogSeconds = 5.0;     // a longer frame is a finding
     std::vector<Script> guides;       // walkthroughs to follow part of the time
+    bool pickGamesStarted = true;     // start from a games-started count the seed picks (not after a script)
 };
 
 struct MonkeyReport {
