@@ -474,7 +474,10 @@ void Monkey::gesture()
         if (m_random() % 6 == 0 || !pickTarget(all, x, y)) pickAnywhere(x, y);
     };
     float x = 0, y = 0;
-    switch (m_random() % 4) {
+    switch (m_random() % 5) {
+    case 4: // two fingers that press, glide and let go in the same frames
+        dragTogether(all);
+        break;
     case 0: { // two fingers down, released in either order
         point(&x, &y);
         press(x, y, 1);
@@ -529,6 +532,63 @@ void Monkey::gesture()
             release(static_cast<int>(1 + m_random() % 5));
         break;
     }
+    }
+}
+
+// Two drags of the same length started together (`drag ... &`): both fingers go down, glide and
+// come up between the same frames, so the game handles both releases before the next frame.
+// Each frame is followed by each finger's next step, finger 1 first, as the player does it.
+void Monkey::dragTogether(std::vector<Target>& all)
+{
+    releaseAll();
+    struct Step {
+        enum Kind { Began, Moved, Hold, Ended } kind;
+        float x, y;
+    };
+    long glide = 2 + static_cast<long>(m_random() % 20), hold = static_cast<long>(m_random() % 3 == 0 ? m_random() % 20 : 0);
+    std::vector<Step> steps[2];
+    for (int f = 0; f < 2; ++f) {
+        float x = 0, y = 0, toX = 0, toY = 0;
+        if (m_random() % 6 == 0 || !pickTarget(all, &x, &y)) pickAnywhere(&x, &y);
+        toX = x, toY = y;
+        if (m_random() % 2) pickAnywhere(&toX, &toY); // else a tap held for the glide's time
+        record("drag " + formatPoint(x, y) + " " + formatPoint(toX, toY) + " " + formatSeconds(glide) + " " +
+               formatSeconds(hold) + fingerSuffix(f + 1) + " &");
+        steps[f].push_back({Step::Began, x, y});
+        for (long i = 1; i <= glide; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(glide);
+            steps[f].push_back({Step::Moved, x + (toX - x) * t, y + (toY - y) * t});
+        }
+        steps[f].resize(steps[f].size() + static_cast<size_t>(hold), {Step::Hold, 0, 0});
+        steps[f].push_back({Step::Ended, 0, 0});
+    }
+    auto deliver = [&](int finger, const Step& step) {
+        Finger& f = m_fingers[finger - 1];
+        switch (step.kind) {
+        case Step::Began:
+            f = {true, step.x, step.y};
+            m_session.touchBegan(finger, f.x, f.y);
+            break;
+        case Step::Moved:
+            f.x = step.x;
+            f.y = step.y;
+            m_session.touchMoved(finger, f.x, f.y);
+            break;
+        case Step::Hold: break;
+        case Step::Ended:
+            f.down = false;
+            m_session.touchEnded(finger, f.x, f.y);
+            break;
+        }
+    };
+    deliver(1, steps[0][0]);
+    deliver(2, steps[1][0]);
+    long frames = static_cast<long>(steps[0].size()); // the last step, then a frame that sees it
+    record("wait " + formatSeconds(frames));
+    for (long i = 1; i <= frames; ++i) {
+        frame();
+        for (int f = 0; f < 2; ++f)
+            if (static_cast<size_t>(i) < steps[f].size()) deliver(f + 1, steps[f][static_cast<size_t>(i)]);
     }
 }
 

@@ -106,6 +106,7 @@ private:
     void dragSomething();
     void holdSomething();
     void gesture();
+    void dragTogether(std::vector<Target>& all);
     void backgroundTrip();
     bool guidedStep();       // false: no walkthrough knows the running scene
 
