@@ -66,7 +66,6 @@ summary="$out/summary.txt"
         else if (kv[1] == "frames") fr += kv[2]
         else if (kv[1] == "findings") fi += kv[2]
         else if (kv[1] == "object-checks") oc += kv[2]
-        else if (kv[1] == "object-rises") orr += kv[2]
         else if (kv[1] == "scenes") {
           n = split(kv[2], sc, ",")
           for (j = 1; j <= n; j++) { split(sc[j], p, ":"); scenes[p[1]] += p[2] }
@@ -75,7 +74,7 @@ summary="$out/summary.txt"
     }
     END {
       printf "seeds finished: %d\nevents: %d\nframes: %d\nfindings: %d\n", seeds, ev, fr, fi
-      printf "live-object checks: %d (first rises noted, not faults: %d)\n", oc, orr
+      printf "live-object checks (returns to a scene): %d\n", oc
       printf "events per scene:\n"
       for (s in scenes) printf "  %-28s %d\n", s, scenes[s]
     }'

@@ -117,13 +117,20 @@ bool Director::refuseSecondChange(const char* what)
     return true;
 }
 
+bool Director::dropRefusedScene(Scene* scene)
+{
+    if (!isSceneInStack(scene) && scene != getRunningScene()) scene->cleanup();
+    return false;
+}
+
 bool Director::isSceneChangePending() const { return m_state->changeAsked; }
 
 bool Director::replaceScene(Scene* scene)
 {
     State& s = *m_state;
     if (!scene) return false;
-    if (refuseSecondChange("replaceScene")) return false;
+    // A refused scene was built for nothing; its actions (which hold it) must not keep it alive.
+    if (refuseSecondChange("replaceScene")) return dropRefusedScene(scene);
     s.ended = false;
     s.pendingEnd = false;
     scene->retain();
@@ -140,7 +147,7 @@ bool Director::pushScene(Scene* scene)
 {
     State& s = *m_state;
     if (!scene) return false;
-    if (refuseSecondChange("pushScene")) return false;
+    if (refuseSecondChange("pushScene")) return dropRefusedScene(scene);
     s.ended = false;
     s.pendingEnd = false;
     scene->retain();

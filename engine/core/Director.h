@@ -147,6 +147,9 @@ private:
     void transitionFinished(TransitionScene* transition);
     void applyPendingScene();
     // Marks a replace/push/pop as asked for this frame; true (and logged) when one was already.
+    // A scene refused by refuseSecondChange never runs: stops its actions and schedules (they
+    // hold it, so it would never be freed) unless the stack still has it. Returns false.
+    bool dropRefusedScene(Scene* scene);
     bool refuseSecondChange(const char* what);
     void recomputeDesign();
     struct State;

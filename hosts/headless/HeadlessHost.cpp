@@ -117,6 +117,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
             mo.recordFile = options.monkeyRecord;
             mo.watchdogSeconds = options.watchdogSeconds;
             mo.guides = loadGuides(options.monkeyGuides, options.assetsDir);
+            mo.pickGamesStarted = !script; // a script has set the game up as it wants
             monkey = std::make_unique<Monkey>(session, std::move(mo));
         }
         copyScriptLines(beforeLine);

@@ -75,6 +75,10 @@ void installCrashNote()
 #endif
 }
 
+// Objects a settled scene may hold over its earlier level without a fault: the actions of an
+// animation under way, a doodle and its texture.
+constexpr long kObjectsInFlight = 8;
+
 std::string formatSeconds(long frames)
 {
     char text[32];
@@ -243,9 +247,10 @@ void Monkey::frame()
     // objects must come back to where they were before. Scenes are told apart by class and by
     // the classes of their nodes (the patient, the complaint and a doodle change what a scene
     // holds). The first two visits set the level: between them the game makes what it keeps for
-    // good (its shared service, the first doodle). After that a scene may rise once more (a
-    // texture the game keeps past the cache's purge, say: noted, not a fault); a second rise at
-    // the same scene is growth without bound, a finding.
+    // good (its shared service, the first doodle). Later visits may find a few more objects in
+    // flight (the actions of an animation that is running, a doodle's texture); more than that
+    // over the level is growth, a finding. Small rises do not move the level, so a slow leak
+    // still shows once it has added up.
     engine::Director* director = engine::Director::getInstance();
     std::string name = sceneName();
     if (name.empty() || name == "(transition)" || director->isInTransition() || name == m_settledScene) return;
@@ -264,16 +269,10 @@ void Monkey::frame()
         return;
     }
     ++m_report.objectChecks;
-    if (level <= seen.level) return;
-    std::string what = std::string("live engine objects at ") + key + " rose to " + std::to_string(level) + " from " +
-                       std::to_string(seen.level);
+    if (level <= seen.level + kObjectsInFlight) return;
+    finding(std::string("live engine objects at ") + key + " rose to " + std::to_string(level) + " from " +
+            std::to_string(seen.level));
     seen.level = level;
-    if (++seen.rises == 1) {
-        ++m_report.objectRises;
-        record("# note: " + what);
-        return;
-    }
-    finding(what + ", the second rise");
 }
 
 void Monkey::frames(long count)
@@ -486,7 +485,10 @@ void Monkey::gesture()
         if (m_random() % 6 == 0 || !pickTarget(all, x, y)) pickAnywhere(x, y);
     };
     float x = 0, y = 0;
-    switch (m_random() % 4) {
+    switch (m_random() % 5) {
+    case 4: // two fingers that press, glide and let go in the same frames
+        dragTogether(all);
+        break;
     case 0: { // two fingers down, released in either order
         point(&x, &y);
         press(x, y, 1);
@@ -541,6 +543,63 @@ void Monkey::gesture()
             release(static_cast<int>(1 + m_random() % 5));
         break;
     }
+    }
+}
+
+// Two drags of the same length started together (`drag ... &`): both fingers go down, glide and
+// come up between the same frames, so the game handles both releases before the next frame.
+// Each frame is followed by each finger's next step, finger 1 first, as the player does it.
+void Monkey::dragTogether(std::vector<Target>& all)
+{
+    releaseAll();
+    struct Step {
+        enum Kind { Began, Moved, Hold, Ended } kind;
+        float x, y;
+    };
+    long glide = 2 + static_cast<long>(m_random() % 20), hold = static_cast<long>(m_random() % 3 == 0 ? m_random() % 20 : 0);
+    std::vector<Step> steps[2];
+    for (int f = 0; f < 2; ++f) {
+        float x = 0, y = 0, toX = 0, toY = 0;
+        if (m_random() % 6 == 0 || !pickTarget(all, &x, &y)) pickAnywhere(&x, &y);
+        toX = x, toY = y;
+        if (m_random() % 2) pickAnywhere(&toX, &toY); // else a tap held for the glide's time
+        record("drag " + formatPoint(x, y) + " " + formatPoint(toX, toY) + " " + formatSeconds(glide) + " " +
+               formatSeconds(hold) + fingerSuffix(f + 1) + " &");
+        steps[f].push_back({Step::Began, x, y});
+        for (long i = 1; i <= glide; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(glide);
+            steps[f].push_back({Step::Moved, x + (toX - x) * t, y + (toY - y) * t});
+        }
+        steps[f].resize(steps[f].size() + static_cast<size_t>(hold), {Step::Hold, 0, 0});
+        steps[f].push_back({Step::Ended, 0, 0});
+    }
+    auto deliver = [&](int finger, const Step& step) {
+        Finger& f = m_fingers[finger - 1];
+        switch (step.kind) {
+        case Step::Began:
+            f = {true, step.x, step.y};
+            m_session.touchBegan(finger, f.x, f.y);
+            break;
+        case Step::Moved:
+            f.x = step.x;
+            f.y = step.y;
+            m_session.touchMoved(finger, f.x, f.y);
+            break;
+        case Step::Hold: break;
+        case Step::Ended:
+            f.down = false;
+            m_session.touchEnded(finger, f.x, f.y);
+            break;
+        }
+    };
+    deliver(1, steps[0][0]);
+    deliver(2, steps[1][0]);
+    long frames = static_cast<long>(steps[0].size()); // the last step, then a frame that sees it
+    record("wait " + formatSeconds(frames));
+    for (long i = 1; i <= frames; ++i) {
+        frame();
+        for (int f = 0; f < 2; ++f)
+            if (static_cast<size_t>(i) < steps[f].size()) deliver(f + 1, steps[f][static_cast<size_t>(i)]);
     }
 }
 
@@ -737,7 +796,7 @@ void Monkey::checkAfterEvent()
 
 bool Monkey::run(long events)
 {
-    if (m_report.events == 0) {
+    if (m_report.events == 0 && m_options.pickGamesStarted) {
         // The first four games bring the complaints in order, later ones at random: seeds start
         // at each of those points.
         setSetting("Doctor_Game_Start_Times", static_cast<int>(m_options.seed % 6));
@@ -786,13 +845,11 @@ std::string Monkey::summary() const
     if (engine::Ref::liveObjects() < 0)
         out += "monkey: live objects are not counted in this build\n";
     else
-        out += "monkey: live objects compared at " + std::to_string(m_report.objectChecks) + " returns to a scene, " +
-               std::to_string(m_report.objectRises) + " rose once\n";
+        out += "monkey: live objects compared at " + std::to_string(m_report.objectChecks) + " returns to a scene\n";
     std::snprintf(line, sizeof line, "monkey: %zu findings\n", m_report.findings.size());
     out += line;
-    std::snprintf(line, sizeof line, "monkey-summary seed=%u events=%ld frames=%ld findings=%zu object-checks=%ld object-rises=%ld scenes=",
-                  m_options.seed, m_report.events, m_report.frames, m_report.findings.size(), m_report.objectChecks,
-                  m_report.objectRises);
+    std::snprintf(line, sizeof line, "monkey-summary seed=%u events=%ld frames=%ld findings=%zu object-checks=%ld scenes=",
+                  m_options.seed, m_report.events, m_report.frames, m_report.findings.size(), m_report.objectChecks);
     out += line + scenes + "\n";
     return out;
 }

@@ -10,8 +10,8 @@
 // After every event: the running scene must hold a game layer, and no frame may take longer than
 // the watchdog limit. When a scene has settled after a change, the live engine objects (less the
 // texture and sprite-frame caches) must come back to the level of earlier visits to the same
-// scene holding the same nodes (one rise is tolerated, a second is a finding); where objects are
-// not counted (release builds) that check is off.
+// scene holding the same nodes, give or take a few in flight; where objects are not counted
+// (release builds) that check is off.
 //
 // Every event is written, as it was played, to the record file as play-script lines (points in
 // design units, `finger N` for fingers other than the first): replayed with the same --seed and
@@ -42,6 +42,7 @@ struct MonkeyOptions {
     std::string recordFile;           // where the events are written as a play script; empty: nowhere
     double watchdogSeconds = 5.0;     // a longer frame is a finding
     std::vector<Script> guides;       // walkthroughs to follow part of the time
+    bool pickGamesStarted = true;     // start from a games-started count the seed picks (not after a script)
 };
 
 struct MonkeyReport {
@@ -50,7 +51,6 @@ struct MonkeyReport {
     long skipped = 0;                         // walkthrough steps whose node was not there
     std::map<std::string, long> eventsPerScene;
     long objectChecks = 0;                    // settled scene changes compared with earlier visits
-    long objectRises = 0;                     // of those, first rises above the earlier level (noted)
     std::vector<std::string> findings;        // "seed S event E (SCENE): what"
 };
 
@@ -106,6 +106,7 @@ private:
     void dragSomething();
     void holdSomething();
     void gesture();
+    void dragTogether(std::vector<Target>& all);
     void backgroundTrip();
     bool guidedStep();       // false: no walkthrough knows the running scene
 
@@ -131,7 +132,6 @@ private:
     struct SceneLevel {
         long visits = 0;
         long level = 0;                     // the most live objects a visit found
-        int rises = 0;                      // visits after the first two that found more
     };
     std::map<std::string, SceneLevel> m_levels; // by "SCENE/NODES/CLASSES"
 

@@ -33,6 +33,10 @@ std::string summary(const std::string& line)
     if (o->strictAssets) out << " strict";
     if (o->album == AlbumAnswer::Fail) out << " album=fail";
     if (o->album == AlbumAnswer::Silent) out << " album=silent";
+    if (o->monkeyEvents >= 0) out << " monkey=" << o->monkeyEvents;
+    if (!o->monkeyRecord.empty()) out << " record=" << o->monkeyRecord;
+    if (!o->monkeyGuides.empty()) out << " guides=" << o->monkeyGuides;
+    if (o->watchdogSeconds != 5.0) out << " watchdog=" << o->watchdogSeconds;
     if (o->demo) out << " demo";
     if (!o->selftestShot.empty()) out << " selftest-shot=" << o->selftestShot;
     if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
@@ -80,6 +84,15 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--lang jp", "error: --lang wants en or ja, not 'jp'"},
         {"--lang", "error: --lang needs a value"},
         {"--selftest-exit-answer quit", "error: unknown option '--selftest-exit-answer'"},
+        {"--headless --monkey 500 --monkey-record m.play --monkey-guides g --watchdog 2.5",
+         "headless 720x1280 monkey=500 record=m.play guides=g watchdog=2.5"},
+        {"--headless --monkey 0", "headless 720x1280 monkey=0"},
+        {"--headless --monkey -3", "error: --monkey wants a number of events"},
+        {"--headless --monkey many", "error: --monkey wants a number of events"},
+        {"--headless --watchdog 0", "error: --watchdog wants seconds"},
+        {"--headless --watchdog nan", "error: --watchdog wants seconds"},
+        {"--headless --monkey-record", "error: --monkey-record needs a value"},
+        {"--monkey 10", "error: --monkey needs --headless"},
         {"game.play", "error: unknown option 'game.play'"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,8 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,8 +134,9 @@ TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
     EXPECT_FALSE(director()->pushScene(RecordingScene::create("D")));
     EXPECT_FALSE(director()->popScene());
     step();
-    // C and D never run: they only go when the pool drains.
-    EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone", "A:dtor", "C:dtor", "D:dtor"}));
+    // C and D never run: they are cleaned up when refused and go when the pool drains.
+    EXPECT_EQ(take(), (Log{"C:cleanup", "D:cleanup", "A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone",
+                           "A:dtor", "C:dtor", "D:dtor"}));
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_FALSE(director()->isSceneChangePending());
 
@@ -150,8 +155,31 @@ TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
     step();
     director()->startAnimation();
     step();
-    EXPECT_EQ(take(), (Log{"F:dtor", "E:exitStart", "E:exit", "E:cleanup", "B:enter", "B:enterDone", "E:dtor"}));
+    EXPECT_EQ(take(), (Log{"F:cleanup", "F:dtor", "E:exitStart", "E:exit", "E:cleanup", "B:enter", "B:enterDone",
+                           "E:dtor"}));
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+// A scene built for a change that is refused may have started actions that hold it (a delayed
+// call back into it): refusing it stops them, so it is freed rather than kept for good.
+TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
+{
+    runScene(RecordingScene::create("A"));
+    step();
+    EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
+    for (const char* name : {"C", "D"}) {
+        RecordingScene* refused = RecordingScene::create(name);
+        refused->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))}));
+        if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
+        else EXPECT_FALSE(director()->pushScene(engine::TransitionFade::create(0.5f, refused)));
+    }
+    take();
+    step();
+    step();
+    Log log = take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "C:dtor"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "D:dtor"), log.end());
 }
 
 TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
