@@ -90,6 +90,7 @@ bool DrawPenCanvas::init(int width, int height)
     addChild(main);
     setRenderTexture(main);
     aux->setPosition(middle);
+    aux->setVisible(false);
     addChild(aux);
     setAuxRenderTexture(aux);
 
@@ -167,6 +168,11 @@ void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& po
     texture->end();
 }
 
+void DrawPenCanvas::useAux(RenderTexture* aux)
+{
+    if (aux) aux->setVisible(true);
+}
+
 void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
 {
     m_obLastPoint = point;
@@ -184,6 +190,7 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
     if (!m_pBrush) return;
     switch (m_pBrush->getBrushType()) {
     case kBrushTypeLightPen:
+        useAux(aux);
         if (m_pRenderTexture) {
             m_pRenderTexture->begin();
             for (Sprite* sprite : {m_pBrushSprite1, m_pBrushSprite2}) {
@@ -196,6 +203,7 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
         stamp(aux, m_pBrushSprite3, point);
         break;
     case kBrushTypeDoubleColorPen:
+        useAux(aux);
         stamp(m_pRenderTexture, m_pBrushSprite1, point);
         stamp(aux, m_pBrushSprite2, point);
         break;
@@ -219,6 +227,7 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
         RenderTexture* main = m_pRenderTexture;
         switch (m_pBrush->getBrushType()) {
         case kBrushTypeLightPen:
+            useAux(aux);
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             drawLine(from, to, m_pBrushSprite2, 1, false);
@@ -228,6 +237,7 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
             aux->end();
             break;
         case kBrushTypeDoubleColorPen:
+            useAux(aux);
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             main->end();
@@ -312,6 +322,7 @@ RenderTexture* DrawPenCanvas::freeAux()
     RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
     if (!aux) return nullptr;
     aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
+    aux->setVisible(false);
     addChild(aux);
     m_extraAuxTextures.push_back(aux);
     return aux;
@@ -319,11 +330,13 @@ RenderTexture* DrawPenCanvas::freeAux()
 
 void DrawPenCanvas::mergeAux(RenderTexture* aux)
 {
-    if (!m_pRenderTexture || !aux) return;
+    // A hidden aux texture is empty: drawing it would change nothing.
+    if (!m_pRenderTexture || !aux || !aux->isVisible()) return;
     m_pRenderTexture->begin();
     m_pRenderTexture->visitNode(aux);
     m_pRenderTexture->end();
     aux->clear(0, 0, 0, 0);
+    aux->setVisible(false);
 }
 
 void DrawPenCanvas::endStroke(int touchId)
@@ -400,7 +413,10 @@ void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 void DrawPenCanvas::clear(float r, float g, float b, float a)
 {
     if (m_pRenderTexture) m_pRenderTexture->clear(r, g, b, a);
-    if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(r, g, b, a);
+    if (m_pAuxRenderTexture) {
+        m_pAuxRenderTexture->clear(r, g, b, a);
+        m_pAuxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
+    }
 }
 
 void DrawPenCanvas::onExit()
