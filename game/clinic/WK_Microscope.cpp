@@ -6,6 +6,7 @@
 #include "engine/core/TransitionFade.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -70,6 +71,34 @@ engine::Scene* WK_Microscope::scene()
 WK_Microscope* WK_Microscope::create() { return initOrDelete(new WK_Microscope()); }
 
 WK_Microscope::~WK_Microscope() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
+
+void WK_Microscope::onEnter()
+{
+    SHIAPScene::onEnter();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    SHBgLayer* background = nullptr;
+    if (getParent())
+        for (engine::Node* sibling : getParent()->getChildren())
+            if ((background = dynamic_cast<SHBgLayer*>(sibling))) break;
+    m_pHiddenBackground = background ? background->getBackgroundSprite() : nullptr;
+    if (!renderer || !m_pHiddenBackground || !m_pHiddenBackground->isVisible()) {
+        m_pHiddenBackground = nullptr;
+        return;
+    }
+    renderer->setClearColor(engine::Color4F(kBlackColour.r / 255.0f, kBlackColour.g / 255.0f, kBlackColour.b / 255.0f, 1));
+    m_pHiddenBackground->setVisible(false);
+}
+
+void WK_Microscope::onExit()
+{
+    if (m_pHiddenBackground) {
+        m_pHiddenBackground->setVisible(true);
+        m_pHiddenBackground = nullptr;
+        if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+            renderer->setClearColor(engine::Color4F(0, 0, 0, 1));
+    }
+    SHIAPScene::onExit();
+}
 
 bool WK_Microscope::init()
 {

@@ -3,6 +3,7 @@
 // finger. There is no task; the next button, shown from the start, leads to the drip needle.
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "game/scenekit/JXTouchableSprite.h"
 #include "game/scenekit/SHIAPScene.h"
@@ -35,6 +36,14 @@ public:
     static WK_Microscope* create();
     // Drops the atlas's frames, so its texture goes with the next scene's unused textures.
     ~WK_Microscope() override;
+
+    // The colour of every pixel of "xianwei_blackbg.png".
+    static constexpr engine::Color3B kBlackColour{0x22, 0x1a, 0x2c};
+    // While the scene is on stage the window is cleared to kBlackColour and the background layer's
+    // picture of that plain colour, which fills the window, is not drawn: the same pixels for a
+    // clear instead of a full-window quad.
+    void onEnter() override;
+    void onExit() override;
     bool init() override;
 
     // Fills the view with count cells and count germs (WK_SpriteClass) on a 10 × 10 grid of its
@@ -102,4 +111,5 @@ private:
     engine::Sprite* m_pSpecimenFront = nullptr;
     engine::Sprite* m_pMicroscope = nullptr;
     engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pHiddenBackground = nullptr;   // the background layer's picture, while on stage
 };
