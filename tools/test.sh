@@ -14,7 +14,9 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
 if [ "$preset" = sanitize ]; then
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  # intercept_tls_get_addr=0: with it on, LeakSanitizer's tracer of this clang can crash at exit
+  # ("Tracer caught signal 11") in processes whose libraries (the GL driver) use thread-local storage.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 fi

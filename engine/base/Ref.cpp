@@ -1,11 +1,25 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
+#ifdef POCKET_COUNT_LIVE_OBJECTS
+namespace {
+// Relaxed: only the total matters, and objects may die on another thread (an album answer).
+std::atomic<long> s_liveObjects{0};
+} // namespace
+
+Ref::Ref() { s_liveObjects.fetch_add(1, std::memory_order_relaxed); }
+Ref::~Ref() { s_liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+long Ref::liveObjects() { return s_liveObjects.load(std::memory_order_relaxed); }
+#else
+Ref::Ref() = default;
 Ref::~Ref() = default;
+long Ref::liveObjects() { return -1; }
+#endif
 
 void Ref::retain()
 {

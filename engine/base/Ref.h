@@ -21,8 +21,12 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return m_referenceCount; }
 
+    // Objects alive now, counted in debug and sanitizer builds (POCKET_COUNT_LIVE_OBJECTS) so
+    // that a test or the monkey can see a scene leave nothing behind; -1 where not counted.
+    static long liveObjects();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned m_referenceCount = 1;

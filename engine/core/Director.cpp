@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -57,6 +58,9 @@ struct Director::State {
     Size design{320, 480};
     bool designSet = false;
     ResolutionPolicy policy = ResolutionPolicy::NoBorder;
+    // setDesignFollowsFrame; `followPending`: the running scene was laid for another shape.
+    bool follow = false, followPending = false;
+    float followWidth = 320, minAspect = 0, maxAspect = 0;
     float scaleX = 1, scaleY = 1;
     Vec2 origin;
     Size win{320, 480};
@@ -171,6 +175,27 @@ void Director::transitionFinished(TransitionScene* transition)
     transition->release(); // the stack's reference; `running` still holds it
 }
 
+namespace {
+
+struct DesignSpace {
+    Size size;
+    ResolutionPolicy policy;
+};
+
+DesignSpace followedDesign(Size frame, float width, float minAspect, float maxAspect)
+{
+    if (!(frame.width > 0 && frame.height > 0)) return {Size(width, width * 1.5f), ResolutionPolicy::NoBorder};
+    const float aspect = frame.height / frame.width;
+    // (A shape at a bound, 3:4 say, may miss it in the last bit.)
+    if (aspect >= minAspect * 0.9999f && aspect <= maxAspect * 1.0001f)
+        return {Size(width, width * aspect), ResolutionPolicy::NoBorder};
+    return {Size(width, width * std::clamp(aspect, minAspect, maxAspect)), ResolutionPolicy::ShowAll};
+}
+
+bool sameSize(Size a, Size b) { return std::abs(a.width - b.width) < 1e-3f && std::abs(a.height - b.height) < 1e-3f; }
+
+} // namespace
+
 void Director::applyPendingScene()
 {
     State& s = *m_state;
@@ -195,6 +220,14 @@ void Director::applyPendingScene()
     }
 
     s.running = next;
+    // A scene laid for another shape (one under a pushed scene when the frame changed) is shown
+    // whole, with bars, in the design space it was laid for.
+    if (s.follow && !nextTransition && !sameSize(next->getContentSize(), s.design)) {
+        s.design = next->getContentSize();
+        s.policy = ResolutionPolicy::ShowAll;
+        s.followPending = true;
+        recomputeDesign();
+    }
     if (!next->isRunning()) {
         next->onEnter();
         if (!nextTransition) next->onEnterTransitionDidFinish();
@@ -279,9 +312,50 @@ void Director::setFrameObserver(FrameObserver* observer) { m_state->observer = o
 
 // --- design space ---
 
+
 void Director::setFrameSize(Size pixels)
 {
-    m_state->frame = pixels;
+    State& s = *m_state;
+    s.frame = pixels;
+    if (s.follow) {
+        const DesignSpace d = followedDesign(pixels, s.followWidth, s.minAspect, s.maxAspect);
+        if (!s.running || sameSize(d.size, s.design)) {
+            s.design = d.size;
+            s.policy = d.policy;
+            s.followPending = false;
+        } else {
+            // The running scene is laid out for its design space: shown whole, with bars.
+            s.policy = ResolutionPolicy::ShowAll;
+            s.followPending = true;
+        }
+    }
+    recomputeDesign();
+}
+
+void Director::setDesignFollowsFrame(float width, float minAspect, float maxAspect)
+{
+    if (!(width > 0 && minAspect > 0 && maxAspect >= minAspect)) return;
+    State& s = *m_state;
+    s.follow = true;
+    s.followWidth = width;
+    s.minAspect = minAspect;
+    s.maxAspect = maxAspect;
+    s.designSet = true;
+    const DesignSpace d = followedDesign(s.frame, width, minAspect, maxAspect);
+    s.design = d.size;
+    s.policy = d.policy;
+    s.followPending = false;
+    recomputeDesign();
+}
+
+void Director::layOutNewScene()
+{
+    State& s = *m_state;
+    if (!s.follow || !s.followPending) return;
+    const DesignSpace d = followedDesign(s.frame, s.followWidth, s.minAspect, s.maxAspect);
+    s.design = d.size;
+    s.policy = d.policy;
+    s.followPending = false;
     recomputeDesign();
 }
 
@@ -290,6 +364,7 @@ Size Director::getFrameSize() const { return m_state->frame; }
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0 || height <= 0) return;
+    m_state->follow = m_state->followPending = false;
     m_state->design = Size(width, height);
     m_state->designSet = true;
     m_state->policy = policy;

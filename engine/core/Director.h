@@ -91,6 +91,16 @@ public:
     void setFrameSize(Size pixels);
     Size getFrameSize() const;
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // A design space that follows the frame's shape: `width` units wide and as high as the frame's
+    // height ÷ width makes it (NoBorder: nothing cut, no bars), with that shape held within
+    // [minAspect, maxAspect]; a frame outside the range shows the nearest shape letter-boxed
+    // (ShowAll: a landscape window gets the portrait game centred between side bars).
+    // When the frame changes shape while a scene runs, that scene keeps the design space it was
+    // laid for, letter-boxed whole in the new frame; the next scene built (Scene::init calls
+    // layOutNewScene) gets the new shape, and a scene coming back to the top (a pop) its own.
+    void setDesignFollowsFrame(float width, float minAspect, float maxAspect);
+    // A scene is being built: a design space waiting for the frame's new shape applies from now.
+    void layOutNewScene();
     // Window size in design units (with NoBorder: the visible part of the design space).
     Size getWinSize() const;
     Size getWinSizeInPixels() const;

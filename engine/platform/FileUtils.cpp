@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileIO.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,13 +48,18 @@ std::string homeDirectory()
     return "";
 }
 
-// write() until done; false with errno set on failure.
-bool writeAll(int fd, const uint8_t* data, size_t size)
+// write() until done; false with errno set on failure. A write that takes nothing is a full disk:
+// retrying it would spin for ever.
+bool writeAll(FileIO& io, int fd, const uint8_t* data, size_t size)
 {
     while (size > 0) {
-        ssize_t written = write(fd, data, size);
+        ssize_t written = io.write(fd, data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
             return false;
         }
         data += written;
@@ -62,15 +68,15 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-bool syncDirectoryOf(const std::string& path)
+bool syncDirectoryOf(FileIO& io, const std::string& path)
 {
     size_t slash = path.rfind('/');
     std::string directory = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = io.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
+    bool ok = io.fsync(fd) == 0;
     int savedErrno = errno;
-    close(fd);
+    io.close(fd);
     errno = savedErrno;
     return ok;
 }
@@ -106,6 +112,7 @@ void FileUtils::reset()
     std::lock_guard lock(m_mutex);
     m_searchPaths = {assets};
     m_missingFiles.clear();
+    m_unreadableFiles.clear();
     m_writablePath.clear();
     m_popupNotify = true;
 }
@@ -212,6 +219,20 @@ void FileUtils::clearMissingFiles()
 {
     std::lock_guard lock(m_mutex);
     m_missingFiles.clear();
+    m_unreadableFiles.clear();
+}
+
+void FileUtils::noteUnreadableFile(const std::string& filename)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_unreadableFiles.begin(), m_unreadableFiles.end(), filename) == m_unreadableFiles.end())
+        m_unreadableFiles.push_back(filename);
+}
+
+std::vector<std::string> FileUtils::getUnreadableFiles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unreadableFiles;
 }
 
 std::string FileUtils::defaultWritablePathLocked() const
@@ -240,7 +261,8 @@ std::string FileUtils::getWritablePath()
 void FileUtils::setWritablePath(const std::string& path)
 {
     std::lock_guard lock(m_mutex);
-    m_writablePath = path.empty() ? std::string() : withSlash(path);
+    // Made absolute now: a relative directory would be joined again to names already under it.
+    m_writablePath = path.empty() ? std::string() : absoluteDirectory(path);
 }
 
 bool FileUtils::writeFile(const std::string& path, const void* data, size_t size, bool durable)
@@ -251,36 +273,39 @@ bool FileUtils::writeFile(const std::string& path, const void* data, size_t size
     }
     std::string target = path.front() == '/' ? path : getWritablePath() + path;
     std::string temporary = target + ".tmp";
+    FileIO& io = FileIO::current();
 
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = io.open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", temporary.c_str(), strerror(errno));
+        log("FileUtils: cannot write %s (open): %s", temporary.c_str(), strerror(errno));
         return false;
     }
     const char* step = "write";
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
+    bool ok = writeAll(io, fd, static_cast<const uint8_t*>(data), size);
     if (ok && durable) {
         step = "fsync";
-        ok = fsync(fd) == 0;
+        ok = io.fsync(fd) == 0;
     }
     int savedErrno = errno;
-    if (close(fd) != 0 && ok) {
+    if (io.close(fd) != 0 && ok) {
         step = "close";
         ok = false;
         savedErrno = errno;
     }
-    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && io.rename(temporary.c_str(), target.c_str()) != 0) {
         step = "rename";
         ok = false;
         savedErrno = errno;
     }
     if (!ok) {
         log("FileUtils: cannot write %s (%s): %s", target.c_str(), step, strerror(savedErrno));
-        unlink(temporary.c_str());
+        // What was written so far would only take the space the next write needs.
+        if (io.unlink(temporary.c_str()) != 0 && errno != ENOENT)
+            log("FileUtils: cannot remove %s: %s", temporary.c_str(), strerror(errno));
         return false;
     }
     // The rename is in place already; a failed directory sync only weakens durability.
-    if (durable && !syncDirectoryOf(target))
+    if (durable && !syncDirectoryOf(io, target))
         log("FileUtils: cannot sync the directory of %s: %s", target.c_str(), strerror(errno));
     return true;
 }

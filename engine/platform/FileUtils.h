@@ -49,20 +49,27 @@ public:
     // Names fullPathForFilename could not find, in the order first asked for, each once.
     std::vector<std::string> getMissingFiles() const;
     void clearMissingFiles();
+    // Files that exist but could not be used (unreadable, damaged, not what their name says): the
+    // loaders that found them so report them here by the name they were asked for, each once.
+    // Cleared with the missing ones.
+    void noteUnreadableFile(const std::string& filename);
+    std::vector<std::string> getUnreadableFiles() const;
 
     // The per-user directory for settings and pictures, ending with '/', created if it does not
     // exist (a failure to create it logs a line; the path is still returned). By default
     // $XDG_DATA_HOME/pocket-clinic/, or ~/.local/share/pocket-clinic/ when XDG_DATA_HOME is
     // unset or not absolute.
     std::string getWritablePath();
-    // Overrides the writable directory ('/' is appended when missing); "" restores the default.
+    // Overrides the writable directory ('/' is appended when missing; a relative one is made
+    // absolute against the current directory now); "" restores the default.
     void setWritablePath(const std::string& path);
 
     // Writes `size` bytes to `path` (absolute, or relative to the writable directory) through
     // a temporary file beside it that is renamed over the target, so a reader sees the old file
     // or the new one, never a part. With `durable`, the data and the rename are flushed to disk
     // (fsync of the file and of its directory) before returning. False, with a log line, on any
-    // failure; the target is then untouched.
+    // failure, and nothing of the temporary file is left behind; the target is then untouched.
+    // Every step goes through FileIO::current(), so tests can make any of them fail.
     bool writeFile(const std::string& path, const void* data, size_t size, bool durable = false);
     bool writeFile(const std::string& path, const std::vector<uint8_t>& data, bool durable = false)
     {
@@ -80,6 +87,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
     std::vector<std::string> m_missingFiles;
+    std::vector<std::string> m_unreadableFiles;
     std::string m_writablePath; // "" until first asked for or set
     bool m_popupNotify = true;
 };

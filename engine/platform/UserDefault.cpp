@@ -1,142 +1,19 @@
 #include "engine/platform/UserDefault.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileIO.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsFile.h"
 
-#include <array>
 #include <cerrno>
-#include <charconv>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <string_view>
 
-// File format, one entry per line, keys percent-escaped so they hold no space, newline or '%':
-//     pocket-clinic-settings 1
-//     CAKE_PICTURE 3
-//     Doctor_Game_Start_Times 5
-//     end 2 1a2b3c4d
-// The last line counts the entries and gives the CRC-32 (hex) of every byte before it; the file
-// ends with its newline. Anything else is damage.
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace engine {
-namespace {
-
-constexpr std::string_view kHeader = "pocket-clinic-settings 1\n";
-
-uint32_t crc32(std::string_view bytes)
-{
-    static const auto table = [] {
-        std::array<uint32_t, 256> entries {};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[i] = c;
-        }
-        return entries;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-std::string escapeKey(const std::string& key)
-{
-    std::string out;
-    for (unsigned char c : key) {
-        if (c <= ' ' || c == '%' || c == 0x7F) {
-            char buffer[4];
-            snprintf(buffer, sizeof buffer, "%%%02X", c);
-            out += buffer;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> unescapeKey(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += char(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
-
-template <class T>
-bool parseNumber(std::string_view text, T& value, int base = 10)
-{
-    if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-std::string serialize(const std::map<std::string, int>& values)
-{
-    std::string text(kHeader);
-    for (const auto& [key, value] : values) text += escapeKey(key) + ' ' + std::to_string(value) + '\n';
-    char end[64];
-    snprintf(end, sizeof end, "end %zu %08" PRIx32 "\n", values.size(), crc32(text));
-    return text + end;
-}
-
-// Fills `values` from a whole file; on damage returns why and leaves `values` unspecified.
-std::optional<std::string> parse(std::string_view text, std::map<std::string, int>& values)
-{
-    if (text.empty()) return "the file is empty";
-    if (text.back() != '\n') return "the file is cut short";
-    if (!text.starts_with(kHeader)) return "unknown header";
-    // The end line is the last one; the header's newline may be the one before it.
-    size_t bodySize = text.rfind('\n', text.size() - 2) + 1;
-    if (bodySize < kHeader.size()) return "the end line is missing";
-    std::string_view body = text.substr(0, bodySize);
-    std::string_view endLine = text.substr(bodySize, text.size() - bodySize - 1);
-    if (!endLine.starts_with("end ")) return "the end line is missing";
-
-    std::string_view fields = endLine.substr(4);
-    size_t space = fields.find(' ');
-    size_t count = 0;
-    uint32_t checksum = 0;
-    if (space == std::string_view::npos || !parseNumber(fields.substr(0, space), count)
-        || fields.size() - space - 1 != 8 || !parseNumber(fields.substr(space + 1), checksum, 16))
-        return "the end line is malformed";
-    if (checksum != crc32(body)) return "checksum mismatch";
-
-    values.clear();
-    for (size_t at = kHeader.size(); at < body.size();) {
-        size_t newline = body.find('\n', at);
-        std::string_view line = body.substr(at, newline - at);
-        at = newline + 1;
-        size_t split = line.find(' ');
-        int value = 0;
-        if (split == std::string_view::npos || !parseNumber(line.substr(split + 1), value))
-            return "malformed entry";
-        std::optional<std::string> key = unescapeKey(line.substr(0, split));
-        if (!key || !values.emplace(std::move(*key), value).second) return "malformed or repeated key";
-    }
-    if (values.size() != count) return "entry count mismatch";
-    return std::nullopt;
-}
-
-} // namespace
 
 UserDefault* UserDefault::getInstance()
 {
@@ -194,40 +71,104 @@ void UserDefault::ensureLoadedLocked()
     loadLocked();
 }
 
+namespace {
+
+// Far above any store the game writes; a larger file is damage, and is not read into memory.
+constexpr off_t kMaxFileSize = 1 << 20;
+
+// Reads the whole settings file into `text`. Returns "" when it was read, or why it was not (the
+// file is missing when `missing` is set).
+std::string readSettings(const std::string& path, std::string& text, bool& missing)
+{
+    FileIO& io = FileIO::current();
+    missing = false;
+    // Non-blocking, so a FIFO in its place cannot hang start-up waiting for a writer.
+    int fd = io.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return strerror(errno);
+    }
+    struct stat info {};
+    std::string failure;
+    if (fstat(fd, &info) != 0) failure = strerror(errno);
+    else if (!S_ISREG(info.st_mode)) failure = "not a regular file";
+    else if (info.st_size > kMaxFileSize) failure = "larger than any settings file";
+    char chunk[4096];
+    while (failure.empty()) {
+        ssize_t count = io.read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) failure = strerror(errno);
+        else if (count == 0) break;
+        else if (text.size() + size_t(count) > size_t(kMaxFileSize)) failure = "larger than any settings file";
+        else text.append(chunk, size_t(count));
+    }
+    io.close(fd);
+    return failure;
+}
+
+} // namespace
+
 void UserDefault::loadLocked()
 {
     m_values.clear();
     m_dirty = false;
+    m_keepAside = false;
 
-    FILE* file = fopen(m_loadedPath.c_str(), "rbe");
-    if (!file) {
-        if (errno == ENOENT) log("UserDefault: no settings yet at %s; starting empty", m_loadedPath.c_str());
-        else log("UserDefault: cannot read %s (%s); starting empty", m_loadedPath.c_str(), strerror(errno));
-        return;
-    }
     std::string text;
-    char chunk[4096];
-    size_t count;
-    while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
-    bool failed = ferror(file);
-    fclose(file);
-    if (failed) {
-        log("UserDefault: error reading %s; starting empty", m_loadedPath.c_str());
+    bool missing = false;
+    std::string failure = readSettings(m_loadedPath, text, missing);
+    if (missing) {
+        log("UserDefault: no settings yet at %s; starting empty", m_loadedPath.c_str());
         return;
     }
-
     std::map<std::string, int> values;
-    if (std::optional<std::string> damage = parse(text, values)) {
-        log("UserDefault: %s is damaged (%s); starting empty", m_loadedPath.c_str(), damage->c_str());
-        return;
+    if (failure.empty()) {
+        std::optional<std::string> damage = settingsfile::parse(text, values);
+        if (!damage) {
+            m_values = std::move(values);
+            return;
+        }
+        failure = "damaged: " + *damage;
     }
-    m_values = std::move(values);
+    // What cannot be read is kept, never written over: the values may still be recovered by hand.
+    m_keepAside = true;
+    std::string kept = moveAsideLocked();
+    log("UserDefault: cannot read %s (%s); %s; starting empty", m_loadedPath.c_str(), failure.c_str(),
+        !kept.empty() ? ("kept as " + kept).c_str()
+                      : m_keepAside ? "it stays in place until it can be moved aside" : "it is gone");
+}
+
+std::string UserDefault::moveAsideLocked()
+{
+    FileIO& io = FileIO::current();
+    for (int n = 1; n <= 10000; ++n) {
+        std::string aside = m_loadedPath + ".damaged-" + std::to_string(n);
+        if (io.renameNoReplace(m_loadedPath.c_str(), aside.c_str()) == 0) {
+            m_keepAside = false;
+            return aside;
+        }
+        if (errno == ENOENT) { // gone already: nothing left to keep
+            m_keepAside = false;
+            return "";
+        }
+        if (errno != EEXIST) break;
+    }
+    return "";
 }
 
 bool UserDefault::flushLocked()
 {
     if (!m_dirty) return true;
-    std::string text = serialize(m_values);
+    if (m_keepAside) {
+        std::string kept = moveAsideLocked();
+        if (m_keepAside) {
+            log("UserDefault: cannot move the unreadable %s aside (%s); not writing over it", m_loadedPath.c_str(),
+                strerror(errno));
+            return false;
+        }
+        if (!kept.empty()) log("UserDefault: the unreadable %s is kept as %s", m_loadedPath.c_str(), kept.c_str());
+    }
+    std::string text = settingsfile::serialize(m_values);
     if (!FileUtils::getInstance()->writeFile(m_loadedPath, text.data(), text.size(), true)) return false;
     m_dirty = false;
     return true;

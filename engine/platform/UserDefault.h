@@ -4,7 +4,13 @@
 // Crash safety: flush() writes the whole store to a temporary file, syncs it, renames it over the
 // old file and syncs the directory, so a crash at any moment leaves the last flushed store or the
 // one before it. The file ends with a line holding the number of entries and a CRC-32 of what
-// precedes it; a missing, truncated or damaged file opens as an empty store with one log line.
+// precedes it; a missing file opens as an empty store with one log line.
+//
+// Keeping what cannot be read: a file that fails its check, cannot be read (permissions, I/O
+// errors), is not a regular file (a FIFO, a directory, a link to a device) or is larger than any
+// store, opens as an empty store and is moved aside as settings.txt.damaged-N (the first free N;
+// none is ever written over) when it is read, with one log line. If it cannot be moved then, the
+// next flush tries again and fails rather than write over it.
 #pragma once
 
 #include <map>
@@ -41,11 +47,15 @@ private:
     void ensureLoadedLocked();
     void loadLocked();
     bool flushLocked();
+    // Renames the file at m_loadedPath to the first free ".damaged-N" and clears m_keepAside.
+    // Returns the new name, or "" (errno set) when it could not be moved.
+    std::string moveAsideLocked();
 
     std::mutex m_mutex;
     std::map<std::string, int> m_values;
     std::string m_loadedPath; // "" until loaded
     bool m_dirty = false;
+    bool m_keepAside = false; // the file at m_loadedPath could not be read and is still in place
 };
 
 } // namespace engine

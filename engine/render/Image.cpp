@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 #include <spng.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -212,18 +214,11 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const
 {
     std::vector<uint8_t> png;
     if (!encodePNG(png, withAlpha)) return false;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file) {
-        log("image: cannot write %s", path.c_str());
-        return false;
-    }
-    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed) {
-        log("image: writing %s failed", path.c_str());
-        return false;
-    }
-    return true;
+    // Through a temporary file and a rename: a full disk never leaves a truncated picture. The
+    // path is taken as given (a relative one from the current directory, as fopen would).
+    std::error_code error;
+    std::string absolute = path.empty() || path.front() == '/' ? path : std::filesystem::absolute(path, error).string();
+    return FileUtils::getInstance()->writeFile(absolute, png);
 }
 
 } // namespace engine

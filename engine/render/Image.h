@@ -46,7 +46,8 @@ public:
 
     // Writes a PNG: `withAlpha` false drops the alpha channel (RGB, the colour as it stands, i.e.
     // a premultiplied picture composited over black); true writes straight (un-premultiplied) RGBA.
-    // Returns false (and logs) when the file cannot be written.
+    // Written whole or not at all (FileUtils::writeFile). Returns false (and logs) when the file
+    // cannot be written.
     bool saveToFile(const std::string& path, bool withAlpha) const;
     // The same, into memory.
     bool encodePNG(std::vector<uint8_t>& out, bool withAlpha) const;

@@ -154,6 +154,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     AtlasDescription atlas;
     if (data.empty() || !parseAtlas(reinterpret_cast<const char*>(data.data()), data.size(), atlas)) {
         log("sprite frames: %s is not an atlas", full.c_str());
+        files->noteUnreadableFile(plist);
         return false;
     }
     if (!texture) {

@@ -43,6 +43,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     Texture2D* texture = Texture2D::createWithFile(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
+        FileUtils::getInstance()->noteUnreadableFile(fileName);
         return nullptr;
     }
     texture->retain();

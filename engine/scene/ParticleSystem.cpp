@@ -60,6 +60,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), directory, &error);
     if (!description) {
         log("particles: %s is damaged: %s", plistFile.c_str(), error.c_str());
+        files->noteUnreadableFile(plistFile);
         return false;
     }
     Texture2D* texture = nullptr;

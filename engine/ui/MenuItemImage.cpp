@@ -25,11 +25,16 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 bool MenuItemImage::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
                                         const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
 {
-    // Sprite::create logs what it cannot load. Only the normal picture is required: a button
-    // missing its pressed picture still works, showing the normal one.
+    // Sprite::create logs what it cannot load. One picture is enough: a button missing its
+    // pressed picture shows the normal one when pressed, and one missing its normal picture
+    // shows the pressed one, so that a damaged file never takes a button away.
     Sprite* normal = Sprite::create(normalFile);
     Sprite* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
     Sprite* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
+    if (!normal && selected) {
+        normal = selected;
+        selected = nullptr;
+    }
     if (!normal) return false;
     return initWithNormalSprite(normal, selected, disabled, target, selector);
 }

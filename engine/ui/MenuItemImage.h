@@ -10,7 +10,8 @@ namespace engine {
 class MenuItemImage : public MenuItemSprite {
 public:
     // Files go through the texture cache; an empty name leaves that image out, and so does a
-    // picture that cannot be loaded (with a log line). Autoreleased; null without a normal picture.
+    // picture that cannot be loaded (with a log line); without its normal picture the pressed one
+    // stands in. Autoreleased; null when neither can be loaded.
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
                                  SEL_MenuHandler selector);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,

@@ -28,8 +28,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     engine::Director* director = engine::Director::getInstance();
     // The frame size in pixels, as the host set it before launching.
     const engine::Size frame = director->getFrameSize();
-    director->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
-                                      engine::ResolutionPolicy::NoBorder);
+    if (frame.width > 0 && frame.height > 0) {
+        // The width is fixed and the height follows the window's shape, from a 3:4 tablet to a
+        // 21:9 phone; a window of another shape (a landscape desktop window) shows the nearest one
+        // whole, with bars, and a window resized while playing lays out the next scene anew.
+        director->setDesignFollowsFrame(kDesignWidth, kWidestShape, kTallestShape);
+    } else {
+        director->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
+                                          engine::ResolutionPolicy::NoBorder);
+    }
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
 

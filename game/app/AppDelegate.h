@@ -10,6 +10,8 @@ public:
     static constexpr float kDesignWidth = 320;
     // The frame every scene lays out in (320 × 480).
     static constexpr float kNominalHeight = 480;
+    // The range of window shapes (height ÷ width) laid out edge to edge: 3:4 to 21:9.
+    static constexpr float kWidestShape = 4.0f / 3, kTallestShape = 21.0f / 9;
     static constexpr double kFrameInterval = 1.0 / 60;
 
     // Called once the director knows the frame size (pixels). Always true.

@@ -4,6 +4,8 @@
 #include "engine/platform/UserDefault.h"
 #include "game/app/DDJniBridge.h"
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 void DDSharers::saveToAlbumWithFile(const std::string& path)
@@ -24,6 +26,12 @@ void DDSharers::pictureDidSave(int saved)
     static std::mutex counterMutex;
     std::lock_guard<std::mutex> lock(counterMutex);
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(kPictureCounterKey, store->getIntegerForKey(kPictureCounterKey, 0) + 1);
+    const int counter = pictureCounter();
+    store->setIntegerForKey(kPictureCounterKey, counter < INT_MAX ? counter + 1 : counter);
     store->flush();
+}
+
+int DDSharers::pictureCounter()
+{
+    return std::max(0, engine::UserDefault::getInstance()->getIntegerForKey(kPictureCounterKey, 0));
 }

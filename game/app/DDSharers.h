@@ -18,4 +18,8 @@ public:
     // by one and is flushed); 0 changes nothing. May be called on any thread: it touches only the
     // settings store.
     static void pictureDidSave(int saved);
+
+    // The stored counter read into its sound range, 0 to INT_MAX (a damaged or edited store may
+    // hold anything); it stops at INT_MAX rather than overflow.
+    static int pictureCounter();
 };

@@ -156,6 +156,8 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     strip->setAnchorPoint({0, 1});
     strip->setPosition(0, m_obDesignSize.height);
     m_pStripLayer->addChild(strip);
+    SHUtilities::spanWindowWidth(strip);
+    SHUtilities::fitUnderTop(m_pPictureLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(strip).height);
 
     engine::Node* picture = engine::Node::create();
     picture->setAnchorPoint({0.5f, 0.5f});
@@ -346,8 +348,7 @@ void WK_DisplayScene::replayClickCallBack(engine::Ref*)
 
 std::string WK_DisplayScene::getPicturePath() const
 {
-    const int counter = engine::UserDefault::getInstance()->getIntegerForKey(DDSharers::kPictureCounterKey, 0);
-    return SHUtilities::convertIntToString(counter) + ".png";
+    return SHUtilities::convertIntToString(DDSharers::pictureCounter()) + ".png";
 }
 
 bool WK_DisplayScene::savePicture(const std::string& name, std::function<void(bool saved)> done)

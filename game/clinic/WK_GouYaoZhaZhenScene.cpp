@@ -414,6 +414,11 @@ void WK_GouYaoZhaZhenScene::didEndMovingSprite(JXTouchableSprite* tool)
         resume(m_pCleanedWound);
         makeToolCurrent(kBandageRollTag);
         actionToolMoveOutScene(nullptr, tool);
+        if (!getToolByTag(kBandageRollTag)) {
+            // Without the bandage roll its step ends at once: the bandage shows, the last tools come.
+            if (m_pBandage) m_pBandage->setOpacity(255);
+            createThirdToolSets();
+        }
         break;
     case kSwabTweezersTag: finishSwab(tool, {m_pStain1, m_pStain2}); break;
     default: break;
@@ -557,27 +562,45 @@ void WK_GouYaoZhaZhenScene::actionShuiZhu(engine::Node* bead)
 void WK_GouYaoZhaZhenScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (m_nCurrentTool != kTissueBoxTag || m_pTissue || !m_pTissueBox || m_bTissueBoxLeaving) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pToolLayer);
-    if (!m_pTissueBox->boundingBox().containsPoint(p)) return;
+    engine::Touch* taker = nullptr;
+    for (engine::Touch* touch : touches)
+        if (!taker && m_pTissueBox->boundingBox().containsPoint(inToolLayer(touch))) taker = touch;
+    if (!taker) return;
     m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png");
     if (!m_pTissue) {
         engine::log("dog bite: missing picture tool_zhijin.png");
         return;
     }
     m_pToolLayer->addChild(m_pTissue, kTissueZ);
-    m_pTissue->setTouchEnabled(true);
+    // It moves with the finger that took it (these touches); its own would let another finger drag it.
+    m_pTissue->setTouchEnabled(false);
     m_pTissue->setDelegate(this);
     m_pTissue->setTag(kTissueTag);
     m_pTissue->setPosition(m_pTissueBox->getPosition());
     m_bTissueHeld = true;
+    m_pTissueTouch = taker;
     m_bFreshDrag = true;
     m_pTissueBox->stopAllActions();
+}
+
+Vec2 WK_GouYaoZhaZhenScene::inToolLayer(const engine::Touch* touch) const
+{
+    return m_pToolLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+const engine::Touch* WK_GouYaoZhaZhenScene::tissueTouchIn(const engine::TouchSet& touches) const
+{
+    for (const engine::Touch* touch : touches)
+        if (m_pTissueTouch == touch) return touch;
+    return nullptr;
 }
 
 void WK_GouYaoZhaZhenScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissue || !m_bTissueHeld) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pToolLayer);
+    const engine::Touch* touch = tissueTouchIn(touches);
+    if (!touch) return;
+    const Vec2 p = inToolLayer(touch);
     if (!m_pTissue->boundingBox().containsPoint(p)) return;
     m_pTissue->setPosition(p);
     const engine::Rect tissue = m_pTissue->boundingBox();
@@ -595,14 +618,21 @@ void WK_GouYaoZhaZhenScene::ccTouchesMoved(const engine::TouchSet& touches, engi
     }
 }
 
-void WK_GouYaoZhaZhenScene::ccTouchesEnded(const engine::TouchSet&, engine::Event*) { releaseTissue(); }
+void WK_GouYaoZhaZhenScene::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) releaseTissue();
+}
 
-void WK_GouYaoZhaZhenScene::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) { releaseTissue(); }
+void WK_GouYaoZhaZhenScene::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) releaseTissue();
+}
 
 void WK_GouYaoZhaZhenScene::releaseTissue()
 {
     if (!m_pTissue || !m_bTissueHeld) return;
     m_bTissueHeld = false;
+    m_pTissueTouch.reset();
     // Its own touches would let a second finger stop it on its way.
     m_pTissue->setTouchEnabled(false);
     const float k = SHUtilities::sizeOf(m_pTissueBox).width;
@@ -635,6 +665,7 @@ void WK_GouYaoZhaZhenScene::actionToolRemove(engine::Node* node)
     if (tissue) {
         m_pTissue = nullptr;
         m_bTissueHeld = false;
+        m_pTissueTouch.reset();
     }
 }
 

@@ -77,7 +77,8 @@ public:
     void tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe);
     void actionToolBaZhen(engine::Node* plunger);
 
-    // The tissue: taken from the box, moved under the finger, wiping the beads.
+    // The tissue: taken from the box, moved under the finger that took it (only that finger's lift
+    // lets it go), wiping the beads.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
@@ -120,6 +121,9 @@ private:
     void dockAndSlide(JXTouchableSprite* tool, int z, engine::SEL_CallFuncN then);
     void pushPlunger(JXTouchableSprite* plunger);
     void releaseTissue();
+    engine::Vec2 inToolLayer(const engine::Touch* touch) const;
+    // The finger that holds the tissue, when it is one of `touches`.
+    const engine::Touch* tissueTouchIn(const engine::TouchSet& touches) const;
     void sendTissue(const engine::Vec2& to);
     void arrowGlided(engine::Node* arrow);
     void syringeOut(engine::Node* syringe);
@@ -137,6 +141,7 @@ private:
     JXTouchableSprite* m_pTissue = nullptr;
     // A finger holds the tissue (it is not yet flying back or off).
     bool m_bTissueHeld = false;
+    engine::RefPtr<engine::Touch> m_pTissueTouch; // the finger that holds it
     // The tissue box is on its way out: no more tissues.
     bool m_bTissueBoxLeaving = false;
     engine::RefPtr<engine::Node> m_pWaterEffect;

@@ -93,7 +93,9 @@ bool WK_MainOperateStartScene::init()
         m_pTopLayer->addChild(m_pTopStrip);
         m_pTopStrip->setAnchorPoint(engine::Vec2(0, 1));
         m_pTopStrip->setPosition(0, h);
+        SHUtilities::spanWindowWidth(m_pTopStrip);
     }
+    SHUtilities::fitUnderTop(m_pPatientLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
     if ((m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                      menu_selector(WK_MainOperateStartScene::topMenuCallBack)))) {
         m_pNextItem->setTag(kNextTag);
@@ -103,6 +105,7 @@ bool WK_MainOperateStartScene::init()
         const engine::Size next = m_pNextItem->getContentSize();
         m_pNextItem->setPosition(w - next.width * 0.5f,
                                  h - SHUtilities::sizeOf(m_pTopStrip).height - next.height * 0.5f);
+        SHUtilities::moveToWindowRight(m_pNextItem);
     }
 
     m_pBody = engine::Sprite::create(numbered("character_%d_shenti_%d.png", m_nCharacter, m_nSymptom));

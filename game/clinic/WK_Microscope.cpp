@@ -138,6 +138,7 @@ void WK_Microscope::buildTop()
     if (strip) {
         strip->setPosition(w * 0.5f, h - 0.5f * stripHeight);
         m_pTopLayer->addChild(strip);
+        SHUtilities::spanWindowWidth(strip);
     }
     m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_Microscope::toNextScene));
@@ -148,6 +149,7 @@ void WK_Microscope::buildTop()
     m_pTopLayer->addChild(menu);
     const engine::Size item = m_pNextItem->getContentSize();
     m_pNextItem->setPosition(w - 0.5f * item.width, h - stripHeight - 0.5f * item.height);
+    SHUtilities::moveToWindowRight(m_pNextItem);
 }
 
 void WK_Microscope::buildBack()

@@ -89,8 +89,10 @@ bool WK_OpenDoorToSeeingDoctor::init()
     m_pCorridorLayer = createContentLayer(kCorridorLayerZ);
     m_pTopLayer = createContentLayer(kTopLayerZ);
     if (!m_pCorridorLayer || !m_pTopLayer) return false;
-    SHUtilities::scaleLayerToLeftbottom(m_pCorridorLayer, m_obDesignSize);
-    SHUtilities::scaleLayerToLeftTop(m_pTopLayer, m_obDesignSize);
+    // Centred rather than against the left edge, so that on a window wider than 2:3 the doors and
+    // the sign stay in the middle (the same place on every other shape).
+    SHUtilities::scaleLayerToMiddleBottom(m_pCorridorLayer, m_obDesignSize);
+    SHUtilities::scaleLayerToMiddleTop(m_pTopLayer, m_obDesignSize);
 
     if (engine::Sprite* sign = engine::Sprite::create("door_sroom.png")) {
         m_pTopLayer->addChild(sign);
@@ -113,6 +115,7 @@ void WK_OpenDoorToSeeingDoctor::buildCorridor()
         m_pCorridorLayer->addChild(strip, kStripZ);
         strip->setAnchorPoint(engine::Vec2(0, 0));
         strip->setPosition(0, y);
+        SHUtilities::spanWindowWidth(strip);
         zh = strip->getContentSize().height;
     }
 
@@ -145,6 +148,7 @@ void WK_OpenDoorToSeeingDoctor::buildCorridor()
         m_pCorridorLayer->addChild(bar, kWallBarZ);
         bar->setAnchorPoint(engine::Vec2(0, 0));
         bar->setPosition(0, y);
+        SHUtilities::spanWindowWidth(bar);
     }
 }
 

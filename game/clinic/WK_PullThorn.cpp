@@ -34,6 +34,8 @@
 #include "game/scenekit/SHPopLayer.h"
 #include "game/scenekit/SHUtilities.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +47,9 @@ namespace {
 
 const engine::Size kFrame{320, 480};
 constexpr Vec2 kDeskPosition{0.5f * 320, 0.08f * 480};
+// The size of tool_desk.png: the tools are placed on the desk by fractions of it, so an empty
+// desk that stands in for a missing picture has it too.
+constexpr engine::Size kDeskSize{320, 77};
 
 // Children of the finger, in the order they are added. x is a fraction of the finger's width;
 // y is the finger's height minus `dy` × the height of overlay 1 (or of the picture itself).
@@ -95,8 +100,9 @@ const ToolSpec kTools[] = {
     {WK_PullThorn::kTweezersTag, "tool_niezi.png", {1.5f, 1.0f}, 0, 0, 0.8f, {0.5f, 1}},
     {WK_PullThorn::kPlasterTag, "tool_chuangketie.png", {1.5f, 0.5f}, 0, 0, 0.9f, {0.5f, 0.5f}},
 };
-// The spray bottle is grabbed by its head: (x, y, w, h) as fractions of its own size.
-constexpr engine::Rect kSprayTouchRect{0.63f, 0.5f, 0.47f, 0.5f};
+// The spray bottle is the right part of a wide, mostly clear picture: it is grabbed wherever the
+// bottle is drawn, head and body, ((x, y, w, h) as fractions of its own size).
+constexpr engine::Rect kSprayTouchRect{0.6f, 0, 0.4f, 1};
 constexpr float kTissueBoxX = 0.75f; // × desk width; its top edge at the desk's top
 constexpr Vec2 kTissueStart{0.75f, 1.0f};
 constexpr float kTissueOutY = 0.7f;  // × desk height; x is 160 + the tissue box's width
@@ -129,6 +135,8 @@ constexpr Vec2 kDropWipedScale{0, 0.1f};
 constexpr float kTissueOutTime = 0.3f, kTissueBoxExitTime = 0.3f, kToolsInTime = 0.5f;
 constexpr float kTweezersExitTime = 0.8f;
 constexpr float kPasteFade = 0.5f, kOverlay6LastFade = 0.3f;
+// Tweezers lifted off the wound: the cleaning's two pictures go back to where they started.
+constexpr float kCleaningUndo = 0.3f;
 constexpr float kTransitionTime = 0.3f;
 
 engine::Rect scaled(const engine::Rect& fractions, const engine::Size& size)
@@ -144,9 +152,17 @@ engine::Action* pulse(float a, float b)
         engine::Sequence::create(engine::ScaleTo::create(kPulseHalf, a), engine::ScaleTo::create(kPulseHalf, b)));
 }
 
+// The beckoning pulse carries this action tag: a new one replaces the one running (a tool tapped
+// without moving is released without its move having stopped anything).
+constexpr int kPulseTag = 0x7075;
+
 void runPulse(engine::Node* node, float a, float b)
 {
-    if (node) node->runAction(pulse(a, b));
+    if (!node) return;
+    node->stopActionByTag(kPulseTag);
+    engine::Action* action = pulse(a, b);
+    action->setTag(kPulseTag);
+    node->runAction(action);
 }
 
 // The picture, or an empty sprite (size 0, draws nothing) when it is missing, so the layout and the
@@ -250,6 +266,7 @@ void WK_PullThorn::buildTop()
     m_pStrip->setAnchorPoint({0, 1});
     m_pStrip->setPosition(0, m_obDesignSize.height);
     m_pTopLayer->addChild(m_pStrip);
+    SHUtilities::spanWindowWidth(m_pStrip);
 
     m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_PullThorn::toNextScene));
@@ -262,13 +279,16 @@ void WK_PullThorn::buildTop()
     engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
     menu->setPosition(0, 0);
     m_pTopLayer->addChild(menu);
+    SHUtilities::moveToWindowRight(m_pNextItem);
 }
 
 void WK_PullThorn::buildDesk()
 {
     m_pDesk = pictureOrPlaceholder("tool_desk.png");
+    if (!m_pDesk->getTexture()) m_pDesk->setContentSize(kDeskSize);
     m_pDesk->setPosition(kDeskPosition);
     m_pDeskLayer->addChild(m_pDesk);
+    SHUtilities::spanWindowWidth(m_pDesk);
 }
 
 void WK_PullThorn::buildHand()
@@ -669,24 +689,48 @@ void WK_PullThorn::afterPourOutWater()
     }
     runPulse(m_pTissueBox, 0.8f, 1);
     setTouchEnabled(true);
+    if (!m_pTissueBox) {
+        // Nothing can wipe the drops: the step ends at once.
+        for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+            drop->stopAllActions();
+            drop->setOpacity(0);
+        }
+        moveInTool(nullptr);
+    }
 }
 
 // ---- step 4: tissues ----
 
+Vec2 WK_PullThorn::inDeskLayer(const engine::Touch* touch) const
+{
+    return m_pDeskLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+const engine::Touch* WK_PullThorn::tissueTouchIn(const engine::TouchSet& touches) const
+{
+    for (const engine::Touch* touch : touches)
+        if (m_pTissueTouch == touch) return touch;
+    return nullptr;
+}
+
 void WK_PullThorn::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissueBox || m_pTissue) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDeskLayer);
-    if (!m_pTissueBox->boundingBox().containsPoint(p)) return;
+    engine::Touch* taker = nullptr;
+    for (engine::Touch* touch : touches)
+        if (!taker && m_pTissueBox->boundingBox().containsPoint(inDeskLayer(touch))) taker = touch;
+    if (!taker) return;
     m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png");
     if (!m_pTissue) {
         engine::log("WK_PullThorn: missing picture tool_zhijin.png");
         return;
     }
+    m_pTissueTouch = taker;
     const engine::Size desk = m_pDesk->getContentSize();
     m_pTissue->setPosition(kTissueStart.x * desk.width, kTissueStart.y * desk.height);
     m_pTissue->setDelegate(this);
-    m_pTissue->setTouchEnabled(true);
+    // It moves with the finger that took it (these touches); its own would let another finger drag it.
+    m_pTissue->setTouchEnabled(false);
     m_pTissue->setTag(kTissueTag);
     m_pDeskLayer->addChild(m_pTissue);
     m_pTissueBox->stopAllActions();
@@ -695,10 +739,18 @@ void WK_PullThorn::ccTouchesBegan(const engine::TouchSet& touches, engine::Event
 void WK_PullThorn::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissue) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDeskLayer);
-    if (!m_pTissue->boundingBox().containsPoint(p)) return;
-    m_pTissue->setPosition(p);
-    wipeDropsUnder(m_pTissue);
+    const engine::Touch* touch = tissueTouchIn(touches);
+    if (!touch) return;
+    // Under the finger however far it went since the last move, wiping all along the way.
+    const Vec2 from = m_pTissue->getPosition();
+    const Vec2 to = inDeskLayer(touch);
+    const engine::Size size = m_pTissue->boundingBox().size;
+    const float stride = std::max(1.0f, 0.5f * std::min(size.width, size.height));
+    const int steps = std::max(1, static_cast<int>(std::ceil(from.distance(to) / stride)));
+    for (int i = 1; i <= steps; ++i) {
+        m_pTissue->setPosition(from + (to - from) * (static_cast<float>(i) / steps));
+        wipeDropsUnder(m_pTissue);
+    }
 }
 
 void WK_PullThorn::wipeDropsUnder(engine::Node* tissue)
@@ -715,9 +767,15 @@ void WK_PullThorn::wipeDropsUnder(engine::Node* tissue)
     }
 }
 
-void WK_PullThorn::ccTouchesEnded(const engine::TouchSet&, engine::Event*) { releaseTissue(); }
+void WK_PullThorn::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) releaseTissue();
+}
 
-void WK_PullThorn::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) { releaseTissue(); }
+void WK_PullThorn::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) releaseTissue();
+}
 
 void WK_PullThorn::releaseTissue()
 {
@@ -725,6 +783,7 @@ void WK_PullThorn::releaseTissue()
     JXTouchableSprite* tissue = m_pTissue;
     // The tissue leaves on its own; the next touch on the box pulls a new one.
     m_pTissue = nullptr;
+    m_pTissueTouch.reset();
     tissue->setTouchEnabled(false);
     const float boxWidth = m_pTissueBox ? m_pTissueBox->getContentSize().width : 0;
     const Vec2 out(160 + boxWidth, kTissueOutY * m_pDesk->getContentSize().height);
@@ -736,10 +795,15 @@ void WK_PullThorn::releaseTissue()
 void WK_PullThorn::moveInTool(engine::Node* tissue)
 {
     if (tissue) tissue->removeFromParentAndCleanup(true);
+    // The step is over already: this was a later tissue's flight.
+    if (!isTouchEnabled()) return;
     for (int i = 0; i < kDropCount; ++i) {
         engine::Node* drop = m_pOverlay6->getChildByTag(kFirstDropTag + i);
         if (drop && drop->getOpacity() != 0) return; // another tissue is needed
     }
+    // A tissue taken meanwhile goes out too: with the layer's touches off, its finger's lift would
+    // never reach it.
+    releaseTissue();
     setTouchEnabled(false);
     const engine::Size desk = m_pDesk->getContentSize();
     if (m_pTissueBox) {
@@ -753,6 +817,14 @@ void WK_PullThorn::moveInTool(engine::Node* tissue)
     if (m_pPlaster)
         m_pPlaster->runAction(
             engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
+    if (!m_pTweezers) {
+        // Without the tweezers their step ends at once: the wound shows cleaned, the plaster beckons.
+        m_bTweezersApplied = true;
+        m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
+        m_pOverlay6->stopAllActions();
+        m_pOverlay6->runAction(engine::FadeOut::create(kFadeSlow));
+        moveOutNipper();
+    }
 }
 
 // ---- step 5: tweezers ----
@@ -779,6 +851,8 @@ void WK_PullThorn::moveTweezers(JXTouchableSprite* tweezers)
     if (!m_bThornReached) return;
     m_bTweezersFirstTime = false;
     m_bTweezersApplied = true;
+    // An undo left over from an earlier stroke would fight these fades.
+    m_pOverlay5->stopAllActions();
     m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
     // A fade-in left over from the water would fight this fade-out.
     m_pOverlay6->stopAllActions();
@@ -792,6 +866,18 @@ void WK_PullThorn::releaseTweezers(JXTouchableSprite* tweezers)
         resumeNode(m_pOverlay6);
         moveOutNipper();
         return;
+    }
+    // Lifted off the wound: nothing is cleaned. The fades, paused off the wound, go back to where
+    // they started, and the next stroke starts them again.
+    resumeNode(m_pOverlay5);
+    resumeNode(m_pOverlay6);
+    if (m_bTweezersApplied) {
+        m_bTweezersApplied = false;
+        m_bTweezersFirstTime = true;
+        m_pOverlay5->stopAllActions();
+        m_pOverlay5->runAction(engine::FadeTo::create(kCleaningUndo, kOverlay5.opacity));
+        m_pOverlay6->stopAllActions();
+        m_pOverlay6->runAction(engine::FadeTo::create(kCleaningUndo, 255));
     }
     if (m_bThornReached && m_bWaterApplied) runPulse(tweezers, 1, 0.8f);
     const engine::Size desk = m_pDesk->getContentSize();

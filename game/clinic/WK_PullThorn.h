@@ -56,7 +56,8 @@ public:
     // The shake that pulls the splinter out (reported by the pincers arm on the splinter).
     void startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite) override;
 
-    // --- tissues: the layer's own touches, on only while the drops are there ---
+    // --- tissues: the layer's own touches, on only while the drops are there; a tissue follows the
+    // finger that took it from the box, and only that finger lets it go ---
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
@@ -78,6 +79,8 @@ public:
     void stopPenshuiSound();
     void afterPourOutWater();
     void removeSp(engine::Node* spray);
+    // A tissue's flight ended: it is removed; once no drop is left (the first time only) a tissue
+    // still in hand goes out too, the layer's touches go off and the tweezers and plaster come in.
     void moveInTool(engine::Node* tissue);
     void setNipperAnimation();
     void moveOutNipper();
@@ -143,6 +146,9 @@ private:
     void movePlaster(JXTouchableSprite* plaster);
     void releasePlaster(JXTouchableSprite* plaster);
     void wipeDropsUnder(engine::Node* tissue);
+    engine::Vec2 inDeskLayer(const engine::Touch* touch) const;
+    // The finger that holds the tissue, when it is one of `touches`.
+    const engine::Touch* tissueTouchIn(const engine::TouchSet& touches) const;
     void pauseSprayFades();
     void resumeSprayFades();
     void releaseTissue();
@@ -179,8 +185,9 @@ private:
     engine::Sprite* m_pTissueBox = nullptr;
     JXTouchableSprite* m_pTweezers = nullptr;
     JXTouchableSprite* m_pPlaster = nullptr;
-    // The tissue in hand, while a finger holds it.
+    // The tissue in hand, while a finger holds it, and that finger.
     JXTouchableSprite* m_pTissue = nullptr;
+    engine::RefPtr<engine::Touch> m_pTissueTouch;
 
     std::vector<engine::RefPtr<engine::Node>> m_obDrops;
     // Held here as well as by the bottle: the particle effect may take itself out of the tree.

@@ -14,6 +14,7 @@
 #include "game/clinic/WK_MainOperateStartScene.h"
 #include "game/scenekit/SHUtilities.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -114,7 +115,8 @@ void WK_SelectBody::homeCallback(engine::Ref*)
 int WK_SelectBody::getGameStartTimes()
 {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int stored = store->getIntegerForKey(kStartTimesKey, 0);
+    // A damaged or edited store may hold anything: below zero reads as no game yet.
+    const int stored = std::max(0, store->getIntegerForKey(kStartTimesKey, 0));
     if (stored > kMaxCountedStarts - 1) return kMaxCountedStarts;
     store->setIntegerForKey(kStartTimesKey, stored + 1);
     store->flush();

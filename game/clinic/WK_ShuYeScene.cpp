@@ -15,6 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -237,8 +238,10 @@ void WK_ShuYeScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
     if (m_pTissue || !m_pTissueBox || !m_pDesk) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDesk);
-    if (!m_pTissueBox->boundingBox().containsPoint(p)) return;
+    engine::Touch* taker = nullptr;
+    for (engine::Touch* touch : touches)
+        if (!taker && m_pTissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
+    if (!taker) return;
     if (!(m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png"))) {
         engine::log("WK_ShuYeScene: missing picture tool_zhijin.png");
         return;
@@ -249,7 +252,20 @@ void WK_ShuYeScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
     m_pTissue->setPosition(m_pTissueBox->getPosition());
     m_pDesk->addChild(m_pTissue, kTissueZ);
     m_bTissueInHand = true;
+    m_pTissueTouch = taker;
     m_bFreshDrag = true;
+}
+
+Vec2 WK_ShuYeScene::inDesk(const engine::Touch* touch) const
+{
+    return m_pDesk->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+const engine::Touch* WK_ShuYeScene::tissueTouchIn(const engine::TouchSet& touches) const
+{
+    for (const engine::Touch* touch : touches)
+        if (m_pTissueTouch == touch) return touch;
+    return nullptr;
 }
 
 void WK_ShuYeScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
@@ -257,7 +273,9 @@ void WK_ShuYeScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
     if (!m_pTissue || !m_pDesk || m_pTissue->getParent() != m_pDesk || !m_bTissueInHand) return;
-    const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pDesk);
+    const engine::Touch* touch = tissueTouchIn(touches);
+    if (!touch) return;
+    const Vec2 p = inDesk(touch);
     if (!m_pTissue->boundingBox().containsPoint(p)) return;
     m_pTissue->setPosition(p);
     wipeUnder(m_pTissue->boundingBox());
@@ -290,14 +308,21 @@ void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
     }
 }
 
-void WK_ShuYeScene::ccTouchesEnded(const engine::TouchSet&, engine::Event*) { sendTissueAway(); }
+void WK_ShuYeScene::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) sendTissueAway();
+}
 
-void WK_ShuYeScene::ccTouchesCancelled(const engine::TouchSet&, engine::Event*) { sendTissueAway(); }
+void WK_ShuYeScene::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) sendTissueAway();
+}
 
 void WK_ShuYeScene::sendTissueAway()
 {
     if (!m_pTissue || !m_bTissueInHand) return;
     m_bTissueInHand = false;
+    m_pTissueTouch.reset();
     const float d = getDeskHeight();
     const float k = SHUtilities::sizeOf(m_pTissueBox).width;
     engine::FiniteTimeAction* away = nullptr;
@@ -320,6 +345,7 @@ void WK_ShuYeScene::actionToolRemove(engine::Node* node)
     if (node == m_pTissue) {
         m_pTissue = nullptr;
         m_bTissueInHand = false;
+        m_pTissueTouch.reset();
     }
     node->removeFromParentAndCleanup(true);
 }
@@ -333,8 +359,8 @@ void WK_ShuYeScene::actionToolMoveInCallBack(engine::Node* node)
 
 void WK_ShuYeScene::didStartMovingSprite(JXTouchableSprite* sprite)
 {
+    // The fresh-drag flag is the tissue's (held by the layer's touch); a tool's drag leaves it alone.
     moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
-    m_bFreshDrag = true;
 }
 
 void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
@@ -343,7 +369,6 @@ void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
     if (sprite != m_pIcePack || !m_pForeheadMark || !m_pBody) return;
     const Vec2 p = m_pBody->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
     if (!m_pForeheadMark->boundingBox().containsPoint(p)) return;
-    m_bFreshDrag = false;
     sprite->setTouchEnabled(false);
     engine::RefPtr<JXTouchableSprite> keep(sprite);
     sprite->removeFromParentAndCleanup(true);
@@ -358,7 +383,8 @@ void WK_ShuYeScene::didMoveSprite(JXTouchableSprite* sprite)
 void WK_ShuYeScene::didEndMovingSprite(JXTouchableSprite* sprite)
 {
     sprite->setTouchEnabled(false);
-    if (!m_bFreshDrag || sprite != m_pIcePack) return;
+    // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
+    if (sprite != m_pIcePack || sprite->getParent() != m_pDesk) return;
     const float i = sprite->getContentSize().width;
     sprite->runAction(engine::Sequence::create(
         engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),

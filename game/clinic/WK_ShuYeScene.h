@@ -48,7 +48,8 @@ public:
     void actionToolMoveInCallBack(engine::Node* node);
 
     // --- the tissue: the layer's own touches ---
-    // Eyes follow; a touch on the tissue box takes a tissue (when none exists).
+    // Eyes follow; a touch on the tissue box takes a tissue (when none exists). The tissue follows
+    // that finger only, and only its lift lets the tissue go.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Eyes follow; the tissue follows the finger while the finger is inside it, wiping what it covers.
     void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
@@ -87,6 +88,9 @@ private:
     void buildBody();
     void buildDesk();
     engine::Vec2 inDesk(const engine::Node* node) const;
+    engine::Vec2 inDesk(const engine::Touch* touch) const;
+    // The finger that took the tissue in hand, when it is one of `touches`.
+    const engine::Touch* tissueTouchIn(const engine::TouchSet& touches) const;
     void wipeUnder(const engine::Rect& tissueBox);
     void sendTissueAway();
 
@@ -104,6 +108,8 @@ private:
     JXTouchableSprite* m_pTissue = nullptr;     // child of the desk while it exists
     // The tissue was taken by the touch that is still down (a tissue flying away is not).
     bool m_bTissueInHand = false;
+    engine::RefPtr<engine::Touch> m_pTissueTouch; // that touch, while the tissue is in hand
+    // The tissue in hand has wiped nothing yet (the ice pack's drag has no part in it).
     bool m_bFreshDrag = false;
     std::vector<engine::RefPtr<engine::Sprite>> m_obSweatBeads;
 };

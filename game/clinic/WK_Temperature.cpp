@@ -116,7 +116,9 @@ void WK_Temperature::buildTop()
         m_pTopLayer->addChild(m_pTopStrip);
         m_pTopStrip->setAnchorPoint(Vec2(0, 1));
         m_pTopStrip->setPosition(0, h);
+        SHUtilities::spanWindowWidth(m_pTopStrip);
     }
+    SHUtilities::fitUnderTop(m_pBodyLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
     m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_Temperature::toNextScene));
     if (!m_pNextItem) return;
@@ -126,6 +128,7 @@ void WK_Temperature::buildTop()
     const engine::Size item = m_pNextItem->getContentSize();
     m_pNextItem->setPosition(w - 0.5f * item.width, h - SHUtilities::sizeOf(m_pTopStrip).height - 0.5f * item.height);
     m_pTopLayer->addChild(menu);
+    SHUtilities::moveToWindowRight(m_pNextItem);
     m_pNextItem->setVisible(false);
 }
 
@@ -151,6 +154,9 @@ void WK_Temperature::buildThermometer()
         m_pThermometer->setTag(kThermometerTag);
         m_pThermometer->setPosition(kThermometerHome);
         m_pToolLayer->addChild(m_pThermometer);
+    } else if (m_pNextItem) {
+        // No temperature can be taken: the step ends at once.
+        m_pNextItem->setVisible(true);
     }
     engine::Sprite* mouth = getMouth();
     if (!mouth || !(m_pThermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;

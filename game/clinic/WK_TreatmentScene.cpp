@@ -17,6 +17,9 @@
 
 namespace {
 
+// The size of tool_desk.png, for the empty desk that stands in when the picture cannot be loaded.
+constexpr engine::Size kDeskSize {320, 77};
+
 using Pin = void (*)(engine::Node*, const engine::Size&);
 
 // The content layers in the order they are made (and so added to the scene).
@@ -59,6 +62,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
         stripHeight = m_pStrip->getContentSize().height;
         m_pStrip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
         m_pStripLayer->addChild(m_pStrip);
+        SHUtilities::spanWindowWidth(m_pStrip);
     } else {
         engine::log("treatment scene: missing picture ui_advert.png");
     }
@@ -74,17 +78,21 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
         engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
         menu->setPosition(0, 0);
         m_pMenuLayer->addChild(menu);
+        SHUtilities::moveToWindowRight(m_pNextItem);
     } else {
         engine::log("treatment scene: missing picture next1.png");
     }
 
     m_pDesk = engine::Sprite::create("tool_desk.png");
-    if (m_pDesk) {
-        m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
-        m_pToolLayer->addChild(m_pDesk, style.deskZ);
-    } else {
+    if (!m_pDesk) {
+        // The tools hang off the desk: without its picture an empty desk of its size holds them.
         engine::log("treatment scene: missing picture tool_desk.png");
+        m_pDesk = engine::Sprite::create();
+        m_pDesk->setContentSize(kDeskSize);
     }
+    m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
+    m_pToolLayer->addChild(m_pDesk, style.deskZ);
+    SHUtilities::spanWindowWidth(m_pDesk);
     return true;
 }
 

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The tools' beckoning pulse carries this action tag, so that a new one replaces it.
+constexpr int kToolPulseTag = 0x7075;
+
 engine::Action* pulseForever(float half, float high, float low)
 {
     return engine::RepeatForever::create(
@@ -52,7 +55,7 @@ engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, 
     sprite->setScale(spec.scale);
     sprite->setTag(spec.tag);
     if (touchable) {
-        touchable->setDelegate(this);
+        touchable->setDelegate(&m_obOwnDrags);
         touchable->setTouchEnabled(spec.touchesOn);
     }
     parent->addChild(sprite, spec.z);
@@ -108,7 +111,8 @@ void WK_TreatmentToolTray::makeToolCurrent(int tag)
 void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || tool->getTag() != m_nCurrentTool) return;
-    if (m_bNeedleSteps && isHeld(tool)) return;
+    // Made current while a finger holds it: it beckons once it is put down and back home.
+    if (isHeld(tool)) return;
     if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
     runToolPulse(tool);
 }
@@ -119,7 +123,10 @@ void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
     const TrayTool* entry = findTool(tool);
     const float high = entry ? entry->pulseHigh : 1.1f;
     const float low = entry ? entry->pulseLow : 1.0f;
-    tool->runAction(pulseForever(kPulseHalf, high, low));
+    tool->stopActionByTag(kToolPulseTag);
+    engine::Action* pulse = pulseForever(kPulseHalf, high, low);
+    pulse->setTag(kToolPulseTag);
+    tool->runAction(pulse);
 }
 
 // ---- tip circle ----
@@ -127,6 +134,14 @@ void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
 engine::Sprite* WK_TreatmentToolTray::createTipCircle(const engine::Vec2& at)
 {
     if (!m_pPart) return nullptr;
+    if (!m_pTargetMask) {
+        // The target's picture is missing: an empty target where the circle points keeps the
+        // step possible.
+        m_pTargetMask = engine::Sprite::create();
+        m_pTargetMask->setContentSize(kStandInTargetSize);
+        m_pTargetMask->setPosition(at);
+        m_pPart->addChild(m_pTargetMask);
+    }
     m_pTipCircle = engine::Sprite::create("tip_yuanquan.png");
     if (!m_pTipCircle) {
         engine::log("treatment tray: missing picture tip_yuanquan.png");
@@ -154,6 +169,32 @@ void WK_TreatmentToolTray::removeTipCircle()
 }
 
 // ---- drags ----
+
+template <class Call>
+void WK_TreatmentToolTray::withOwnFreshDrag(JXTouchableSprite* tool, Call call)
+{
+    // The call may remove the tool from the tray (and from the tree).
+    engine::RefPtr<JXTouchableSprite> keep(tool);
+    if (const TrayTool* entry = findTool(tool)) m_bFreshDrag = entry->freshDrag;
+    call();
+    for (TrayTool& entry : m_obTools)
+        if (entry.node.get() == tool) entry.freshDrag = m_bFreshDrag;
+}
+
+void WK_TreatmentToolTray::OwnDrags::didStartMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didStartMovingSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didMoveSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didMoveSprite(tool); });
+}
+
+void WK_TreatmentToolTray::OwnDrags::didEndMovingSprite(JXTouchableSprite* tool)
+{
+    m_tray.withOwnFreshDrag(tool, [&] { m_tray.didEndMovingSprite(tool); });
+}
 
 void WK_TreatmentToolTray::didStartMovingSprite(JXTouchableSprite* tool)
 {

@@ -25,8 +25,11 @@
 // moveCurrentTool, didEndMovingSprite and toolDidLeaveScene run it; a scene adds only what is its
 // own (the blood tube between needle and plaster, the plaster under the hand) through needleWillDock,
 // needlePushedIn and its own overrides.
-// Tools are JXTouchableSprites with this scene as delegate (plain sprites where the scene's table says so);
-// the tray keeps each tool's home and pulse by tag. Everything runs on the engine's thread.
+// Tools are JXTouchableSprites whose drags reach this scene's three drag calls (plain sprites where
+// the scene's table says so); the tray keeps each tool's home, pulse and fresh-drag flag. Each
+// tool's drag is its own: during a drag call m_bFreshDrag is the flag of the tool being dragged,
+// so with two hands on the tray one tool's drag never decides the other's drop. Everything runs
+// on the engine's thread.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -98,10 +101,12 @@ public:
     // The needle steps: dock slide, push-in stroke, the plaster's turn (seconds, degrees).
     static constexpr float kStepDockSlide = 0.5f, kStepPushIn = 1.0f, kStepPlasterTurnTime = 0.3f, kStepPlasterTurn = 15;
     static constexpr int kTipCircleZ = 10;
+    // The target that stands in, centred on the tip circle, when the scene's mask picture is missing.
+    static constexpr engine::Size kStandInTargetSize {64, 48};
 
     // Makes the tool beckon if it is the current tool: touches on (touchable tools), its pulse for
-    // ever. Any other tool: nothing. Null: nothing. With needle steps, a current tool the player is
-    // holding beckons once it is put down (it comes home and is asked again): never two pulses.
+    // ever. Any other tool: nothing. Null: nothing. A current tool that a finger holds is left
+    // alone: it beckons when its return home calls this again.
     virtual void tipToMoveToolAction(engine::Node* tool);
 
     // The needle steps: the docked needle is pushed in (kStepPushIn to the steps' pushed-in point), then
@@ -168,7 +173,7 @@ protected:
     engine::Node* createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent = nullptr);
     // Makes `tag` the current tool and calls tipToMoveToolAction on it.
     void makeToolCurrent(int tag);
-    // The tool's beckoning pulse, for ever (stops nothing else).
+    // The tool's beckoning pulse, for ever; it replaces a pulse already running (stops nothing else).
     void runToolPulse(engine::Node* tool);
     // The tool's position converted through world space into part space; (0, 0) without a part.
     engine::Vec2 toolPositionInPart(const engine::Node* tool) const;
@@ -216,7 +221,9 @@ protected:
     void removeTool(engine::Node* tool);
 
     int32_t m_nCurrentTool = 0;
-    // Set when any drag of a tool starts; cleared when the dragged current tool reaches its target.
+    // Set when a drag of a tool starts; cleared when the dragged current tool reaches its target.
+    // Each tray tool has a flag of its own: a drag call finds it here, and what it leaves here is
+    // kept for that tool (between calls it holds the last dragged tool's flag).
     bool m_bFreshDrag = false;
     // The current swab's effect has been started (from then on paused and resumed, never restarted).
     bool m_bEffectStarted = false;
@@ -230,11 +237,27 @@ private:
         engine::RefPtr<engine::Node> node; // held so a stale tag never reaches a freed node
         engine::Vec2 home;
         float pulseHigh, pulseLow;
+        bool freshDrag = false;
     };
     void dockNeedle(JXTouchableSprite* needle);
     void dockPlaster(JXTouchableSprite* plaster);
     void plasterDocked(engine::Node* plaster);
 
+    // The tray tools' delegate: passes each drag call on to the scene with the tool's own
+    // fresh-drag flag in m_bFreshDrag, and keeps what the call leaves there. A member of the
+    // scene, so it lives exactly as long as the scene the tools call.
+    class OwnDrags final : public JXTouchableSpriteDelegate {
+    public:
+        explicit OwnDrags(WK_TreatmentToolTray& tray) : m_tray(tray) {}
+        void didStartMovingSprite(JXTouchableSprite* tool) override;
+        void didMoveSprite(JXTouchableSprite* tool) override;
+        void didEndMovingSprite(JXTouchableSprite* tool) override;
+
+    private:
+        WK_TreatmentToolTray& m_tray;
+    };
+    template <class Call>
+    void withOwnFreshDrag(JXTouchableSprite* tool, Call call);
     const TrayTool* findTool(int tag) const;
     const TrayTool* findTool(const engine::Node* node) const;
     void toolReturnedHome(engine::Node* tool);
@@ -244,4 +267,5 @@ private:
     bool m_bNeedleSteps = false;
     WK_NeedleSteps m_obNeedleSteps;
     engine::Node* m_pNeedleStains[2] = {nullptr, nullptr}; // children of the part
+    OwnDrags m_obOwnDrags{*this};
 };

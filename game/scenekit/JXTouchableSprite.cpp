@@ -23,6 +23,7 @@ void JXTouchableSprite::initSprite()
     m_bHasTouchRect = false;
     m_bIsMoving = false;
     m_bTouchEnabled = true;
+    m_pTouch.reset();
 }
 
 void JXTouchableSprite::setRect(const engine::Rect& rect)
@@ -49,6 +50,9 @@ void JXTouchableSprite::unregisterTouch()
 {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
         static_cast<engine::TargetedTouchDelegate*>(this));
+    // The dispatcher forgets the touches it claimed for us: the drag, if any, is over.
+    m_bIsMoving = false;
+    m_pTouch.reset();
 }
 
 void JXTouchableSprite::setTouchEnabled(bool enabled)
@@ -84,26 +88,32 @@ bool JXTouchableSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
     if (!isVisibleInTree()) return false;
     const engine::Vec2 own = getPointInParentNode(touch, this);
     const engine::Vec2 inParent = getParent() ? getPointInParentNode(touch, getParent()) : own;
-    m_bIsMoving = getRect().containsPoint(own);
-    if (!m_bIsMoving) return false;
-    if (m_pDelegate) m_pDelegate->didStartMovingSprite(this);
+    if (!getRect().containsPoint(own)) return false;
+    // Held already: a second finger on it is claimed (so it reaches nothing below) and ignored.
+    if (m_bIsMoving) return true;
+    m_bIsMoving = true;
+    m_pTouch = touch;
     m_obLastPoint = inParent;
+    if (m_pDelegate) m_pDelegate->didStartMovingSprite(this);
     return true;
 }
 
+bool JXTouchableSprite::isHeldBy(const engine::Touch* touch) const { return m_bIsMoving && m_pTouch.get() == touch; }
+
 void JXTouchableSprite::ccTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (!m_bIsMoving || !getParent()) return;
+    if (!isHeldBy(touch) || !getParent()) return;
     const engine::Vec2 point = getPointInParentNode(touch, getParent());
     setPosition(getPosition() + (point - m_obLastPoint));
     m_obLastPoint = point;
     if (m_pDelegate) m_pDelegate->didMoveSprite(this);
 }
 
-void JXTouchableSprite::ccTouchEnded(engine::Touch*, engine::Event*)
+void JXTouchableSprite::ccTouchEnded(engine::Touch* touch, engine::Event*)
 {
-    if (!m_bIsMoving) return;
+    if (!isHeldBy(touch)) return;
     m_bIsMoving = false;
+    m_pTouch.reset();
     if (m_pDelegate) m_pDelegate->didEndMovingSprite(this);
 }
 

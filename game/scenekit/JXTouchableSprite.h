@@ -1,8 +1,10 @@
 // A draggable tool: a picture that claims a touch landing on it, follows the finger (keeping the
 // grab offset) and reports start, every move and end to its delegate. Snapping, hit tests and
-// drops are the delegate's job.
+// drops are the delegate's job. It follows only the finger that took it: other fingers neither
+// move nor end it, and a second finger landing on it while it is held is swallowed and ignored.
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
 
@@ -38,9 +40,12 @@ public:
     engine::Rect getRect() const;
 
     // Registers or unregisters at once when the value changes (while on the stage); same value: nothing.
+    // Unregistering drops a drag under way without an end call.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return m_bTouchEnabled; }
     bool isMoving() const { return m_bIsMoving; }
+    // Whether `touch` is the finger that holds the tool now.
+    bool isHeldBy(const engine::Touch* touch) const;
 
     // The touch's location in `node`'s space.
     engine::Vec2 getPointInParentNode(engine::Touch* touch, engine::Node* node) const;
@@ -62,6 +67,9 @@ protected:
     bool m_bHasTouchRect = false;
     bool m_bIsMoving = false;
     bool m_bTouchEnabled = true;
+    // The finger that holds the tool while m_bIsMoving (held so that a new touch that happens to get
+    // its address can never pass for it).
+    engine::RefPtr<engine::Touch> m_pTouch;
 
 private:
     void registerTouch();

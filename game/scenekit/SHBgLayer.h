@@ -1,5 +1,6 @@
 // The full-window background: a picture made for the 320 × 480 frame, centred and scaled to fill
-// the window (cut off equally at the sides that overflow).
+// the window (cut off equally at the sides that overflow); on windows taller than 9:16 it is
+// scaled as for 9:16 and mirrored at its top and bottom edges to reach the window's edges.
 #pragma once
 
 #include "engine/scene/Layer.h"
@@ -23,5 +24,8 @@ public:
     engine::Sprite* getBackgroundSprite() const { return m_pBackgroundSprite; }
 
 private:
+    // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
+    void extendMirrored(engine::Texture2D* texture, float scale);
+
     engine::Sprite* m_pBackgroundSprite = nullptr;
 };

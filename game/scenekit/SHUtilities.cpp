@@ -53,6 +53,51 @@ void SHUtilities::scaleLayerToMiddleBottom(engine::Node* layer, const engine::Si
     pinLayer(layer, size, 0.5f, 0);
 }
 
+namespace {
+
+// The window's left and right edges in the node's parent's space; false where they are the
+// frame's edges (within a hair), so that nothing moves on shapes the frame fills across.
+bool windowSpan(const engine::Node* node, float* left, float* right)
+{
+    const engine::Node* parent = node ? node->getParent() : nullptr;
+    if (!parent) return false;
+    *left = parent->convertToNodeSpace(engine::Vec2(0, 0)).x;
+    *right = parent->convertToNodeSpace(engine::Vec2(windowSize().width, 0)).x;
+    constexpr float kHair = 0.01f;
+    return *left < -kHair || *right > SHUtilities::kDesignFrame.width + kHair;
+}
+
+} // namespace
+
+void SHUtilities::spanWindowWidth(engine::Node* node)
+{
+    float left, right;
+    if (!windowSpan(node, &left, &right)) return;
+    const float k = (right - left) / kDesignFrame.width;
+    node->setPositionX(left + node->getPositionX() * k);
+    node->setScaleX(node->getScaleX() * k);
+}
+
+void SHUtilities::fitUnderTop(engine::Node* layer, float contentTop, float topReserve)
+{
+    const engine::Size win = windowSize();
+    if (!layer || !(contentTop > 0) || win.width * kDesignFrame.height <= win.height * kDesignFrame.width * 1.0001f)
+        return;
+    const float s = calculateFitScaleTimes(kDesignFrame);
+    const float room = win.height - s * topReserve;
+    if (s * contentTop <= room) return;
+    const float fitted = room / contentTop;
+    layer->setScale(fitted);
+    layer->setPosition((win.width - fitted * kDesignFrame.width) * 0.5f, 0);
+}
+
+void SHUtilities::moveToWindowRight(engine::Node* node)
+{
+    float left, right;
+    if (!windowSpan(node, &left, &right)) return;
+    node->setPositionX(node->getPositionX() + right - kDesignFrame.width);
+}
+
 engine::Vec2 SHUtilities::getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node)
 {
     if (touches.empty() || !node) return {};
@@ -103,8 +148,7 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
 
 void SHUtilities::save(engine::Ref* sender)
 {
-    const int counter = engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", 0);
-    save(sender, convertIntToString(counter) + ".png");
+    save(sender, convertIntToString(DDSharers::pictureCounter()) + ".png");
 }
 
 void SHUtilities::save(engine::Ref*, const std::string& name)

@@ -21,6 +21,9 @@ class SHUtilities {
 public:
     // The nominal frame every scene lays out in, design units.
     static constexpr engine::Size kDesignFrame{320, 480};
+    // The fill scale of the design frame on a 9:16 window (320 × 568.9 units), the tallest shape
+    // whose backgrounds are zoomed to fill; taller windows extend them instead.
+    static constexpr float kTallestFillScale = (320.0f * 16 / 9) / 480;
 
     // The smaller (fit) or larger (fill) of window width ÷ size width and window height ÷ size height.
     static float calculateFitScaleTimes(const engine::Size& size);
@@ -34,6 +37,24 @@ public:
     static void scaleLayerToRightTop(engine::Node* layer, const engine::Size& size);
     static void scaleLayerToMiddleTop(engine::Node* layer, const engine::Size& size);
     static void scaleLayerToMiddleBottom(engine::Node* layer, const engine::Size& size);
+
+    // On a window wider than 2:3 a pinned layer is scaled to fit the height and leaves bands of
+    // background beside the frame. These two reach from a node's frame position to the window's
+    // edges; they need the node's parent to be in its pinned layer already, and do nothing where
+    // the frame spans the window's width (2:3 and every taller window).
+    // A picture drawn across the frame's width: stretched sideways to the window's width.
+    static void spanWindowWidth(engine::Node* node);
+    // A node kept against the frame's right edge: moved as far right as the window reaches.
+    static void moveToWindowRight(engine::Node* node);
+
+    // The height in the frame that the patients' hair reaches in their full-frame body pictures
+    // (the tallest, Cole's); the top strip's lower edge is 40 units lower.
+    static constexpr float kPatientHairTop = 452;
+    // On a window wider than 2:3, a layer pinned to the bottom whose content reaches `contentTop`
+    // (frame units) is scaled down a little more, and centred, until that top clears the
+    // `topReserve` frame units under the window's top that the top strip covers. On 2:3 and
+    // taller windows (where the top strip moves up out of the way) it is left as it is.
+    static void fitUnderTop(engine::Node* layer, float contentTop, float topReserve);
 
     // One touch of the set (the first), from view coordinates into `node`'s space.
     static engine::Vec2 getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node);

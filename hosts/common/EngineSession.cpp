@@ -87,13 +87,19 @@ void EngineSession::resize(int widthPixels, int heightPixels)
 
 bool EngineSession::checkAssets() const
 {
-    std::vector<std::string> missing = engine::FileUtils::getInstance()->getMissingFiles();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::string> missing = files->getMissingFiles();
+    std::vector<std::string> unreadable = files->getUnreadableFiles();
     // A text the fonts cannot draw is as much a missing asset as a picture.
     std::vector<char32_t> glyphs = engine::FontRasterizer::shared().missingGlyphs();
-    if ((missing.empty() && glyphs.empty()) || !m_options.strictAssets) return true;
+    if ((missing.empty() && unreadable.empty() && glyphs.empty()) || !m_options.strictAssets) return true;
     if (!missing.empty()) {
         std::fprintf(stderr, "missing assets (%zu):\n", missing.size());
         for (const auto& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    }
+    if (!unreadable.empty()) {
+        std::fprintf(stderr, "unreadable assets (%zu):\n", unreadable.size());
+        for (const auto& name : unreadable) std::fprintf(stderr, "  %s\n", name.c_str());
     }
     if (!glyphs.empty()) {
         std::fprintf(stderr, "missing glyphs (%zu):", glyphs.size());

@@ -2,6 +2,7 @@
 #include "hosts/common/HostOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace pocketclinic::host {
 
@@ -40,6 +41,7 @@ const char* hostUsage()
            "  --seed N            pin the clock and seed the generators (repeatable runs)\n"
            "  --demo              run the engine's demo scene instead of the game\n"
            "  --strict-assets     fail at the end if the game asked for files that do not exist\n"
+           "                      or could not read them\n"
            "  --assets DIR        the game's assets (default: $POCKET_CLINIC_ASSETS, else\n"
            "                      ../share/pocket-clinic beside the executable)\n"
            "  --lang en|ja        the language of the texts (default: from LANGUAGE, LC_ALL,\n"
@@ -55,6 +57,10 @@ const char* hostUsage()
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
            "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
+           "  --monkey N          N events of seeded random play (after the script, if any)\n"
+           "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
+           "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
+           "  --watchdog S        monkey: a frame longer than S seconds is a finding (default 5)\n"
            "  --version, --help\n";
 }
 
@@ -92,12 +98,6 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.fullscreen = true;
         } else if (a == "--kiosk") {
             o.kiosk = true;
-        } else if (a == "--assets") {
-            if (!value(&o.assetsDir)) return std::nullopt;
-            if (o.assetsDir.empty()) {
-                *error = "--assets needs a directory";
-                return std::nullopt;
-            }
         } else if (a == "--lang") {
             if (!value(&o.language)) return std::nullopt;
             if (o.language != "en" && o.language != "ja") {
@@ -114,6 +114,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(&o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) {
                 *error = "--data needs a directory";
+                return std::nullopt;
+            }
+        } else if (a == "--assets") {
+            if (!value(&o.assetsDir)) return std::nullopt;
+            if (o.assetsDir.empty()) {
+                *error = "--assets needs a directory";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -161,6 +167,30 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;
+        } else if (a == "--monkey") {
+            markHeadless();
+            if (!value(&v)) return std::nullopt;
+            if (!parseWhole(v, &o.monkeyEvents) || o.monkeyEvents < 0) {
+                *error = "--monkey wants a number of events, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--monkey-record" || a == "--monkey-guides") {
+            markHeadless();
+            std::string* out = a == "--monkey-record" ? &o.monkeyRecord : &o.monkeyGuides;
+            if (!value(out)) return std::nullopt;
+            if (out->empty()) {
+                *error = a + " needs a path";
+                return std::nullopt;
+            }
+        } else if (a == "--watchdog") {
+            markHeadless();
+            if (!value(&v)) return std::nullopt;
+            char* end = nullptr;
+            o.watchdogSeconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.watchdogSeconds > 0) || o.watchdogSeconds > 3600) {
+                *error = "--watchdog wants seconds (above 0, at most 3600), not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--selftest-shot") {
             if (!value(&o.selftestShot)) return std::nullopt;
         } else {

@@ -21,6 +21,10 @@ struct HostOptions {
     long frames = -1;                 // stop after this many frames (-1: no limit)
     bool strictAssets = false;        // fail at the end when the game asked for missing files
     AlbumAnswer album = AlbumAnswer::Confirm; // headless only
+    long monkeyEvents = -1;           // headless: random-play events after the script (-1: no monkey)
+    std::string monkeyRecord;         // headless: the monkey's events written as a play script
+    std::string monkeyGuides;         // headless: folder of *_game.play walkthroughs the monkey follows
+    double watchdogSeconds = 5.0;     // headless monkey: a longer frame is a finding
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
     std::string assetsDir;            // the assets folder; empty: the default (see FileUtils)

@@ -1,6 +1,7 @@
 // Scene-tree queries for the player: drawing order, picture matching, class names.
 #include "hosts/headless/NodeQuery.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -10,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+#include <limits>
 
 namespace pocketclinic::host {
 
@@ -41,7 +44,24 @@ NodeLocation locate(const engine::Node& node, const Place& place)
     const engine::Size& size = node.getContentSize();
     engine::Vec2 point = node.convertToWorldSpace(engine::Vec2(size.width * place.fx, size.height * place.fy));
     engine::Vec2 anchor = node.convertToWorldSpace(node.getAnchorPointInPoints());
-    return {point.x, point.y, anchor.x, anchor.y, node.isVisibleInTree()};
+    NodeLocation at{point.x, point.y, anchor.x, anchor.y, node.isVisibleInTree()};
+    at.left = at.bottom = std::numeric_limits<float>::max();
+    at.right = at.top = std::numeric_limits<float>::lowest();
+    for (engine::Vec2 corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+                                engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 p = node.convertToWorldSpace(corner);
+        at.left = std::min(at.left, p.x);
+        at.right = std::max(at.right, p.x);
+        at.bottom = std::min(at.bottom, p.y);
+        at.top = std::max(at.top, p.y);
+    }
+    // A hair of slack: a picture laid flush with an edge may land a rounding error beyond it.
+    constexpr float kSlack = 0.5f;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    at.onScreen = at.left >= -kSlack && at.bottom >= -kSlack && at.right <= win.width + kSlack &&
+                  at.top <= win.height + kSlack;
+    at.pointOnScreen = at.x >= 0 && at.y >= 0 && at.x <= win.width && at.y <= win.height;
+    return at;
 }
 
 } // namespace

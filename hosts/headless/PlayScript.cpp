@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -252,6 +253,10 @@ Command parseCommand(LineParser& in)
         c.kind = CommandKind::SetSetting;
         c.name = in.word("setting key");
         c.value = in.integer("setting value");
+    } else if (verb == "monkey") {
+        c.kind = CommandKind::Monkey;
+        c.value = in.integer("number of events");
+        if (c.value < 0) throw BadLine{"number of events must not be negative"};
     } else if (verb == "wait-scene") {
         c.kind = CommandKind::WaitScene;
         c.name = in.word("scene class");
@@ -263,6 +268,11 @@ Command parseCommand(LineParser& in)
             c.name = in.word("scene class");
         } else if (what == "visible" || what == "hidden") {
             c.kind = what == "visible" ? CommandKind::ExpectVisible : CommandKind::ExpectHidden;
+            c.place = in.nodePlace("node");
+        } else if (what == "onscreen" || what == "reachable") {
+            // Visible and wholly inside the window (nothing of it cut by an edge), or visible with
+            // the place's point inside the window (where a finger takes a tool lying over an edge).
+            c.kind = what == "onscreen" ? CommandKind::ExpectOnscreen : CommandKind::ExpectReachable;
             c.place = in.nodePlace("node");
         } else if (what == "setting") {
             c.kind = CommandKind::ExpectSetting;
@@ -323,6 +333,8 @@ std::optional<Script> parseScript(std::string_view text, const std::string& name
 {
     Script script;
     script.name = name;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -350,13 +362,19 @@ std::optional<Script> parseScript(std::string_view text, const std::string& name
 
 std::optional<Script> loadScript(const std::string& path, ParseError* error)
 {
+    // A directory opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = {0, path + ": is a directory, not a script"};
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         if (error) *error = {0, path + ": cannot read the script"};
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     return parseScript(text.str(), path, error);
 }
 

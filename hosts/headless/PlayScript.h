@@ -31,13 +31,14 @@ enum class CommandKind {
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
     WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
+    Monkey, ExpectOnscreen, ExpectReachable,
 };
 
 struct Command {
     CommandKind kind = CommandKind::Wait;
     int line = 0;            // 1-based line of the script
     std::string source;      // the line as written, comment stripped
-    Place place;             // tap, press, move, drag (from), expect visible/hidden
+    Place place;             // tap, press, move, drag (from), expect visible/hidden/onscreen/reachable
     Place to;                // drag
     float seconds = 0;       // wait, move, drag, wait-scene
     float hold = 0;          // drag
@@ -45,7 +46,7 @@ struct Command {
     int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
     bool background = false; // move, drag ending in '&': started without waiting for the glide
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting; expect call: the count (-1: at least once)
+    int value = 0;           // set/expect setting; expect call: the count (-1: at least once); monkey: events
 };
 
 struct Script {

@@ -15,6 +15,10 @@ struct NodeLocation {
     float x = 0, y = 0;             // the place's point of the node (fractions of its content size)
     float anchorX = 0, anchorY = 0; // the node's anchor point
     bool visible = true;            // it and all its ancestors are visible
+    // The node's content box in the window (design units), and whether the window holds all of it.
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool onScreen = true;
+    bool pointOnScreen = true;      // whether the window holds the place's point (x, y)
 };
 
 class PlayTarget {

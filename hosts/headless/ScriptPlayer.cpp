@@ -250,6 +250,23 @@ bool ScriptPlayer::play(const Command& c)
         return fail("a visible node is there");
     }
 
+    case CommandKind::ExpectOnscreen:
+    case CommandKind::ExpectReachable: {
+        std::optional<NodeLocation> found = m_target.findNode(c.place);
+        if (!found) return fail("there is no such node");
+        if (!found->visible) return fail("the node is hidden");
+        if (c.kind == CommandKind::ExpectReachable) {
+            if (found->pointOnScreen) return true;
+            char point[64];
+            std::snprintf(point, sizeof point, "(%g, %g)", found->x, found->y);
+            return fail(std::string("the point is out of the window: it is at ") + point);
+        }
+        if (found->onScreen) return true;
+        char box[96];
+        std::snprintf(box, sizeof box, "(%g, %g)-(%g, %g)", found->left, found->bottom, found->right, found->top);
+        return fail(std::string("the node reaches out of the window: it covers ") + box);
+    }
+
     case CommandKind::ExpectSetting: {
         int actual = m_target.readSetting(c.name);
         if (actual == c.value) return true;
@@ -259,6 +276,13 @@ bool ScriptPlayer::play(const Command& c)
     case CommandKind::ExpectFile:
         if (m_target.writableFileExists(c.name)) return true;
         return fail("no such file in the writable directory");
+
+    case CommandKind::Monkey: {
+        if (!m_monkey) return fail("this player has no monkey");
+        std::string why;
+        if (!m_monkey(c, &why)) return fail(why);
+        return true;
+    }
 
     case CommandKind::ExpectCall: {
         std::vector<std::string> calls = m_target.bridgeCalls();

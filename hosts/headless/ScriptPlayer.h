@@ -17,6 +17,7 @@
 #include "hosts/headless/PlayTarget.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct PlayOptions {
     long maxFrames = -1;    // stop after this many frames in all (-1: no limit)
 };
 
+// Plays the `monkey N` command; false, with `why` set, when it found something.
+using MonkeyHook = std::function<bool(const Command&, std::string* why)>;
+
 struct PlayResult {
     enum class Status { Passed, Failed, FrameLimit };
     Status status = Status::Passed;
@@ -44,6 +48,8 @@ public:
     ScriptPlayer(PlayTarget& target, PlayOptions options) : m_target(target), m_options(std::move(options)) {}
 
     PlayResult run(const Script& script);
+    // Without one, `monkey N` fails.
+    void setMonkey(MonkeyHook hook) { m_monkey = std::move(hook); }
     // Runs up to `count` frames outside any script (a run without one); false at the frame limit.
     bool runFrames(long count);
     long framesRun() const { return m_frames; }
@@ -78,6 +84,7 @@ private:
     bool m_atLimit = false;
     std::array<Finger, kMaxFingers> m_fingers; // finger N is m_fingers[N - 1]
     std::string m_why; // set by fail()
+    MonkeyHook m_monkey;
 };
 
 } // namespace pocketclinic::host

@@ -79,7 +79,6 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--album fail", "error: --album needs --headless"},
         {"--lang jp", "error: --lang wants en or ja, not 'jp'"},
         {"--lang", "error: --lang needs a value"},
-        {"--assets", "error: --assets needs a value"},
         {"--selftest-exit-answer quit", "error: unknown option '--selftest-exit-answer'"},
         {"game.play", "error: unknown option 'game.play'"},
     };

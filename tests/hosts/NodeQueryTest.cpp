@@ -172,6 +172,50 @@ TEST_F(NodeQuery, PointsAndAnchorsAreInWorldSpace)
     EXPECT_NEAR(at->y, 120 + 40, 1e-3);
 }
 
+// The content box as the window shows it, and whether the 320 × 480 window holds all of it and
+// the place's point (the centre).
+TEST_F(NodeQuery, BoxesSayWhetherTheWindowHoldsTheWholeNode)
+{
+    struct Case {
+        const char* name;
+        float x, y, scale, rotation;
+        float left, bottom, right, top;
+        bool onScreen, centreOnScreen;
+    };
+    // A 40 × 20 unit picture, centred on (x, y).
+    const Case cases[] = {
+        {"inside", 100, 100, 1, 0, 80, 90, 120, 110, true, true},
+        {"flush with the lower-left corner", 20, 10, 1, 0, 0, 0, 40, 20, true, true},
+        {"flush with the upper-right corner", 300, 470, 1, 0, 280, 460, 320, 480, true, true},
+        {"a hair over the right edge", 300.3f, 100, 1, 0, 280.3f, 90, 320.3f, 110, true, true},
+        {"cut by the left edge", 10, 100, 1, 0, -10, 90, 30, 110, false, true},
+        {"cut by the top edge", 100, 475, 1, 0, 80, 465, 120, 485, false, true},
+        {"scaled past the right edge", 290, 100, 2, 0, 250, 80, 330, 120, false, true},
+        {"turned upright inside", 310, 100, 1, 90, 300, 80, 320, 120, true, true},
+        {"centre beyond the left edge", -5, 100, 1, 0, -25, 90, 15, 110, false, false},
+    };
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* s = engine::Sprite::createWithTexture(picture("box.png", 80, 40));
+    s->setTag(1);
+    scene->addChild(s);
+    Place place;
+    place.kind = Place::Kind::Tag;
+    place.tag = 1;
+    for (const Case& c : cases) {
+        s->setPosition(c.x, c.y);
+        s->setScale(c.scale);
+        s->setRotation(c.rotation);
+        std::optional<NodeLocation> at = findPlace(scene, place);
+        ASSERT_TRUE(at) << c.name;
+        EXPECT_NEAR(at->left, c.left, 1e-3) << c.name;
+        EXPECT_NEAR(at->bottom, c.bottom, 1e-3) << c.name;
+        EXPECT_NEAR(at->right, c.right, 1e-3) << c.name;
+        EXPECT_NEAR(at->top, c.top, 1e-3) << c.name;
+        EXPECT_EQ(at->onScreen, c.onScreen) << c.name;
+        EXPECT_EQ(at->pointOnScreen, c.centreOnScreen) << c.name;
+    }
+}
+
 TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
 {
     std::string dir = tempDir() + "pics/";

@@ -61,6 +61,9 @@ std::string dumpCommand(const Command& c)
     case CommandKind::ExpectSetting: out << "expect-setting " << c.name << "=" << c.value; break;
     case CommandKind::ExpectFile: out << "expect-file " << c.name; break;
     case CommandKind::ExpectCall: out << "expect-call " << c.name << " " << c.value; break;
+    case CommandKind::Monkey: out << "monkey " << c.value; break;
+    case CommandKind::ExpectOnscreen: out << "expect-onscreen " << dumpPlace(c.place); break;
+    case CommandKind::ExpectReachable: out << "expect-reachable " << dumpPlace(c.place); break;
     }
     return out.str();
 }
@@ -161,6 +164,10 @@ const Case kCases[] = {
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},
+    {"expect onscreen #202", "expect-onscreen tag(202/0.5,0.5)"},
+    {"expect onscreen @next1.png:2", "expect-onscreen pic(next1.png:2/0.5,0.5)"},
+    {"expect onscreen 10 20", "error: node must be a node"},
+    {"expect reachable #1002/0.97,0.9", "expect-reachable tag(1002/0.97,0.9)"},
     {"expect setting Doctor_Game_Start_Times 1", "expect-setting Doctor_Game_Start_Times=1"},
     {"expect file 0.png", "expect-file 0.png"},
     {"expect call saveToAlbumWithFile", "expect-call saveToAlbumWithFile -1"},
@@ -171,6 +178,14 @@ const Case kCases[] = {
     {"expect weather fine", "error: unknown expectation 'weather'"},
     {"expect", "error: missing what to expect"},
     {"tapp 1 2", "error: unknown command 'tapp'"},
+    // random play
+    {"monkey 500", "monkey 500"},
+    {"monkey", "error: missing number of events"},
+    {"monkey -1", "error: must not be negative"},
+    {"monkey 2.5", "error: must be an integer"},
+    // a byte-order mark is not part of the first command
+    {"\xEF\xBB\xBFwait 1", "wait 1"},
+    {"\xEF\xBB\xBF# note", nullptr},
 };
 
 TEST(PlayScript, ParsesEveryCommandShape)
@@ -234,6 +249,9 @@ TEST(PlayScript, UnreadableFileIsAnError)
     ParseError error;
     EXPECT_FALSE(loadScript("/nonexistent/dir/x.play", &error));
     EXPECT_NE(error.message.find("cannot read"), std::string::npos) << error.message;
+    // A directory opens as an empty stream: it must not pass as a script with nothing in it.
+    EXPECT_FALSE(loadScript(::testing::TempDir(), &error));
+    EXPECT_NE(error.message.find("is a directory"), std::string::npos) << error.message;
 }
 
 } // namespace

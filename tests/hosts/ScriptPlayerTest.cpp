@@ -251,6 +251,12 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"expect visible @gone.png", "t.play:1: expect visible @gone.png: there is no such node"},
         {"expect visible #9", "t.play:1: expect visible #9: the node is hidden"},
         {"expect hidden @star.png", "t.play:1: expect hidden @star.png: a visible node is there"},
+        {"expect onscreen @gone.png", "t.play:1: expect onscreen @gone.png: there is no such node"},
+        {"expect onscreen #9", "t.play:1: expect onscreen #9: the node is hidden"},
+        {"expect onscreen @cut.png",
+         "t.play:1: expect onscreen @cut.png: the node reaches out of the window: it covers (-12, 40)-(28, 80.5)"},
+        {"expect reachable @out.png", "t.play:1: expect reachable @out.png: the point is out of the window: it is at (-3, 60)"},
+        {"expect reachable #9", "t.play:1: expect reachable #9: the node is hidden"},
         {"expect setting CAKE_PICTURE 1", "t.play:1: expect setting CAKE_PICTURE 1: it is 0"},
         {"expect file 0.png", "t.play:1: expect file 0.png: no such file in the writable directory"},
         {"expect call showMoreApp", "t.play:1: expect call showMoreApp: the bridge was asked for showExitConfirmDlg"},
@@ -263,6 +269,8 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         RecordingTarget target;
         target.nodes["#9"] = {1, 1, 1, 1, false};
         target.nodes["@star.png"] = {1, 1, 1, 1, true};
+        target.nodes["@cut.png"] = {8, 60, 8, 60, true, -12, 40, 28, 80.5f, false};
+        target.nodes["@out.png"] = {-3, 60, 8, 60, true, -12, 40, 28, 80.5f, false, false};
         target.calls = {"showExitConfirmDlg"};
         target.contextComesBack = false;
         PlayResult result = play(target, std::string(c.script) + "\nkey back");
@@ -280,7 +288,10 @@ TEST(ScriptPlayer, ExpectationsThatHoldPass)
     target.settings["CAKE_PICTURE"] = 2;
     target.files = {"1.png"};
     target.calls = {"showLoadingIndicator", "saveToAlbumWithFile"};
-    PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect hidden #9\n"
+    target.nodes["@edge.png"] = {10, 10, 10, 10, true, -20, 0, 40, 20, false, true};
+    PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect onscreen @star.png\n"
+                                     "expect reachable @edge.png\n"
+                                     "expect hidden #9\n"
                                      "expect hidden @gone.png\nexpect setting CAKE_PICTURE 2\nexpect setting Other 0\n"
                                      "expect file 1.png\nexpect call saveToAlbumWithFile\n"
                                      "expect call saveToAlbumWithFile 1\nexpect call showMoreApp 0");

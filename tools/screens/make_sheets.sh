@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays the game headlessly and lays its screenshots out as the review sheets under assets-src/:
-#   screens_title_choice.png  the title and the patient choice on 640 x 960 and 720 x 1280,
-#                             after their entrance animations;
+#   screens_title_choice.png  the title and the patient choice on 640 x 960, 720 x 1280, 768 x 1024
+#                             and 1080 x 2400, after their entrance animations;
 #   screens_exam_room.png     the examination room of every patient with every complaint (each
 #                             after a drag, so the eyes look at the finger), two on 720 x 1280,
-#                             and the surgery door with the error mark on a wrong door;
-#   screens_splinter.png      the splinter game step by step;
+#                             and on 768 x 1024 and 1080 x 2400, and the surgery door with the error
+#                             mark on a wrong door;
+#   screens_splinter.png      the splinter game step by step, the drawing studio included;
+#   (every chain sheet has a row per window: 2:3, 9:16, 3:4 and 20:9)
 #   screens_dog_bite.png      the dog-bite game step by step, and every patient's bitten arm;
 #   screens_cold.png          the cold game step by step, from the temperature on.
 #   screens_tummy.png         the tummy-ache game step by step as its play test plays it, on both
@@ -100,7 +102,11 @@ FINGER=(- "upper right" "right" "lower left" "upper left")
 
 play_exam() {  # NAME SIZE PATIENT COMPLAINT
   local top=480
-  [ "$2" = 720x1280 ] && top=568
+  case $2 in
+    720x1280) top=568 ;;
+    768x1024) top=426 ;;
+    1080x2400) top=711 ;;
+  esac
   exam_script "$3" "$4" "$top" >"$SHOTS/scripts/$1.play"
   play "$1" "$2"
 }
@@ -109,6 +115,10 @@ cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-2x3.play"
 play title-2x3 640x960
 cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-9x16.play"
 play title-9x16 720x1280
+cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-3x4.play"
+play title-3x4 768x1024
+cp "$SHOTS/scripts/title.play" "$SHOTS/scripts/title-20x9.play"
+play title-20x9 1080x2400
 
 exam_items=()
 for p in 1 2 3 4; do
@@ -121,19 +131,33 @@ for p in 1 2 3 4; do
 done
 play_exam exam-2-2-9x16 720x1280 2 2
 play_exam exam-4-3-9x16 720x1280 4 3
+play_exam exam-2-1-3x4 768x1024 2 1
+play_exam exam-4-4-3x4 768x1024 4 4
+play_exam exam-1-2-20x9 1080x2400 1 2
+play_exam exam-3-3-20x9 1080x2400 3 3
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_title_choice.png" \
-  --columns 4 --title "Title and patient choice, 640 x 960 and 720 x 1280" \
+  --columns 4 --title "Title and patient choice, 640 x 960, 720 x 1280, 768 x 1024 and 1080 x 2400" \
   "$SHOTS/title-2x3/title.png=Title, 640 x 960" \
   "$SHOTS/title-2x3/choice.png=Patient choice, 640 x 960" \
   "$SHOTS/title-9x16/title.png=Title, 720 x 1280" \
-  "$SHOTS/title-9x16/choice.png=Patient choice, 720 x 1280"
+  "$SHOTS/title-9x16/choice.png=Patient choice, 720 x 1280" \
+  "$SHOTS/title-3x4/title.png=Title, 768 x 1024" \
+  "$SHOTS/title-3x4/choice.png=Patient choice, 768 x 1024" \
+  "$SHOTS/title-20x9/title.png=Title, 1080 x 2400" \
+  "$SHOTS/title-20x9/choice.png=Patient choice, 1080 x 2400"
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_exam_room.png" \
-  --columns 4 --title "Examination room: patients by row, complaints by column (640 x 960)" \
+  --columns 4 --title "Examination room: patients by row, complaints by column (640 x 960); other windows below" \
   "${exam_items[@]}" "|" \
   "$SHOTS/exam-2-2-9x16/exam.png=2 Amy · splinter, 720 x 1280"$'\n'"finger right" \
   "$SHOTS/exam-4-3-9x16/exam.png=4 George · dog bite, 720 x 1280"$'\n'"finger lower left" \
+  "$SHOTS/exam-2-1-3x4/exam.png=2 Amy · cold, 768 x 1024"$'\n'"finger upper right" \
+  "$SHOTS/exam-4-4-3x4/exam.png=4 George · diarrhoea, 768 x 1024"$'\n'"finger upper left" \
+  "$SHOTS/exam-1-2-20x9/exam.png=1 Cole · splinter, 1080 x 2400"$'\n'"finger right" \
+  "$SHOTS/exam-3-3-20x9/exam.png=3 Danny · dog bite, 1080 x 2400"$'\n'"finger lower left" \
+  "$SHOTS/exam-4-4-3x4/door.png=Surgery door, 768 x 1024"$'\n'"diarrhoea; tapped cold" \
+  "$SHOTS/exam-3-3-20x9/door.png=Surgery door, 1080 x 2400"$'\n'"dog bite; tapped diarrhoea" \
   "$SHOTS/exam-1-3/door.png=Surgery door, 640 x 960"$'\n'"dog bite; tapped diarrhoea" \
   "$SHOTS/exam-4-3-9x16/door.png=Surgery door, 720 x 1280"$'\n'"dog bite; tapped diarrhoea"
 
@@ -144,7 +168,7 @@ splinter_steps=(splinter-1-pincers "1 pincers" splinter-2-shake "2 shake hint" s
                 studio-pens-menu "pens menu" studio-stamps-menu "stamps menu" studio-drawn "strokes and a stamp"
                 result-after-studio "result after the studio")
 splinter_items=()
-for size in 640x960 720x1280; do
+for size in 640x960 720x1280 768x1024 1080x2400; do
   cp "$ROOT/tests/play/splinter_game.play" "$SHOTS/scripts/splinter-$size.play"
   play "splinter-$size" "$size"
   for ((i = 0; i < ${#splinter_steps[@]}; i += 2)); do
@@ -155,7 +179,7 @@ done
 unset 'splinter_items[${#splinter_items[@]}-1]'
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_splinter.png" \
-  --columns 5 --title "The splinter game, step by step (640 x 960, then 720 x 1280)" "${splinter_items[@]}"
+  --columns 5 --title "The splinter game, step by step (rows: 640 x 960, 720 x 1280, 768 x 1024, 1080 x 2400)" "${splinter_items[@]}"
 
 # The whole dog-bite game as its play test plays it (Danny) on both screen shapes, and the bitten
 # arm of every patient when the treatment opens.
@@ -167,7 +191,7 @@ dog_bite_steps=(dog-bite-1-spray "1 spray bottle beckons" dog-bite-2-spraying "s
                 dog-bite-11-plunger "plunger pushed" dog-bite-12-done "plaster: next shown"
                 dog-bite-13-result "result scene")
 dog_bite_items=()
-for size in 640x960 720x1280; do
+for size in 640x960 720x1280 768x1024 1080x2400; do
   cp "$ROOT/tests/play/dog_bite_game.play" "$SHOTS/scripts/dog-bite-$size.play"
   play "dog-bite-$size" "$size"
   for ((i = 0; i < ${#dog_bite_steps[@]}; i += 2)); do
@@ -198,7 +222,7 @@ for p in 1 2 3 4; do
 done
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_dog_bite.png" \
-  --columns 7 --title "The dog-bite game, step by step (640 x 960, then 720 x 1280), and every patient's arm" \
+  --columns 7 --title "The dog-bite game, step by step (rows: 640 x 960, 720 x 1280, 768 x 1024, 1080 x 2400), and every patient's arm" \
   "${dog_bite_items[@]}"
 
 # The whole cold game as its play test plays it, from the temperature on, on both screen shapes.
@@ -208,7 +232,7 @@ cold_steps=(05-temperature "temperature" 06-over-the-mouth "over the mouth" 07-m
             14-plaster-on "3 plaster: next" 15-infusion "infusion" 16-wiping "tissue on the nose"
             17-wiped "nose wiped" 18-ice-pack "ice pack on" 19-result "result scene")
 cold_items=()
-for size in 640x960 720x1280; do
+for size in 640x960 720x1280 768x1024 1080x2400; do
   cp "$ROOT/tests/play/cold_game.play" "$SHOTS/scripts/cold-$size.play"
   play "cold-$size" "$size"
   for ((i = 0; i < ${#cold_steps[@]}; i += 2)); do
@@ -219,7 +243,7 @@ done
 unset 'cold_items[${#cold_items[@]}-1]'
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_cold.png" \
-  --columns 5 --title "The cold game, step by step (640 x 960, then 720 x 1280)" "${cold_items[@]}"
+  --columns 5 --title "The cold game, step by step (rows: 640 x 960, 720 x 1280, 768 x 1024, 1080 x 2400)" "${cold_items[@]}"
 
 # The whole tummy-ache game as its play test plays it (Amy), on both screen shapes, then the blood
 # rising in the tube for every patient.
@@ -231,7 +255,7 @@ tummy_steps=(tummy-05-arm "arm blood draw" tummy-06-swab-tip-circle "1 swab, tip
              tummy-16-drip-needle "drip needle" tummy-17-drip-needle-done "drip needle done"
              tummy-18-infusion "infusion" tummy-20-wiped "sweat wiped" tummy-21-result "result scene")
 tummy_items=()
-for size in 640x960 720x1280; do
+for size in 640x960 720x1280 768x1024 1080x2400; do
   cp "$ROOT/tests/play/tummy_game.play" "$SHOTS/scripts/tummy-$size.play"
   play "tummy-$size" "$size"
   for ((i = 0; i < ${#tummy_steps[@]}; i += 2)); do
@@ -247,7 +271,7 @@ for p in 1 3 4; do
 done
 
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_tummy.png" \
-  --columns 8 --title "The tummy-ache game, step by step (640 x 960, then 720 x 1280), and every patient's arm" \
+  --columns 8 --title "The tummy-ache game, step by step (rows: 640 x 960, 720 x 1280, 768 x 1024, 1080 x 2400), and every patient's arm" \
   "${tummy_items[@]}"
 
 ls -l "$ROOT/assets-src/screens_title_choice.png" "$ROOT/assets-src/screens_exam_room.png" \

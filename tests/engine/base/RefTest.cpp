@@ -52,4 +52,19 @@ TEST(Ownership, RefPtrRetainsForItsLifetime)
     EXPECT_EQ(alive, 0);
 }
 
+// The live-object counter follows every construction and every destruction, pool drains included.
+TEST(Ownership, LiveObjectCounterReturnsToItsLevel)
+{
+    if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "live objects are counted in debug and sanitizer builds";
+    long before = engine::Ref::liveObjects();
+    int alive = 0;
+    auto* kept = new Counted(&alive);
+    (new Counted(&alive))->autorelease();
+    EXPECT_EQ(engine::Ref::liveObjects(), before + 2);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(engine::Ref::liveObjects(), before + 1);
+    kept->release();
+    EXPECT_EQ(engine::Ref::liveObjects(), before);
+}
+
 } // namespace

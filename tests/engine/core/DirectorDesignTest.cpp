@@ -1,6 +1,7 @@
 // Design resolution: scale, window size in design units, and view ↔ GL point conversion.
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/Scene.h"
 
 #include "support/DirectorFixture.h"
 
@@ -80,6 +81,90 @@ TEST_F(DirectorTouch, LocationsAreInDesignUnits)
     EXPECT_EQ(touch.getLocation(), Vec2(0, 480));
     EXPECT_EQ(touch.getPreviousLocation(), Vec2(50, 30));
     EXPECT_EQ(touch.getStartLocation(), Vec2(50, 30));
+}
+
+using DirectorDesignFollowsFrame = DirectorFixture;
+
+
+
+// A design space that follows the frame: 320 wide, as tall as the frame's shape from 3:4 to 21:9,
+// letter-boxed beyond; what a window of each shape shows.
+TEST_F(DirectorDesignFollowsFrame, EveryShapeIsShownWholeAndOutsideTheRangeWithBars)
+{
+    struct Case {
+        const char* name;
+        Size frame;
+        Size win;
+        float scale;
+        Vec2 origin;
+    };
+    const Case cases[] = {
+        {"2:3", {640, 960}, {320, 480}, 2, {0, 0}},
+        {"3:4, the widest laid edge to edge", {768, 1024}, {320, 426.667f}, 2.4f, {0, 0}},
+        {"20:9", {1080, 2400}, {320, 711.111f}, 3.375f, {0, 0}},
+        {"21:9, the tallest laid edge to edge", {1080, 2520}, {320, 746.667f}, 3.375f, {0, 0}},
+        {"landscape: the 3:4 game between side bars", {1280, 720}, {320, 426.667f}, 1.6875f, {370, 0}},
+        {"square", {1000, 1000}, {320, 426.667f}, 2.34375f, {125, 0}},
+        {"taller than 21:9: bars above and below", {1000, 3000}, {320, 746.667f}, 3.125f, {0, 333.333f}},
+    };
+    for (const Case& c : cases) {
+        director()->setFrameSize(c.frame);
+        director()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
+        EXPECT_NEAR(director()->getWinSize().width, c.win.width, 1e-3) << c.name;
+        EXPECT_NEAR(director()->getWinSize().height, c.win.height, 1e-3) << c.name;
+        EXPECT_NEAR(director()->getScaleX(), c.scale, 1e-4) << c.name;
+        EXPECT_NEAR(director()->getScaleY(), c.scale, 1e-4) << c.name;
+        EXPECT_NEAR(director()->getViewportOrigin().x, c.origin.x, 1e-2) << c.name;
+        EXPECT_NEAR(director()->getViewportOrigin().y, c.origin.y, 1e-2) << c.name;
+    }
+}
+
+// A resize while playing: the running scene stays as it was laid out, letter-boxed whole; the next
+// scene built is laid for the new shape; a scene popped back to is shown in its own design space.
+TEST_F(DirectorDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTheNext)
+{
+    director()->setFrameSize({720, 1280});
+    director()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
+    engine::Scene* first = engine::Scene::create();
+    director()->runWithScene(first);
+    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
+
+    director()->setFrameSize({1080, 2400});
+    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
+    EXPECT_NEAR(director()->getScaleY(), 3.375f, 1e-4);
+    EXPECT_NEAR(director()->getViewportOrigin().y, 240, 1e-2);
+    // The window's centre is still the scene's centre.
+    const Vec2 centre = director()->convertToGL(Vec2(540, 1200));
+    EXPECT_NEAR(centre.x, 160, 1e-3);
+    EXPECT_NEAR(centre.y, 284.444f, 1e-3);
+
+    engine::Scene* second = engine::Scene::create();
+    EXPECT_NEAR(second->getContentSize().height, 711.111f, 1e-3);
+    EXPECT_NEAR(director()->getViewportOrigin().y, 0, 1e-3);
+    director()->pushScene(second);
+    director()->mainLoop(1.0f / 60);
+    ASSERT_EQ(director()->getRunningScene(), second);
+
+    // Narrowed back to 9:16 with the pushed scene on top: it is shown whole between side bars.
+    director()->setFrameSize({720, 1280});
+    EXPECT_NEAR(director()->getWinSize().height, 711.111f, 1e-3);
+    EXPECT_NEAR(director()->getScaleX(), 1.8f, 1e-4);
+    EXPECT_NEAR(director()->getViewportOrigin().x, 72, 1e-2);
+
+    // Popping brings back the first scene, laid for 9:16 and so edge to edge again.
+    director()->popScene();
+    director()->mainLoop(1.0f / 60);
+    ASSERT_EQ(director()->getRunningScene(), first);
+    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
+    EXPECT_NEAR(director()->getScaleX(), 2.25f, 1e-4);
+    EXPECT_NEAR(director()->getViewportOrigin().x, 0, 1e-2);
+    EXPECT_NEAR(director()->getViewportOrigin().y, 0, 1e-2);
+
+    // Turned to landscape: the next scene is the 3:4 game between bars.
+    director()->setFrameSize({1280, 720});
+    engine::Scene* third = engine::Scene::create();
+    EXPECT_NEAR(third->getContentSize().height, 426.667f, 1e-3);
+    EXPECT_NEAR(director()->getViewportOrigin().x, 370, 1e-2);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-// The settings store: round trips, damaged files, reloading, a second thread, and a writer
-// killed at random moments.
+// The settings store: round trips, damaged and unreadable files kept aside, reloading, a second
+// thread, and a writer killed at random moments.
 #include "engine/platform/UserDefault.h"
 
 #include "engine/platform/FileUtils.h"
 
 #include "Fixtures.h"
+#include "support/FaultyFileIO.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +127,7 @@ TEST_F(UserDefaultTest, DamagedFilesOpenEmptyWithOneLine)
     cases.push_back({"NULs", std::string(64, '\0')});
 
     LogCapture log;
+    int kept = 0;
     for (const Case& c : cases) {
         std::ofstream(settingsPath(), std::ios::binary | std::ios::trunc) << c.content;
         reopen();
@@ -131,6 +135,11 @@ TEST_F(UserDefaultTest, DamagedFilesOpenEmptyWithOneLine)
         EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE", -1), -1) << c.name;
         EXPECT_EQ(store->getIntegerForKey("Doctor_Game_Start_Times", -1), -1) << c.name;
         EXPECT_EQ(log.lines().size(), 1u) << c.name << "\n" << log.joined();
+        // Kept aside, byte for byte, under a name of its own.
+        const std::string aside = settingsPath() + ".damaged-" + std::to_string(++kept);
+        EXPECT_EQ(testfix::readFile(aside), c.content) << c.name;
+        EXPECT_NE(log.joined().find(aside), std::string::npos) << c.name << "\n" << log.joined();
+        EXPECT_FALSE(std::filesystem::exists(settingsPath())) << c.name;
     }
 
     store->setIntegerForKey("CAKE_PICTURE", 13);
@@ -139,6 +148,109 @@ TEST_F(UserDefaultTest, DamagedFilesOpenEmptyWithOneLine)
     log.clear();
     EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), 13);
     EXPECT_TRUE(log.lines().empty()) << log.joined();
+}
+
+// A settings file that exists but cannot be read is moved aside as it is, before a fresh store is
+// written: the counter and every other value can still be recovered from it. Nothing that is
+// not a regular file is read (a FIFO would block start-up, a link to /dev/zero never ends).
+TEST_F(UserDefaultTest, UnreadableFilesAreKeptAside)
+{
+    using Step = testfix::FaultyFileIO::Step;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> make;             // puts the unreadable thing at settingsPath()
+        Step step = Step::None;                 // or a fault of the disk on a good file
+        int error = 0;
+        std::function<bool(const fs::path&)> isKept; // the kept thing is what was there
+    };
+    auto goodFile = [&] {
+        store->setIntegerForKey("CAKE_PICTURE", 7);
+        ASSERT_TRUE(store->flush());
+    };
+    auto sameGoodFile = [&](const fs::path& kept) {
+        return fs::is_regular_file(kept) && testfix::readFile(kept).find("CAKE_PICTURE 7") != std::string::npos;
+    };
+    const Case cases[] = {
+        {"no permission", goodFile, Step::OpenForRead, EACCES, sameGoodFile},
+        {"I/O error while reading", goodFile, Step::Read, EIO, sameGoodFile},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(settingsPath().c_str(), 0644), 0); }, Step::None, 0,
+         [](const fs::path& kept) { return fs::is_fifo(fs::symlink_status(kept)); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settingsPath()); }, Step::None, 0,
+         [](const fs::path& kept) { return fs::is_symlink(kept) && fs::read_symlink(kept) == "/dev/zero"; }},
+        {"a directory", [&] { fs::create_directories(settingsPath() + "/inside"); }, Step::None, 0,
+         [](const fs::path& kept) { return fs::is_directory(kept / "inside"); }},
+        {"a file of 4 MiB", [&] { fs::resize_file(scratch.write("data/settings.txt", "x"), 4 << 20); }, Step::None, 0,
+         [](const fs::path& kept) { return fs::file_size(kept) == 4u << 20; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch / "data");
+        reopen();
+        fs::create_directories(scratch / "data");
+        c.make();
+        testfix::FaultyFileIO io;
+        io.arm(c.step, c.error, "settings.txt");
+        reopen();
+        LogCapture log;
+        EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE", -1), -1);
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        const std::string aside = settingsPath() + ".damaged-1";
+        EXPECT_NE(log.lines()[0].find(aside), std::string::npos) << log.lines()[0];
+        EXPECT_TRUE(c.isKept(aside));
+        io.disarm();
+
+        store->setIntegerForKey("CAKE_PICTURE", 8);
+        EXPECT_TRUE(store->flush());
+        reopen();
+        EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), 8);
+        EXPECT_TRUE(c.isKept(aside)) << "the fresh store went elsewhere";
+    }
+}
+
+// An older kept file is never written over; when the unreadable one cannot be moved, the store
+// does not write over it either.
+TEST_F(UserDefaultTest, KeptFilesAreNeverWrittenOver)
+{
+    scratch.write("data/settings.txt.damaged-1", "first");
+    scratch.write("data/settings.txt.damaged-2", "second");
+    scratch.write("data/settings.txt", "third");
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE", -1), -1);
+    EXPECT_EQ(testfix::readFile(settingsPath() + ".damaged-1"), "first");
+    EXPECT_EQ(testfix::readFile(settingsPath() + ".damaged-2"), "second");
+    EXPECT_EQ(testfix::readFile(settingsPath() + ".damaged-3"), "third");
+
+    scratch.write("data/settings.txt", "fourth");
+    testfix::FaultyFileIO io;
+    io.arm(testfix::FaultyFileIO::Step::RenameAside, EIO);
+    reopen();
+    LogCapture log;
+    EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE", -1), -1);
+    store->setIntegerForKey("CAKE_PICTURE", 1);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(testfix::readFile(settingsPath()), "fourth");
+    EXPECT_EQ(log.lines().size(), 2u) << log.joined();
+    io.disarm();
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(testfix::readFile(settingsPath() + ".damaged-4"), "fourth");
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), 1);
+}
+
+// A writable directory given relative to the current one (--data DIR) saves where it says.
+TEST_F(UserDefaultTest, RelativeWritablePathSaves)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(scratch.path());
+    FileUtils::getInstance()->setWritablePath("relative/dir");
+    store->setIntegerForKey("CAKE_PICTURE", 4);
+    const bool flushed = store->flush();
+    const std::string path = store->getFilePath();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(flushed);
+    EXPECT_EQ(path, scratch / "relative/dir/settings.txt");
+    EXPECT_NE(testfix::readFile(scratch / "relative/dir/settings.txt").find("CAKE_PICTURE 4"), std::string::npos);
 }
 
 TEST_F(UserDefaultTest, ReloadsWhenTheWritablePathChanges)

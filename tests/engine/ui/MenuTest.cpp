@@ -6,7 +6,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 
 #include <string>
 #include <vector>
@@ -219,6 +221,39 @@ TEST_F(MenuTest, TargetAndSelectorBothNeeded)
     tap({100, 100});
     tap({200, 100});
     EXPECT_TRUE(m_log.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A button keeps working when one of its pictures cannot be loaded: the other stands in. Without
+// either there is no button.
+TEST_F(MenuTest, ImageButtonWithOnePictureMissing)
+{
+    const engine::Size next = engine::Sprite::create("next2.png")->getContentSize();
+    struct Case {
+        const char* normal;
+        const char* selected;
+        bool made;
+    };
+    const Case cases[] = {
+        {"next1.png", "no-such.png", true},
+        {"no-such.png", "next2.png", true},
+        {"no-such.png", "", false},
+        {"no-such.png", "none-either.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.normal) + " / " + c.selected);
+        engine::MenuItemImage* item =
+            engine::MenuItemImage::create(c.normal, c.selected, m_recorder, menu_selector(Recorder::onItem));
+        ASSERT_EQ(item != nullptr, c.made);
+        if (!item) continue;
+        EXPECT_EQ(item->getContentSize(), next);
+        item->activate();
+        EXPECT_EQ(m_log.size(), 1u);
+        m_log.clear();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -293,6 +294,23 @@ TEST_F(PictureCounterTest, FailedSaveLeavesTheCounterAndConfirmedOneCountsFromAn
     AppEntry::pictureDidSave(0);
     AppEntry::changeTotalMoney(3);
     EXPECT_EQ(2, flushedCounter());
+}
+
+// Whatever the store holds, the counter stays a picture number: below zero reads as 0, and at
+// INT_MAX it stays there (it used to overflow to INT_MIN, naming a picture -2147483648.png).
+TEST_F(PictureCounterTest, OutOfRangeCounterReadsIntoRangeAndSaturates)
+{
+    struct Case {
+        int stored, read, afterSave;
+    };
+    const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
+        engine::UserDefault::getInstance()->setIntegerForKey(DDSharers::kPictureCounterKey, c.stored);
+        EXPECT_EQ(c.read, DDSharers::pictureCounter());
+        DDSharers::pictureDidSave(1);
+        EXPECT_EQ(c.afterSave, flushedCounter());
+    }
 }
 
 TEST_F(PictureCounterTest, AnswersRacingOnSeveralThreadsAreEachCounted)

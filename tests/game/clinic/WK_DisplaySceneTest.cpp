@@ -24,6 +24,7 @@
 #include "game/scenekit/PictureWriter.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/fixtures/DragFixture.h"
+#include "support/FaultyFileIO.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,31 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
     EXPECT_TRUE(fs::exists(file("1.png")));
     EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("1.png"));
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
+}
+
+// A full disk while the photo or the mail picture is written: nothing of it is left in the data
+// directory (it would take the space the settings need), nothing is handed over, and once space
+// returns the same buttons work.
+TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
+{
+    setPatient(1, 1);
+    build();
+    {
+        testfix::FaultyFileIO io;
+        io.arm(testfix::FaultyFileIO::Step::ShortWrite, ENOSPC, ".png");
+        tapNode(m_scene->getCameraItem());
+        tapNode(m_scene->getEmailItem());
+        EXPECT_EQ(io.failures(), 2);
+    }
+    EXPECT_TRUE(platformCalls().empty());
+    for (const auto& entry : fs::directory_iterator(writableDir()))
+        EXPECT_EQ(entry.path().extension(), ".txt") << "left behind: " << entry.path();
+    tapNode(m_scene->getCameraItem());
+    tapNode(m_scene->getEmailItem());
+    EXPECT_TRUE(fs::exists(file("0.png")));
+    EXPECT_TRUE(fs::exists(file("screen.png")));
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"saveToAlbumWithFile " + file("0.png"),
+                                                         "shareByEmailWithFile " + file("screen.png")}));
 }
 
 // A node that, when drawn, brings the album's answer to an earlier photo (as the platform's thread

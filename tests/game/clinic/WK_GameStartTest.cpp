@@ -231,8 +231,11 @@ TEST_F(WK_GameStartTest, MissingPicturesLeaveOutTheirNodesAndThePlayButtonStillC
     hidePictures({"title.png", "pt_hs.png", "sound1.png", "more1.png", "pt_bg.png"});
     WK_GameStart* title = startTitle();
     ASSERT_NE(nullptr, title);
-    EXPECT_EQ(nullptr, title->getSoundItem());
-    EXPECT_EQ(nullptr, title->getMoreItem());
+    // A button without its normal picture shows its pressed one: it is never taken away.
+    ASSERT_NE(nullptr, title->getSoundItem());
+    ASSERT_NE(nullptr, title->getMoreItem());
+    EXPECT_EQ(1, countSprites(title->getParent(), "sound2.png"));
+    EXPECT_EQ(1, countSprites(title->getParent(), "more2.png"));
     EXPECT_EQ(0, countSprites(title->getParent(), "title.png"));
     frame(0.5f);
     frame(0.5f);

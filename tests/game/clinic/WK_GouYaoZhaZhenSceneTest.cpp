@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,22 @@ protected:
         JXTouchableSprite* roll = tool(Scene::kBandageRollTag);
         dragToolTo(roll, worldCentre(roll), onWound());
         advance(1.1f);
+    }
+    void cleanTheWound()
+    {
+        JXTouchableSprite* tweezers = tool(Scene::kCleanTweezersTag);
+        dragToolTo(tweezers, worldCentre(tweezers), onWound());
+        advance(0.6f);
+    }
+    void thirdSetReady()
+    {
+        firstSet();
+        cleanAndBandage();
+    }
+    void injectionReady()
+    {
+        thirdSetReady();
+        antiseptic();
     }
     void antiseptic()
     {
@@ -336,6 +353,31 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, TheSprayDroppedBeforeItReachedTheWoundGoesHome
     EXPECT_EQ(plays("shui.mp3"), 0);
 }
 
+// The tissue follows the finger that took it: another finger's moves do not carry it and its lift
+// does not let it go.
+TEST_F(WK_GouYaoZhaZhenSceneTest, ATissueFollowsOnlyTheFingerThatTookIt)
+{
+    build();
+    sprayTheWound();
+    advance(0.6f);
+    const Vec2 box = worldCentre(s().getTissueBox());
+    press(box, 1);
+    JXTouchableSprite* tissue = s().getTissue();
+    ASSERT_NE(tissue, nullptr);
+    // A second finger on the tissue itself, and one beside it.
+    for (Vec2 other : {box, Vec2(40, 300)}) {
+        press(other, 2);
+        move(other + Vec2(2, 2), 2);
+        EXPECT_EQ(worldPosition(tissue), worldPosition(s().getTissueBox())) << "another finger carried the tissue";
+        release(other + Vec2(2, 2), 2);
+        EXPECT_EQ(tissue->numberOfRunningActions(), 0u) << "another finger's lift let the tissue go";
+    }
+    move(box + Vec2(0, 3), 1);
+    EXPECT_LT(distance(worldPosition(tissue), box + Vec2(0, 3)), 0.01f);
+    release(box + Vec2(0, 3), 1);
+    EXPECT_EQ(tissue->numberOfRunningActions(), 1u) << "the tissue does not go back into the box";
+}
+
 TEST_F(WK_GouYaoZhaZhenSceneTest, ATissueLiftedWithoutWipingGoesBackIntoTheBoxWhichKeepsStill)
 {
     build();
@@ -536,6 +578,63 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, TheThirdSetSlidesInTheSyringePulsesSmallerAndT
     }
     EXPECT_NEAR(low, 0.7f, 0.005f);
     EXPECT_NEAR(high, 0.75f, 0.005f);
+}
+
+// A tool taken up before its turn and still held when it becomes the current one beckons only
+// once it is back home: one pulse, however it got there.
+TEST_F(WK_GouYaoZhaZhenSceneTest, AToolHeldWhileItBecomesCurrentPulsesOnceWhenDropped)
+{
+    struct Case {
+        const char* name;
+        int held;
+        std::function<void()> before;
+        // With the held tool down (finger 2), the step that makes it the current one (finger 1).
+        std::function<void()> handOver;
+    };
+    const Case cases[] = {
+        {"bandage roll, as the cleaning tweezers finish", Scene::kBandageRollTag, [this] { firstSet(); },
+         [this] { cleanTheWound(); }},
+        {"syringe, taken as the antiseptic tweezers leave", Scene::kSyringeTag,
+         [this] {
+             thirdSetReady();
+             JXTouchableSprite* tweezers = tool(Scene::kSwabTweezersTag);
+             hold(tweezers, worldCentre(tweezers), onMask());
+             advance(2.1f);
+             release(fingerAt(onMask()));
+         },
+         [this] { advance(0.6f); }},
+        // The dab by the other hand decides nothing for the syringe's drop.
+        {"syringe, held through the whole antiseptic dab", Scene::kSyringeTag, [this] { thirdSetReady(); },
+         [this] { antiseptic(); }},
+        {"plaster, taken as the syringe leaves", Scene::kPlasterTag,
+         [this] {
+             injectionReady();
+             JXTouchableSprite* syringe = tool(Scene::kSyringeTag);
+             dragToolTo(syringe, worldCentre(syringe), onMask());
+             advance(1.3f);
+             tap(worldCentre(plunger()));
+         },
+         [this] { advance(1.8f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartDirector(640, 960);
+        build();
+        c.before();
+        JXTouchableSprite* held = tool(c.held);
+        ASSERT_NE(held, nullptr);
+        const Vec2 home = held->getPosition();
+        const Vec2 grab = worldCentre(held);
+        press(grab, 2);
+        move(grab + Vec2(4, 4), 2);
+        c.handOver();
+        ASSERT_EQ(s().getCurrentTool(), c.held);
+        EXPECT_EQ(held->numberOfRunningActions(), 0u) << "it beckons in the hand";
+        release(grab + Vec2(4, 4), 2);
+        advance(0.35f);
+        EXPECT_EQ(held->getPosition(), home);
+        EXPECT_EQ(held->numberOfRunningActions(), 1u) << "not one pulse";
+    }
 }
 
 TEST_F(WK_GouYaoZhaZhenSceneTest, TheInjectionDocksGoesInWaitsForThePlungerAndLeaves)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -397,6 +398,171 @@ TEST_F(WK_PullThornTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
     const size_t fingerParts = s().getFinger()->getChildrenCount();
     dragToolTo(plaster, onPlasterTarget(), onPlasterTarget() + Vec2(2, 2));
     EXPECT_EQ(s().getFinger()->getChildrenCount(), fingerParts) << "a second plaster was stuck on";
+}
+
+// The spray bottle is the right part of a wide, mostly clear picture: it is taken wherever the
+// bottle is drawn, its body as well as its head, and not by the clear part beside it.
+TEST_F(WK_PullThornTest, TheSprayBottleIsTakenByItsBodyAsWellAsItsHead)
+{
+    build();
+    JXTouchableSprite* spray = s().getSpray();
+    struct Case {
+        const char* name;
+        Vec2 fraction; // of the picture's size
+        bool taken;
+    };
+    const Case cases[] = {
+        {"nozzle", {0.98f, 0.98f}, true},   {"head", {0.8f, 0.75f}, true},  {"body", {0.8f, 0.25f}, true},
+        {"foot", {0.7f, 0.03f}, true},      {"clear part", {0.3f, 0.5f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 grab = world(spray, {c.fraction.x * 200, c.fraction.y * 120});
+        press(grab);
+        EXPECT_EQ(spray->isMoving(), c.taken);
+        release(grab);
+        step();
+    }
+}
+
+// However fast the finger goes, the tissue stays under it and wipes every drop on its way; it
+// follows only the finger that took it.
+TEST_F(WK_PullThornTest, ATissueFollowsItsFingerHoweverFastAndWipesAllOnTheWay)
+{
+    build();
+    pullThorn();
+    spray();
+    const std::vector<Vec2> drops = dropPoints();
+    ASSERT_EQ(drops.size(), 3u);
+    press({240, 155}, 1);
+    JXTouchableSprite* tissue = s().getTissue();
+    ASSERT_NE(tissue, nullptr);
+    // A second finger elsewhere neither takes the tissue nor lets it go.
+    press({40, 420}, 2);
+    move({60, 400}, 2);
+    release({60, 400}, 2);
+    EXPECT_EQ(s().getTissue(), tissue) << "another finger's lift let the tissue go";
+    // One jump onto the first drop, one across the other two and beyond them.
+    move(drops[0], 1);
+    EXPECT_LT(distance(worldPosition(tissue), drops[0]), 0.01f) << "the tissue stayed behind";
+    const Vec2 beyond = drops[1] + (drops[2] - drops[1]) * 1.5f;
+    move(drops[1], 1);
+    move(beyond, 1);
+    EXPECT_LT(distance(worldPosition(tissue), beyond), 0.01f);
+    release(beyond, 1);
+    advance(0.4f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s().getDrops()[i]->getOpacity(), 0) << "drop " << i << " was not wiped";
+    advance(0.6f);
+    EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(96, 160)) << "the tools did not come";
+}
+
+// The tweezers held on the wound and lifted elsewhere have not cleaned it: the cleaning goes back
+// to where it started (no picture is left half faded), the plaster still waits, and the next
+// stroke that ends on the wound cleans it fully.
+TEST_F(WK_PullThornTest, TweezersLiftedOffTheWoundUndoTheirCleaningAndLeaveNoFadeHalfWay)
+{
+    build();
+    pullThorn();
+    spray();
+    wipeAll();
+    JXTouchableSprite* held = s().getTweezers();
+    const Vec2 home = held->getPosition();
+    dragToolTo(held, worldCentre(held), onWound(), 6, false);
+    advance(0.5f);
+    const Vec2 finger = worldCentre(held) + (onWound() + Vec2(160, 0) - worldPosition(held));
+    move(finger);
+    release(finger);
+    EXPECT_FALSE(s().isTweezersApplied()) << "lifted elsewhere, it counts as done";
+    advance(1);
+    EXPECT_EQ(s().getOverlay(5)->getOpacity(), 0);
+    EXPECT_EQ(s().getOverlay(6)->getOpacity(), 255);
+    EXPECT_EQ(s().getOverlay(5)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s().getOverlay(6)->numberOfRunningActions(), 0u);
+    EXPECT_EQ(held->getPosition(), home);
+    EXPECT_EQ(held->numberOfRunningActions(), 1u) << "the tweezers do not beckon again";
+
+    JXTouchableSprite* plaster = s().getPlaster();
+    dragToolTo(plaster, worldCentre(plaster), onPlasterTarget());
+    EXPECT_EQ(s().getStuckPlaster(), nullptr) << "the plaster stuck on an uncleaned wound";
+
+    tweezers();
+    EXPECT_EQ(s().getOverlay(5)->getOpacity(), 255);
+    EXPECT_EQ(s().getOverlay(6)->getOpacity(), 0);
+    EXPECT_TRUE(s().isTweezersApplied());
+}
+
+// The box tapped or held again while the tissue that wiped the last drop flies out: whatever the
+// timing, no tissue stays behind, and the tweezers come once.
+TEST_F(WK_PullThornTest, ASecondTissueTakenWhileTheLastOneFliesOutIsNeverLeftBehind)
+{
+    for (int heldFrames : {0, 1, 10, 30}) {
+        SCOPED_TRACE(::testing::Message() << "second tissue held " << heldFrames << " frames");
+        restartDirector(640, 960);
+        build();
+        pullThorn();
+        spray();
+        const std::vector<Vec2> drops = dropPoints();
+        press({240, 155});
+        Vec2 at(240, 155);
+        for (const Vec2& drop : drops) {
+            for (int i = 1; i <= 30; ++i) move(at + (drop - at) * (static_cast<float>(i) / 30));
+            at = drop;
+        }
+        release(at);
+        step(3);
+        press({240, 155}, 1);
+        step(heldFrames);
+        release({240, 155}, 1);
+        advance(1.5f);
+        EXPECT_EQ(countSprites(s().getDeskLayer(), "tool_zhijin.png"), 0) << "a tissue stayed on the desk";
+        EXPECT_EQ(s().getTissue(), nullptr);
+        EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(96, 160));
+        EXPECT_EQ(s().getTweezers()->numberOfRunningActions(), 1u);
+    }
+}
+
+// A tool tapped without being moved goes on beckoning with the one pulse it had.
+TEST_F(WK_PullThornTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<JXTouchableSprite*()> tool;
+        std::function<Vec2()> grab;
+    };
+    const Case cases[] = {
+        {"pincers", [] {}, [this] { return s().getPincers(); }, [this] { return worldCentre(s().getPincers()); }},
+        {"spray", [this] { pullThorn(); }, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
+        {"tweezers",
+         [this] {
+             pullThorn();
+             spray();
+             wipeAll();
+         },
+         [this] { return s().getTweezers(); }, [this] { return worldCentre(s().getTweezers()); }},
+        {"plaster",
+         [this] {
+             pullThorn();
+             spray();
+             wipeAll();
+             tweezers();
+         },
+         [this] { return s().getPlaster(); }, [this] { return worldCentre(s().getPlaster()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartDirector(640, 960);
+        build();
+        c.before();
+        JXTouchableSprite* tool = c.tool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->numberOfRunningActions(), 1u) << "not beckoning";
+        for (int n = 0; n < 3; ++n) {
+            tap(c.grab(), n);
+            step(5);
+        }
+        EXPECT_EQ(tool->numberOfRunningActions(), 1u);
+    }
 }
 
 TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)

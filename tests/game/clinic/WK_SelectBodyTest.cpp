@@ -11,6 +11,7 @@
 #include "game/clinic/WK_MainOperateStartScene.h"
 #include "game/clinic/WK_SelectBody.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -99,6 +100,19 @@ TEST_F(WK_SelectBodyTest, CounterAboveFiveIsLeftAloneAndCountsAsFive)
     WK_SelectBody* choice = startChoice();
     EXPECT_EQ(5, choice->getGameStartTimes());
     EXPECT_EQ(9, storedStarts());
+}
+
+// A damaged or edited store may hold any number: below zero reads as no game yet, so the game
+// still gets a complaint it can play (a stored -3 used to give complaint -2, no patient picture).
+TEST_F(WK_SelectBodyTest, NegativeCounterReadsAsNoGameYet)
+{
+    for (int stored : {-1, -3, INT_MIN}) {
+        SCOPED_TRACE(::testing::Message() << "stored " << stored);
+        engine::UserDefault::getInstance()->setIntegerForKey(WK_SelectBody::kStartTimesKey, stored);
+        ASSERT_TRUE(engine::UserDefault::getInstance()->flush());
+        EXPECT_EQ(1, playGame(1));
+        EXPECT_EQ(1, storedStarts());
+    }
 }
 
 TEST_F(WK_SelectBodyTest, FreshStoreCountsFromOneAndFlushes)

@@ -38,11 +38,11 @@ protected:
         return runningLayer<WK_ShuYeScene>();
     }
     // A finger from `from` to `to` in steps of at most 4 units (the tissue is 16 wide).
-    void glide(Vec2 from, Vec2 to)
+    void glide(Vec2 from, Vec2 to, int finger = 0)
     {
         const float length = distance(from, to);
         const int steps = std::max(1, int(std::ceil(length / 4)));
-        for (int n = 1; n <= steps; ++n) move(from + (to - from) * (float(n) / steps));
+        for (int n = 1; n <= steps; ++n) move(from + (to - from) * (float(n) / steps), finger);
     }
 };
 
@@ -220,6 +220,30 @@ TEST_F(WK_ShuYeSceneTest, TissueWipesTheNoseWhichComesBackLater)
     EXPECT_TRUE(back);
 }
 
+// The tissue follows the finger that took it: another finger's moves do not carry it and its lift
+// does not send it away.
+TEST_F(WK_ShuYeSceneTest, ATissueFollowsOnlyTheFingerThatTookIt)
+{
+    WK_ShuYeScene* scene = infuse(1, 1);
+    frame(0.5f);
+    const Vec2 box = worldCentre(scene->getTissueBox());
+    press(box, 1);
+    JXTouchableSprite* tissue = scene->getTissue();
+    ASSERT_NE(nullptr, tissue);
+    const Vec2 at = tissue->getPosition();
+    press({20, 300}, 2);
+    move(box + Vec2(3, 3), 2);
+    EXPECT_EQ(at, tissue->getPosition()) << "another finger carried the tissue";
+    release(box + Vec2(3, 3), 2);
+    EXPECT_TRUE(tissue->isTouchEnabled()) << "another finger's lift sent the tissue away";
+    frame(0.3f);
+    EXPECT_EQ(tissue, scene->getTissue());
+    move(box + Vec2(0, 3), 1);
+    EXPECT_TRUE(near(tissue->getParent()->convertToNodeSpace(box + Vec2(0, 3)), tissue->getPosition()));
+    release(box + Vec2(0, 3), 1);
+    EXPECT_FALSE(tissue->isTouchEnabled());
+}
+
 TEST_F(WK_ShuYeSceneTest, AFingerTooFastLeavesTheTissueBehind)
 {
     WK_ShuYeScene* scene = infuse(1, 1);
@@ -284,6 +308,49 @@ TEST_F(WK_ShuYeSceneTest, IcePackReturnsWhenDroppedElsewhereAndStaysOnTheForehea
     EXPECT_FLOAT_EQ(0.8f, pack->getScale());
     tap(worldCentre(pack));
     frame(0.5f);
+    EXPECT_TRUE(near({0.48f * 200, 0.81f * 400}, pack->getPosition()));
+}
+
+// Two fingers: a tissue that wipes the nose while the other hand holds the ice pack does not
+// decide the pack's drop; held elsewhere it goes back to the desk and can be taken again.
+TEST_F(WK_ShuYeSceneTest, ATissueWipeByAnotherFingerLeavesTheHeldIcePackItsOwnDrag)
+{
+    WK_ShuYeScene* scene = infuse(1, 1);
+    frame(0.5f);
+    JXTouchableSprite* pack = scene->getIcePack();
+    const Vec2 grab = worldCentre(pack);
+    press(grab, 1);
+    glide(grab, {60, 250}, 1);
+    const Vec2 box = worldCentre(scene->getTissueBox());
+    const Vec2 onNose = worldAnchor(scene->getFaceRig()->m_pNose);
+    press(box, 2);
+    ASSERT_NE(nullptr, scene->getTissue());
+    glide(box, onNose, 2);
+    EXPECT_FALSE(scene->isFreshDrag()) << "the tissue wiped nothing";
+    release(onNose, 2);
+    EXPECT_TRUE(pack->isMoving());
+    release({60, 250}, 1);
+    frame(0.3f);
+    frame(1.0f / 60);
+    EXPECT_EQ(scene->getDesk(), pack->getParent());
+    EXPECT_TRUE(near({160 + 0.5f * i, 0.7f * d}, pack->getPosition())) << "the pack stayed in mid-air";
+    EXPECT_TRUE(pack->isTouchEnabled());
+
+    // The other way round: the pack laid on the forehead meanwhile does not make an unused
+    // tissue a used one (that one goes back into the box, its touches off).
+    const Vec2 forehead = worldAnchor(scene->getForeheadMark());
+    frame(0.5f);
+    press(box, 2);
+    JXTouchableSprite* tissue = scene->getTissue();
+    ASSERT_NE(nullptr, tissue);
+    press(worldCentre(pack), 1);
+    glide(worldCentre(pack), forehead, 1);
+    release(forehead, 1);
+    EXPECT_TRUE(scene->isFreshDrag());
+    release(box, 2);
+    EXPECT_FALSE(tissue->isTouchEnabled()) << "the unused tissue was thrown away";
+    frame(0.3f);
+    EXPECT_EQ(scene->getBody(), pack->getParent());
     EXPECT_TRUE(near({0.48f * 200, 0.81f * 400}, pack->getPosition()));
 }
 

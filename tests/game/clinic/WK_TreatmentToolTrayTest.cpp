@@ -309,6 +309,32 @@ TEST_F(WK_TreatmentToolTrayTest, ASwabsEffectRunsOnlyWhileItIsOverTheTargetAndFi
     EXPECT_NEAR(s.pad->getScale(), 1.1f, 0.02f) << "the next tool does not beckon";
 }
 
+// Two hands on the tray: each tool's drag is its own. The swab that touched the target finishes
+// whenever the other hand takes the pad, and the pad, dropped anywhere else, goes home.
+TEST_F(WK_TreatmentToolTrayTest, EachToolsDragIsItsOwnWhileTwoHandsHoldTools)
+{
+    for (bool padFirst : {true, false}) {
+        SCOPED_TRACE(padFirst ? "pad taken first" : "pad taken while the swab is on the target");
+        restartDirector(640, 960);
+        TrayScene& s = build();
+        advance(0.2f);
+        const Vec2 padHome = s.pad->getPosition();
+        const Vec2 padGrab = worldCentre(s.pad);
+        if (padFirst) press(padGrab, 2);
+        const Vec2 grab = worldCentre(s.swab);
+        const Vec2 finger = onMask() - worldPosition(s.swab) + grab;
+        press(grab, 1);
+        for (int i = 1; i <= 6; ++i) move(grab + (finger - grab) * (i / 6.0f), 1);
+        if (!padFirst) press(padGrab, 2);
+        move(padGrab + Vec2(0, 30), 2);
+        release(finger, 1);
+        release(padGrab + Vec2(0, 30), 2);
+        advance(0.6f);
+        EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "left 1001"), 1) << "the swab did not finish";
+        EXPECT_EQ(s.pad->getPosition(), padHome) << "the pad stayed where it was dropped";
+    }
+}
+
 TEST_F(WK_TreatmentToolTrayTest, TheSwabLeavesToJustBeyondTheLeftEdge)
 {
     TrayScene& s = build();
@@ -381,13 +407,17 @@ TEST_F(WK_TreatmentToolTrayTest, MissingPicturesLeaveTheirNodesOut)
 {
     hidePictures({"tool_desk.png", "ui_advert.png", "next1.png", "tip_yuanquan.png", "tool_bengdai.png"});
     TrayScene& s = build();
-    EXPECT_EQ(s.getDesk(), nullptr);
+    // The tools hang off the desk: an empty desk of the picture's size stands in, drawing nothing.
+    ASSERT_NE(s.getDesk(), nullptr);
+    EXPECT_EQ(s.getDesk()->getTexture(), nullptr);
+    EXPECT_EQ(s.getDesk()->getContentSize(), engine::Size(320, 77));
     EXPECT_EQ(s.getStrip(), nullptr);
-    EXPECT_EQ(s.getNextItem(), nullptr);
+    // The next button shows its pressed picture.
+    ASSERT_NE(s.getNextItem(), nullptr);
     EXPECT_EQ(s.getTipCircle(), nullptr);
     EXPECT_EQ(s.pad, nullptr);
-    EXPECT_FLOAT_EQ(s.getDeskHeight(), 0);
-    EXPECT_EQ(s.getToolHome(kSwab), Vec2(112, 0));
+    EXPECT_FLOAT_EQ(s.getDeskHeight(), 77);
+    EXPECT_EQ(s.getToolHome(kSwab), Vec2(112, 1.2f * 77));
     dragToolTo(s.swab, worldCentre(s.swab), onMask());
     advance(0.6f);
     EXPECT_EQ(s.getCurrentTool(), kPad);

@@ -223,3 +223,52 @@ TEST_F(JXTouchableSpriteTest, ToolWithoutADelegateStillDrags)
     EXPECT_NEAR(120, tool->getPositionY(), 1e-3);
     EXPECT_FALSE(tool->isMoving());
 }
+
+// Real hands: the tool follows the finger that took it, whatever other fingers do meanwhile.
+TEST_F(JXTouchableSpriteTest, ATwoFingerTouchMovesAndEndsTheToolOnlyByTheFingerThatTookIt)
+{
+    JXTouchableSprite* tool = addTool("door_error.png", {100, 100});
+    ASSERT_NE(nullptr, tool);
+    enum Where { Elsewhere, OnTheTool };
+    for (Where second : {Elsewhere, OnTheTool}) {
+        SCOPED_TRACE(second == Elsewhere ? "second finger elsewhere" : "second finger on the tool");
+        tool->setPosition(100, 100);
+        delegate.calls.clear();
+        sceneLayer->calls.clear();
+        const Vec2 other = second == Elsewhere ? Vec2(250, 300) : Vec2(110, 110);
+        press(world({100, 100}), 1);
+        press(world(other), 2);
+        move(world(other + Vec2(-40, -40)), 2);
+        move(world({120, 90}), 1);
+        release(world(other + Vec2(-40, -40)), 2);
+        EXPECT_TRUE(tool->isMoving()) << "the second finger's lift ended the drag";
+        move(world({130, 95}), 1);
+        release(world({130, 95}), 1);
+        EXPECT_EQ((std::vector<std::string>{"start", "move 120,90", "move 130,95", "end"}), delegate.calls);
+        EXPECT_FALSE(tool->isMoving());
+        // A finger on the held tool is swallowed; one elsewhere goes on to the layer below.
+        const std::vector<std::string> below =
+            second == Elsewhere ? std::vector<std::string>{"began", "ended"} : std::vector<std::string>{};
+        EXPECT_EQ(below, sceneLayer->calls);
+    }
+    // Afterwards a new finger takes it as usual.
+    delegate.calls.clear();
+    drag(world({130, 95}), world({140, 95}), 1, 3);
+    EXPECT_EQ((std::vector<std::string>{"start", "move 140,95", "end"}), delegate.calls);
+}
+
+TEST_F(JXTouchableSpriteTest, ATouchLostWhileTheToolWasDisabledLeavesItFreeForTheNextFinger)
+{
+    JXTouchableSprite* tool = addTool("door_error.png", {100, 100});
+    ASSERT_NE(nullptr, tool);
+    press(world({100, 100}), 1);
+    tool->setTouchEnabled(false);
+    EXPECT_FALSE(tool->isMoving());
+    tool->setTouchEnabled(true);
+    delegate.calls.clear();
+    press(world({100, 100}), 2);
+    move(world({110, 100}), 2);
+    release(world({110, 100}), 2);
+    release(world({100, 100}), 1);
+    EXPECT_EQ((std::vector<std::string>{"start", "move 110,100", "end"}), delegate.calls);
+}

@@ -1,4 +1,4 @@
-// Layout helpers on the three screen shapes that matter (2:3, 9:16, 3:4), the background layer,
+// Layout helpers on the screen shapes that matter (2:3, 9:16, 3:4, 20:9), the background layer,
 // touch points in a node's space and the z-order helper.
 #include "game/fixtures/SceneFixture.h"
 
@@ -10,6 +10,7 @@
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHUtilities.h"
 
+#include <algorithm>
 #include <climits>
 
 using engine::Vec2;
@@ -115,6 +116,86 @@ TEST_F(SHUtilitiesTest, BackgroundIsCentredAndFillsTheWindow)
     useScreen(720, 1280);
     const engine::Rect tall = worldBox(SHBgLayer::layerWithFile("pt_bg.png")->getBackgroundSprite());
     EXPECT_NEAR(-29.63f, tall.getMinX(), 1e-2);
+}
+
+// Past 9:16 the picture keeps the 9:16 zoom (so nothing near its sides is cut further) and its
+// top and bottom bands, mirrored, fill the rest of the window; up to 9:16 there are no bands.
+TEST_F(SHUtilitiesTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
+{
+    struct Case {
+        float width, height;
+        size_t bands;
+    };
+    const Case cases[] = {{720, 1280, 0}, {1080, 1920, 0}, {1080, 2340, 2}, {1080, 2400, 2}, {1080, 2520, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        useScreen(c.width, c.height);
+        const engine::Size win = director()->getWinSize();
+        SHBgLayer* layer = SHBgLayer::layerWithFile("pt_bg.png");
+        ASSERT_NE(nullptr, layer);
+        EXPECT_NEAR(1.185185f, layer->getBackgroundSprite()->getScale(), kTolerance);
+        ASSERT_EQ(c.bands + 1, layer->getChildrenCount());
+        float low = win.height, high = 0;
+        for (engine::Node* child : layer->getChildren()) {
+            const engine::Rect box = worldBox(child);
+            EXPECT_NEAR(win.width * 0.5f, box.getMidX(), kTolerance);
+            low = std::min(low, box.getMinY());
+            high = std::max(high, box.getMaxY());
+            if (child != layer->getBackgroundSprite())
+                EXPECT_TRUE(static_cast<engine::Sprite*>(child)->isFlipY());
+        }
+        EXPECT_LE(low, kTolerance);
+        EXPECT_GE(high, win.height - kTolerance);
+    }
+}
+
+// The helpers for windows wider than 2:3: a strip stretched to the window's width, a next button
+// against the window's right edge, a patient scaled to clear the top strip. Elsewhere they change
+// nothing, to the bit.
+TEST_F(SHUtilitiesTest, WideWindowHelpersReachTheEdgesAndLeaveOtherShapesAlone)
+{
+    const float screens[][2] = {{640, 960}, {720, 1280}, {768, 1024}, {1536, 2048}, {1080, 2400}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(::testing::Message() << screen[0] << " x " << screen[1]);
+        useScreen(screen[0], screen[1]);
+        const engine::Size win = director()->getWinSize();
+        const bool wide = win.width / win.height > 320.0f / 480 + 1e-4f;
+
+        engine::Layer* top = engine::Layer::create();
+        SHUtilities::scaleLayerToLeftTop(top, SHUtilities::kDesignFrame);
+        engine::Sprite* strip = engine::Sprite::create("ui_advert.png");
+        ASSERT_NE(nullptr, strip);
+        strip->setAnchorPoint({0, 1});
+        strip->setPosition(0, 480);
+        top->addChild(strip);
+        SHUtilities::spanWindowWidth(strip);
+        engine::Sprite* next = engine::Sprite::create("next1.png");
+        ASSERT_NE(nullptr, next);
+        const float nextX = 320 - next->getContentSize().width * 0.5f;
+        next->setPosition(nextX, 412);
+        top->addChild(next);
+        SHUtilities::moveToWindowRight(next);
+        const engine::Rect stripBox = worldBox(strip), nextBox = worldBox(next);
+        EXPECT_NEAR(0, stripBox.getMinX(), kTolerance);
+        EXPECT_NEAR(win.width, stripBox.getMaxX(), kTolerance);
+        EXPECT_NEAR(win.width, nextBox.getMaxX(), kTolerance);
+
+        engine::Layer* patient = engine::Layer::create();
+        SHUtilities::scaleLayerToMiddleBottom(patient, SHUtilities::kDesignFrame);
+        const float pinned = patient->getScale();
+        SHUtilities::fitUnderTop(patient, SHUtilities::kPatientHairTop, strip->getContentSize().height);
+        const Vec2 hair = patient->convertToWorldSpace({160, SHUtilities::kPatientHairTop});
+        EXPECT_NEAR(win.width * 0.5f, hair.x, kTolerance);
+        if (wide) {
+            EXPECT_LE(hair.y, stripBox.getMinY() + kTolerance);
+            EXPECT_LT(patient->getScale(), pinned);
+        } else {
+            EXPECT_EQ(1.0f, strip->getScaleX());
+            EXPECT_EQ(0.0f, strip->getPositionX());
+            EXPECT_EQ(nextX, next->getPositionX());
+            EXPECT_EQ(pinned, patient->getScale());
+        }
+    }
 }
 
 TEST_F(SHUtilitiesTest, MissingBackgroundPictureGivesNoLayer)

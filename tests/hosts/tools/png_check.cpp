@@ -49,19 +49,20 @@ int main(int argc, char** argv)
 int check(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "nonblack" && (argc == 3 || argc == 4)) {
+    if (mode == "nonblack" && (argc >= 3 && argc <= 5)) {
         engine::Image* image = load(argv[2]);
         if (!image) return 2;
-        double min = argc == 4 ? std::atof(argv[3]) : 0.5;
+        double min = argc >= 4 ? std::atof(argv[3]) : 0.5;
+        double max = argc == 5 ? std::atof(argv[4]) : 1.0;
         size_t lit = 0, pixels = size_t(image->getWidth()) * size_t(image->getHeight());
         for (size_t i = 0; i < pixels; ++i) {
             const uint8_t* p = image->getData() + i * 4;
             if (p[0] > 16 || p[1] > 16 || p[2] > 16) ++lit;
         }
         double share = pixels ? double(lit) / double(pixels) : 0;
-        std::printf("%s: %dx%d, %.1f%% not black (want %.1f%%)\n", argv[2], image->getWidth(), image->getHeight(),
-                    share * 100, min * 100);
-        return share >= min ? 0 : 1;
+        std::printf("%s: %dx%d, %.1f%% not black (want %.1f%% to %.1f%%)\n", argv[2], image->getWidth(),
+                    image->getHeight(), share * 100, min * 100, max * 100);
+        return share >= min && share <= max ? 0 : 1;
     }
     if ((mode == "similar" && argc == 5) || ((mode == "same" || mode == "different") && argc == 4)) {
         engine::Image* a = load(argv[2]);
@@ -77,6 +78,6 @@ int check(int argc, char** argv)
         if (mode == "different") return share > 0 ? 0 : 1;
         return share <= std::atof(argv[4]) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: png_check nonblack FILE [MIN] | similar A B MAX | same A B | different A B\n");
+    std::fprintf(stderr, "usage: png_check nonblack FILE [MIN [MAX]] | similar A B MAX | same A B | different A B\n");
     return 2;
 }

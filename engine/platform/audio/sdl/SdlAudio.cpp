@@ -69,6 +69,7 @@ Mix_Music* SdlAudio::loadMusic(const std::string& file)
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
         log("SdlAudio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
+        FileUtils::getInstance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_music.emplace(path, music);
@@ -86,6 +87,7 @@ Mix_Chunk* SdlAudio::loadChunk(const std::string& file)
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         log("SdlAudio: cannot load effect %s (%s)", path.c_str(), Mix_GetError());
+        FileUtils::getInstance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_chunks.emplace(path, chunk);
