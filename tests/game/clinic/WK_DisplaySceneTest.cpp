@@ -270,6 +270,7 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
         io.arm(testfix::FaultyFileIO::Step::ShortWrite, ENOSPC, ".png");
         tapNode(m_scene->getCameraItem());
         tapNode(m_scene->getEmailItem());
+        PictureWriter::finishAll();
         EXPECT_EQ(io.failures(), 2);
     }
     EXPECT_TRUE(platformCalls().empty());
@@ -277,6 +278,7 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
         EXPECT_EQ(entry.path().extension(), ".txt") << "left behind: " << entry.path();
     tapNode(m_scene->getCameraItem());
     tapNode(m_scene->getEmailItem());
+    PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("0.png")));
     EXPECT_TRUE(fs::exists(file("screen.png")));
     EXPECT_EQ(platformCalls(), (std::vector<std::string>{"saveToAlbumWithFile " + file("0.png"),
