@@ -20,4 +20,7 @@ if [ "$preset" = sanitize ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 fi
+# The suite checks what the game does, not how long its frames take: the headless player skips the
+# wait for each frame's GL work that honest timings need (several times faster on two cores).
+export POCKET_CLINIC_UNFINISHED_FRAMES=1
 ctest --preset "$preset" -j "$jobs"

@@ -1,6 +1,7 @@
 // The headless run: a writable directory of its own, the session, the script, the verdict.
 #include "hosts/headless/HeadlessHost.h"
 
+#include "engine/platform/FileUtils.h"
 #include "hosts/headless/HeadlessSession.h"
 #include "hosts/headless/Monkey.h"
 #include "hosts/headless/ScriptPlayer.h"
@@ -36,10 +37,12 @@ private:
 };
 
 // The walkthroughs the monkey follows at times: every *_game.play in `dir` (by default the chain
-// scripts of the source tree), in name order. Unreadable ones are left out with a line.
-std::vector<Script> loadGuides(std::string dir)
+// scripts beside the assets folder in a source tree: <assets>/../tests/play), in name order.
+// Unreadable ones are left out with a line; an installed game without them has none.
+std::vector<Script> loadGuides(std::string dir, const std::string& assetsDir)
 {
-    if (dir.empty()) dir = std::string(POCKET_ASSETS_DIR) + "/../tests/play";
+    if (dir.empty())
+        dir = (assetsDir.empty() ? engine::FileUtils::defaultAssetsDirectory() : assetsDir) + "/../tests/play";
     std::vector<std::string> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -113,7 +116,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
             mo.height = options.height;
             mo.recordFile = options.monkeyRecord;
             mo.watchdogSeconds = options.watchdogSeconds;
-            mo.guides = loadGuides(options.monkeyGuides);
+            mo.guides = loadGuides(options.monkeyGuides, options.assetsDir);
             monkey = std::make_unique<Monkey>(session, std::move(mo));
         }
         copyScriptLines(beforeLine);

@@ -17,7 +17,9 @@
 #include "hosts/headless/NodeQuery.h"
 #include "hosts/headless/ScriptPlayer.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace pocketclinic::host {
 
@@ -28,10 +30,19 @@ engine::Vec2 toView(float x, float y)
     return engine::Director::getInstance()->convertToUI(engine::Vec2(x, y));
 }
 
+// Test suites set POCKET_CLINIC_UNFINISHED_FRAMES=1 (tools/test.sh does): what they check does
+// not depend on waiting for each frame's GL work, and the wait costs several times the run.
+HostOptions withFrameWaitFromEnvironment(HostOptions options)
+{
+    if (const char* skip = std::getenv("POCKET_CLINIC_UNFINISHED_FRAMES"); skip && std::string(skip) == "1")
+        options.finishFrames = false;
+    return options;
+}
+
 } // namespace
 
 HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entry)
-    : m_options(options), m_services(entry.pictureDidSave, options.album),
+    : m_options(withFrameWaitFromEnvironment(options)), m_services(entry.pictureDidSave, options.album),
       m_session(std::make_unique<EngineSession>(options, entry, m_services))
 {
 }

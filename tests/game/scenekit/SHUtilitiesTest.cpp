@@ -141,8 +141,9 @@ TEST_F(SHUtilitiesTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
             EXPECT_NEAR(win.width * 0.5f, box.getMidX(), kTolerance);
             low = std::min(low, box.getMinY());
             high = std::max(high, box.getMaxY());
-            if (child != layer->getBackgroundSprite())
+            if (child != layer->getBackgroundSprite()) {
                 EXPECT_TRUE(static_cast<engine::Sprite*>(child)->isFlipY());
+            }
         }
         EXPECT_LE(low, kTolerance);
         EXPECT_GE(high, win.height - kTolerance);
