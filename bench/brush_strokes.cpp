@@ -2,8 +2,13 @@
 // without a GPU). One iteration is one long stroke as a finger makes it: a touch-down, 48 moves of
 // 25 units along a wave over the canvas (1200 units), and the lift that merges the aux surface;
 // then glFinish, so the GPU's share is in the time. Stamps counts the brush-sprite draws.
+//
+// Between two strokes the game runs frames, and in the first of them the canvas copies itself for
+// the next stroke's undo step (prepareUndoCopy): that copy is made here between the iterations,
+// outside the timing, and timed on its own by BM_UndoCopy, with BM_Undo for taking a step back.
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -131,6 +136,10 @@ void BM_Stroke(benchmark::State& state)
     for (size_t i = 1; i < points.size(); ++i) length += std::floor(points[i].distance(points[i - 1]));
 
     for (auto _ : state) {
+        state.PauseTiming();
+        canvas->prepareUndoCopy();
+        glFinish();
+        state.ResumeTiming();
         canvas->touchBeganAtPoint(points[0]);
         for (size_t i = 1; i < points.size(); ++i) canvas->touchMovedAtPoint(canvas->getLastPoint(), points[i]);
         canvas->ccTouchesEnded({}, nullptr);
@@ -146,6 +155,72 @@ void BM_Stroke(benchmark::State& state)
     engine::AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_Stroke)->DenseRange(kBrushTypeNormalPen, kBrushTypeEraser)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The copy of the whole canvas a frame makes after a stroke, for the next stroke's undo step.
+void BM_UndoCopy(benchmark::State& state)
+{
+    if (!setUpGL()) {
+        state.SkipWithError("no headless GL ES 2.0 context");
+        return;
+    }
+    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    canvas->retain();
+    canvas->setBrush(makeBrush(kBrushTypeNormalPen));
+    const std::vector<Vec2> points = wave();
+    for (auto _ : state) {
+        state.PauseTiming();
+        canvas->touchBeganAtPoint(points[0]);   // the canvas changes, so the next copy is needed
+        canvas->ccTouchesEnded({}, nullptr);
+        glFinish();
+        state.ResumeTiming();
+        canvas->prepareUndoCopy();
+        glFinish();
+    }
+    canvas->release();
+    engine::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_UndoCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Undo of one long normal-pen stroke (its copy put back), and of one of two strokes drawn at once
+// (the copy put back and the other stroke replayed).
+void BM_Undo(benchmark::State& state)
+{
+    if (!setUpGL()) {
+        state.SkipWithError("no headless GL ES 2.0 context");
+        return;
+    }
+    const bool twoFingers = state.range(0) != 0;
+    state.SetLabel(twoFingers ? "one of two strokes drawn at once" : "a stroke");
+    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    canvas->retain();
+    canvas->setBrush(makeBrush(kBrushTypeNormalPen));
+    engine::Director* director = engine::Director::getInstance();
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    touches->addStandardDelegate(canvas, 0);
+    const std::vector<Vec2> points = wave();
+    for (auto _ : state) {
+        state.PauseTiming();
+        touches->touchesBegan({{1, director->convertToUI(points[0])}});
+        if (twoFingers) touches->touchesBegan({{2, director->convertToUI(points[0] + Vec2(0, 20))}});
+        for (size_t i = 1; i < points.size(); ++i) {
+            touches->touchesMoved({{1, director->convertToUI(points[i])}});
+            if (twoFingers) touches->touchesMoved({{2, director->convertToUI(points[i] + Vec2(0, 20))}});
+        }
+        touches->touchesEnded({{1, director->convertToUI(points.back())}});
+        if (twoFingers) touches->touchesEnded({{2, director->convertToUI(points.back() + Vec2(0, 20))}});
+        glFinish();
+        state.ResumeTiming();
+        canvas->undo();
+        glFinish();
+        state.PauseTiming();
+        if (twoFingers) canvas->undo();
+        state.ResumeTiming();
+    }
+    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(canvas));
+    canvas->release();
+    engine::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_Undo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/scenekit/SHUtilities.h"
 
 #include <cstdio>
@@ -188,6 +189,9 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
     initCharacterExpression();
     // The splinter was in the left hand: show the patient the other way round, face and plaster too.
     if (m_nSymptom == 2) m_pBody->setScaleX(-1);
+    // A child who waits is shown the draw button.
+    createGestureHint();
+    hintTap(m_pDrawItem);
     return true;
 }
 
@@ -340,6 +344,7 @@ void WK_DisplayScene::onEnter()
 void WK_DisplayScene::replayClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     GameSharedService* game = GameSharedService::getGameInstance();
     game->m_nCharacter = 0;
     game->m_nSymptom = 0;
@@ -359,6 +364,7 @@ bool WK_DisplayScene::savePicture(const std::string& name, std::function<void(bo
 void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     // Without a fresh file the album would get whatever an earlier photo left under that name. The
     // counter is read once: an album answer arriving meanwhile must not name another file.
     // The album gets the file once it is complete; the scene may be gone by then.
@@ -371,6 +377,12 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
+    SHParentGate::ask(this, this, callfunc_selector(WK_DisplayScene::sendMail));
+}
+
+void WK_DisplayScene::sendMail()
+{
     savePicture("screen.png", [](bool saved) {
         if (saved) SHUtilities::mail(nullptr);
     });
@@ -379,6 +391,7 @@ void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 void WK_DisplayScene::clickDrawButton(engine::Ref*)
 {
     playButtonSound();
+    hintProgress();
     // The push takes effect next frame; a second tap before then would open a second studio.
     if (m_bStudioOpen) return;
     // Another scene change (Home) came first in this frame and wins; building the studio now would

@@ -50,8 +50,10 @@ public:
     void replayClickCallBack(engine::Ref* sender);
     // Background and picture into getPicturePath() in the writable directory, then to the album.
     void screenshotsClickCallBack(engine::Ref* sender);
-    // Background and picture into "screen.png", then to the mail composer.
+    // Through the parental gate (SHParentGate) to sendMail.
     void emailClickCallBack(engine::Ref* sender);
+    // Background and picture into "screen.png", then to the mail composer.
+    void sendMail();
     // Pushes the drawing studio over this scene, with this layer as its delegate.
     void clickDrawButton(engine::Ref* sender);
 

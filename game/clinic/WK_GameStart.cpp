@@ -20,6 +20,7 @@
 #include "game/app/PlatformServices.h"
 #include "game/app/SoundSwitch.h"
 #include "game/clinic/WK_SelectBody.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/scenekit/SHUtilities.h"
 
 namespace {
@@ -161,12 +162,14 @@ void WK_GameStart::menuCallback(engine::Ref* sender)
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeToChoice, WK_SelectBody::scene()));
         break;
     case kMoreAppsTag:
-        DDSpread::showMoreApp();
+        SHParentGate::ask(this, this, callfunc_selector(WK_GameStart::showMoreApps));
         break;
     default:
         break;
     }
 }
+
+void WK_GameStart::showMoreApps() { DDSpread::showMoreApp(); }
 
 namespace {
 // The title on the stage, for the sound switch's listener: set in onEnter, cleared in onExit, so

@@ -24,9 +24,11 @@ public:
     // Starts the music (every time, whatever the music flag says) and the entrance animations.
     bool init() override;
 
-    // Click sound, then by tag: play goes to the patient choice (0.2 s fade), more apps asks the
-    // platform for the maker's other apps; other tags do nothing.
+    // Click sound, then by tag: play goes to the patient choice (0.2 s fade), more apps goes
+    // through the parental gate (SHParentGate) to showMoreApps; other tags do nothing.
     void menuCallback(engine::Ref* sender);
+    // Asks the platform for the maker's other apps.
+    void showMoreApps();
     // Music off (icon "sound2.png") when the shared flag says on, else on from the start (icon
     // "sound1.png"); flips the flag, and mutes or unmutes the whole game with it (SoundSwitch,
     // remembered across runs: a muted game comes back with "sound2.png" and the flag off). No

@@ -31,6 +31,7 @@
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_DisplayScene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/SHPopLayer.h"
 #include "game/scenekit/SHUtilities.h"
 
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using engine::Vec2;
 
@@ -257,7 +259,15 @@ bool WK_PullThorn::init()
     buildHand();
     setTouchEnabled(false);
     initTool();
+    createGestureHint();
+    hintTool(m_pPincers, m_pThorn);
     return true;
+}
+
+void WK_PullThorn::hintTool(engine::Node* tool, engine::Node* target, Vec2 targetFraction)
+{
+    // A tool is placed by its anchor, so that is the point the hand brings onto the target.
+    hintDrag(tool, target, tool ? tool->getAnchorPoint() : Vec2(0.5f, 0.5f), targetFraction);
 }
 
 void WK_PullThorn::buildTop()
@@ -520,6 +530,81 @@ void WK_PullThorn::returnToOriginalStatus()
 
 // ---- step 2: the shake ----
 
+namespace {
+
+// Over the shake hint (which holds every other touch): takes a touch that begins on the pincers
+// at the splinter, follows only that one, and pulls once it has gone far enough the way the
+// splinter comes out. Other touches pass on to the hint, which eats them.
+class ThornPull : public engine::Layer {
+public:
+    // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
+    // pincers' arms on it (null when missing) are in the scene's hand layer, alive while it is.
+    static ThornPull* create(WK_PullThorn* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms,
+                             Vec2 exit)
+    {
+        auto* pull = new ThornPull();
+        pull->m_pScene.reset(scene);
+        pull->m_obGrips = {thorn};
+        for (engine::Node* arm : arms)
+            if (arm) pull->m_obGrips.push_back(arm);
+        pull->m_pThorn = thorn;
+        pull->m_obExit = exit;
+        pull->init();
+        pull->setTouchMode(engine::TouchMode::OneByOne);
+        pull->setTouchPriority(SHUI::SHPopLayer::kTouchPriority - 1);
+        pull->setSwallowsTouches(true);
+        pull->setTouchEnabled(true);
+        pull->autorelease();
+        return pull;
+    }
+
+    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override
+    {
+        if (m_nTouch >= 0 || !m_pThorn->isVisibleInTree()) return false;
+        const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
+            const engine::Size size = grip->getContentSize();
+            const Vec2 p = grip->convertTouchToNodeSpace(touch);
+            constexpr float kSlack = 12; // a child's finger lands beside thin pincers
+            return p.x >= -kSlack && p.y >= -kSlack && p.x <= size.width + kSlack && p.y <= size.height + kSlack;
+        });
+        if (!onGrip) return false;
+        m_nTouch = touch->getID();
+        m_obStart = inThornParent(touch);
+        return true;
+    }
+    void ccTouchMoved(engine::Touch* touch, engine::Event*) override
+    {
+        if (touch->getID() != m_nTouch) return;
+        const Vec2 out = m_obExit - m_pThorn->getPosition();
+        const float length = std::sqrt(out.x * out.x + out.y * out.y);
+        if (length <= 0) return;
+        const Vec2 moved = inThornParent(touch) - m_obStart;
+        if ((moved.x * out.x + moved.y * out.y) / length < WK_PullThorn::kFingerPullDistance) return;
+        m_nTouch = -1;
+        engine::RefPtr<WK_PullThorn> scene = m_pScene;
+        scene->pullThornByFinger(); // removes this layer with the rest of the hint
+    }
+    void ccTouchEnded(engine::Touch* touch, engine::Event*) override
+    {
+        if (touch->getID() == m_nTouch) m_nTouch = -1;
+    }
+    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override { ccTouchEnded(touch, event); }
+
+private:
+    Vec2 inThornParent(const engine::Touch* touch) const
+    {
+        return m_pThorn->getParent()->convertToNodeSpace(touch->getLocation());
+    }
+
+    engine::RefPtr<WK_PullThorn> m_pScene;
+    std::vector<engine::Node*> m_obGrips;
+    engine::Node* m_pThorn = nullptr;
+    Vec2 m_obExit, m_obStart;
+    int m_nTouch = -1;
+};
+
+} // namespace
+
 void WK_PullThorn::beginShakeAction()
 {
     if (SHUI::SHPopLayer* pop = SHUI::SHPopLayer::create()) {
@@ -548,6 +633,23 @@ void WK_PullThorn::beginShakeAction()
     setOpacityOf(m_pShakeArm, 255);
     setOpacityOf(m_pPincersArm, 255);
     if (m_pShakeArm) m_pShakeArm->setAccelerometerEnabled(true);
+    // The shake step shows its own pictures; no hand.
+    hintClear();
+    scheduleOnce(schedule_selector(WK_PullThorn::enableFingerPull), kFingerPullAfter);
+}
+
+void WK_PullThorn::enableFingerPull(float)
+{
+    // The shake came first, or there is nothing to take hold of.
+    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu() || !m_pThorn || m_bFingerPull) return;
+    m_bFingerPull = true;
+    m_pHintLayer->addChild(ThornPull::create(this, m_pThorn, {m_pPincersArm, m_pShakeArm}, kThornExit), 1);
+}
+
+void WK_PullThorn::pullThornByFinger()
+{
+    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu()) return;
+    startOrResumeShakeOutFlour(m_pShakeArm);
 }
 
 void WK_PullThorn::beginShakeCallBack(engine::Node* tip)
@@ -562,6 +664,8 @@ void WK_PullThorn::beginShakeCallBack(engine::Node* tip)
 void WK_PullThorn::startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite)
 {
     if (!sprite || sprite != m_pShakeArm) return;
+    m_bFingerPull = false;
+    unschedule(schedule_selector(WK_PullThorn::enableFingerPull));
     m_pHintLayer->removeAllChildren();
     sprite->setAccelerometerEnabled(false);
     m_pThorn->runAction(engine::Sequence::create(
@@ -569,7 +673,11 @@ void WK_PullThorn::startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite)
         engine::CallFunc::create(this, callfunc_selector(WK_PullThorn::animationAfterShake))));
 }
 
-void WK_PullThorn::animationAfterShake() { runPulse(m_pSpray, 1, 0.8f); }
+void WK_PullThorn::animationAfterShake()
+{
+    runPulse(m_pSpray, 1, 0.8f);
+    hintTool(m_pSpray, m_pOverlay1, {0.5f, 0.7f});
+}
 
 // ---- step 3: the spray bottle ----
 
@@ -696,6 +804,8 @@ void WK_PullThorn::afterPourOutWater()
             drop->setOpacity(0);
         }
         moveInTool(nullptr);
+    } else {
+        hintDrag(m_pTissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), {0.5f, 0.95f});
     }
 }
 
@@ -760,6 +870,7 @@ void WK_PullThorn::wipeDropsUnder(engine::Node* tissue)
         if (!drop->getParent() || drop->getOpacity() == 0) continue;
         const Vec2 at = m_pDeskLayer->convertToNodeSpace(drop->getParent()->convertToWorldSpace(drop->getPosition()));
         if (!area.containsPoint(at)) continue;
+        hintProgress();
         drop->stopAllActions();
         drop->runAction(engine::Spawn::create(engine::FadeOut::create(kDropWipeFade),
                                               engine::ScaleTo::create(kDropWipeScale, kDropWipedScale.x,
@@ -805,6 +916,7 @@ void WK_PullThorn::moveInTool(engine::Node* tissue)
     // never reach it.
     releaseTissue();
     setTouchEnabled(false);
+    hintClear();
     const engine::Size desk = m_pDesk->getContentSize();
     if (m_pTissueBox) {
         const Vec2 out(kTissueBoxExit.x * desk.width, kTissueBoxExit.y * desk.height);
@@ -829,7 +941,11 @@ void WK_PullThorn::moveInTool(engine::Node* tissue)
 
 // ---- step 5: tweezers ----
 
-void WK_PullThorn::setNipperAnimation() { runPulse(m_pTweezers, 1, 0.8f); }
+void WK_PullThorn::setNipperAnimation()
+{
+    runPulse(m_pTweezers, 1, 0.8f);
+    hintTool(m_pTweezers, m_pOverlay1, {0.5f, 0.75f});
+}
 
 void WK_PullThorn::moveTweezers(JXTouchableSprite* tweezers)
 {
@@ -891,6 +1007,7 @@ void WK_PullThorn::moveOutNipper()
         m_pTweezers->runAction(engine::MoveTo::create(kTweezersExitTime, kTweezersExit));
     }
     runPulse(m_pPlaster, 1, 0.8f);
+    hintTool(m_pPlaster, m_pOverlay1);
 }
 
 // ---- step 6: plaster ----
@@ -942,6 +1059,7 @@ void WK_PullThorn::beginToPasteAnimation()
     }
     m_pOverlay6->runAction(engine::FadeOut::create(kOverlay6LastFade));
     if (m_pNextItem) m_pNextItem->setVisible(true);
+    hintTap(m_pNextItem);
 }
 
 // ---- leaving ----

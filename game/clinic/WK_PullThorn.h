@@ -55,6 +55,16 @@ public:
     void didEndMovingSprite(JXTouchableSprite* sprite) override;
     // The shake that pulls the splinter out (reported by the pincers arm on the splinter).
     void startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite) override;
+    // The other way past the shake, for devices without an accelerometer and children who cannot
+    // shake one safely: kFingerPullAfter seconds into the shake step, a finger that presses on the
+    // pincers at the splinter and drags kFingerPullDistance units the way the splinter comes out
+    // pulls it as a shake does. Once, and only while the shake has not come.
+    static constexpr float kFingerPullAfter = 4, kFingerPullDistance = 30;
+    void enableFingerPull(float dt = 0);
+    // The finger pulled: as a shake (nothing once the splinter is out).
+    void pullThornByFinger();
+    // Whether a finger can pull now.
+    bool isFingerPullEnabled() const { return m_bFingerPull; }
 
     // --- tissues: the layer's own touches, on only while the drops are there; a tissue follows the
     // finger that took it from the box, and only that finger lets it go ---
@@ -128,6 +138,8 @@ protected:
     WK_PullThorn() = default;
 
 private:
+    // The hand's drag for the step: the tool's anchor onto the target's point at `targetFraction`.
+    void hintTool(engine::Node* tool, engine::Node* target, engine::Vec2 targetFraction = {0.5f, 0.5f});
     void buildTop();
     void buildDesk();
     void buildHand();
@@ -162,6 +174,7 @@ private:
     engine::Layer* m_pHandLayer = nullptr;
     engine::Layer* m_pDeskLayer = nullptr;
     engine::Layer* m_pHintLayer = nullptr;
+    bool m_bFingerPull = false;
     // Set by the scene function; owned by the scene.
     SHBgLayer* m_pBgLayer = nullptr;
 

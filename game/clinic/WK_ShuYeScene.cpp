@@ -89,6 +89,10 @@ bool WK_ShuYeScene::init()
     buildBody();
     if (m_nSymptom == kDiarrhoea) createHanZhuArray();
     buildDesk();
+    // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
+    engine::Node* wipe = m_nSymptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_pNose : nullptr)
+                         : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
+    hintDrag(m_pTissueBox, wipe);
     return true;
 }
 
@@ -287,6 +291,7 @@ void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
         engine::Sprite* nose = rig() ? rig()->m_pNose : nullptr;
         if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
         m_bFreshDrag = false;
+        hintProgress();
         nose->stopAllActions();
         const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
         nose->runAction(engine::Sequence::create(
@@ -299,6 +304,7 @@ void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
             engine::Sprite* bead = held.get();
             if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
             m_bFreshDrag = false;
+            hintProgress();
             bead->stopAllActions();
             bead->runAction(engine::Sequence::create(
                 engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kBeadWiped.x, kBeadWiped.y),

@@ -106,6 +106,9 @@ bool WK_Temperature::init()
     buildBody();
     buildThermometer();
     setTouchEnabled(true);
+    // The thermometer is held at its top end, which goes into the mouth.
+    createGestureHint();
+    hintDrag(m_pThermometer, getMouth(), {0.3f, 0.85f});
     return true;
 }
 
@@ -247,6 +250,7 @@ void WK_Temperature::beginMeasuredTemperature()
 {
     if (m_bMeasuring) return;
     m_bMeasuring = true;
+    hintClear();
     if (m_pThermometerInMouth) m_pThermometerInMouth->setOpacity(255);
     if (m_pThermometer) m_pThermometer->setVisible(false);
 
@@ -277,6 +281,7 @@ void WK_Temperature::changeTemperature(float)
     if (m_nReading >= m_nFever) {
         unschedule(schedule_selector(WK_Temperature::changeTemperature));
         if (m_pNextItem) m_pNextItem->setVisible(true);
+        hintTap(m_pNextItem);
     }
 }
 

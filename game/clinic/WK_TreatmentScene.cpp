@@ -93,6 +93,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
     m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
     m_pToolLayer->addChild(m_pDesk, style.deskZ);
     SHUtilities::spanWindowWidth(m_pDesk);
+    createGestureHint();
     return true;
 }
 

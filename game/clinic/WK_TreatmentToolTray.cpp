@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/SHUtilities.h"
 
 #include <algorithm>
@@ -115,6 +116,12 @@ void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
     if (isHeld(tool)) return;
     if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
     runToolPulse(tool);
+    // A new current tool is progress; the same tool back home after a drop elsewhere is not.
+    SHGestureHint* hint = getGestureHint();
+    if (hint && hint->getFrom() != tool) {
+        engine::Node* target = m_pTipCircle ? static_cast<engine::Node*>(m_pTipCircle) : m_pTargetMask;
+        hintDrag(tool, target);
+    }
 }
 
 void WK_TreatmentToolTray::runToolPulse(engine::Node* tool)
@@ -282,6 +289,7 @@ void WK_TreatmentToolTray::applyDabPattern(bool inside, std::initializer_list<en
 
 void WK_TreatmentToolTray::finishSwab(JXTouchableSprite* tool, std::initializer_list<engine::Node*> pictures)
 {
+    hintClear();
     setTipCircleOpacity(0);
     m_bEffectStarted = false;
     for (engine::Node* picture : pictures)
@@ -293,6 +301,7 @@ void WK_TreatmentToolTray::finishSwab(JXTouchableSprite* tool, std::initializer_
 void WK_TreatmentToolTray::dockTool(JXTouchableSprite* tool, engine::Node* newParent, int z, int tag)
 {
     if (!tool || !newParent) return;
+    hintClear();
     tool->setTouchEnabled(false);
     engine::RefPtr<JXTouchableSprite> keep(tool);
     const engine::Vec2 world =
@@ -337,6 +346,7 @@ void WK_TreatmentToolTray::actionToolMoveOutSceneCallBack(engine::Node*, engine:
 void WK_TreatmentToolTray::actionToolAllEndCallBack(engine::Node*)
 {
     if (m_pNextItem) m_pNextItem->setVisible(true);
+    hintTap(m_pNextItem);
 }
 
 // ---- the needle steps ----

@@ -1,4 +1,5 @@
 #include "game/draw/DrawPenCanvas.h"
+#include "game/draw/DrawUndoHistory.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -97,6 +98,7 @@ bool DrawPenCanvas::init(int width, int height)
     NormalPen* pen = NormalPen::create();
     pen->setColor(kDefaultPenColor);
     setBrush(pen);
+    m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
 
     m_obLastPoint = Vec2();
     return true;
@@ -173,16 +175,49 @@ void DrawPenCanvas::useAux(RenderTexture* aux)
     if (aux) aux->setVisible(true);
 }
 
+// The stroke touchBeganAtPoint starts: a finger of its own, which no touch has.
+constexpr int kPointTouch = -1;
+
 void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
 {
+    endStroke(kPointTouch);
+    startStroke(kPointTouch, point);
     m_obLastPoint = point;
-    beginStroke(point, m_pAuxRenderTexture);
 }
 
 void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
 {
-    continueStroke(from, to, m_pAuxRenderTexture);
+    if (Stroke* stroke = strokeOf(kPointTouch)) {
+        stroke->lastPoint = from;
+        moveStroke(*stroke, to);
+    } else {
+        m_bReadyCopyFresh = false;
+        m_bLooseAux = true;
+        continueStroke(from, to, m_pAuxRenderTexture);
+    }
     m_obLastPoint = to;
+}
+
+void DrawPenCanvas::startStroke(int touchId, const Vec2& point)
+{
+    if (m_strokes.size() >= size_t(kMaxFingers)) return;
+    RenderTexture* aux = freeAux();
+    if (!aux) return;
+    if (m_strokes.empty()) startSegment();
+    m_bReadyCopyFresh = false;
+    const int serial = m_pUndoHistory ? m_pUndoHistory->nextSerial() : 0;
+    m_strokes.push_back({touchId, point, aux, serial});
+    record(DrawUndoEvent::Begin, m_strokes.back(), point, point, false);
+    beginStroke(point, aux);
+    record(DrawUndoEvent::Begin, m_strokes.back(), point, point, true);
+}
+
+void DrawPenCanvas::moveStroke(Stroke& stroke, const Vec2& to)
+{
+    record(DrawUndoEvent::Move, stroke, stroke.lastPoint, to, false);
+    continueStroke(stroke.lastPoint, to, stroke.aux);
+    record(DrawUndoEvent::Move, stroke, stroke.lastPoint, to, true);
+    stroke.lastPoint = to;
 }
 
 void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
@@ -212,7 +247,7 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
         stamp(m_pRenderTexture, m_pBrushSprite1, point);
         break;
     case kBrushTypeRandomColorPen:
-        if (m_pBrushSprite1) m_pBrushSprite1->setColor(CPSingleton<ResourcesLoader>::instance()->randomColor());
+        if (m_pBrushSprite1) m_pBrushSprite1->setColor(nextRandomColor());
         stamp(m_pRenderTexture, m_pBrushSprite1, point);
         break;
     default:   // normal pen, stamp, eraser
@@ -223,7 +258,8 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
 
 void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTexture* aux)
 {
-    if (m_pBrush && m_pRenderTexture && aux) {
+    // Without `aux` (a replay of a stroke still running) only the main texture is drawn.
+    if (m_pBrush && m_pRenderTexture) {
         RenderTexture* main = m_pRenderTexture;
         switch (m_pBrush->getBrushType()) {
         case kBrushTypeLightPen:
@@ -232,18 +268,22 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
             drawLine(from, to, m_pBrushSprite1, 1, false);
             drawLine(from, to, m_pBrushSprite2, 1, false);
             main->end();
-            aux->begin();
-            drawLine(from, to, m_pBrushSprite3, 1, false);
-            aux->end();
+            if (aux) {
+                aux->begin();
+                drawLine(from, to, m_pBrushSprite3, 1, false);
+                aux->end();
+            }
             break;
         case kBrushTypeDoubleColorPen:
             useAux(aux);
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             main->end();
-            aux->begin();
-            drawLine(from, to, m_pBrushSprite2, 1, false);
-            aux->end();
+            if (aux) {
+                aux->begin();
+                drawLine(from, to, m_pBrushSprite2, 1, false);
+                aux->end();
+            }
             break;
         case kBrushTypeChalkPen:
             if (m_pBrushSprite1) {
@@ -255,7 +295,7 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
             }
             break;
         case kBrushTypeRandomColorPen:
-            if (m_pBrushSprite1) m_pBrushSprite1->setColor(CPSingleton<ResourcesLoader>::instance()->randomColor());
+            if (m_pBrushSprite1) m_pBrushSprite1->setColor(nextRandomColor());
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             main->end();
@@ -307,12 +347,13 @@ DrawPenCanvas::Stroke* DrawPenCanvas::strokeOf(int touchId)
     return nullptr;
 }
 
-RenderTexture* DrawPenCanvas::freeAux()
+RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
 {
-    if (m_strokes.size() >= size_t(kMaxFingers)) return nullptr;
-    auto inUse = [this](RenderTexture* aux) {
+    auto inUse = [this, &taken](RenderTexture* aux) {
         for (const Stroke& stroke : m_strokes)
             if (stroke.aux == aux) return true;
+        for (const RenderTexture* other : taken)
+            if (other == aux) return true;
         return false;
     };
     if (m_pAuxRenderTexture && !inUse(m_pAuxRenderTexture)) return m_pAuxRenderTexture;
@@ -344,7 +385,9 @@ void DrawPenCanvas::endStroke(int touchId)
     for (auto it = m_strokes.begin(); it != m_strokes.end(); ++it) {
         if (it->touchId != touchId) continue;
         mergeAux(it->aux);
+        record(DrawUndoEvent::End, *it, it->lastPoint, it->lastPoint, true);
         m_strokes.erase(it);
+        closeSegmentIfQuiet();
         break;
     }
     m_obLastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
@@ -355,12 +398,12 @@ void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
     for (const engine::Touch* touch : touches) {
         // A finger reported down twice: its old stroke is over.
         endStroke(touch->getID());
-        RenderTexture* aux = freeAux();
-        if (!aux) continue;
         const Vec2 point = toScene(touch->getLocationInView());
-        m_strokes.push_back({touch->getID(), point, aux});
-        m_obLastPoint = point;
-        beginStroke(point, aux);
+        // A finger put down beside the paper (on the top bar, between its buttons) is no stroke.
+        if (point.x < 0 || point.y < 0 || point.x > m_contentSize.width || point.y > m_contentSize.height) continue;
+        const size_t before = m_strokes.size();
+        startStroke(touch->getID(), point);
+        if (m_strokes.size() != before) m_obLastPoint = point;
     }
 }
 
@@ -372,8 +415,7 @@ void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
         Stroke* stroke = strokeOf(touch->getID());
         if (!stroke) continue;
         const Vec2 to = toScene(touch->getLocationInView());
-        continueStroke(stroke->lastPoint, to, stroke->aux);
-        stroke->lastPoint = to;
+        moveStroke(*stroke, to);
         m_obLastPoint = to;
     }
 }
@@ -382,7 +424,9 @@ void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Even
 {
     if (touches.empty()) {
         while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
-        mergeAux(m_pAuxRenderTexture);
+        // Moves without a begin drew straight into the first aux texture.
+        if (m_bLooseAux) mergeAux(m_pAuxRenderTexture);
+        m_bLooseAux = false;
         m_obLastPoint = Vec2();
         return;
     }
@@ -404,6 +448,7 @@ void DrawPenCanvas::setStartNode(engine::Node* node)
 void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 {
     if (!node || !m_pRenderTexture) return;
+    m_bReadyCopyFresh = false;
     m_pRenderTexture->begin();
     node->setPosition(position);
     m_pRenderTexture->visitNode(node);
@@ -417,6 +462,16 @@ void DrawPenCanvas::clear(float r, float g, float b, float a)
         m_pAuxRenderTexture->clear(r, g, b, a);
         m_pAuxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
     }
+    m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
+    m_bRecording = false;
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
+}
+
+void DrawPenCanvas::onEnter()
+{
+    Sprite::onEnter();
+    scheduleUpdate();
 }
 
 void DrawPenCanvas::onExit()

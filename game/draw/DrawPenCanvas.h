@@ -17,9 +17,13 @@
 // texture of its own (made when first needed, kept for later strokes), so each stroke keeps its
 // inner line above its own outer stamps until that finger lifts. At most kMaxFingers strokes run
 // at once; further fingers draw nothing.
+//
+// Undo: every stroke, stamp and clean page is a step of the canvas's DrawUndoHistory (see there
+// for what is kept and what it costs). undo() takes back the step that ended last.
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
 
@@ -33,6 +37,8 @@ class RenderTexture;
 namespace TovrelDraw {
 
 class Brush;
+class DrawUndoHistory;
+struct DrawUndoEvent;
 
 class DrawPenCanvas : public engine::Sprite, public engine::StandardTouchDelegate {
 public:
@@ -48,7 +54,8 @@ public:
     // nothing (its sprites are not rebuilt). A null brush is ignored.
     virtual void setBrush(Brush* brush);
 
-    // Each new touch starts its stroke with the first stamp.
+    // Each new touch starts its stroke with the first stamp; one that begins outside the canvas
+    // (on the bar above it) draws nothing.
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
     // see draws nothing (it was another handler's). The stamp draws nothing on moves.
@@ -81,8 +88,29 @@ public:
     // The same with the node placed at `position` (canvas pixels) instead. A picture whose corner
     // lands on a whole pixel is copied pixel for pixel.
     void setStartNode(engine::Node* node, const engine::Vec2& position);
-    // Clears both textures to (r, g, b, a), components 0–1.
+    // Clears both textures to (r, g, b, a), components 0–1. Not a step: the history is forgotten.
     void clear(float r, float g, float b, float a);
+
+    // --- undo ---
+    // Whether there is a step to take back.
+    bool canUndo() const;
+    // Takes back the step that ended last (a stroke, a stamp or a clean page): the canvas shows
+    // what it showed before that step, with every other step still in place, fingers still
+    // drawing included. Nothing to take back does nothing.
+    void undo();
+    // Ends every stroke, then clears the drawing: one step, which undo takes back.
+    void cleanPage();
+    // Ends every running stroke as its finger lifting would (aux merged, a step each).
+    void finishStrokes();
+    // Counted; never null after init.
+    DrawUndoHistory* getUndoHistory() const { return m_pUndoHistory.get(); }
+    // Continues `history` (an earlier visit's, whose last state this canvas now shows) when it was
+    // made for a canvas of this size; otherwise, or for null, starts a new one.
+    void setUndoHistory(DrawUndoHistory* history);
+    // While no finger draws, copies the canvas for the next stroke's undo step, so that a stroke
+    // does not copy it when it begins. The canvas does it every frame while on the stage (at most
+    // one copy after each change); a stroke that begins before it has run copies then.
+    void prepareUndoCopy();
 
     // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last
     // point. The inner lines go to the first aux texture.
@@ -99,7 +127,9 @@ public:
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
+    void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
 
 protected:
     DrawPenCanvas() = default;
@@ -110,7 +140,11 @@ private:
         int touchId = 0;
         engine::Vec2 lastPoint;
         engine::RenderTexture* aux = nullptr;
+        int serial = 0;      // its name in the undo history
     };
+    // A new stroke of `touchId` from `point` (none when kMaxFingers run or no aux can be had).
+    void startStroke(int touchId, const engine::Vec2& point);
+    void moveStroke(Stroke& stroke, const engine::Vec2& to);
     // The first stamp and the segments of a stroke whose inner lines go to `aux`.
     void beginStroke(const engine::Vec2& point, engine::RenderTexture* aux);
     void continueStroke(const engine::Vec2& from, const engine::Vec2& to, engine::RenderTexture* aux);
@@ -121,9 +155,20 @@ private:
     Stroke* strokeOf(int touchId);
     // Ends and forgets the stroke of `touchId`, if there is one.
     void endStroke(int touchId);
-    // An aux texture no running stroke uses (made and added above the others if all are taken),
-    // or null when kMaxFingers strokes run or the texture cannot be made.
-    engine::RenderTexture* freeAux();
+    // An aux texture no running stroke uses and not in `taken` (made and added above the others
+    // if all are taken), or null when the texture cannot be made.
+    engine::RenderTexture* freeAux(const std::vector<engine::RenderTexture*>& taken = {});
+
+    // Undo (DrawPenCanvasUndo.cpp): a new segment (a copy of the canvas first), one input
+    // recorded, a segment closing when the last finger lifts, and a replay of recorded inputs
+    // over the main texture.
+    void startSegment();
+    void record(int kind, const Stroke& stroke, const engine::Vec2& from, const engine::Vec2& to, bool drawn);
+    void closeSegmentIfQuiet();
+    void replay(const std::vector<DrawUndoEvent>& events);
+    bool isRunning(int serial) const;
+    // The random-colour pen's colour for the input being drawn (the recorded one in a replay).
+    engine::Color3B nextRandomColor();
 
     // Places `sprite` at `point` and draws it into `texture` (which the caller has not bound).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
@@ -139,6 +184,14 @@ private:
     engine::Vec2 m_obLastPoint;
     std::vector<Stroke> m_strokes;                          // the fingers down, in order of arrival
     std::vector<engine::RenderTexture*> m_extraAuxTextures; // children, for the second finger on
+    engine::RefPtr<DrawUndoHistory> m_pUndoHistory;
+    bool m_bRecording = false;                     // a segment is open for the running strokes
+    const DrawUndoEvent* m_pReplaying = nullptr;   // the input a replay draws now, else null
+    engine::Color3B m_obLastRandomColor;
+    unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
+    engine::RefPtr<engine::RenderTexture> m_pReadyCopy;   // prepareUndoCopy's copy of the main texture
+    bool m_bReadyCopyFresh = false;                // it still shows what the main texture shows
+    bool m_bLooseAux = false;                      // touchMovedAtPoint drew without a stroke
 };
 
 } // namespace TovrelDraw

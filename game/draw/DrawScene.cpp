@@ -11,6 +11,8 @@
 #include "game/app/DDLoadingIndicator.h"
 #include "game/draw/Brush.h"
 #include "game/draw/CPDropDownPopLayer.h"
+#include "game/draw/DrawCleanPageQuestion.h"
+#include "game/draw/DrawDoodle.h"
 #include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawStampsMenu.h"
 #include "game/draw/DrawTopBar.h"
@@ -135,6 +137,12 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
     if (DrawTopBarButton* eraser = m_pDrawTopBar->getEraserButton())
         eraser->addTargetWithActionForControlEvents(this, control_selector(DrawScene::eraserButtonPressedCallback),
                                                     ControlEvent::TouchUpInside);
+    if (engine::ControlButton* undo = m_pDrawTopBar->getUndoButton())
+        undo->addTargetWithActionForControlEvents(this, control_selector(DrawScene::undoButtonPressedCallback),
+                                                  ControlEvent::TouchUpInside);
+    if (engine::ControlButton* clean = m_pDrawTopBar->getCleanPageButton())
+        clean->addTargetWithActionForControlEvents(this, control_selector(DrawScene::cleanPageButtonPressedCallback),
+                                                   ControlEvent::TouchUpInside);
     addChild(m_pDrawTopBar, 3);
 
     loadBackground();
@@ -157,9 +165,13 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
                 cover, engine::Vec2(wholePixelStart(centre.x, drawn.width) + drawn.width * 0.5f,
                                     wholePixelStart(centre.y, drawn.height) + drawn.height * 0.5f));
         }
+        // The earlier visit's history goes on from the picture it left.
+        if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_pDrawPenCanvas->setUndoHistory(doodle->getUndoHistory());
         addChild(m_pDrawPenCanvas, 2);
         loadBursh();
     }
+    update(0);
+    scheduleUpdate();
 
     DDLoadingIndicator::hideLoadingIndicator();
     return true;
@@ -373,6 +385,37 @@ void DrawScene::stampsMenuClosedCallback(engine::Ref* sender)
 
 void DrawScene::hidePopLayerCallback(engine::Ref*) { m_pCurrentPopLayer = nullptr; }
 
+void DrawScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_pCurrentPopLayer || m_bLeaving || !m_pDrawPenCanvas) return;
+    m_pDrawPenCanvas->undo();
+    update(0);
+}
+
+void DrawScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_pCurrentPopLayer || m_bLeaving) return;
+    DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
+    if (!question) return;
+    question->setListener(this);
+    question->setAnsweredSelector(callfuncO_selector(DrawScene::cleanPageAnsweredCallback));
+    showMenu(question);
+}
+
+void DrawScene::cleanPageAnsweredCallback(engine::Ref* sender)
+{
+    auto* question = dynamic_cast<DrawCleanPageQuestion*>(sender);
+    if (!question) return;
+    if (question->getCleans() && m_pDrawPenCanvas && !m_bLeaving) m_pDrawPenCanvas->cleanPage();
+    hideMenu(question);
+    update(0);
+}
+
+void DrawScene::update(float)
+{
+    if (m_pDrawTopBar) m_pDrawTopBar->setUndoEnabled(m_pDrawPenCanvas && m_pDrawPenCanvas->canUndo());
+}
+
 void DrawScene::saveCanvas()
 {
     // The doodle is centred on the picture (the host puts it back there), as wide as the studio
@@ -383,9 +426,11 @@ void DrawScene::saveCanvas()
     const int width = wholeUnits(size.width);
     const int height = std::max(wholeUnits(size.height),
                                 2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
-    engine::RenderTexture* doodle =
-        engine::RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    // Strokes still running end here: the doodle and the history the next visit continues agree.
+    if (m_pDrawPenCanvas) m_pDrawPenCanvas->finishStrokes();
+    DrawDoodle* doodle = DrawDoodle::create(width, height);
     if (doodle) {
+        if (m_pDrawPenCanvas) doodle->setUndoHistory(m_pDrawPenCanvas->getUndoHistory());
         doodle->beginWithClear(0, 0, 0, 0);
         if (m_pDrawPenCanvas) {
             const engine::Vec2 was = m_pDrawPenCanvas->getPosition();

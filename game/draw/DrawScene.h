@@ -4,6 +4,10 @@
 // Back. Back renders the whole canvas into a new doodle, hands picture and doodle to the host and
 // pops the studio.
 //
+// Undo takes back the canvas's last step; the clean page asks first (a picture-only question in a
+// pop layer) and is a step itself. The undo history goes back to the host inside the doodle
+// (DrawDoodle) and continues on the next visit.
+//
 // The scene is the only owner of the pen and stamp choices while it is open; they start from the
 // same values on every visit. The brush changes only when a menu closes or the eraser is picked,
 // while the top bar follows a menu's changes at once.
@@ -85,6 +89,12 @@ public:
     void eraserButtonPressedCallback(engine::Ref* sender, engine::ControlEvent event);
     // saveCanvas, hands picture and doodle to the delegate, pops the studio. Once only.
     void backButtonPressedCallback(engine::Ref* sender, engine::ControlEvent event);
+    // Takes back the canvas's last step. Nothing while a menu or the question shows.
+    void undoButtonPressedCallback(engine::Ref* sender, engine::ControlEvent event);
+    // Shows the clean-page question (once: not over another pop layer).
+    void cleanPageButtonPressedCallback(engine::Ref* sender, engine::ControlEvent event);
+    // The question's answer: cleans the page or not, and hides the question.
+    void cleanPageAnsweredCallback(engine::Ref* question);
 
     // Menu callbacks, each with the menu.
     void pensMenuPenStypeChangedCallback(engine::Ref* menu);
@@ -117,6 +127,8 @@ public:
     // The host's picture, if the host left it here (it only kept a reference), is taken out first
     // with its actions running: it is not the studio's to stop.
     void cleanup() override;
+    // Keeps the undo button's look in step with the canvas's history.
+    void update(float dt) override;
 
 protected:
     DrawScene() = default;

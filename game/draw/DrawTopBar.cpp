@@ -97,6 +97,8 @@ bool DrawTopBar::initWithWidthAndHeight(float width, float height)
     reloadPenButton();
     reloadStampButton();
     reloadEraserButton();
+    reloadUndoButton();
+    reloadCleanPageButton();
     return true;
 }
 
@@ -165,6 +167,41 @@ void DrawTopBar::reloadEraserButton()
     install(m_pEraserButton, button, kEraserX);
     m_pEraserButton = button;
     if (button && m_nSelectedButtonType == kSelectedEraser) button->setSelected(true);
+}
+
+void DrawTopBar::reloadUndoButton()
+{
+    engine::ControlButton* button = engine::ControlButton::create();
+    if (button) {
+        const std::vector<ButtonIcon> arrow = {{"draw_cxic.png"}};
+        static constexpr Color3B kGreyed{150, 140, 134};
+        const std::vector<ButtonIcon> greyed = {{"draw_cxic.png", &kGreyed}};
+        dress(button, backgroundWithIcons("draw_cxd1.png", arrow, kBackIconScale[0]),
+              backgroundWithIcons("draw_cxd2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
+        button->setBackgroundSpriteForState(backgroundWithIcons("draw_cxd3.png", greyed, kBackIconScale[0], 2),
+                                            engine::ControlState::Disabled);
+    }
+    const bool enabled = m_pUndoButton ? m_pUndoButton->isEnabled() : true;
+    install(m_pUndoButton, button, kUndoX);
+    m_pUndoButton = button;
+    if (button) button->setEnabled(enabled);
+}
+
+void DrawTopBar::reloadCleanPageButton()
+{
+    engine::ControlButton* button = engine::ControlButton::create();
+    if (button) {
+        const std::vector<ButtonIcon> page = {{"draw_qkic.png"}};
+        dress(button, backgroundWithIcons("draw_qkd1.png", page, kBackIconScale[0]),
+              backgroundWithIcons("draw_qkd2.png", page, kBackIconScale[1]), engine::ControlState::Highlighted);
+    }
+    install(m_pCleanPageButton, button, kCleanPageX);
+    m_pCleanPageButton = button;
+}
+
+void DrawTopBar::setUndoEnabled(bool enabled)
+{
+    if (m_pUndoButton && m_pUndoButton->isEnabled() != enabled) m_pUndoButton->setEnabled(enabled);
 }
 
 } // namespace TovrelDraw

@@ -1,4 +1,5 @@
-// The strip along the top of the drawing studio: back, pen, stamp and eraser buttons. The pen
+// The strip along the top of the drawing studio: back, pen, stamp and eraser buttons, and on the
+// right undo and the clean page. The pen
 // button shows the current pen kind in its colours, the stamp button the current stamp, and the
 // button of the current tool is drawn selected. The bar only displays: its owner sets what is
 // selected, calls the reload that rebuilds a button, and connects the new button's action again.
@@ -22,6 +23,8 @@ public:
     static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_xdt.png";
     // Left edges of the buttons (times the UI scale), design units.
     static constexpr float kBackX = 4, kPenX = 56, kStampX = 108, kEraserX = 160;
+    // Undo and the clean page stand apart from the tools, at the right edge.
+    static constexpr float kUndoX = 220, kCleanPageX = 270;
 
     // A bar of width × height design units with all four buttons and nothing selected.
     // Autoreleased; null on failure.
@@ -37,6 +40,10 @@ public:
     virtual void setStampButton(DrawTopBarButton* button) { m_pStampButton = button; }
     virtual DrawTopBarButton* getEraserButton() const { return m_pEraserButton; }
     virtual void setEraserButton(DrawTopBarButton* button) { m_pEraserButton = button; }
+    engine::ControlButton* getUndoButton() const { return m_pUndoButton; }
+    engine::ControlButton* getCleanPageButton() const { return m_pCleanPageButton; }
+    // Undo looks greyed (and takes no touch) while there is nothing to take back.
+    void setUndoEnabled(bool enabled);
 
     virtual int getSelectedButtonType() const { return m_nSelectedButtonType; }
     // Deselects the button of the previous type and selects the one of `type`; the type already
@@ -58,6 +65,8 @@ public:
     void reloadPenButton();
     void reloadStampButton();
     void reloadEraserButton();
+    void reloadUndoButton();
+    void reloadCleanPageButton();
 
 protected:
     DrawTopBar() = default;
@@ -72,6 +81,8 @@ private:
     DrawTopBarButton* m_pPenButton = nullptr;         // child
     DrawTopBarButton* m_pStampButton = nullptr;       // child
     DrawTopBarButton* m_pEraserButton = nullptr;      // child
+    engine::ControlButton* m_pUndoButton = nullptr;   // child
+    engine::ControlButton* m_pCleanPageButton = nullptr;   // child
     int m_nSelectedButtonType = kSelectedNone;
     int m_nPenTypeSelectedIndex = 0;
     int m_nPenColorSelectedIndex = 0;

@@ -7,15 +7,34 @@
 #include "game/scenekit/SHUtilities.h"
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Pictures whose top edge cuts through something drawn there (the title's sun): mirrored, it would
+// show twice. On a window taller than 9:16 they keep their top edge at the window's top and are
+// extended at the bottom only.
+constexpr const char* kTopEdgeKept[] = {"pt_bg.png"};
+
+bool keepsTopEdge(const std::string& file)
+{
+    return std::any_of(std::begin(kTopEdgeKept), std::end(kTopEdgeKept),
+                       [&](const char* name) { return file == name; });
+}
+
+} // namespace
 
 SHBgLayer* SHBgLayer::layerWithFile(const std::string& file)
 {
-    return layerWithTexture(engine::TextureCache::getInstance()->addImage(file));
+    return create(engine::TextureCache::getInstance()->addImage(file), keepsTopEdge(file));
 }
 
-SHBgLayer* SHBgLayer::layerWithTexture(engine::Texture2D* texture)
+SHBgLayer* SHBgLayer::layerWithTexture(engine::Texture2D* texture) { return create(texture, false); }
+
+SHBgLayer* SHBgLayer::create(engine::Texture2D* texture, bool keepTopEdge)
 {
     auto* layer = new SHBgLayer();
+    layer->m_bKeepTopEdge = keepTopEdge;
     if (layer->initWithTexture(texture)) {
         layer->autorelease();
         return layer;
@@ -49,23 +68,27 @@ void SHBgLayer::extendMirrored(engine::Texture2D* texture, float scale)
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Size picture = texture->getContentSize();
-    // The part of the window above (and below) the picture, in the picture's own units.
-    const float gap = (win.height - picture.height * scale) * 0.5f / scale;
-    const float band = std::min(gap, picture.height * 0.5f);
-    if (band <= 0) return;
-    const float centreOffset = (picture.height * scale + band * scale) * 0.5f;
+    // The part of the window not covered by the picture, in the picture's own units, shared
+    // between the top and the bottom (or all at the bottom).
+    const float gap = (win.height - picture.height * scale) / scale;
+    const float topShare = m_bKeepTopEdge ? 0 : 0.5f;
+    const float pictureY = win.height - (topShare * gap + picture.height * 0.5f) * scale;
+    m_pBackgroundSprite->setPositionY(pictureY);
     struct Edge {
-        float rectY, dir;
+        float band, rectY, dir;
     };
+    const float top = std::min(gap * topShare, picture.height * 0.5f);
+    const float bottom = std::min(gap * (1 - topShare), picture.height * 0.5f);
     // Texture rectangles have their origin at the top-left: the top band starts at 0.
-    const Edge edges[] = {{0, 1}, {picture.height - band, -1}};
+    const Edge edges[] = {{top, 0, 1}, {bottom, picture.height - bottom, -1}};
     for (const Edge& edge : edges) {
+        if (edge.band <= 0) continue;
         engine::Sprite* mirror =
-            engine::Sprite::createWithTexture(texture, engine::Rect(0, edge.rectY, picture.width, band));
+            engine::Sprite::createWithTexture(texture, engine::Rect(0, edge.rectY, picture.width, edge.band));
         if (!mirror) continue;
         mirror->setFlipY(true);
         mirror->setScale(scale);
-        mirror->setPosition(win.width * 0.5f, win.height * 0.5f + edge.dir * centreOffset);
+        mirror->setPosition(win.width * 0.5f, pictureY + edge.dir * (picture.height + edge.band) * 0.5f * scale);
         addChild(mirror, -1);
     }
 }

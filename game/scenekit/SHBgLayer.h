@@ -24,8 +24,10 @@ public:
     engine::Sprite* getBackgroundSprite() const { return m_pBackgroundSprite; }
 
 private:
+    static SHBgLayer* create(engine::Texture2D* texture, bool keepTopEdge);
     // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
     void extendMirrored(engine::Texture2D* texture, float scale);
 
     engine::Sprite* m_pBackgroundSprite = nullptr;
+    bool m_bKeepTopEdge = false; // taller than 9:16: the picture's top at the window's top
 };

@@ -4,6 +4,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHGestureHint.h"
 
 bool SHIAPScene::init()
 {
@@ -29,6 +30,34 @@ void SHIAPScene::keepContentLayer(engine::Layer* layer, int zOrderInScene)
     if (!layer) return;
     layer->retain();
     m_contentLayers.emplace_back(layer, zOrderInScene);
+}
+
+void SHIAPScene::createGestureHint()
+{
+    if (m_pGestureHint) return;
+    m_pGestureHint = SHGestureHint::create();
+    if (m_pGestureHint) keepContentLayer(m_pGestureHint, SHGestureHint::kZOrder);
+    else engine::log("scene: no gesture hints (missing picture hint_hand.png)");
+}
+
+void SHIAPScene::hintDrag(engine::Node* from, engine::Node* to, engine::Vec2 fromFraction, engine::Vec2 toFraction)
+{
+    if (m_pGestureHint) m_pGestureHint->setDrag(from, to, fromFraction, toFraction);
+}
+
+void SHIAPScene::hintTap(engine::Node* button)
+{
+    if (m_pGestureHint) m_pGestureHint->setTap(button);
+}
+
+void SHIAPScene::hintClear()
+{
+    if (m_pGestureHint) m_pGestureHint->clear();
+}
+
+void SHIAPScene::hintProgress()
+{
+    if (m_pGestureHint) m_pGestureHint->restartWait();
 }
 
 void SHIAPScene::addContentLayersToScene(engine::Scene* scene)

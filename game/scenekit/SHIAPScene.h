@@ -10,12 +10,15 @@
 
 #include "game/scenekit/SHKeyPadScence.h"
 
+#include "engine/base/Geometry.h"
+
 #include <utility>
 #include <vector>
 
 namespace engine {
 class Scene;
 }
+class SHGestureHint;
 
 class SHIAPScene : public SHKeyPadScence {
 public:
@@ -33,6 +36,9 @@ public:
 
     ~SHIAPScene() override;
 
+    // The scene's gesture hint, or null (none made, or its picture is missing). Owned by the scene.
+    SHGestureHint* getGestureHint() const { return m_pGestureHint; }
+
 protected:
     SHIAPScene() = default;
 
@@ -48,11 +54,22 @@ protected:
     // ignored.
     void keepContentLayer(engine::Layer* layer, int zOrderInScene);
 
+    // Makes the scene's gesture hint (SHGestureHint), handed to the scene over every content layer.
+    // Call while the layer is built; the hint calls below do nothing without one.
+    void createGestureHint();
+    // What the current step wants (SHGestureHint::setDrag, setTap, clear, restartWait).
+    void hintDrag(engine::Node* from, engine::Node* to, engine::Vec2 fromFraction = {0.5f, 0.5f},
+                  engine::Vec2 toFraction = {0.5f, 0.5f});
+    void hintTap(engine::Node* button);
+    void hintClear();
+    void hintProgress();
+
 private:
     static engine::Scene* beginScene(const char* backgroundFile);
     static void finishScene(engine::Scene* scene, SHIAPScene* layer);
 
     std::vector<std::pair<engine::Layer*, int>> m_contentLayers; // strong until handed over
+    SHGestureHint* m_pGestureHint = nullptr; // a content layer: the scene's child, alive while the scene is
 };
 
 template <class LayerT>

@@ -1,6 +1,7 @@
 #include "game/scenekit/SHKeyPadScence.h"
 
 #include "game/app/DDJniBridge.h"
+#include "game/scenekit/SHParentGate.h"
 
 bool SHKeyPadScence::init()
 {
@@ -9,4 +10,9 @@ bool SHKeyPadScence::init()
     return true;
 }
 
-void SHKeyPadScence::keyBackClicked() { showExitConfirmDlgJNI(); }
+void SHKeyPadScence::keyBackClicked()
+{
+    // Back closes an open parental gate, as it closes a dialog, and asks nothing more.
+    if (SHParentGate::cancelShown()) return;
+    showExitConfirmDlgJNI();
+}

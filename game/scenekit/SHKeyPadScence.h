@@ -9,7 +9,8 @@ public:
     // Initialises as a plain layer and enables the keypad.
     bool init() override;
 
-    // Shows the platform's exit-confirmation dialog; whether the app quits is the dialog's decision.
+    // Closes the parental gate when one shows; otherwise shows the platform's exit-confirmation
+    // dialog, whose decision it is whether the app quits.
     void keyBackClicked() override;
     void keyMenuClicked() override {}
 };

@@ -3,10 +3,33 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/scenekit/SHParentGate.h"
 
 namespace pocketclinic::host {
 
-ExitQuestionPresenter::~ExitQuestionPresenter() { dismiss(); }
+ExitQuestionPresenter::~ExitQuestionPresenter()
+{
+    dismiss();
+    if (m_gatePass && SHParentGate::shown()) SHParentGate::shown()->cancel();
+}
+
+ExitQuestion::Answer ExitQuestionPresenter::askGate()
+{
+    if (!m_gatePass) {
+        m_gatePass.reset(new GatePass());
+        m_gatePass->release(); // the RefPtr holds the only reference
+        SHParentGate::ask(engine::Director::getInstance()->getRunningScene(), m_gatePass.get(),
+                          static_cast<engine::SEL_CallFunc>(&GatePass::pass));
+    }
+    if (m_gatePass->passed) {
+        m_gatePass.reset();
+        return ExitQuestion::Answer::Leave;
+    }
+    if (SHParentGate::shown()) return ExitQuestion::Answer::None;
+    // Failed, cancelled, or its pictures are missing: the game goes on.
+    m_gatePass.reset();
+    return ExitQuestion::Answer::KeepPlaying;
+}
 
 void ExitQuestionPresenter::dismiss()
 {
@@ -24,6 +47,7 @@ ExitQuestion::Answer ExitQuestionPresenter::update()
         if (!m_question) engine::log("exit question: its pictures are missing; keeping the game");
     }
     m_requested = false;
+    if (m_gatePass) return askGate();
     if (!m_question) return ExitQuestion::Answer::None;
 
     if (running && m_question->getParent() != running) {
@@ -33,6 +57,10 @@ ExitQuestion::Answer ExitQuestionPresenter::update()
     }
     const ExitQuestion::Answer answer = m_question->getAnswer();
     if (answer == ExitQuestion::Answer::KeepPlaying) dismiss();
+    if (answer == ExitQuestion::Answer::Leave && m_guardsLeaving) {
+        dismiss();
+        return askGate();
+    }
     return answer;
 }
 

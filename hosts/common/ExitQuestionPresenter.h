@@ -16,6 +16,9 @@ public:
 
     // Asks for the question; it shows at the next update(). Asking while it shows does nothing.
     void request() { m_requested = true; }
+    // A kiosk's way out: after "leave" the parental gate (SHParentGate) asks for a grown-up, and
+    // update() answers Leave only once the gate is passed (KeepPlaying when it is not).
+    void setGuardsLeaving(bool guards) { m_guardsLeaving = guards; }
     // Once a frame, before the director's frame. Shows a requested question, moves it onto a new
     // running scene, and returns what the player answered since the last call (None when
     // nothing): after KeepPlaying the question is gone; after Leave it stays on screen for the
@@ -27,9 +30,17 @@ public:
 
 private:
     void dismiss();
+    ExitQuestion::Answer askGate();
 
     engine::RefPtr<ExitQuestion> m_question;
     bool m_requested = false;
+    bool m_guardsLeaving = false;
+    // The gate's answer while it shows: a Ref the gate holds and calls when passed.
+    struct GatePass : engine::Ref {
+        bool passed = false;
+        void pass() { passed = true; }
+    };
+    engine::RefPtr<GatePass> m_gatePass;
 };
 
 } // namespace pocketclinic::host

@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "game/app/SHLanguages.h"
 #include "game/app/SoundSwitch.h"
+#include "game/scenekit/SHParentGate.h"
 #include "hosts/common/EngineSession.h"
 #include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
@@ -45,6 +46,8 @@ public:
     DesktopLoop(const HostOptions& options, SdlGLContext& context, EngineSession& session, DesktopServices& services)
         : m_options(options), m_context(context), m_session(session), m_services(services)
     {
+        // A kiosk's "leave" also asks for a grown-up.
+        m_services.exitQuestion().setGuardsLeaving(options.kiosk);
     }
 
     void run()
@@ -153,6 +156,18 @@ private:
             if (ExitQuestion* question = m_services.exitQuestion().question()) {
                 answerByKey(*question, event.key.keysym.sym);
                 break;
+            }
+            // The parental gate takes the digits a grown-up types; Escape still closes it as Back.
+            if (SHParentGate* gate = SHParentGate::shown()) {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key >= SDLK_1 && key <= SDLK_9) {
+                    gate->enterDigit(int(key - SDLK_1) + 1);
+                    break;
+                }
+                if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+                    gate->enterDigit(int(key - SDLK_KP_1) + 1);
+                    break;
+                }
             }
             switch (event.key.keysym.sym) {
             case SDLK_ESCAPE:

@@ -3,6 +3,8 @@
 #include "hosts/common/ExitQuestion.h"
 #include "hosts/common/ExitQuestionPresenter.h"
 
+#include "game/scenekit/SHParentGate.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/FileUtils.h"
@@ -181,6 +183,39 @@ TEST_F(ExitQuestionTest, ThePresenterKeepsTheQuestionOverANewSceneAndTakesItAway
     question->onKey(Key::Confirm);
     EXPECT_EQ(m_presenter->update(), Answer::Leave);
     EXPECT_TRUE(m_presenter->isShowing());
+}
+
+// A kiosk: "leave" asks the parental gate next; only a pass answers Leave, anything else keeps
+// playing, and the game sees no touch meanwhile.
+TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
+{
+    for (const bool pass : {true, false}) {
+        SCOPED_TRACE(pass ? "passed" : "cancelled");
+        m_presenter = std::make_unique<ExitQuestionPresenter>();
+        m_presenter->setGuardsLeaving(true);
+        m_presenter->request();
+        EXPECT_EQ(m_presenter->update(), Answer::None);
+        ExitQuestion* question = m_presenter->question();
+        ASSERT_NE(question, nullptr);
+        tap(question->leaveCentre());
+        EXPECT_EQ(m_presenter->update(), Answer::None) << "left without a grown-up";
+        EXPECT_FALSE(m_presenter->isShowing());
+        SHParentGate* gate = SHParentGate::shown();
+        ASSERT_NE(gate, nullptr);
+        if (pass) {
+            press(gate->dotCentre(1));
+            move(gate->dotCentre(2));
+            move(gate->dotCentre(3));
+            release(gate->dotCentre(3));
+        } else {
+            tap({5, 5});
+        }
+        step();
+        EXPECT_EQ(m_presenter->update(), pass ? Answer::Leave : Answer::KeepPlaying);
+        EXPECT_EQ(m_presenter->update(), Answer::None);
+        EXPECT_EQ(SHParentGate::shown(), nullptr);
+    }
+    EXPECT_EQ(m_game->touches, 0);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #                                             "leave" quits with exit code 0
 #   desktop_exit_question.sh GAME OUT keys    with --kiosk, by keys only: M mutes the game (kept
 #                                             in the settings store), Escape shows the question,
-#                                             Right moves to "leave", Return quits
+#                                             Right moves to "leave", Return asks the parental
+#                                             gate, a wrong digit keeps the game, and after
+#                                             leave again 1 2 3 pass the gate and quit
 # Run under xvfb-run. OUT gets the game's log and question.png, the window's last frame (the
 # question, as the player left it).
 set -euo pipefail
@@ -80,6 +82,18 @@ else
     xdotool key Right
     sleep 0.3
     xdotool key Return
+    wait_log "parent gate: shown" 1
+    xdotool key 2
+    wait_log "parent gate: failed" 1
+    sleep 0.5
+    alive "a wrong digit at the parental gate quit the game"
+    xdotool key Escape
+    wait_log "exit question: shown" 2
+    xdotool key Right
+    sleep 0.3
+    xdotool key Return
+    wait_log "parent gate: shown" 2
+    xdotool key 1 2 3
 fi
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "leave did not quit"

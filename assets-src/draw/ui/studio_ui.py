@@ -55,15 +55,9 @@ def topbar():
         out += '<circle cx="%g" cy="%g" r="5" fill="#ffffff" opacity="0.14"/>' % (i + 6, 14 + (i // 24 % 2) * 10)
     out += '<rect x="0" y="%g" width="%g" height="9" fill="#3f9f90"/>' % (h - 9, w)
     out += '<path d="M0,%g H%g" stroke="%s" stroke-width="3"/>' % (h - 1.5, w, INK)
-    # A shelf the buttons stand on, and a sunny corner on the right.
+    # A shelf the tools stand on, and a smaller one on the right for undo and the clean page.
     out += rrect(2, 16, 212, 66, 14, "#ffffff", None, extra='opacity="0.22"')
-    out += '<circle cx="292" cy="40" r="17" fill="%s" stroke="%s" stroke-width="2.4"/>' % (SUN, INK)
-    for k in range(8):
-        a = math.radians(45 * k)
-        out += '<path d="M%g,%g L%g,%g" stroke="%s" stroke-width="2.4"/>' % (
-            292 + 21 * math.cos(a), 40 + 21 * math.sin(a), 292 + 27 * math.cos(a), 40 + 27 * math.sin(a), INK)
-    out += '<path d="M285,44 Q292,50 299,44" fill="none" stroke="%s" stroke-width="2"/>' % INK
-    out += '<circle cx="286.5" cy="36" r="1.8" fill="%s"/><circle cx="297.5" cy="36" r="1.8" fill="%s"/>' % (INK, INK)
+    out += rrect(216, 24, 102, 50, 14, "#ffffff", None, extra='opacity="0.22"')
     return svg(w, h, out)
 
 
@@ -95,6 +89,77 @@ def back_face():
 def arrow():
     d = "M3,12 L13,3 L13,8 L25,8 Q26,12 25,16 L13,16 L13,21 Z"
     return svg(28, 24, '<path d="%s" fill="%s" stroke="%s" stroke-width="2.4"/>' % (d, CREAM, INK))
+
+
+def action_face(color):
+    """Undo and the clean page: a square face like the back button's; `dis=1` greyed and flat."""
+    if P.get("dis", "0") == "1":
+        out = rrect(1, 5, 44, 40, 12, "#b9aca4", None)
+        out += rrect(1, 5, 44, 40, 12, "#e6dfda", "#a8998f")
+        return svg(46, 46, out)
+    return svg(46, 46, card(46, 46, dark(color) if SEL else color, 4, 12, SEL))
+
+
+def undo_icon():
+    """A thick arrow curling back to the left: take the last thing back."""
+    arc = "M24,19 A9,9 0 0 0 8.5,12.5"
+    out = '<path d="%s" fill="none" stroke="%s" stroke-width="8.6"/>' % (arc, INK)
+    out += '<path d="%s" fill="none" stroke="%s" stroke-width="4.2"/>' % (arc, CREAM)
+    out += '<path d="M2.5,9 L13,7.5 L9.5,18 Z" fill="%s" stroke="%s" stroke-width="2.4"/>' % (CREAM, INK)
+    out += '<circle cx="24" cy="19.5" r="2.1" fill="%s"/>' % CREAM
+    return svg(30, 28, out)
+
+
+def sparkle(x, y, r, color=SUN):
+    d = "M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (
+        x, y - r, x, y, x + r, y, x, y, x, y + r, x, y, x - r, y, x, y, x, y - r)
+    return '<path d="%s" fill="%s" stroke="%s" stroke-width="%g"/>' % (d, color, INK, max(1.2, r * 0.22))
+
+
+def page(w, h, scribble):
+    """A sheet of paper with a folded corner: blank with sparkles, or drawn on (scribble=True)."""
+    k = w / 30.0
+    x0, y0, x1, y1, f = 5 * k, 3 * k, 23 * k, 27 * k, 6 * k
+    sw = 2.2 if w <= 32 else 2.8
+    out = '<path d="M%g,%g H%g L%g,%g V%g H%g Z" fill="#ffffff" stroke="%s" stroke-width="%g"/>' % (
+        x0, y0, x1 - f, x1, y0 + f, y1, x0, INK, sw)
+    out += '<path d="M%g,%g V%g H%g" fill="#e9e1d8" stroke="%s" stroke-width="%g"/>' % (x1 - f, y0, y0 + f, x1, INK, sw * 0.8)
+    if scribble:
+        out += '<path d="M%g,%g Q%g,%g %g,%g T%g,%g" fill="none" stroke="%s" stroke-width="%g"/>' % (
+            x0 + 3 * k, y0 + 12 * k, x0 + 6 * k, y0 + 7 * k, x0 + 9 * k, y0 + 12 * k, x0 + 15 * k, y0 + 12 * k, CORAL, 2.6 * k)
+        out += '<path d="M%g,%g Q%g,%g %g,%g T%g,%g" fill="none" stroke="%s" stroke-width="%g"/>' % (
+            x0 + 3 * k, y0 + 18 * k, x0 + 6 * k, y0 + 14 * k, x0 + 9 * k, y0 + 18 * k, x0 + 14 * k, y0 + 18 * k, SKY, 2.6 * k)
+        hx, hy = x0 + 10 * k, y0 + 21 * k
+        out += '<path d="M%g,%g C%g,%g %g,%g %g,%g C%g,%g %g,%g %g,%g Z" fill="%s" stroke="%s" stroke-width="%g"/>' % (
+            hx, hy + 2.4 * k, hx - 4 * k, hy - 0.5 * k, hx - 1.6 * k, hy - 4.2 * k, hx, hy - 1.8 * k,
+            hx + 1.6 * k, hy - 4.2 * k, hx + 4 * k, hy - 0.5 * k, hx, hy + 2.4 * k, BERRY, INK, 1.2 * k)
+    else:
+        out += sparkle(x1 + 1.5 * k, y1 - 3 * k, 4.6 * k)
+        out += sparkle(x0 + 7 * k, y0 + 12 * k, 3.6 * k)
+        out += sparkle(x0 + 12 * k, y0 + 19 * k, 2.4 * k, "#ffffff")
+    return svg(w, h, out)
+
+
+def answer_face(color):
+    """A round answer button of the clean-page question, 68 units across."""
+    d, r = 4, 31.5
+    face = dark(color) if SEL else color
+    cy = 34 + (d / 2 if SEL else -d / 2)
+    out = '<circle cx="34" cy="%g" r="%g" fill="%s"/>' % (34 + d / 2, r, INK)
+    out += '<circle cx="34" cy="%g" r="%g" fill="%s" stroke="%s" stroke-width="3"/>' % (cy, r, face, INK)
+    out += '<path d="M%g,%g A%g,%g 0 0 1 %g,%g" fill="none" stroke="#ffffff" stroke-width="3.5" opacity="0.45"/>' % (
+        13, cy - 10, 22, 22, 29, cy - 24)
+    return svg(68, 68, out)
+
+
+def question_card():
+    w, h = 260, 190
+    out = rrect(3, 9, w - 6, h - 12, 24, INK, None)
+    out += rrect(3, 3, w - 6, h - 12, 24, CREAM, sw=3)
+    out += rrect(12, 10, w * 0.42, 6, 3, "#ffffff", None, extra='opacity="0.5"')
+    # A soft plate under the question's badge.
+    out += '<circle cx="%g" cy="42" r="30" fill="%s" opacity="0.35"/>' % (w / 2, LAV)
+    return svg(w, h, out)
 
 
 def tool_face():
@@ -292,6 +357,15 @@ PARTS = {
     "stamp_cell": stamp_cell,
     "random_cell": random_cell,
     "eraser": eraser,
+    "undo_face": lambda: action_face(SKY),
+    "undo_icon": undo_icon,
+    "clean_face": lambda: action_face(LAV),
+    "clean_icon": lambda: page(30, 30, False),
+    "keep_big": lambda: page(48, 48, True),
+    "clean_big": lambda: page(48, 48, False),
+    "keep_answer": lambda: answer_face(LEAF),
+    "clean_answer": lambda: answer_face(CORAL),
+    "question_card": question_card,
 }
 
 part = P.get("part", "")

@@ -368,6 +368,10 @@ TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
         int value = 0;
         ASSERT_EQ(read(pipeFds[0], &value, sizeof value), ssize_t(sizeof value));
         ASSERT_EQ(value, kReady);
+        // Wait for the writer's first finished flush, so that the kill lands while it writes
+        // however slowly a loaded machine starts it; then kill at a random moment of the next few.
+        int firstFlush = 0;
+        ASSERT_EQ(read(pipeFds[0], &firstFlush, sizeof firstFlush), ssize_t(sizeof firstFlush));
         usleep(useconds_t(delayMicros(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -375,10 +379,10 @@ TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "round " << round << ": the writer ended on its own, status " << status;
 
-        int acknowledged = stored;
+        int acknowledged = firstFlush;
         while (read(pipeFds[0], &value, sizeof value) == sizeof value) acknowledged = value;
         close(pipeFds[0]);
-        if (acknowledged > stored) ++roundsWithProgress;
+        if (acknowledged > firstFlush) ++roundsWithProgress;
 
         reopen();
         LogCapture log;
@@ -391,8 +395,9 @@ TEST_F(UserDefaultTest, SurvivesBeingKilledAtAnyMoment)
         if (now == acknowledged + 1) ++inFlightKept;
         stored = now;
     }
-    // The kills must land while the writer writes, or this proves nothing.
-    EXPECT_GT(roundsWithProgress, kRounds / 4);
+    // Every kill lands while the writer writes (after its first flush); some must land after
+    // further flushes, or the random moments did not spread over the writing.
+    EXPECT_GT(roundsWithProgress, 0);
     printf("[ info ] %d rounds, %d with finished flushes, %d kept a flush not yet reported, counter %d\n",
            kRounds, roundsWithProgress, inFlightKept, stored);
 }

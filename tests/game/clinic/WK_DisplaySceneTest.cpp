@@ -23,6 +23,8 @@
 #include "game/draw/DrawScene.h"
 #include "game/scenekit/PictureWriter.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHGestureHint.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/fixtures/DragFixture.h"
 #include "support/FaultyFileIO.h"
 
@@ -128,16 +130,18 @@ TEST_F(WK_DisplaySceneTest, TheSceneIsAssembledFromItsLayersWithThePictureInTheM
         build();
         WK_DisplayScene& s = *m_scene;
         const std::vector<engine::Node*> order = {&s, s.getBgLayer(), s.getPictureLayer(), s.getButtonsLayer(),
-                                                  s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer()};
+                                                  s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer(),
+                                                  s.getGestureHint()};
         ASSERT_EQ(director()->getRunningScene()->getChildren().size(), order.size()) << screen.name;
         std::vector<engine::Node*> children = director()->getRunningScene()->getChildren();
         std::vector<int> zs;
         for (engine::Node* child : children) zs.push_back(child->getZOrder());
         // Children are kept in z-order: the order of arrival among equal z.
         EXPECT_EQ(children, (std::vector<engine::Node*>{&s, s.getBgLayer(), s.getPictureLayer(), s.getStarsLayer(),
-                                                        s.getButtonsLayer(), s.getDrawButtonLayer(), s.getStripLayer()}))
+                                                        s.getButtonsLayer(), s.getDrawButtonLayer(), s.getStripLayer(),
+                                                        s.getGestureHint()}))
             << screen.name;
-        EXPECT_EQ(zs, (std::vector<int>{0, 0, 0, 2, 3, 3, 10})) << screen.name;
+        EXPECT_EQ(zs, (std::vector<int>{0, 0, 0, 2, 3, 3, 10, SHGestureHint::kZOrder})) << screen.name;
         EXPECT_EQ(s.getPictureLayer()->getPosition(), Vec2(0, 0)) << screen.name;
         EXPECT_NEAR(s.getStripLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
 
@@ -265,11 +269,20 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
 {
     setPatient(1, 1);
     build();
+    auto mail = [this] {
+        tapNode(m_scene->getEmailItem());
+        SHParentGate* gate = SHParentGate::shown();
+        ASSERT_NE(gate, nullptr);
+        press(gate->dotCentre(1));
+        move(gate->dotCentre(2));
+        move(gate->dotCentre(3));
+        release(gate->dotCentre(3));
+    };
     {
         testfix::FaultyFileIO io;
         io.arm(testfix::FaultyFileIO::Step::ShortWrite, ENOSPC, ".png");
         tapNode(m_scene->getCameraItem());
-        tapNode(m_scene->getEmailItem());
+        mail();
         PictureWriter::finishAll();
         EXPECT_EQ(io.failures(), 2);
     }
@@ -277,7 +290,7 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
     for (const auto& entry : fs::directory_iterator(writableDir()))
         EXPECT_EQ(entry.path().extension(), ".txt") << "left behind: " << entry.path();
     tapNode(m_scene->getCameraItem());
-    tapNode(m_scene->getEmailItem());
+    mail();
     PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("0.png")));
     EXPECT_TRUE(fs::exists(file("screen.png")));
@@ -323,6 +336,8 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
 {
     restartOn(720, 1280);
     setPatient(1, 1);
+    // The picture is the point here; the gate has a test of its own below.
+    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     tapNode(m_scene->getEmailItem());
     PictureWriter::finishAll();
@@ -347,6 +362,41 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     for (const auto& entry : fs::directory_iterator(writableDir()))
         EXPECT_TRUE(entry.path().filename() == "screen.png" || entry.path().filename() == "settings.txt")
             << entry.path();
+}
+
+// Mail goes through the parental gate: nothing is written or sent until a grown-up passes it; a
+// failed stroke sends nothing; the album's photo stays one tap.
+TEST_F(WK_DisplaySceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
+{
+    setPatient(1, 2);
+    build();
+    tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+    EXPECT_EQ(SHParentGate::shown(), nullptr);
+
+    platformCalls().clear();
+    tapNode(m_scene->getEmailItem());
+    SHParentGate* gate = SHParentGate::shown();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(platformCalls().empty());
+    EXPECT_FALSE(fs::exists(file("screen.png")));
+    tap(gate->dotCentre(2));
+    advance(1);
+    EXPECT_EQ(SHParentGate::shown(), nullptr);
+    EXPECT_TRUE(platformCalls().empty());
+    EXPECT_FALSE(fs::exists(file("screen.png")));
+
+    tapNode(m_scene->getEmailItem());
+    gate = SHParentGate::shown();
+    ASSERT_NE(gate, nullptr);
+    press(gate->dotCentre(1));
+    move(gate->dotCentre(2));
+    move(gate->dotCentre(3));
+    release(gate->dotCentre(3));
+    PictureWriter::finishAll();
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"shareByEmailWithFile " + file("screen.png")});
+    EXPECT_TRUE(fs::exists(file("screen.png")));
 }
 
 TEST_F(WK_DisplaySceneTest, HomeClearsTheGameAndFadesToTheTitle)
@@ -504,6 +554,8 @@ TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
 TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 {
     engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    // Without its pictures the gate keeps the way out closed; off, mail still works.
+    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     EXPECT_EQ(m_scene->getCameraItem(), nullptr);
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);

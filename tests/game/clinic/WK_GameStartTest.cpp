@@ -9,6 +9,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
+#include "game/scenekit/SHParentGate.h"
 #include "game/clinic/WK_SelectBody.h"
 
 #include <algorithm>
@@ -220,8 +221,16 @@ TEST_F(WK_GameStartTest, MoreAppsAsksThePlatformAndStays)
     ASSERT_NE(nullptr, title);
     audio().clearCalls();
     tapNode(title->getMoreItem());
-    EXPECT_EQ(std::vector<std::string>{"showMoreApp"}, platformCalls());
     EXPECT_TRUE(hasCall(audio().calls(), "playEffect main_button.wav"));
+    // A grown-up first: the parental gate, passed.
+    SHParentGate* gate = SHParentGate::shown();
+    ASSERT_NE(nullptr, gate);
+    EXPECT_TRUE(platformCalls().empty());
+    press(gate->dotCentre(1));
+    move(gate->dotCentre(2));
+    move(gate->dotCentre(3));
+    release(gate->dotCentre(3));
+    EXPECT_EQ(std::vector<std::string>{"showMoreApp"}, platformCalls());
     step(30);
     EXPECT_EQ(title, runningLayer<WK_GameStart>());
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/clinic/WK_Microscope.h"
 #include "game/scenekit/SHBgLayer.h"
 
@@ -103,7 +104,8 @@ TEST_F(WK_GeBoZhaZhenSceneTest, SceneLayersArmAndToolsAsBuilt)
         Scene* scene = open(patient);
         ASSERT_NE(nullptr, scene);
         const auto& children = scene->getParent()->getChildren();
-        ASSERT_EQ(6u, children.size());
+        ASSERT_EQ(7u, children.size());
+        EXPECT_EQ(scene->getGestureHint(), children[6]); // over everything
         auto* background = dynamic_cast<SHBgLayer*>(children[0]);
         ASSERT_NE(nullptr, background);
         EXPECT_EQ("bg_gebo_1.png", pictureOf(background->getBackgroundSprite()));
@@ -112,7 +114,7 @@ TEST_F(WK_GeBoZhaZhenSceneTest, SceneLayersArmAndToolsAsBuilt)
         EXPECT_EQ(scene->getToolLayer(), children[3]);
         EXPECT_EQ(scene->getMenuLayer(), children[4]);
         EXPECT_EQ(scene->getStripLayer(), children[5]);
-        const int layerZ[] = {0, 0, 1, 2, 3, 4};
+        const int layerZ[] = {0, 0, 1, 2, 3, 4, SHGestureHint::kZOrder};
         for (size_t i = 0; i < children.size(); ++i) EXPECT_EQ(layerZ[i], children[i]->getZOrder()) << i;
 
         engine::Sprite* arm = scene->getArm();

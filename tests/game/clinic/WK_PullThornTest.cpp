@@ -1,6 +1,7 @@
 // The splinter-removal scene played step by step with real touches and accelerometer samples, on
 // pictures of known sizes: what the player sees after each step, and the edge cases of each step.
 #include "game/clinic/WK_PullThorn.h"
+#include "game/scenekit/SHGestureHint.h"
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
@@ -131,9 +132,9 @@ TEST_F(WK_PullThornTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
         restartDirector(screen.pixels.width, screen.pixels.height);
         build();
         engine::Scene* scene = director()->getRunningScene();
-        ASSERT_EQ(scene->getChildrenCount(), 6u) << screen.name;
+        ASSERT_EQ(scene->getChildrenCount(), 7u) << screen.name;
         const std::vector<engine::Node*> expected = {s().getBgLayer(), &s(), s().getHandLayer(), s().getDeskLayer(),
-                                                     s().getTopLayer(), s().getHintLayer()};
+                                                     s().getTopLayer(), s().getHintLayer(), s().getGestureHint()};
         EXPECT_EQ(scene->getChildren(), expected) << screen.name;
         EXPECT_EQ(s().getHintLayer()->getZOrder(), 5);
         EXPECT_NEAR(s().getTopLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
@@ -230,6 +231,57 @@ TEST_F(WK_PullThornTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAModa
     advance(0.55f);
     EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
     EXPECT_EQ(s().getSpray()->numberOfRunningActions(), 1u) << "the spray does not pulse";
+}
+
+// Past the shake without an accelerometer: a few seconds into the shake step a finger on the
+// pincers that drags the way the splinter comes out pulls it, as a shake would; not before, not
+// another way, not from elsewhere, and only once.
+TEST_F(WK_PullThornTest, AFingerPullsTheSplinterOutOnceTheShakeHintHasShownAWhile)
+{
+    build();
+    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
+    step();
+    const Vec2 thorn = onThorn();
+    const Vec2 out(-45, 0); // the splinter leaves to the left, away from the finger
+    drag(thorn, thorn + out, 6);
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 1u) << "pulled before the shake hint had shown a while";
+    EXPECT_FALSE(s().isFingerPullEnabled());
+
+    advance(WK_PullThorn::kFingerPullAfter);
+    ASSERT_TRUE(s().isFingerPullEnabled());
+    drag(thorn, thorn - out, 6);                       // towards the finger
+    drag(thorn + Vec2(0, 120), thorn + Vec2(-45, 120), 6); // away from the pincers
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a wrong drag pulled the splinter";
+
+    // A second finger lands while the first pulls; only the first is followed.
+    press(thorn, 0);
+    press(thorn + Vec2(10, 0), 1);
+    move(thorn + Vec2(60, 0), 1);
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "the second finger pulled";
+    for (int i = 1; i <= 6; ++i) move(thorn + out * (i / 6.0f), 0);
+    release(thorn + out, 0);
+    release(thorn + Vec2(60, 0), 1);
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
+    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    advance(1.05f);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
+    EXPECT_EQ(s().getSpray()->numberOfRunningActions(), 1u) << "the spray does not pulse";
+    s().pullThornByFinger();
+    shake();
+    advance(1.05f);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480)) << "pulled twice";
+}
+
+TEST_F(WK_PullThornTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)
+{
+    build();
+    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
+    step();
+    shake();
+    advance(WK_PullThorn::kFingerPullAfter + 1);
+    EXPECT_FALSE(s().isFingerPullEnabled());
+    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
 }
 
 TEST_F(WK_PullThornTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBottleIsReleased)

@@ -1,6 +1,7 @@
 // The infusion: assembly and layout by complaint, the slide-in, the drip loop, tissues that go back
 // or are thrown away, wiping the nose and the sweat beads, the ice pack, the way on.
 #include "game/fixtures/SceneFixture.h"
+#include "game/scenekit/SHGestureHint.h"
 
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Layer.h"
@@ -51,7 +52,8 @@ TEST_F(WK_ShuYeSceneTest, ColdLayout)
     WK_ShuYeScene* scene = infuse(2, 1);
     ASSERT_NE(nullptr, scene);
     const auto& children = scene->getParent()->getChildren();
-    ASSERT_EQ(7u, children.size());
+    ASSERT_EQ(8u, children.size());
+    EXPECT_EQ(scene->getGestureHint(), children[7]); // over everything
     const engine::Node* layers[] = {scene->getBodyLayer(), scene->getPatientLayer(), scene->getToolLayer(),
                                     scene->getMenuLayer(), scene->getStripLayer()};
     const int zs[] = {1, 1, 2, 3, 4};

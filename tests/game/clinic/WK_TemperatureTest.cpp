@@ -11,6 +11,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"
 #include "game/clinic/WK_Temperature.h"
+#include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/JXImageLabelSprite.h"
 #include "game/scenekit/SHBgLayer.h"
 
@@ -79,14 +80,16 @@ TEST_F(WK_TemperatureTest, SceneIsBackgroundLayerBodyToolsAndTop)
     WK_Temperature* scene = measure(1);
     ASSERT_NE(nullptr, scene);
     const auto& children = scene->getParent()->getChildren();
-    ASSERT_EQ(5u, children.size());
+    ASSERT_EQ(6u, children.size());
+    EXPECT_EQ(scene->getGestureHint(), children[5]); // over everything
+    EXPECT_EQ(SHGestureHint::kZOrder, children[5]->getZOrder());
     EXPECT_EQ(scene->getBgLayer(), children[0]);
     EXPECT_EQ("bg_kanbing_end_start.png", pictureOf(scene->getBgLayer()->getBackgroundSprite()));
     EXPECT_EQ(scene, children[1]);
     EXPECT_EQ(scene->getBodyLayer(), children[2]);
     EXPECT_EQ(scene->getToolLayer(), children[3]);
     EXPECT_EQ(scene->getTopLayer(), children[4]);
-    for (engine::Node* child : children) EXPECT_EQ(0, child->getZOrder());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(0, children[i]->getZOrder());
 
     engine::Sprite* body = scene->getBody();
     ASSERT_NE(nullptr, body);
@@ -266,6 +269,30 @@ TEST_F(WK_TemperatureTest, NextLeadsToTheDripNeedleOnce)
               audio().calls());
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<WK_ShouBieZhaDiaoZhenScene>());
+}
+
+// The scene's gesture hint: the thermometer's way into the mouth while it waits, nothing while it
+// measures, the next button once the count has stopped.
+TEST_F(WK_TemperatureTest, TheHandShowsEachStepsGestureAfterTheWait)
+{
+    WK_Temperature* scene = measure(1, clockFor(370, 380));
+    SHGestureHint* hint = scene->getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Drag);
+    EXPECT_EQ(hint->getFrom(), scene->getThermometer());
+    for (int i = 0; i < 85; ++i) frame(0.1f);
+    ASSERT_TRUE(hint->isShowing());
+    dragThermometer(scene, {worldCentre(scene->getMouth())});
+    EXPECT_FALSE(hint->isShowing());
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::None);
+    for (int tick = 0; tick < 10; ++tick) frame(0.1f);
+    ASSERT_TRUE(scene->getNextItem()->isVisible());
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Tap);
+    EXPECT_EQ(hint->getFrom(), scene->getNextItem());
+    for (int i = 0; i < 78; ++i) frame(0.1f);
+    EXPECT_FALSE(hint->isShowing());
+    frame(0.3f);
+    EXPECT_TRUE(hint->isShowing());
 }
 
 TEST_F(WK_TemperatureTest, HiddenNextCannotBePressed)

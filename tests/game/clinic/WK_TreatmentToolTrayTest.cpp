@@ -14,6 +14,7 @@
 #include "engine/actions/Sequence.h"
 #include "game/app/GameSharedService.h"
 #include "game/fixtures/DragFixture.h"
+#include "game/scenekit/SHGestureHint.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,9 @@ TEST_F(WK_TreatmentToolTrayTest, TheSkeletonPinsItsLayersAndPlacesStripNextButto
         TrayScene& s = build();
         std::vector<engine::Node*> layers;
         for (engine::Node* child : director()->getRunningScene()->getChildren())
-            if (child != &s && !dynamic_cast<engine::Sprite*>(child) && child->getZOrder() > 0) layers.push_back(child);
+            if (child != &s && !dynamic_cast<engine::Sprite*>(child) && child->getZOrder() > 0 &&
+                child != s.getGestureHint())
+                layers.push_back(child);
         std::vector<engine::Node*> expected = {s.getPatientLayer(), s.getToolLayer(), s.getMenuLayer(),
                                                s.getStripLayer()};
         if (c.style.bodyLayer) expected.insert(expected.begin(), s.getBodyLayer());

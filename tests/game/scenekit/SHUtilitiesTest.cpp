@@ -11,6 +11,7 @@
 #include "game/scenekit/SHUtilities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 using engine::Vec2;
@@ -119,21 +120,31 @@ TEST_F(SHUtilitiesTest, BackgroundIsCentredAndFillsTheWindow)
 }
 
 // Past 9:16 the picture keeps the 9:16 zoom (so nothing near its sides is cut further) and its
-// top and bottom bands, mirrored, fill the rest of the window; up to 9:16 there are no bands.
+// top and bottom bands, mirrored, fill the rest of the window; the title's picture, whose top edge
+// cuts through the sun, keeps that edge at the window's top and is extended at the bottom only.
+// Up to 9:16 there are no bands.
 TEST_F(SHUtilitiesTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
 {
     struct Case {
+        const char* picture;
         float width, height;
         size_t bands;
+        bool topAtWindowTop;
     };
-    const Case cases[] = {{720, 1280, 0}, {1080, 1920, 0}, {1080, 2340, 2}, {1080, 2400, 2}, {1080, 2520, 2}};
+    const Case cases[] = {
+        {"bg_zhaci.png", 720, 1280, 0, true},   {"bg_zhaci.png", 1080, 1920, 0, true},
+        {"bg_zhaci.png", 1080, 2340, 2, false}, {"bg_zhaci.png", 1080, 2520, 2, false},
+        {"pt_bg.png", 1080, 2400, 1, true},     {"pt_bg.png", 720, 1280, 0, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        SCOPED_TRACE(::testing::Message() << c.picture << " on " << c.width << " x " << c.height);
         useScreen(c.width, c.height);
         const engine::Size win = director()->getWinSize();
-        SHBgLayer* layer = SHBgLayer::layerWithFile("pt_bg.png");
+        SHBgLayer* layer = SHBgLayer::layerWithFile(c.picture);
         ASSERT_NE(nullptr, layer);
-        EXPECT_NEAR(1.185185f, layer->getBackgroundSprite()->getScale(), kTolerance);
+        engine::Sprite* picture = layer->getBackgroundSprite();
+        EXPECT_NEAR(1.185185f, picture->getScale(), kTolerance);
+        EXPECT_EQ(c.topAtWindowTop, std::abs(worldBox(picture).getMaxY() - win.height) < kTolerance);
         ASSERT_EQ(c.bands + 1, layer->getChildrenCount());
         float low = win.height, high = 0;
         for (engine::Node* child : layer->getChildren()) {
@@ -141,7 +152,7 @@ TEST_F(SHUtilitiesTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
             EXPECT_NEAR(win.width * 0.5f, box.getMidX(), kTolerance);
             low = std::min(low, box.getMinY());
             high = std::max(high, box.getMaxY());
-            if (child != layer->getBackgroundSprite()) {
+            if (child != picture) {
                 EXPECT_TRUE(static_cast<engine::Sprite*>(child)->isFlipY());
             }
         }

@@ -1,0 +1,20 @@
+#include "game/draw/DrawDoodle.h"
+
+#include "game/draw/DrawUndoHistory.h"
+
+namespace TovrelDraw {
+
+DrawDoodle* DrawDoodle::create(int width, int height)
+{
+    auto* doodle = new DrawDoodle();
+    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture2D::PixelFormat::RGBA8888)) {
+        delete doodle;
+        return nullptr;
+    }
+    doodle->autorelease();
+    return doodle;
+}
+
+void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_pUndoHistory.reset(history); }
+
+} // namespace TovrelDraw

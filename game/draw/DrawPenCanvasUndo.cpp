@@ -1,0 +1,302 @@
+// The pen canvas's undo: recording strokes into its DrawUndoHistory, and taking steps back.
+#include "game/draw/DrawPenCanvas.h"
+
+#include "engine/render/RenderTexture.h"
+#include "game/draw/Brush.h"
+#include "game/draw/CPSingleton.h"
+#include "game/draw/DrawUndoHistory.h"
+#include "game/draw/ResourcesLoader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace TovrelDraw {
+namespace {
+
+using engine::RenderTexture;
+using engine::Vec2;
+
+// Copies `from` over `to` pixel for pixel (both canvas-sized, `from` placed on the canvas middle).
+void copyPixels(RenderTexture* to, RenderTexture* from)
+{
+    if (!to || !from) return;
+    to->beginWithClear(0, 0, 0, 0);
+    to->visitNode(from);
+    to->end();
+}
+
+// The state of lrand48's generator, left as it was.
+void readSeed(unsigned short out[3])
+{
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* old = seed48(probe);
+    std::copy(old, old + 3, out);
+    seed48(out);
+}
+
+bool drawsByChance(const Brush* brush) { return brush && brush->getBrushType() == kBrushTypeChalkPen; }
+
+// Puts the generator where it was when `event` was drawn.
+void setChance(const DrawUndoEvent& event)
+{
+    if (!drawsByChance(event.brush.get())) return;
+    unsigned short seed[3] = {event.seed[0], event.seed[1], event.seed[2]};
+    seed48(seed);
+}
+
+} // namespace
+
+// --- DrawUndoHistory ---
+
+DrawUndoHistory* DrawUndoHistory::create(const engine::Size& canvasSize)
+{
+    auto* history = new DrawUndoHistory(canvasSize);
+    history->autorelease();
+    return history;
+}
+
+int DrawUndoHistory::getStepCount() const
+{
+    int count = 0;
+    for (const Segment& segment : m_segments) count += static_cast<int>(segment.steps.size());
+    return count;
+}
+
+RenderTexture* DrawUndoHistory::takeTexture()
+{
+    if (!m_spare.empty()) {
+        RenderTexture* texture = m_spare.back().get();
+        texture->retain();
+        m_spare.pop_back();
+        texture->autorelease();
+        return texture;
+    }
+    const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
+    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
+    return texture;
+}
+
+void DrawUndoHistory::giveBack(RenderTexture* texture)
+{
+    if (texture) m_spare.emplace_back(texture);
+}
+
+// --- recording ---
+
+void DrawPenCanvas::startSegment()
+{
+    m_bRecording = false;
+    if (!m_pUndoHistory || !m_pRenderTexture) return;
+    auto& segments = m_pUndoHistory->segments();
+    if (segments.size() >= size_t(DrawUndoHistory::kMaxSegments)) {
+        m_pUndoHistory->giveBack(segments.front().before.get());
+        segments.pop_front();
+    }
+    engine::RefPtr<RenderTexture> copy;
+    if (m_pReadyCopy && m_bReadyCopyFresh) {
+        copy = m_pReadyCopy;
+    } else {
+        copy.reset(m_pUndoHistory->takeTexture());
+        if (!copy) {
+            // Without a copy nothing before this point could be shown again: start over from here.
+            segments.clear();
+            return;
+        }
+        copyPixels(copy.get(), m_pRenderTexture);
+    }
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
+    segments.push_back({copy, {}, {}});
+    m_bRecording = true;
+}
+
+void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, const Vec2& to, bool drawn)
+{
+    if (!m_bRecording || m_pReplaying) return;
+    if (!drawn) {
+        // Before the input draws: what chance it will use.
+        if (drawsByChance(m_pBrush)) readSeed(m_seedBefore);
+        return;
+    }
+    DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+    DrawUndoEvent event;
+    event.kind = static_cast<DrawUndoEvent::Kind>(kind);
+    event.stroke = stroke.serial;
+    event.from = from;
+    event.to = to;
+    if (kind != DrawUndoEvent::End) {
+        event.brush.reset(m_pBrush);
+        if (drawsByChance(m_pBrush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
+        if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeRandomColorPen) event.color = m_obLastRandomColor;
+    }
+    segment.events.push_back(std::move(event));
+    if (kind == DrawUndoEvent::End) segment.steps.push_back(stroke.serial);
+}
+
+void DrawPenCanvas::closeSegmentIfQuiet()
+{
+    if (!m_bRecording || !m_strokes.empty()) return;
+    m_bRecording = false;
+    DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+    // One step is taken back by its copy alone.
+    if (segment.steps.size() == 1) {
+        segment.events.clear();
+        segment.events.shrink_to_fit();
+    }
+}
+
+engine::Color3B DrawPenCanvas::nextRandomColor()
+{
+    if (m_pReplaying) return m_pReplaying->color;
+    m_obLastRandomColor = CPSingleton<ResourcesLoader>::instance()->randomColor();
+    return m_obLastRandomColor;
+}
+
+void DrawPenCanvas::prepareUndoCopy()
+{
+    if (m_bReadyCopyFresh || !m_strokes.empty() || !m_pUndoHistory || !m_pRenderTexture) return;
+    if (!m_pReadyCopy) m_pReadyCopy.reset(m_pUndoHistory->takeTexture());
+    if (!m_pReadyCopy) return;
+    copyPixels(m_pReadyCopy.get(), m_pRenderTexture);
+    m_bReadyCopyFresh = true;
+}
+
+void DrawPenCanvas::update(float) { prepareUndoCopy(); }
+
+bool DrawPenCanvas::isRunning(int serial) const
+{
+    for (const Stroke& stroke : m_strokes)
+        if (stroke.serial == serial) return true;
+    return false;
+}
+
+// --- taking back ---
+
+bool DrawPenCanvas::canUndo() const { return m_pUndoHistory && m_pUndoHistory->getStepCount() > 0; }
+
+void DrawPenCanvas::undo()
+{
+    if (!m_pUndoHistory || !m_pRenderTexture) return;
+    m_bReadyCopyFresh = false;
+    auto& segments = m_pUndoHistory->segments();
+    // The step that ended last is in the last segment that has an ended step; a later segment
+    // can only hold strokes still running.
+    int k = static_cast<int>(segments.size()) - 1;
+    while (k >= 0 && segments[size_t(k)].steps.empty()) --k;
+    if (k < 0) return;
+    DrawUndoHistory::Segment& segment = segments[size_t(k)];
+    const int serial = segment.steps.back();
+    segment.steps.pop_back();
+    std::erase_if(segment.events, [serial](const DrawUndoEvent& e) { return e.stroke == serial; });
+
+    // The canvas as it was before the segment, the segment's other inputs over it, and every
+    // later segment again from there.
+    for (size_t j = size_t(k); j < segments.size(); ++j) {
+        if (j == size_t(k))
+            copyPixels(m_pRenderTexture, segments[j].before.get());
+        else
+            copyPixels(segments[j].before.get(), m_pRenderTexture);
+        replay(segments[j].events);
+    }
+    if (segment.steps.empty() && segment.events.empty()) {
+        m_pUndoHistory->giveBack(segment.before.get());
+        segments.erase(segments.begin() + k);
+        if (size_t(k) == segments.size()) m_bRecording = false;
+    }
+}
+
+void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
+{
+    if (events.empty()) return;
+    // The live pen and chance come back afterwards exactly as they were.
+    engine::RefPtr<Brush> brush(m_pBrush);
+    engine::RefPtr<engine::Sprite> sprites[3] = {m_pBrushSprite1, m_pBrushSprite2, m_pBrushSprite3};
+    unsigned short seed[3];
+    readSeed(seed);
+
+    // Strokes that ended get an aux texture of their own while they replay; a running stroke's
+    // inner lines are still in its own aux texture, so only its main part is drawn again.
+    std::map<int, RenderTexture*> auxOf;
+    std::vector<RenderTexture*> taken;
+    for (const DrawUndoEvent& event : events) {
+        m_pReplaying = &event;
+        switch (event.kind) {
+        case DrawUndoEvent::Clear:
+            m_pRenderTexture->clear(0, 0, 0, 0);
+            break;
+        case DrawUndoEvent::Begin: {
+            RenderTexture* aux = nullptr;
+            if (!isRunning(event.stroke) && (aux = freeAux(taken))) {
+                auxOf[event.stroke] = aux;
+                taken.push_back(aux);
+            }
+            setBrush(event.brush.get());
+            setChance(event);
+            beginStroke(event.to, aux);
+            break;
+        }
+        case DrawUndoEvent::Move: {
+            auto found = auxOf.find(event.stroke);
+            setBrush(event.brush.get());
+            setChance(event);
+            continueStroke(event.from, event.to, found == auxOf.end() ? nullptr : found->second);
+            break;
+        }
+        case DrawUndoEvent::End: {
+            auto found = auxOf.find(event.stroke);
+            if (found == auxOf.end()) break;
+            mergeAux(found->second);
+            std::erase(taken, found->second);
+            auxOf.erase(found);
+            break;
+        }
+        }
+    }
+    m_pReplaying = nullptr;
+    engine::assignRetained(m_pBrush, brush.get());
+    setBrushSprite1(sprites[0].get());
+    setBrushSprite2(sprites[1].get());
+    setBrushSprite3(sprites[2].get());
+    seed48(seed);
+}
+
+void DrawPenCanvas::finishStrokes()
+{
+    while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
+}
+
+void DrawPenCanvas::cleanPage()
+{
+    finishStrokes();
+    if (!m_pRenderTexture) return;
+    startSegment();
+    if (m_bRecording) {
+        DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+        DrawUndoEvent event;
+        event.kind = DrawUndoEvent::Clear;
+        event.stroke = m_pUndoHistory->nextSerial();
+        segment.steps.push_back(event.stroke);
+        m_bRecording = false;   // one step, taken back by its copy: no inputs to keep
+    }
+    m_bReadyCopyFresh = false;
+    m_pRenderTexture->clear(0, 0, 0, 0);
+    if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(0, 0, 0, 0);
+    for (RenderTexture* aux : m_extraAuxTextures) aux->clear(0, 0, 0, 0);
+}
+
+void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
+{
+    finishStrokes();
+    m_bRecording = false;
+    // A copy made for the old history's textures belongs with them.
+    m_pReadyCopy.reset();
+    m_bReadyCopyFresh = false;
+    if (history && history->getCanvasSize() == getContentSize())
+        m_pUndoHistory.reset(history);
+    else
+        m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
+}
+
+} // namespace TovrelDraw
