@@ -49,6 +49,10 @@ constexpr int kHeight = 1920;
 constexpr float kDt = 1.0f / 60;
 constexpr double kBudgetMs = 16.7;
 
+// Texture filtering for every workload, so they compare like for like: the engine samples linearly
+// by default and SDL2's renderer nearest; the figures are given both ways.
+bool g_nearest = false;
+
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start)
@@ -178,6 +182,8 @@ struct EngineWorkload : Workload {
         if (!atlas) {
             atlas.reset(engine::Texture2D::createWithImage(makeAtlas(), engine::kFilePixelsPerUnit));
         }
+        if (g_nearest) atlas->setAliasTexParameters();
+        else atlas->setAntiAliasTexParameters();
         const engine::Rect pixels = size == 64 ? engine::Rect(0, 0, 64, 64) : engine::Rect(64, 0, 16, 16);
         engine::SpriteFrame* frame = engine::SpriteFrame::createWithPixels(atlas.get(), pixels, false, engine::Vec2(),
                                                                            pixels.size);
@@ -244,6 +250,10 @@ struct RawGLWorkload : Workload {
         if (!program) build();
         movers = makeMovers(n, size);
         m_size = size;
+        const GLint filter = g_nearest ? GL_NEAREST : GL_LINEAR;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         vertices.resize(size_t(n) * 4);
         std::vector<GLuint> indices(size_t(n) * 6);
         for (size_t q = 0; q < size_t(n); ++q) {
@@ -340,6 +350,7 @@ struct SDLWorkload : Workload {
         // made current behind its back, so unset first.
         SDL_GL_MakeCurrent(window, nullptr);
         SDL_GL_MakeCurrent(window, glContext);
+        SDL_SetTextureScaleMode(texture, g_nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         return true;
     }
     bool open()
@@ -600,19 +611,24 @@ void printFigures()
 {
     printf("\n== figures (1080 x 1920 window, %u cores, renderer: %s) ==\n", std::thread::hardware_concurrency(),
            reinterpret_cast<const char*>((headless(), glGetString(GL_RENDERER))));
-    for (int size : {64, 16}) {
-        const int engineN = largestN(engineWorkload(), size);
-        unsigned calls = 0;
-        const double engineMs = medianFrameMs(engineWorkload(), engineN, size, &calls);
-        const int rawN = largestN(rawWorkload(), size);
-        const int sdlN = largestN(sdlWorkload(), size);
-        headless();
-        printf("%2dx%-2d sprites: largest N within %.1f ms: engine %d (median %.2f ms, %u draw call%s/frame), "
-               "raw GL %d (engine/raw %.2f), SDL2 %s %d (engine/SDL2 %.2f)\n",
-               size, size, kBudgetMs, engineN, engineMs, calls, calls == 1 ? "" : "s", rawN,
-               rawN > 0 ? double(engineN) / rawN : 0.0, sdlWorkload().backend.c_str(), sdlN,
-               sdlN > 0 ? double(engineN) / sdlN : 0.0);
+    for (bool nearest : {false, true}) {
+        g_nearest = nearest;
+        for (int size : {64, 16}) {
+            const int engineN = largestN(engineWorkload(), size);
+            unsigned calls = 0;
+            const double engineMs = medianFrameMs(engineWorkload(), engineN, size, &calls);
+            const int rawN = largestN(rawWorkload(), size);
+            const int sdlN = largestN(sdlWorkload(), size);
+            headless();
+            printf("%s, %2dx%-2d sprites: largest N within %.1f ms: engine %d (median %.2f ms, %u draw call%s/frame), "
+                   "raw GL %d (engine/raw %.2f), SDL2 %s %d (engine/SDL2 %.2f)\n",
+                   nearest ? "nearest" : "linear", size, size, kBudgetMs, engineN, engineMs, calls,
+                   calls == 1 ? "" : "s", rawN,
+                   rawN > 0 ? double(engineN) / rawN : 0.0, sdlWorkload().backend.c_str(), sdlN,
+                   sdlN > 0 ? double(engineN) / sdlN : 0.0);
+        }
     }
+    g_nearest = false;
     printf("CPU per visible node at 10,000 16x16 sprites: engine (update, visit, batch) %.0f ns; "
            "with GL submission and the driver's vertex work %.0f ns\n",
            cpuPerNodeNs(10000, false), cpuPerNodeNs(10000, true));

@@ -356,9 +356,9 @@ std::string WK_DisplayScene::getPicturePath() const
     return SHUtilities::convertIntToString(DDSharers::pictureCounter()) + ".png";
 }
 
-bool WK_DisplayScene::savePicture(const std::string& name)
+bool WK_DisplayScene::savePicture(const std::string& name, std::function<void(bool saved)> done)
 {
-    return SHUtilities::saveScreenToFile(name, {m_pBgLayer.get(), m_pPictureLayer});
+    return SHUtilities::saveScreenToFile(name, {m_pBgLayer.get(), m_pPictureLayer}, std::move(done));
 }
 
 void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
@@ -367,8 +367,11 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
     hintProgress();
     // Without a fresh file the album would get whatever an earlier photo left under that name. The
     // counter is read once: an album answer arriving meanwhile must not name another file.
+    // The album gets the file once it is complete; the scene may be gone by then.
     const std::string name = getPicturePath();
-    if (savePicture(name)) SHUtilities::save(this, name);
+    savePicture(name, [name](bool saved) {
+        if (saved) SHUtilities::save(nullptr, name);
+    });
 }
 
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
@@ -380,7 +383,9 @@ void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 
 void WK_DisplayScene::sendMail()
 {
-    if (savePicture("screen.png")) SHUtilities::mail(this);
+    savePicture("screen.png", [](bool saved) {
+        if (saved) SHUtilities::mail(nullptr);
+    });
 }
 
 void WK_DisplayScene::clickDrawButton(engine::Ref*)

@@ -11,6 +11,7 @@
 #include "game/scenekit/SHIAPScene.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -105,8 +106,9 @@ private:
     void buildBody();
     void addStar();
     void startBlink(engine::Node* mark);
-    // Renders background and picture into `name` in the writable directory.
-    bool savePicture(const std::string& name);
+    // Renders background and picture into `name` in the writable directory, written off the
+    // frame; `done(saved)` runs once the file is complete (SHUtilities::saveScreenToFile).
+    bool savePicture(const std::string& name, std::function<void(bool saved)> done);
 
     engine::Size m_obDesignSize;
     int32_t m_nCharacter = 0;

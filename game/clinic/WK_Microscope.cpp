@@ -6,6 +6,8 @@
 #include "engine/core/TransitionFade.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +44,13 @@ constexpr float kLowY = 0.9f, kHighY = 1.3f;
 // Cells and germs sit on a grid of kGrid × kGrid points of the view, from 0 to 0.9 of its size.
 constexpr int kGrid = 10;
 
+// A picture of the scene's atlas by its frame name, else from its own file.
+engine::Sprite* pictureSprite(const char* name)
+{
+    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) return engine::Sprite::createWithSpriteFrameName(name);
+    return engine::Sprite::create(name);
+}
+
 float clampTo(float value, float low, float high)
 {
     if (value <= low) return low;
@@ -61,9 +70,40 @@ engine::Scene* WK_Microscope::scene()
 
 WK_Microscope* WK_Microscope::create() { return initOrDelete(new WK_Microscope()); }
 
+WK_Microscope::~WK_Microscope() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
+
+void WK_Microscope::onEnter()
+{
+    SHIAPScene::onEnter();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    SHBgLayer* background = nullptr;
+    if (getParent())
+        for (engine::Node* sibling : getParent()->getChildren())
+            if ((background = dynamic_cast<SHBgLayer*>(sibling))) break;
+    m_pHiddenBackground = background ? background->getBackgroundSprite() : nullptr;
+    if (!renderer || !m_pHiddenBackground || !m_pHiddenBackground->isVisible()) {
+        m_pHiddenBackground = nullptr;
+        return;
+    }
+    renderer->setClearColor(engine::Color4F(kBlackColour.r / 255.0f, kBlackColour.g / 255.0f, kBlackColour.b / 255.0f, 1));
+    m_pHiddenBackground->setVisible(false);
+}
+
+void WK_Microscope::onExit()
+{
+    if (m_pHiddenBackground) {
+        m_pHiddenBackground->setVisible(true);
+        m_pHiddenBackground = nullptr;
+        if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+            renderer->setClearColor(engine::Color4F(0, 0, 0, 1));
+    }
+    SHIAPScene::onExit();
+}
+
 bool WK_Microscope::init()
 {
     if (!SHIAPScene::init()) return false;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
     m_obLastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
     m_nCount = kMinCount + std::rand() % kCountSpread;
@@ -114,10 +154,7 @@ void WK_Microscope::buildTop()
 
 void WK_Microscope::buildBack()
 {
-    if ((m_pBlackPicture = engine::Sprite::create(kBlackPicture))) {
-        m_pBlackPicture->setPosition(kMiddle);
-        m_pBackLayer->addChild(m_pBlackPicture);
-    }
+    // The background is the same plain picture and fills the window: no second copy here.
     if ((m_pSpecimenBack = engine::Sprite::create(kSpecimenBackPicture))) {
         m_pSpecimenBack->setPosition(kMiddle);
         m_pBackLayer->addChild(m_pSpecimenBack);
@@ -126,7 +163,7 @@ void WK_Microscope::buildBack()
 
 void WK_Microscope::buildMiddle()
 {
-    if (!(m_pView = engine::Sprite::create(kViewPicture))) return;
+    if (!(m_pView = pictureSprite(kViewPicture))) return;
     m_pView->setPosition(kMiddle);
     m_pView->setOpacity(0);
     m_pMiddleLayer->addChild(m_pView);
@@ -137,13 +174,13 @@ void WK_Microscope::buildFront()
     if ((m_pSpecimenFront = engine::Sprite::create(kSpecimenFrontPicture))) {
         m_pSpecimenFront->setPosition(kMiddle);
         m_pFrontLayer->addChild(m_pSpecimenFront);
-        if (engine::Sprite* rim = engine::Sprite::create(kViewPicture)) {
+        if (engine::Sprite* rim = pictureSprite(kViewPicture)) {
             const engine::Size front = m_pSpecimenFront->getContentSize();
             rim->setPosition(front.width * 0.5f, front.height * 0.5f);
             m_pSpecimenFront->addChild(rim);
         }
     }
-    if ((m_pMicroscope = engine::Sprite::create(kMicroscopePicture))) {
+    if ((m_pMicroscope = pictureSprite(kMicroscopePicture))) {
         m_pMicroscope->setPosition(kMicroscopeAt);
         m_pFrontLayer->addChild(m_pMicroscope);
     }

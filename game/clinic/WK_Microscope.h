@@ -3,6 +3,7 @@
 // finger. There is no task; the next button, shown from the start, leads to the drip needle.
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "game/scenekit/JXTouchableSprite.h"
 #include "game/scenekit/SHIAPScene.h"
@@ -27,10 +28,22 @@ public:
 
     // A new scene: unused textures dropped, then at z-order 0 in this order the background
     // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers. Autoreleased.
+    // The small pictures come from the atlas kAtlas when it loads, else from their own files.
+    static constexpr const char* kAtlas = "xianwei.plist";
     static engine::Scene* scene();
     // Autoreleased; null when the scene base cannot be initialised. Seeds the C library's
     // generator with the current time and draws the count.
     static WK_Microscope* create();
+    // Drops the atlas's frames, so its texture goes with the next scene's unused textures.
+    ~WK_Microscope() override;
+
+    // The colour of every pixel of "xianwei_blackbg.png".
+    static constexpr engine::Color3B kBlackColour{0x22, 0x1a, 0x2c};
+    // While the scene is on stage the window is cleared to kBlackColour and the background layer's
+    // picture of that plain colour, which fills the window, is not drawn: the same pixels for a
+    // clear instead of a full-window quad.
+    void onEnter() override;
+    void onExit() override;
     bool init() override;
 
     // Fills the view with count cells and count germs (WK_SpriteClass) on a 10 × 10 grid of its
@@ -65,7 +78,6 @@ public:
     engine::Layer* getBackLayer() const { return m_pBackLayer; }
     engine::Layer* getMiddleLayer() const { return m_pMiddleLayer; }
     engine::Layer* getFrontLayer() const { return m_pFrontLayer; }
-    engine::Sprite* getBlackPicture() const { return m_pBlackPicture; }
     engine::Sprite* getSpecimenBack() const { return m_pSpecimenBack; }
     engine::Sprite* getView() const { return m_pView; }
     engine::Sprite* getSpecimenFront() const { return m_pSpecimenFront; }
@@ -93,11 +105,11 @@ private:
     engine::Layer* m_pMiddleLayer = nullptr;
     engine::Layer* m_pFrontLayer = nullptr;
 
-    engine::Sprite* m_pBlackPicture = nullptr;
     engine::Sprite* m_pSpecimenBack = nullptr;
     // Kept at opacity 0: the frame the cells and germs wander in (they stay fully visible).
     engine::Sprite* m_pView = nullptr;
     engine::Sprite* m_pSpecimenFront = nullptr;
     engine::Sprite* m_pMicroscope = nullptr;
     engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pHiddenBackground = nullptr;   // the background layer's picture, while on stage
 };

@@ -91,6 +91,7 @@ bool DrawPenCanvas::init(int width, int height)
     addChild(main);
     setRenderTexture(main);
     aux->setPosition(middle);
+    aux->setVisible(false);
     addChild(aux);
     setAuxRenderTexture(aux);
 
@@ -169,6 +170,11 @@ void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& po
     texture->end();
 }
 
+void DrawPenCanvas::useAux(RenderTexture* aux)
+{
+    if (aux) aux->setVisible(true);
+}
+
 // The stroke touchBeganAtPoint starts: a finger of its own, which no touch has.
 constexpr int kPointTouch = -1;
 
@@ -219,6 +225,7 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
     if (!m_pBrush) return;
     switch (m_pBrush->getBrushType()) {
     case kBrushTypeLightPen:
+        useAux(aux);
         if (m_pRenderTexture) {
             m_pRenderTexture->begin();
             for (Sprite* sprite : {m_pBrushSprite1, m_pBrushSprite2}) {
@@ -231,6 +238,7 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
         stamp(aux, m_pBrushSprite3, point);
         break;
     case kBrushTypeDoubleColorPen:
+        useAux(aux);
         stamp(m_pRenderTexture, m_pBrushSprite1, point);
         stamp(aux, m_pBrushSprite2, point);
         break;
@@ -255,6 +263,7 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
         RenderTexture* main = m_pRenderTexture;
         switch (m_pBrush->getBrushType()) {
         case kBrushTypeLightPen:
+            useAux(aux);
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             drawLine(from, to, m_pBrushSprite2, 1, false);
@@ -266,6 +275,7 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
             }
             break;
         case kBrushTypeDoubleColorPen:
+            useAux(aux);
             main->begin();
             drawLine(from, to, m_pBrushSprite1, 1, false);
             main->end();
@@ -353,6 +363,7 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
     RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
     if (!aux) return nullptr;
     aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
+    aux->setVisible(false);
     addChild(aux);
     m_extraAuxTextures.push_back(aux);
     return aux;
@@ -360,11 +371,13 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
 
 void DrawPenCanvas::mergeAux(RenderTexture* aux)
 {
-    if (!m_pRenderTexture || !aux) return;
+    // A hidden aux texture is empty: drawing it would change nothing.
+    if (!m_pRenderTexture || !aux || !aux->isVisible()) return;
     m_pRenderTexture->begin();
     m_pRenderTexture->visitNode(aux);
     m_pRenderTexture->end();
     aux->clear(0, 0, 0, 0);
+    aux->setVisible(false);
 }
 
 void DrawPenCanvas::endStroke(int touchId)
@@ -445,7 +458,10 @@ void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 void DrawPenCanvas::clear(float r, float g, float b, float a)
 {
     if (m_pRenderTexture) m_pRenderTexture->clear(r, g, b, a);
-    if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(r, g, b, a);
+    if (m_pAuxRenderTexture) {
+        m_pAuxRenderTexture->clear(r, g, b, a);
+        m_pAuxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
+    }
     m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
     m_bRecording = false;
     m_pReadyCopy.reset();

@@ -4,7 +4,8 @@
 // The main texture keeps the drawing; the aux texture, drawn above it, takes the inner lines of
 // the current stroke (the double-colour pen's inside, the light pen's centre) so the same stroke's
 // wide outer stamps never cover them. The aux texture is merged into the main one, and cleared,
-// when the finger lifts.
+// when the finger lifts. An aux texture is hidden while it is empty (between the strokes that
+// use it), so the frame does not draw it.
 //
 // Coordinates: touch points are taken in scene coordinates and used unchanged as pixel positions
 // in the textures (one pixel per design unit), so the canvas must sit with its lower-left corner
@@ -147,8 +148,10 @@ private:
     // The first stamp and the segments of a stroke whose inner lines go to `aux`.
     void beginStroke(const engine::Vec2& point, engine::RenderTexture* aux);
     void continueStroke(const engine::Vec2& from, const engine::Vec2& to, engine::RenderTexture* aux);
-    // Merges `aux` into the main texture and clears it.
+    // Merges `aux` into the main texture, clears and hides it; a hidden (empty) one is left alone.
     void mergeAux(engine::RenderTexture* aux);
+    // Shows `aux`: a stroke is about to draw into it.
+    static void useAux(engine::RenderTexture* aux);
     Stroke* strokeOf(int touchId);
     // Ends and forgets the stroke of `touchId`, if there is one.
     void endStroke(int touchId);

@@ -4,10 +4,12 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "game/app/DDSharers.h"
+#include "game/scenekit/PictureWriter.h"
 
 #include <cstdio>
 
@@ -122,7 +124,8 @@ std::string SHUtilities::convertIntToString(int32_t value)
     return text;
 }
 
-bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes)
+bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes,
+                                   std::function<void(bool saved)> done)
 {
     const engine::Size win = windowSize();
     auto* target = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
@@ -133,10 +136,14 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
         if (node) target->visitNode(node);
     target->end();
 
+    engine::Image* image = target->newImage();
+    if (!image) return false;
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
-    const bool saved = target->saveToFile(path, false);
-    if (!saved) engine::log("SHUtilities: could not write %s", path.c_str());
-    return saved;
+    PictureWriter::write(image, path, false, [path, done = std::move(done)](bool saved) {
+        if (!saved) engine::log("SHUtilities: could not write %s", path.c_str());
+        if (done) done(saved);
+    });
+    return true;
 }
 
 void SHUtilities::save(engine::Ref* sender)

@@ -7,6 +7,7 @@
 #include "engine/core/Touch.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,12 @@ public:
     // formulas stay finite when a picture is missing.
     static engine::Size sizeOf(const engine::Node* node);
 
-    // Renders `nodes` in order into a window-sized picture (one pixel per design unit) and writes
-    // it as an RGB PNG named `name` in the writable directory. Returns whether the file was written.
-    static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes);
+    // Renders `nodes` in order into a window-sized picture (one pixel per design unit), reads it
+    // back now, and writes it as an RGB PNG named `name` in the writable directory off the game's
+    // thread (PictureWriter): `done(saved)` runs on the engine thread in a later frame, once the
+    // file is complete or has failed. False, and no call, when the picture cannot be rendered.
+    static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes,
+                                 std::function<void(bool saved)> done);
     // Hands writable directory + "CAKE_PICTURE" + ".png" to the album.
     static void save(engine::Ref* sender);
     // Hands writable directory + `name` to the album: the name the picture was just written under,

@@ -4,6 +4,7 @@
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <cstdlib>
 
@@ -16,7 +17,8 @@ constexpr float kLargest = 1.0f, kSmallest = 0.8f;
 WK_SpriteClass* WK_SpriteClass::initSprite(const char* file)
 {
     auto* sprite = new WK_SpriteClass();
-    if (!file || !sprite->initWithFile(file)) {
+    const bool framed = file && engine::SpriteFrameCache::getInstance()->findSpriteFrame(file);
+    if (!file || !(framed ? sprite->initWithSpriteFrameName(file) : sprite->initWithFile(file))) {
         delete sprite;
         return nullptr;
     }

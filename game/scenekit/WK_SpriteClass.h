@@ -10,8 +10,8 @@ public:
     // Tag of the running wander step (a move-by followed by the next step).
     static constexpr int kWanderActionTag = 0x5743;
 
-    // A new sprite of the picture `file`, not growing; null when the picture cannot be loaded.
-    // Autoreleased.
+    // A new sprite of the picture `file` (the loaded atlas frame of that name, else the file), not
+    // growing; null when the picture cannot be loaded. Autoreleased.
     static WK_SpriteClass* initSprite(const char* file);
 
     // Random rotation (0 to 359 degrees), then the wander and the breathing start. Entering the

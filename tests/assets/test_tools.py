@@ -225,6 +225,24 @@ class AtlasTest(unittest.TestCase):
                          a[1] + a[3] + 3 <= b[1] or b[1] + b[3] + 3 <= a[1])
                 self.assertTrue(apart, (a, b))
 
+    def test_extrusion_rings_each_frame_with_what_a_clamped_sampler_reads(self):
+        for trim in (False, True):
+            with self.subTest(trim=trim):
+                pics = self.pictures()
+                size = atlas.pack(pics, padding=2, trim=trim)
+                tex = atlas.compose(pics, size, extrude=True)
+                for p in pics:
+                    cx, cy, cw, ch = p.crop
+                    for x in range(-1, cw + 1):
+                        for y in range(-1, ch + 1):
+                            sx = min(max(cx + x, 0), p.width - 1)
+                            sy = min(max(cy + y, 0), p.height - 1)
+                            i = (sy * p.width + sx) * 4
+                            j = ((p.place[1] + y) * size[0] + p.place[0] + x) * 4
+                            self.assertEqual(bytes(tex[j:j + 4]), bytes(p.rgba[i:i + 4]), (p.name, x, y))
+                with self.assertRaises(atlas.AtlasError):
+                    atlas.pack_files([], "x.plist", padding=1, extrude=True)
+
     def test_offset_and_colour_rect_of_a_trimmed_corner(self):
         p = picture("corner.png", 10, 10, (0, 0, 4, 4), 9)
         size = atlas.pack([p], padding=0)

@@ -1,6 +1,7 @@
 """Packs pictures into one texture plus a property-list frame description (standard library only).
 
-  atlas.py OUT.plist A.png B.png ... [--padding N] [--no-trim] [--rotate] [--max N] [--format 2|3]
+  atlas.py OUT.plist A.png B.png ... [--padding N] [--no-trim] [--rotate] [--extrude] [--max N]
+           [--format 2|3]
 
 Writes OUT.png and OUT.plist. Frame names are the source file names. All numbers are pixels.
 
@@ -14,6 +15,11 @@ Frame keys (format 2, the default):
 Format 3 writes the same facts as textureRect, spriteOffset, textureRotated, spriteSize,
 spriteSourceSize and an empty aliases array. metadata holds format, size, textureFileName and
 realTextureFileName.
+
+--extrude fills the one-pixel ring around each kept rectangle with what a clamped sampler of the
+source would read there (its neighbours inside the source, else its edge pixels), so linear filtering
+at a frame's edge gives the same pixels as the picture drawn from its own texture. It needs a padding
+of at least 2 and no rotation.
 
 Packing is MaxRects with best-short-side fit; the texture is the smallest power-of-two square or
 2:1 rectangle that holds everything. Output is a pure function of the inputs and options.
@@ -138,7 +144,7 @@ def _pow2(limit):
         v *= 2
 
 
-def compose(pictures, size):
+def compose(pictures, size, extrude=False):
     w, h = size
     out = bytearray(w * h * 4)
     for p in pictures:
@@ -146,7 +152,28 @@ def compose(pictures, size):
         for r, row in enumerate(p.pixels()):
             start = ((y0 + r) * w + x0) * 4
             out[start:start + len(row)] = row
+        if extrude:
+            _extrude(p, out, w)
     return out
+
+
+def _extrude(p, out, w):
+    if p.rotated:
+        raise AtlasError("%s: extrusion of a rotated frame" % p.name)
+    cx, cy, cw, ch = p.crop
+    x0, y0 = p.place
+
+    def source(x, y):  # crop-relative, clamped to the source picture
+        sx = min(max(cx + x, 0), p.width - 1)
+        sy = min(max(cy + y, 0), p.height - 1)
+        i = (sy * p.width + sx) * 4
+        return p.rgba[i:i + 4]
+
+    ring = [(x, y) for x in range(-1, cw + 1) for y in (-1, ch)] + \
+           [(x, y) for x in (-1, cw) for y in range(ch)]
+    for x, y in ring:
+        i = ((y0 + y) * w + x0 + x) * 4
+        out[i:i + 4] = source(x, y)
 
 
 def _num(v):
@@ -201,16 +228,19 @@ def plist(pictures, size, texture_name, fmt=2):
     return "\n".join(lines)
 
 
-def pack_files(sources, out_plist, padding=2, trim=True, rotate=False, max_size=2048, fmt=2):
+def pack_files(sources, out_plist, padding=2, trim=True, rotate=False, max_size=2048, fmt=2,
+               extrude=False):
     if not out_plist.endswith(".plist"):
         raise AtlasError("output must end in .plist")
+    if extrude and (padding < 2 or rotate):
+        raise AtlasError("extrusion needs a padding of 2 or more and no rotation")
     pictures = []
     for path in sources:
         w, h, rgba = pngcodec.read(path)
         pictures.append(Picture(os.path.basename(path), w, h, rgba))
     size = pack(pictures, padding, trim, rotate, max_size)
     texture = out_plist[:-len(".plist")] + ".png"
-    pngcodec.write(texture, size[0], size[1], compose(pictures, size))
+    pngcodec.write(texture, size[0], size[1], compose(pictures, size, extrude))
     with open(out_plist, "w", encoding="utf-8") as f:
         f.write(plist(pictures, size, os.path.basename(texture), fmt))
     return size
@@ -223,10 +253,12 @@ def main(argv):
     ap.add_argument("--padding", type=int, default=2)
     ap.add_argument("--no-trim", action="store_true")
     ap.add_argument("--rotate", action="store_true")
+    ap.add_argument("--extrude", action="store_true")
     ap.add_argument("--max", type=int, default=2048)
     ap.add_argument("--format", type=int, default=2, choices=(2, 3))
     a = ap.parse_args(argv)
-    size = pack_files(a.sources, a.out, a.padding, not a.no_trim, a.rotate, a.max, a.format)
+    size = pack_files(a.sources, a.out, a.padding, not a.no_trim, a.rotate, a.max, a.format,
+                      a.extrude)
     print("%s: %dx%d" % (a.out, *size))
 
 

@@ -91,7 +91,8 @@ def pack(entry, tmp):
     os.makedirs(os.path.dirname(entry.output_path), exist_ok=True)
     atlas.pack_files(sources, entry.output_path, padding=int(p.get("padding", 2)),
                      trim=p.get("trim", "1") == "1", rotate=p.get("rotate", "0") == "1",
-                     max_size=int(p.get("max", 2048)), fmt=int(p.get("format", 2)))
+                     max_size=int(p.get("max", 2048)), fmt=int(p.get("format", 2)),
+                     extrude=p.get("extrude", "0") == "1")
     return entry.output
 
 

@@ -56,8 +56,7 @@ for _n in range(1, 5):
 # The arm blood draw and the microscope.
 REQUIRED += """
 bg_gebo_1.png zys_gb_1.png zys_gb_2.png tool_zhentou.png tool_bloodping.png tool_blood.png xuedi.png
-tip_yuanquan.png tip_jiantou.png xianwei_blackbg.png xianwei_bg1.png xianwei_bg2.png xianwei_bg3.png
-xianwei_xibao.png xianwei_bingdu.png tool_xianweijing.png
+tip_yuanquan.png tip_jiantou.png xianwei_blackbg.png xianwei_bg1.png xianwei_bg3.png
 """.split()
 for _n in range(1, 5):
     REQUIRED += ["character_%d_gb.png" % _n, "character_%d_gb_mask.png" % _n]

@@ -9,7 +9,7 @@ starts a comment, so colours like c=#6e3f24 can be parameters:
   sheet  OUTPUT  SOURCE      WxH  [key=value ...]   review picture under assets-src/ (SOURCE is an
                                                      .svg, or a .py that prints the SVG)
   sound  OUTPUT  SOURCE.py   MIN-MAXs               sound under assets/, duration in seconds
-  atlas  OUTPUT.plist  SOURCE.png,SOURCE.png,...  [padding=N trim=0|1 rotate=0|1 max=N format=2|3]
+  atlas  OUTPUT.plist  SOURCE.png,SOURCE.png,...  [padding=N trim=0|1 rotate=0|1 extrude=0|1 max=N format=2|3]
                                                      packed from frame entries of those names,
                                                      else from pictures already under assets/
   text   OUTPUT  SOURCE.py  [key=value ...]          a text file under assets/ (a particle

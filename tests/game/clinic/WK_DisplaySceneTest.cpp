@@ -21,6 +21,7 @@
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawScene.h"
+#include "game/scenekit/PictureWriter.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/SHParentGate.h"
@@ -226,6 +227,11 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
     setPatient(1, 1);
     build();
     tapNode(m_scene->getCameraItem());
+    // Written off the frame: the album hears of the file a few frames later, once it is complete.
+    EXPECT_TRUE(platformCalls().empty());
+    step(PictureWriter::kDeliveryFrames - 1);
+    EXPECT_TRUE(platformCalls().empty()) << "the album was called too early";
+    step();
     EXPECT_EQ(plays("main_button.wav"), 1);
     ASSERT_TRUE(fs::exists(file("0.png"))) << "the first photo on a fresh install is not 0.png";
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
@@ -243,12 +249,14 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
 
     // A second photo before the album answers goes under the same name.
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("0.png"));
     DDSharers::pictureDidSave(0);
     EXPECT_EQ(counter(), -1) << "a failed save was counted";
     DDSharers::pictureDidSave(1);
     EXPECT_EQ(counter(), 1);
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("1.png")));
     EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("1.png"));
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
@@ -263,18 +271,29 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
     engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     setPatient(1, 1);
     build();
+    auto mail = [this] {
+        tapNode(m_scene->getEmailItem());
+        SHParentGate* gate = SHParentGate::shown();
+        ASSERT_NE(gate, nullptr);
+        press(gate->dotCentre(1));
+        move(gate->dotCentre(2));
+        move(gate->dotCentre(3));
+        release(gate->dotCentre(3));
+    };
     {
         testfix::FaultyFileIO io;
         io.arm(testfix::FaultyFileIO::Step::ShortWrite, ENOSPC, ".png");
         tapNode(m_scene->getCameraItem());
-        tapNode(m_scene->getEmailItem());
+        mail();
+        PictureWriter::finishAll();
         EXPECT_EQ(io.failures(), 2);
     }
     EXPECT_TRUE(platformCalls().empty());
     for (const auto& entry : fs::directory_iterator(writableDir()))
         EXPECT_EQ(entry.path().extension(), ".txt") << "left behind: " << entry.path();
     tapNode(m_scene->getCameraItem());
-    tapNode(m_scene->getEmailItem());
+    mail();
+    PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("0.png")));
     EXPECT_TRUE(fs::exists(file("screen.png")));
     EXPECT_EQ(platformCalls(), (std::vector<std::string>{"saveToAlbumWithFile " + file("0.png"),
@@ -307,6 +326,7 @@ TEST_F(WK_DisplaySceneTest, AnAlbumAnswerDuringAPhotoStillHandsTheAlbumTheFileJu
     m_scene->getPictureLayer()->addChild(trap);
     trap->armed = true;
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     EXPECT_FALSE(trap->armed) << "the answer did not come while the photo was drawn";
     EXPECT_EQ(counter(), 1);
     ASSERT_TRUE(fs::exists(file("0.png")));
@@ -322,6 +342,7 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     tapNode(m_scene->getEmailItem());
+    PictureWriter::finishAll();
     ASSERT_TRUE(fs::exists(file("screen.png")));
     engine::Image* first = engine::Image::createWithFile(file("screen.png"));
     ASSERT_NE(first, nullptr);
@@ -333,6 +354,7 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
 
     m_scene->getBody()->setVisible(false);
     tapNode(m_scene->getEmailItem());
+    PictureWriter::finishAll();
     engine::Image* second = engine::Image::createWithFile(file("screen.png"));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(savedPixel(*second, onBody), pictureColour("character_1_shenti_1.png")) << "the second mail kept the old file";
@@ -351,6 +373,7 @@ TEST_F(WK_DisplaySceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
     setPatient(1, 2);
     build();
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
     EXPECT_EQ(SHParentGate::shown(), nullptr);
 
@@ -373,6 +396,7 @@ TEST_F(WK_DisplaySceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
     move(gate->dotCentre(2));
     move(gate->dotCentre(3));
     release(gate->dotCentre(3));
+    PictureWriter::finishAll();
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"shareByEmailWithFile " + file("screen.png")});
     EXPECT_TRUE(fs::exists(file("screen.png")));
 }
@@ -466,6 +490,7 @@ TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPh
     EXPECT_EQ(pixels->getPixel(160, 470).a, 0);
 
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     engine::Image* photo = engine::Image::createWithFile(file("0.png"));
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Color4B{255, 0, 0, 255})) << "the doodle is not in the photo";
@@ -497,6 +522,7 @@ TEST_F(WK_DisplaySceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThe
     leaveStudio();
 
     tapNode(m_scene->getCameraItem());
+    PictureWriter::finishAll();
     engine::Image* photo = engine::Image::createWithFile(file("0.png"));
     ASSERT_NE(photo, nullptr);
     // In the studio the picture sat 48.5 units lower (centred on the drawing area): the stroke
@@ -537,12 +563,14 @@ TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);
     advance(2);
     m_scene->screenshotsClickCallBack(nullptr);
+    PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("0.png")));
     m_scene->clickDrawButton(nullptr);
     step();
     leaveStudio();
     EXPECT_NE(runningLayer<WK_DisplayScene>(), nullptr);
     m_scene->emailClickCallBack(nullptr);
+    PictureWriter::finishAll();
     EXPECT_TRUE(fs::exists(file("screen.png")));
 }
 

@@ -94,7 +94,6 @@ TEST_F(WK_MicroscopeTest, SceneLayersAndPicturesAsBuilt)
         Vec2 at;
     };
     const Picture pictures[] = {
-        {scene->getBlackPicture(), scene->getBackLayer(), "xianwei_blackbg.png", {160, 240}},
         {scene->getSpecimenBack(), scene->getBackLayer(), "xianwei_bg3.png", {160, 240}},
         {scene->getView(), scene->getMiddleLayer(), "xianwei_bg2.png", {160, 240}},
         {scene->getSpecimenFront(), scene->getFrontLayer(), "xianwei_bg1.png", {160, 240}},
@@ -108,8 +107,8 @@ TEST_F(WK_MicroscopeTest, SceneLayersAndPicturesAsBuilt)
         EXPECT_NEAR(picture.at.x, picture.node->getPositionX(), 0.001f);
         EXPECT_NEAR(picture.at.y, picture.node->getPositionY(), 0.001f);
     }
-    // Back layer: the black picture under the specimen back.
-    EXPECT_EQ(scene->getBlackPicture(), scene->getBackLayer()->getChildren().front());
+    // Back layer: only the specimen back (the background already shows the black picture).
+    EXPECT_EQ((std::vector<engine::Node*>{scene->getSpecimenBack()}), scene->getBackLayer()->getChildren());
     EXPECT_EQ(0, scene->getView()->getOpacity());
     // The specimen front carries a second view picture at its centre, seen.
     engine::Sprite* rim = findSprite(scene->getSpecimenFront(), "xianwei_bg2.png");

@@ -132,7 +132,9 @@ TEST_F(DrawPenCanvasTest, DoubleColorPenKeepsItsInsideAboveUntilTheFingerLifts)
 {
     // Outer line 16 units wide (scale 2 × 0.5), inner line 8.
     m_canvas->setBrush(doublePen({0, 0, 0}, {255, 255, 255}, 0.5f));
+    EXPECT_FALSE(m_canvas->getAuxRenderTexture()->isVisible()) << "an empty aux surface is not drawn";
     stroke({{10, 50}, {90, 50}}, false);
+    EXPECT_TRUE(m_canvas->getAuxRenderTexture()->isVisible()) << "shown while its stroke runs";
     EXPECT_TRUE(colorNear(main(), 50, 50, {0, 0, 0, 255})) << "outside line on the main surface";
     EXPECT_TRUE(colorNear(aux(), 50, 50, {255, 255, 255, 255})) << "inside line on the aux surface";
     EXPECT_TRUE(colorNear(aux(), 50, 56, kClear, 0)) << "the inside line is the narrower";
@@ -141,6 +143,7 @@ TEST_F(DrawPenCanvasTest, DoubleColorPenKeepsItsInsideAboveUntilTheFingerLifts)
     EXPECT_TRUE(colorNear(main(), 50, 50, {255, 255, 255, 255})) << "merged on lift";
     EXPECT_TRUE(colorNear(main(), 50, 56, {0, 0, 0, 255}, 12)) << "outside band";
     EXPECT_TRUE(colorNear(aux(), 50, 50, kClear, 0)) << "aux cleared on lift";
+    EXPECT_FALSE(m_canvas->getAuxRenderTexture()->isVisible()) << "and hidden again";
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
 
     // A later stroke's outer line covers the first stroke's inner line where it crosses it.
