@@ -36,8 +36,8 @@ protected:
     unsigned runId() const { return m_runId; }
     bool isSameRun(unsigned id) const { return id == m_runId && m_target != nullptr; }
 
-    Node* m_target = nullptr;
-    Node* m_originalTarget = nullptr;
+    Node* m_target = nullptr;         // borrowed: valid while attached (the node owns its running actions)
+    Node* m_originalTarget = nullptr; // borrowed: the node it was started on; the action manager only looks it up while the node holds the action
     int m_tag = -1;
 
 private:

@@ -28,7 +28,7 @@ public:
     const Acceleration& getLastAcceleration() const { return m_last; }
 
 private:
-    AccelerometerDelegate* m_delegate = nullptr;
+    AccelerometerDelegate* m_delegate = nullptr; // borrowed: cleared by its owner when it leaves the stage; retained while called
     Acceleration m_last;
 };
 

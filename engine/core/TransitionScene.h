@@ -51,8 +51,8 @@ private:
     void setOutScene(Scene* scene);
     void handOverInScene() { m_inSceneHandedOver = true; }
 
-    Scene* m_inScene = nullptr;
-    Scene* m_outScene = nullptr;
+    Scene* m_inScene = nullptr;  // counted by hand: retained (assignRetained), released in the destructor
+    Scene* m_outScene = nullptr; // counted by hand: retained (assignRetained), released in the destructor
     float m_duration = 0;
     float m_elapsed = 0;
     bool m_finished = false;

@@ -179,7 +179,7 @@ protected:
     uint8_t m_opacity = 255;
     Color3B m_color;
     int m_tag = -1;
-    void* m_userData = nullptr;
+    void* m_userData = nullptr; // borrowed: never used by the engine; its owner keeps it valid
     int m_zOrder = 0;
     unsigned m_orderOfArrival = 0;
     bool m_running = false;

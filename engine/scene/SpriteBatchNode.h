@@ -24,7 +24,7 @@ public:
 protected:
     SpriteBatchNode() = default;
 
-    Texture2D* m_texture = nullptr;
+    Texture2D* m_texture = nullptr; // counted by hand: retained (assignRetained), released in the destructor
 };
 
 } // namespace engine

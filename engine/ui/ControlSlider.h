@@ -56,8 +56,8 @@ protected:
     void trackTouch(Touch* touch);
 
     Sprite* m_track = nullptr;      // children (owned through the child list)
-    Sprite* m_progress = nullptr;
-    Sprite* m_thumb = nullptr;
+    Sprite* m_progress = nullptr; // owned by the tree: child of the slider
+    Sprite* m_thumb = nullptr;    // owned by the tree: child of the slider
     Rect m_progressRect;            // the progress sprite's whole texture rectangle
     float m_value = 0;
     float m_minimum = 0;

@@ -43,8 +43,8 @@ private:
     void replaceImage(Node*& slot, Node* image);
 
     Node* m_normalImage = nullptr;     // children (owned through the child list)
-    Node* m_selectedImage = nullptr;
-    Node* m_disabledImage = nullptr;
+    Node* m_selectedImage = nullptr; // owned by the tree: child of the item
+    Node* m_disabledImage = nullptr; // owned by the tree: child of the item
 };
 
 } // namespace engine

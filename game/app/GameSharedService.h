@@ -21,5 +21,5 @@ public:
 
 private:
     GameSharedService() = default;
-    static GameSharedService* m_pInstance;
+    static GameSharedService* m_pInstance; // owned: made on first use, retained for the process
 };

@@ -77,16 +77,16 @@ public:
     static constexpr float kEyeballRadius = 4;
 
     // Parts, children of m_pBody (owned through the node tree); null when not built.
-    engine::Sprite* m_pBody = nullptr;
+    engine::Sprite* m_pBody = nullptr; // borrowed: the body sprite the rig was built on (the scene's tree holds it; the rig lives no longer than its scene)
     engine::Size m_obBodySize;
-    engine::Sprite* m_pBrowLeft = nullptr;
-    engine::Sprite* m_pBrowRight = nullptr;
-    engine::Sprite* m_pEyeLeft = nullptr;
-    engine::Sprite* m_pEyeRight = nullptr;
+    engine::Sprite* m_pBrowLeft = nullptr; // owned by the tree: child of m_pBody
+    engine::Sprite* m_pBrowRight = nullptr; // owned by the tree: child of m_pBody
+    engine::Sprite* m_pEyeLeft = nullptr; // owned by the tree: child of m_pBody
+    engine::Sprite* m_pEyeRight = nullptr; // owned by the tree: child of m_pBody
     engine::Sprite* m_pEyeballLeft = nullptr;   // child of m_pEyeLeft
     engine::Sprite* m_pEyeballRight = nullptr;  // child of m_pEyeRight
-    engine::Sprite* m_pMouth = nullptr;
-    engine::Sprite* m_pNose = nullptr;
+    engine::Sprite* m_pMouth = nullptr; // owned by the tree: child of m_pBody
+    engine::Sprite* m_pNose = nullptr; // owned by the tree: child of m_pBody
     // Eye reference points, body coordinates: each eye's lower-left corner raised by 0.1 of its
     // height (and shifted by the style's reference shift).
     engine::Vec2 m_obEyeLeftRef;

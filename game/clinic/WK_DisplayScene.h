@@ -116,11 +116,11 @@ private:
 
     engine::RefPtr<SHBgLayer> m_pBgLayer;
     // Content layers (SHIAPScene::createContentLayer), owned by the scene once added to it.
-    engine::Layer* m_pPictureLayer = nullptr;
-    engine::Layer* m_pButtonsLayer = nullptr;
-    engine::Layer* m_pStripLayer = nullptr;
-    engine::Layer* m_pStarsLayer = nullptr;
-    engine::Layer* m_pDrawButtonLayer = nullptr;
+    engine::Layer* m_pPictureLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pButtonsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pStripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pStarsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pDrawButtonLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // The picture that is saved, mailed and lent to the studio; retained, as it spends a visit to
     // the studio outside this scene's tree.
@@ -128,18 +128,18 @@ private:
     // Retained for the same reason: the studio takes it out of the picture layer.
     engine::RefPtr<engine::Node> m_pDoodleNode;
     // Owned through the node tree.
-    engine::RenderTexture* m_pRenderTexture = nullptr;
-    engine::Sprite* m_pBody = nullptr;
+    engine::RenderTexture* m_pRenderTexture = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::Sprite* m_pBody = nullptr; // owned by the tree: in the picture or draw-button layer
     engine::Size m_obBodySize;
     // The still, happy face on the body.
     engine::RefPtr<PatientFaceRig> m_pFaceRig;
-    engine::Sprite* m_pComplaintOverlay = nullptr;
-    engine::Sprite* m_pBlinkMark = nullptr;
-    engine::MenuItemImage* m_pHomeItem = nullptr;
-    engine::MenuItemImage* m_pCameraItem = nullptr;
-    engine::MenuItemImage* m_pEmailItem = nullptr;
-    engine::MenuItemImage* m_pDrawItem = nullptr;
-    engine::Sprite* m_pDrawHalo = nullptr;
+    engine::Sprite* m_pComplaintOverlay = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::Sprite* m_pBlinkMark = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::MenuItemImage* m_pHomeItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::MenuItemImage* m_pCameraItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::MenuItemImage* m_pEmailItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::MenuItemImage* m_pDrawItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::Sprite* m_pDrawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
     // The studio has been pushed and not yet left: a second tap must not push another.
     bool m_bStudioOpen = false;
 };

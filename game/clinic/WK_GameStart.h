@@ -60,9 +60,9 @@ private:
 
     engine::Size m_obDesignSize;
     // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.
-    engine::Layer* m_pTopLayer = nullptr;
-    engine::Layer* m_pBottomLayer = nullptr;
-    engine::MenuItemImage* m_pSoundItem = nullptr;
-    engine::MenuItemImage* m_pMoreItem = nullptr;
-    engine::MenuItemImage* m_pPlayItem = nullptr;
+    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: child of this layer
+    engine::Layer* m_pBottomLayer = nullptr; // owned by the tree: child of this layer
+    engine::MenuItemImage* m_pSoundItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::MenuItemImage* m_pMoreItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::MenuItemImage* m_pPlayItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
 };

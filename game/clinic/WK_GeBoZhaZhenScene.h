@@ -89,7 +89,7 @@ private:
 
     engine::Sprite* m_pArm = nullptr;       // child of the patient layer: the part
     engine::Sprite* m_pStain1 = nullptr;    // children of the arm
-    engine::Sprite* m_pStain2 = nullptr;
+    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the arm
     engine::Sprite* m_pTipArrow = nullptr;  // child of the needle
     engine::Sprite* m_pBloodDrop = nullptr; // child of the tube
     engine::Sprite* m_pBloodFill = nullptr; // child of the tube

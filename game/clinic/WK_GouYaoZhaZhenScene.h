@@ -128,17 +128,17 @@ private:
     void arrowGlided(engine::Node* arrow);
     void syringeOut(engine::Node* syringe);
 
-    engine::Sprite* m_pArm = nullptr;
-    engine::Sprite* m_pWound = nullptr;
-    engine::Sprite* m_pCleanedWound = nullptr;
-    engine::Sprite* m_pBandage = nullptr;
-    engine::Sprite* m_pStain1 = nullptr;
-    engine::Sprite* m_pStain2 = nullptr;
+    engine::Sprite* m_pArm = nullptr; // owned by the tree: child of the patient layer; the part
+    engine::Sprite* m_pWound = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_pCleanedWound = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_pBandage = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_pStain1 = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the arm
     // On the syringe while it waits for the plunger.
-    engine::Sprite* m_pTipArrow = nullptr;
-    engine::Sprite* m_pTissueBox = nullptr;
+    engine::Sprite* m_pTipArrow = nullptr; // owned by the tree: child of the syringe; cleared when removed
+    engine::Sprite* m_pTissueBox = nullptr; // owned by the tree: child of the tool layer
     // The tissue in hand: from a touch that began on the box until it has flown off.
-    JXTouchableSprite* m_pTissue = nullptr;
+    JXTouchableSprite* m_pTissue = nullptr; // owned by the tree: child of the tool layer; cleared when it flies off
     // A finger holds the tissue (it is not yet flying back or off).
     bool m_bTissueHeld = false;
     engine::RefPtr<engine::Touch> m_pTissueTouch; // the finger that holds it

@@ -64,8 +64,8 @@ private:
     SHBgLayer* m_pBgLayer = nullptr;            // the scene's (handed over by the scene function)
     engine::Layer* m_pPatientLayer = nullptr;   // the scene's
     engine::Layer* m_pTopLayer = nullptr;       // the scene's
-    engine::Sprite* m_pTopStrip = nullptr;
-    engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
+    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer
     engine::Sprite* m_pBody = nullptr;          // child of the patient layer, carries the rig
     engine::Sprite* m_pTip = nullptr;           // child of the body
     engine::Sprite* m_pOverlay = nullptr;       // child of the body

@@ -100,16 +100,16 @@ private:
     bool m_bLeaving = false;
 
     // Content layers (SHIAPScene::createContentLayer): owned by the scene once added to it.
-    engine::Layer* m_pTopLayer = nullptr;
-    engine::Layer* m_pBackLayer = nullptr;
-    engine::Layer* m_pMiddleLayer = nullptr;
-    engine::Layer* m_pFrontLayer = nullptr;
+    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pBackLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pMiddleLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pFrontLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
-    engine::Sprite* m_pSpecimenBack = nullptr;
+    engine::Sprite* m_pSpecimenBack = nullptr; // owned by the tree: in a content layer
     // Kept at opacity 0: the frame the cells and germs wander in (they stay fully visible).
-    engine::Sprite* m_pView = nullptr;
-    engine::Sprite* m_pSpecimenFront = nullptr;
-    engine::Sprite* m_pMicroscope = nullptr;
-    engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pView = nullptr; // owned by the tree: in a content layer
+    engine::Sprite* m_pSpecimenFront = nullptr; // owned by the tree: in a content layer
+    engine::Sprite* m_pMicroscope = nullptr; // owned by the tree: in a content layer
+    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer's menu
     engine::Sprite* m_pHiddenBackground = nullptr;   // the background layer's picture, while on stage
 };

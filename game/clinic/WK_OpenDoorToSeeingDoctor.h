@@ -48,8 +48,8 @@ private:
     engine::Size m_obDesignSize;
     int m_nSymptom = 0;
     // Retained: it moves from door to door and is reused, never rebuilt.
-    engine::Sprite* m_pErrorMark = nullptr;
+    engine::Sprite* m_pErrorMark = nullptr; // counted by hand: retained here, released in the destructor
     engine::Layer* m_pTopLayer = nullptr;       // the scene's
     engine::Layer* m_pCorridorLayer = nullptr;  // the scene's
-    engine::MenuItemImage* m_pDoors[4] = {};
+    engine::MenuItemImage* m_pDoors[4] = {}; // owned by the tree: in the corridor layer's menu
 };

@@ -170,36 +170,36 @@ private:
     int32_t m_nCharacter = 0;
 
     // Content layers (SHIAPScene::createContentLayer), owned by the scene once added to it.
-    engine::Layer* m_pTopLayer = nullptr;
-    engine::Layer* m_pHandLayer = nullptr;
-    engine::Layer* m_pDeskLayer = nullptr;
-    engine::Layer* m_pHintLayer = nullptr;
+    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pHandLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pDeskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pHintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     bool m_bFingerPull = false;
     // Set by the scene function; owned by the scene.
-    SHBgLayer* m_pBgLayer = nullptr;
+    SHBgLayer* m_pBgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // Owned through the node tree.
-    engine::MenuItemImage* m_pNextItem = nullptr;
-    engine::Sprite* m_pStrip = nullptr;
-    engine::Sprite* m_pDesk = nullptr;
-    engine::Sprite* m_pFinger = nullptr;
-    engine::Sprite* m_pOverlay1 = nullptr;
-    engine::Sprite* m_pOverlay2 = nullptr;
-    engine::Sprite* m_pOverlay3 = nullptr;
-    engine::Sprite* m_pOverlay5 = nullptr;
-    engine::Sprite* m_pOverlay6 = nullptr;
-    engine::Sprite* m_pThorn = nullptr;
-    JXShakeAccelerateSprite* m_pShakeArm = nullptr;
-    engine::Sprite* m_pPincersArm = nullptr;
-    engine::Sprite* m_pPlasterPreview = nullptr;
-    engine::Sprite* m_pStuckPlaster = nullptr;
-    JXTouchableSprite* m_pPincers = nullptr;
-    JXTouchableSprite* m_pSpray = nullptr;
-    engine::Sprite* m_pTissueBox = nullptr;
-    JXTouchableSprite* m_pTweezers = nullptr;
-    JXTouchableSprite* m_pPlaster = nullptr;
+    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pStrip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pDesk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pFinger = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pOverlay1 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pOverlay2 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pOverlay3 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pOverlay5 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pOverlay6 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pThorn = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    JXShakeAccelerateSprite* m_pShakeArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pPincersArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pPlasterPreview = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pStuckPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    JXTouchableSprite* m_pPincers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    JXTouchableSprite* m_pSpray = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pTissueBox = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    JXTouchableSprite* m_pTweezers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    JXTouchableSprite* m_pPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     // The tissue in hand, while a finger holds it, and that finger.
-    JXTouchableSprite* m_pTissue = nullptr;
+    JXTouchableSprite* m_pTissue = nullptr; // owned by the tree: child of the desk layer while held; cleared when it leaves
     engine::RefPtr<engine::Touch> m_pTissueTouch;
 
     std::vector<engine::RefPtr<engine::Node>> m_obDrops;

@@ -48,6 +48,6 @@ private:
     engine::Size m_obDesignSize;
     engine::Layer* m_pTopLayer = nullptr;    // scene's, pinned to the top-left corner
     engine::Layer* m_pBottomLayer = nullptr; // scene's, pinned to the bottom edge's middle
-    engine::MenuItemImage* m_pPatientItems[4] = {};
+    engine::MenuItemImage* m_pPatientItems[4] = {}; // owned by the tree: in the bottom layer's menu
     int m_nLastPatient = 0;
 };

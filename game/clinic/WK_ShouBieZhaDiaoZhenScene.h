@@ -56,5 +56,5 @@ protected:
 private:
     engine::Sprite* m_pHand = nullptr;    // child of the tool layer: the part
     engine::Sprite* m_pStain1 = nullptr;  // children of the hand
-    engine::Sprite* m_pStain2 = nullptr;
+    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the hand
 };

@@ -101,7 +101,7 @@ private:
     engine::Size m_obBodySize;
     engine::Sprite* m_pDripBottle = nullptr;    // child of the patient layer
     engine::Sprite* m_pDripDrop = nullptr;      // children of the bottle
-    engine::Sprite* m_pDripLiquid = nullptr;
+    engine::Sprite* m_pDripLiquid = nullptr; // owned by the tree: child of the bottle
     engine::Sprite* m_pForeheadMark = nullptr;  // child of the body, hidden (cold)
     engine::Sprite* m_pTissueBox = nullptr;     // child of the desk
     JXTouchableSprite* m_pIcePack = nullptr;    // child of the desk, then of the body

@@ -116,8 +116,8 @@ private:
     engine::Layer* m_pBodyLayer = nullptr;    // the scene's
     engine::Layer* m_pToolLayer = nullptr;    // the scene's
     engine::Layer* m_pTopLayer = nullptr;     // the scene's
-    engine::Sprite* m_pTopStrip = nullptr;
-    engine::MenuItemImage* m_pNextItem = nullptr;
+    engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
+    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer
     engine::Sprite* m_pBody = nullptr;        // child of the body layer, carries the rig
     engine::RefPtr<PatientFaceRig> m_pFaceRig;
     JXTouchableSprite* m_pThermometer = nullptr;   // child of the tool layer

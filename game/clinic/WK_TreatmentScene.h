@@ -88,14 +88,14 @@ protected:
     // The %d in the patient's picture names, read when the layer is built.
     int32_t m_nCharacter = 0;
     // Content layers: retained by SHIAPScene until the scene assembly has added them, then owned by the scene.
-    engine::Layer* m_pStripLayer = nullptr;
-    engine::Layer* m_pMenuLayer = nullptr;
-    engine::Layer* m_pPatientLayer = nullptr;
-    engine::Layer* m_pToolLayer = nullptr;
-    engine::Layer* m_pBodyLayer = nullptr;
-    engine::Sprite* m_pStrip = nullptr;
-    engine::MenuItemImage* m_pNextItem = nullptr;
-    engine::Sprite* m_pDesk = nullptr;
+    engine::Layer* m_pStripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pMenuLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pPatientLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pToolLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pBodyLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Sprite* m_pStrip = nullptr; // owned by the tree: in the strip or menu layer
+    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the strip or menu layer
+    engine::Sprite* m_pDesk = nullptr; // owned by the tree: in the tool layer
 
 private:
     bool m_bLeaving = false;

@@ -79,7 +79,7 @@ public:
 protected:
     JXShakeAccelerateSprite() = default;
 
-    JXShakeAccelerateSpriteDelegate* m_pDelegate = nullptr;
+    JXShakeAccelerateSpriteDelegate* m_pDelegate = nullptr; // borrowed: the scene layer that made the sprite; called only while the sprite is on the stage under it
     bool m_bTouchEnabled = false;
     bool m_bAccelerometerEnabled = true;
     float m_fLastX = 0, m_fLastY = 0, m_fLastZ = 0; // last sample × 100

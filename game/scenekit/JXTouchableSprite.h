@@ -61,7 +61,7 @@ public:
 protected:
     JXTouchableSprite() = default;
 
-    JXTouchableSpriteDelegate* m_pDelegate = nullptr;
+    JXTouchableSpriteDelegate* m_pDelegate = nullptr; // borrowed: the scene (or its tray) that made the tool; called only while the tool is on the stage under it
     engine::Vec2 m_obLastPoint;     // last finger position in the parent's space
     engine::Rect m_obTouchRect;
     bool m_bHasTouchRect = false;

@@ -28,6 +28,6 @@ private:
     // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
     void extendMirrored(engine::Texture2D* texture, float scale);
 
-    engine::Sprite* m_pBackgroundSprite = nullptr;
+    engine::Sprite* m_pBackgroundSprite = nullptr; // owned by the tree: child of this layer
     bool m_bKeepTopEdge = false; // taller than 9:16: the picture's top at the window's top
 };

@@ -57,7 +57,7 @@ private:
     bool initWithNodes(std::initializer_list<engine::Node*> nodes);
 
     bool m_bIsSelfDismiss = true;
-    engine::Node* m_pBackgroundSprite = nullptr;
+    engine::Node* m_pBackgroundSprite = nullptr; // owned by the tree: child of this layer, removed with it
 };
 
 } // namespace SHUI
