@@ -49,6 +49,46 @@ void setChance(const DrawUndoEvent& event)
 
 // --- DrawUndoHistory ---
 
+namespace {
+
+// Every live history, for heldObjects(); the engine's thread only.
+std::vector<const DrawUndoHistory*>& liveHistories()
+{
+    static std::vector<const DrawUndoHistory*> histories;
+    return histories;
+}
+
+// Engine objects one canvas copy is made of, as counted when the first one was made.
+long g_objectsPerCopy = 0;
+
+} // namespace
+
+DrawUndoHistory::DrawUndoHistory(const engine::Size& canvasSize) : m_canvasSize(canvasSize)
+{
+    liveHistories().push_back(this);
+}
+
+DrawUndoHistory::~DrawUndoHistory()
+{
+    auto& live = liveHistories();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+long DrawUndoHistory::heldObjects()
+{
+    if (engine::Ref::liveObjects() < 0) return 0;
+    long held = 0;
+    for (const DrawUndoHistory* history : liveHistories()) {
+        std::vector<const Brush*> brushes;
+        for (const Segment& segment : history->m_segments)
+            for (const Event& event : segment.events)
+                if (event.brush && std::find(brushes.begin(), brushes.end(), event.brush.get()) == brushes.end())
+                    brushes.push_back(event.brush.get());
+        held += long(history->m_segments.size() + history->m_spare.size()) * g_objectsPerCopy + long(brushes.size());
+    }
+    return held;
+}
+
 DrawUndoHistory* DrawUndoHistory::create(const engine::Size& canvasSize)
 {
     auto* history = new DrawUndoHistory(canvasSize);
@@ -73,7 +113,9 @@ RenderTexture* DrawUndoHistory::takeTexture()
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
+    const long before = engine::Ref::liveObjects();
     RenderTexture* texture = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    if (texture && before >= 0 && g_objectsPerCopy == 0) g_objectsPerCopy = engine::Ref::liveObjects() - before;
     if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
     return texture;
 }

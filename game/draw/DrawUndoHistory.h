@@ -65,8 +65,16 @@ public:
     void giveBack(engine::RenderTexture* texture);
     int nextSerial() { return ++m_serial; }
 
+    // Engine objects the live histories hold for undo: their canvas copies (kept and spare) and
+    // the brushes their recorded strokes use. A leak check subtracts them, as it does the picture
+    // caches: a history legitimately fills up to its cap as a child draws. Debug and sanitizer
+    // builds only (0 where the engine does not count its objects).
+    static long heldObjects();
+
+    ~DrawUndoHistory() override;
+
 private:
-    explicit DrawUndoHistory(const engine::Size& canvasSize) : m_canvasSize(canvasSize) {}
+    explicit DrawUndoHistory(const engine::Size& canvasSize);
 
     engine::Size m_canvasSize;
     std::deque<Segment> m_segments;

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/MenuItem.h"
+#include "game/draw/DrawUndoHistory.h"
 #include "hosts/common/Jolt.h"
 #include "hosts/headless/HeadlessSession.h"
 #include "hosts/headless/NodeQuery.h"
@@ -104,13 +105,15 @@ bool isGameLayerClass(const std::string& name)
 }
 
 // Live engine objects that should come back to the same level when a scene is visited again:
-// everything but the picture caches, which legitimately grow as new pictures are seen.
+// everything but the picture caches, which legitimately grow as new pictures are seen, and the
+// studio's undo history, which fills up to its cap as the doodle grows.
 long liveLevel()
 {
     long live = engine::Ref::liveObjects();
     if (live < 0) return -1;
     return live - static_cast<long>(engine::TextureCache::getInstance()->getTextureCount()) -
-           static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
+           static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount()) -
+           TovrelDraw::DrawUndoHistory::heldObjects();
 }
 
 } // namespace
