@@ -25,6 +25,16 @@ protected:
         return scene;
     }
 
+    // A new director on the fixture's window and renderer (it drains the autorelease pool).
+    void freshDirector()
+    {
+        engine::Director::resetForTests();
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(&renderer());
+        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    }
+
     // Window pixel (x, y from the bottom) is near `expected`.
     static ::testing::AssertionResult at(const engine::Image& window, int x, int y, Color4B expected, int tol = 2)
     {
@@ -148,11 +158,7 @@ TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Director::resetForTests();
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        freshDirector();
         auto* layer = engine::Layer::create();
         float x = 10;
         for (const Item& item : c.items) {
@@ -187,11 +193,7 @@ TEST_F(Window, FillCountsEachQuadsVisiblePixelsAsBlendedOrOpaque)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Director::resetForTests();
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        freshDirector();
         renderer().setFillCounting(true);
         auto* layer = engine::Layer::create();
         auto* rect = engine::LayerColor::create(Color4B{255, 0, 0, c.alpha}, c.w, c.h);
