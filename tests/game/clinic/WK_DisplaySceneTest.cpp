@@ -267,8 +267,6 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
 // returns the same buttons work.
 TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
 {
-    // The mail goes straight out here: the parental gate in front of it has tests of its own.
-    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     setPatient(1, 1);
     build();
     auto mail = [this] {
