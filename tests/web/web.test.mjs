@@ -88,7 +88,11 @@ async function openPage(query) {
 }
 
 describe('the chain scripts play in wasm', () => {
-  const scripts = readdirSync(SCRIPTS).filter((f) => f.endsWith('.play')).sort();
+  // The four chains whole and the first game: every scene plays in wasm. The other scripts check
+  // the game's logic, which is the same code natively; playing them here too doubled the run.
+  const scripts = readdirSync(SCRIPTS)
+    .filter((f) => f.endsWith('_game.play'))
+    .sort();
 
   for (const file of scripts) {
     const name = basename(file, '.play');
