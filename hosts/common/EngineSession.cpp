@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
+#include "game/scenekit/PictureWriter.h"
 #include "hosts/common/HostServices.h"
 
 #include <cstdio>
@@ -38,6 +39,9 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
 
 EngineSession::~EngineSession()
 {
+    // A photo or mail picture tapped just before the end is still written whole (and its image
+    // released) while the scene that asked for it lives.
+    PictureWriter::finishAll();
     engine::Director* director = engine::Director::getInstance();
     director->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
