@@ -13,6 +13,13 @@
 
 namespace {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads: files are written at once, delivered as late as elsewhere.
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
 struct Job {
     engine::Image* image = nullptr;   // retained by write(), released on the engine thread
     std::string path;
@@ -39,7 +46,10 @@ public:
     void add(std::shared_ptr<Job> job)
     {
         m_handed.push_back(job);
-        {
+        if (!kWorkerThread) {
+            job->saved = job->image->saveToFile(job->path, job->withAlpha);
+            job->finished = true;
+        } else {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_todo.push_back(std::move(job));
             if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
