@@ -364,8 +364,22 @@ describe('the live page', () => {
     await sleep(300);
     assert.equal(await setting('CAKE_PICTURE'), 1, 'the album answered: the counter moved on');
 
-    // No share sheet in a desktop browser: the mail's picture is a download as well.
+    // No share sheet in a desktop browser: the mail's picture is a download as well, once the
+    // parental gate is passed with one stroke through its dots 1, 2, 3.
     await tap('@email1.png');
+    await play(0.5);
+    const dots = [await locate('@gate_dot_1.png'), await locate('@gate_dot_2.png'), await locate('@gate_dot_3.png')];
+    await touch('touchStart', [dots[0]]);
+    await nextFrame();
+    for (let d = 1; d < dots.length; d++) {
+      for (let i = 1; i <= 8; i++) {
+        const t = i / 8;
+        await touch('touchMove', [{ x: dots[d - 1].x + (dots[d].x - dots[d - 1].x) * t, y: dots[d - 1].y + (dots[d].y - dots[d - 1].y) * t }]);
+        await nextFrame();
+      }
+    }
+    await touch('touchEnd', []);
+    await nextFrame();
     for (let i = 0; i < 100 && arrived().length < 2; i++) await sleep(100);
     assert.equal(arrived().length, 2, 'the mail picture was downloaded');
   });
