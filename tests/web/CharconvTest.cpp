@@ -39,8 +39,8 @@ void compareAll(Parse parse, const char* type)
 
 TEST(WebCharconv, ReadsNumbersAsTheFullLibraryDoes)
 {
-    compareAll<double>(pocket_web::parseDouble, "double");
-    compareAll<float>(pocket_web::parseFloat, "float");
+    compareAll<double>(pocket_web::parseReal<double>, "double");
+    compareAll<float>(pocket_web::parseReal<float>, "float");
 }
 
 } // namespace
