@@ -64,14 +64,6 @@ protected:
         director()->getAccelerometer()->setAcceleration({0, 0, -1.0, 0});
     }
 
-    // Step 1 and 2: pincers onto the splinter, then a shake; the splinter has gone.
-    void pullThorn()
-    {
-        dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
-        step();
-        shake();
-        advance(1.1f);
-    }
     // Step 3: the spray over the finger, held, then released there.
     void spray(float seconds = 1.7f)
     {
@@ -96,8 +88,8 @@ protected:
         for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
         release(to);
     }
-    // Step 4: all three drops wiped with one tissue.
-    void wipeAll()
+    // One tissue pulled from the box and drawn through all three drops, then lifted.
+    void wipeThroughAllDrops()
     {
         const std::vector<Vec2> drops = dropPoints();
         press({240, 155});
@@ -107,6 +99,11 @@ protected:
             at = drop;
         }
         release(at);
+    }
+    // Step 4: all three drops wiped with one tissue.
+    void wipeAll()
+    {
+        wipeThroughAllDrops();
         advance(1.0f);
     }
     // Step 5: the tweezers onto the wound and released there.
@@ -114,6 +111,32 @@ protected:
     {
         dragToolTo(s().getTweezers(), worldCentre(s().getTweezers()), onWound());
         advance(1.7f);
+    }
+
+    // The scene's steps in the order they are played.
+    enum class Step {
+        Pincers,  // the pincers beckon
+        Shake,    // the pincers are on the splinter, waiting for a shake
+        Spray,    // the splinter is out, the spray beckons
+        Tissue,   // the water is on, three drops to wipe
+        Tweezers, // the drops are wiped, the tweezers beckon
+        Plaster,  // the wound is clean, the plaster beckons
+    };
+    // A fresh scene with every step before `target` played as a player would.
+    void walkToStep(Step target)
+    {
+        build();
+        if (target >= Step::Shake) {
+            dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
+            step();
+        }
+        if (target >= Step::Spray) {
+            shake();
+            advance(1.1f);
+        }
+        if (target >= Step::Tissue) spray();
+        if (target >= Step::Tweezers) wipeAll();
+        if (target >= Step::Plaster) tweezers();
     }
 
     WK_PullThorn& s() const { return *m_scene; }
@@ -200,9 +223,7 @@ TEST_F(WK_PullThornTest, TheSprayBeforeThePincersReachedTheSplinterDoesNothing)
 
 TEST_F(WK_PullThornTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAModalHint)
 {
-    build();
-    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
-    step();
+    walkToStep(Step::Shake);
     EXPECT_EQ(s().getPincers(), nullptr);
     EXPECT_EQ(s().getDeskLayer()->getChildByTag(WK_PullThorn::kPincersTag), nullptr);
     ASSERT_EQ(s().getHintLayer()->getChildrenCount(), 1u);
@@ -238,9 +259,7 @@ TEST_F(WK_PullThornTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAModa
 // another way, not from elsewhere, and only once.
 TEST_F(WK_PullThornTest, AFingerPullsTheSplinterOutOnceTheShakeHintHasShownAWhile)
 {
-    build();
-    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
-    step();
+    walkToStep(Step::Shake);
     const Vec2 thorn = onThorn();
     const Vec2 out(-45, 0); // the splinter leaves to the left, away from the finger
     drag(thorn, thorn + out, 6);
@@ -274,9 +293,7 @@ TEST_F(WK_PullThornTest, AFingerPullsTheSplinterOutOnceTheShakeHintHasShownAWhil
 
 TEST_F(WK_PullThornTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)
 {
-    build();
-    dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
-    step();
+    walkToStep(Step::Shake);
     shake();
     advance(WK_PullThorn::kFingerPullAfter + 1);
     EXPECT_FALSE(s().isFingerPullEnabled());
@@ -286,8 +303,7 @@ TEST_F(WK_PullThornTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)
 
 TEST_F(WK_PullThornTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBottleIsReleased)
 {
-    build();
-    pullThorn();
+    walkToStep(Step::Spray);
     dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
     ASSERT_NE(s().getWaterEffect(), nullptr);
     EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(s().getWaterEffect()), nullptr);
@@ -333,8 +349,7 @@ TEST_F(WK_PullThornTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBott
 
 TEST_F(WK_PullThornTest, WhileTheWaterRunsItsSoundPlaysEveryThreeSecondsAndStopsOnRelease)
 {
-    build();
-    pullThorn();
+    walkToStep(Step::Spray);
     audio().clearCalls();
     dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
     EXPECT_EQ(plays("shui.mp3"), 1);
@@ -358,9 +373,7 @@ TEST_F(WK_PullThornTest, WhileTheWaterRunsItsSoundPlaysEveryThreeSecondsAndStops
 
 TEST_F(WK_PullThornTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinishesTheJob)
 {
-    build();
-    pullThorn();
-    spray();
+    walkToStep(Step::Tissue);
     const std::vector<Vec2> drops = dropPoints();
     ASSERT_EQ(drops.size(), 3u);
 
@@ -391,10 +404,7 @@ TEST_F(WK_PullThornTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinishe
 
 TEST_F(WK_PullThornTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFinish)
 {
-    build();
-    pullThorn();
-    spray();
-    wipeAll();
+    walkToStep(Step::Tweezers);
     JXTouchableSprite* tweezers = s().getTweezers();
     dragToolTo(tweezers, worldCentre(tweezers), onWound(), 6, false);
     EXPECT_TRUE(s().isTweezersOnWound() && s().isTweezersApplied());
@@ -418,10 +428,7 @@ TEST_F(WK_PullThornTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFin
 
 TEST_F(WK_PullThornTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
 {
-    build();
-    pullThorn();
-    spray();
-    wipeAll();
+    walkToStep(Step::Tweezers);
     JXTouchableSprite* plaster = s().getPlaster();
     const Vec2 home = plaster->getPosition();
 
@@ -481,9 +488,7 @@ TEST_F(WK_PullThornTest, TheSprayBottleIsTakenByItsBodyAsWellAsItsHead)
 // follows only the finger that took it.
 TEST_F(WK_PullThornTest, ATissueFollowsItsFingerHoweverFastAndWipesAllOnTheWay)
 {
-    build();
-    pullThorn();
-    spray();
+    walkToStep(Step::Tissue);
     const std::vector<Vec2> drops = dropPoints();
     ASSERT_EQ(drops.size(), 3u);
     press({240, 155}, 1);
@@ -513,10 +518,7 @@ TEST_F(WK_PullThornTest, ATissueFollowsItsFingerHoweverFastAndWipesAllOnTheWay)
 // stroke that ends on the wound cleans it fully.
 TEST_F(WK_PullThornTest, TweezersLiftedOffTheWoundUndoTheirCleaningAndLeaveNoFadeHalfWay)
 {
-    build();
-    pullThorn();
-    spray();
-    wipeAll();
+    walkToStep(Step::Tweezers);
     JXTouchableSprite* held = s().getTweezers();
     const Vec2 home = held->getPosition();
     dragToolTo(held, worldCentre(held), onWound(), 6, false);
@@ -550,17 +552,8 @@ TEST_F(WK_PullThornTest, ASecondTissueTakenWhileTheLastOneFliesOutIsNeverLeftBeh
     for (int heldFrames : {0, 1, 10, 30}) {
         SCOPED_TRACE(::testing::Message() << "second tissue held " << heldFrames << " frames");
         restartDirector(640, 960);
-        build();
-        pullThorn();
-        spray();
-        const std::vector<Vec2> drops = dropPoints();
-        press({240, 155});
-        Vec2 at(240, 155);
-        for (const Vec2& drop : drops) {
-            for (int i = 1; i <= 30; ++i) move(at + (drop - at) * (static_cast<float>(i) / 30));
-            at = drop;
-        }
-        release(at);
+        walkToStep(Step::Tissue);
+        wipeThroughAllDrops();
         step(3);
         press({240, 155}, 1);
         step(heldFrames);
@@ -578,34 +571,23 @@ TEST_F(WK_PullThornTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
 {
     struct Case {
         const char* name;
-        std::function<void()> before;
+        Step at;
         std::function<JXTouchableSprite*()> tool;
         std::function<Vec2()> grab;
     };
     const Case cases[] = {
-        {"pincers", [] {}, [this] { return s().getPincers(); }, [this] { return worldCentre(s().getPincers()); }},
-        {"spray", [this] { pullThorn(); }, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
-        {"tweezers",
-         [this] {
-             pullThorn();
-             spray();
-             wipeAll();
-         },
-         [this] { return s().getTweezers(); }, [this] { return worldCentre(s().getTweezers()); }},
-        {"plaster",
-         [this] {
-             pullThorn();
-             spray();
-             wipeAll();
-             tweezers();
-         },
-         [this] { return s().getPlaster(); }, [this] { return worldCentre(s().getPlaster()); }},
+        {"pincers", Step::Pincers, [this] { return s().getPincers(); },
+         [this] { return worldCentre(s().getPincers()); }},
+        {"spray", Step::Spray, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
+        {"tweezers", Step::Tweezers, [this] { return s().getTweezers(); },
+         [this] { return worldCentre(s().getTweezers()); }},
+        {"plaster", Step::Plaster, [this] { return s().getPlaster(); },
+         [this] { return worldCentre(s().getPlaster()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartDirector(640, 960);
-        build();
-        c.before();
+        walkToStep(c.at);
         JXTouchableSprite* tool = c.tool();
         ASSERT_NE(tool, nullptr);
         ASSERT_EQ(tool->numberOfRunningActions(), 1u) << "not beckoning";
@@ -619,11 +601,7 @@ TEST_F(WK_PullThornTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
 
 TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)
 {
-    build();
-    pullThorn();
-    spray();
-    wipeAll();
-    tweezers();
+    walkToStep(Step::Plaster);
     JXTouchableSprite* plaster = s().getPlaster();
     dragToolTo(plaster, worldCentre(plaster), onPlasterTarget());
     advance(0.6f);
