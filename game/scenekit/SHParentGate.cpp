@@ -6,12 +6,11 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenekit/SHModalCard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,6 @@ constexpr engine::Vec2 kSpots[2][3] = {
 };
 constexpr float kDotRadius = 34;   // the round face a finger hits (the picture is 64 across)
 constexpr int kSegmentZ = 1, kDotZ = 2, kRingZ = 3;
-const engine::Color4B kDim{40, 26, 20, 150};
 
 // The card's "no" before it goes: a short shake sideways.
 constexpr float kShakeStep = 0.05f, kShakeDistance = 8;
@@ -95,15 +93,9 @@ SHParentGate* SHParentGate::create()
 bool SHParentGate::init()
 {
     if (!engine::Layer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(win);
-    if (engine::LayerColor* dim = engine::LayerColor::create(kDim, win.width, win.height)) addChild(dim);
-
-    m_pCard = engine::Sprite::create("gate_card.png");
+    m_pCard = SHModalCard::addTo(this, "gate_card.png", kTouchPriority);
     engine::Sprite* lock = engine::Sprite::create("gate_lock.png");
     if (!m_pCard || !lock) return false;
-    m_pCard->setPosition(win.width / 2, win.height / 2);
-    addChild(m_pCard, 1);
     lock->setPosition(kLockAt);
     m_pCard->addChild(lock, kDotZ);
 
@@ -129,10 +121,6 @@ bool SHParentGate::init()
     m_pLiveSegment->setVisible(false);
     m_pCard->addChild(m_pLiveSegment, kSegmentZ);
 
-    setTouchMode(engine::TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     runAction(engine::Sequence::create(engine::DelayTime::create(kTimeout),
                                        engine::CallFunc::create(this, callfunc_selector(SHParentGate::timedOut))));
     return true;

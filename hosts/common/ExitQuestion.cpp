@@ -1,10 +1,9 @@
 // The drawn exit question: layout, touches and keys.
 #include "hosts/common/ExitQuestion.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "game/scenekit/SHModalCard.h"
 
 namespace pocketclinic::host {
 
@@ -14,7 +13,6 @@ namespace {
 constexpr float kButtonOffset = 70;   // each button's centre from the card's middle
 constexpr float kButtonLift = 3;      // above the middle: the card's drop is below
 constexpr float kButtonRadius = 50;   // the round face a finger hits
-const engine::Color4B kDim{40, 26, 20, 150};
 
 } // namespace
 
@@ -32,14 +30,8 @@ ExitQuestion* ExitQuestion::create()
 bool ExitQuestion::init()
 {
     if (!Layer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(win);
-    addChild(engine::LayerColor::create(kDim, win.width, win.height));
-
-    engine::Sprite* card = engine::Sprite::create("exit_card.png");
+    engine::Sprite* card = SHModalCard::addTo(this, "exit_card.png", kTouchPriority);
     if (!card) return false;
-    card->setPosition(engine::Vec2(win.width / 2, win.height / 2));
-    addChild(card, 1);
     m_card = card;
     const engine::Size cardSize = card->getContentSize();
     const engine::Vec2 middle(cardSize.width / 2, cardSize.height / 2 + kButtonLift);
@@ -62,11 +54,6 @@ bool ExitQuestion::init()
     if (!makeButton(m_keep, "exit_keep1.png", "exit_keep2.png", -kButtonOffset, Answer::KeepPlaying)) return false;
     if (!makeButton(m_leave, "exit_leave1.png", "exit_leave2.png", kButtonOffset, Answer::Leave)) return false;
     placeFocus();
-
-    setTouchMode(engine::TouchMode::OneByOne);
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
     return true;
 }
 

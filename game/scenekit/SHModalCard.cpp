@@ -1,0 +1,30 @@
+#include "game/scenekit/SHModalCard.h"
+
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const engine::Color4B kDim{40, 26, 20, 150};
+
+} // namespace
+
+engine::Sprite* SHModalCard::addTo(engine::Layer* layer, const char* picture, int touchPriority)
+{
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    layer->setContentSize(win);
+    if (engine::LayerColor* dim = engine::LayerColor::create(kDim, win.width, win.height)) layer->addChild(dim);
+
+    engine::Sprite* card = engine::Sprite::create(picture);
+    if (!card) return nullptr;
+    card->setPosition(engine::Vec2(win.width / 2, win.height / 2));
+    layer->addChild(card, 1);
+
+    layer->setTouchMode(engine::TouchMode::OneByOne);
+    layer->setTouchPriority(touchPriority);
+    layer->setSwallowsTouches(true);
+    layer->setTouchEnabled(true);
+    return card;
+}
