@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionList.h"
 
 #include <initializer_list>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -19,16 +19,7 @@ public:
     template <class... More>
     static Sequence* create(FiniteTimeAction* first, More... more)
     {
-        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
-                      "Sequence::create takes actions and a closing nullptr");
-        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
-        for (size_t i = 0; i < actions.size(); ++i) {
-            if (!actions[i]) {
-                actions.resize(i);
-                break;
-            }
-        }
-        return create(actions);
+        return create(actionsBeforeNull(first, more...));
     }
 
     ~Sequence() override;

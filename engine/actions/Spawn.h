@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionList.h"
 
 #include <initializer_list>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -18,16 +18,7 @@ public:
     template <class... More>
     static Spawn* create(FiniteTimeAction* first, More... more)
     {
-        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
-                      "Spawn::create takes actions and a closing nullptr");
-        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
-        for (size_t i = 0; i < actions.size(); ++i) {
-            if (!actions[i]) {
-                actions.resize(i);
-                break;
-            }
-        }
-        return create(actions);
+        return create(actionsBeforeNull(first, more...));
     }
 
     ~Spawn() override;

@@ -1,0 +1,28 @@
+// The null-terminated argument lists that Sequence::create and Spawn::create take besides a list:
+// `create(a, b, c, nullptr)`.
+#pragma once
+
+#include "engine/actions/FiniteTimeAction.h"
+
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+// The actions before the first null; anything after it is ignored.
+template <class... More>
+std::vector<FiniteTimeAction*> actionsBeforeNull(FiniteTimeAction* first, More... more)
+{
+    static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
+                  "Sequence::create and Spawn::create take actions and a closing nullptr");
+    std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
+    for (size_t i = 0; i < actions.size(); ++i) {
+        if (!actions[i]) {
+            actions.resize(i);
+            break;
+        }
+    }
+    return actions;
+}
+
+} // namespace engine
