@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/platform/TimeSource.h"
 
 namespace engine {
 
@@ -11,6 +12,16 @@ void Accelerometer::setAcceleration(const Acceleration& acceleration)
     if (!m_delegate) return;
     RefPtr<Ref> keep(dynamic_cast<Ref*>(m_delegate));
     m_delegate->didAccelerate(acceleration);
+}
+
+void Accelerometer::setAcceleration(double x, double y, double z)
+{
+    Acceleration sample;
+    sample.x = x;
+    sample.y = y;
+    sample.z = z;
+    sample.timestamp = currentTimeSeconds();
+    setAcceleration(sample);
 }
 
 } // namespace engine

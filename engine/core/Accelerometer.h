@@ -24,6 +24,9 @@ public:
 
     // Entry point for hosts: hands the sample to the listener, if any.
     void setAcceleration(const Acceleration& acceleration);
+    // A host's sample taken now (in g, the device's axes): stamped with the engine's clock, which
+    // seeded runs pin.
+    void setAcceleration(double x, double y, double z);
     // The last sample received, listened to or not.
     const Acceleration& getLastAcceleration() const { return m_last; }
 

@@ -9,7 +9,6 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
-#include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
@@ -281,12 +280,7 @@ private:
             s = m_samples.front();
             m_samples.pop_front();
         }
-        engine::Acceleration a;
-        a.x = s.x;
-        a.y = s.y;
-        a.z = s.z;
-        a.timestamp = engine::currentTimeSeconds();
-        engine::Director::getInstance()->getAccelerometer()->setAcceleration(a);
+        engine::Director::getInstance()->getAccelerometer()->setAcceleration(s.x, s.y, s.z);
     }
 
     // Keeps to the director's frame interval when the swap does not wait for the display.

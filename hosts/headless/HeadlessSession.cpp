@@ -7,7 +7,6 @@
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TimeSource.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRecovery.h"
@@ -101,12 +100,7 @@ void HeadlessSession::touchEnded(int finger, float x, float y)
 
 void HeadlessSession::accelerate(float x, float y, float z)
 {
-    engine::Acceleration a;
-    a.x = x;
-    a.y = y;
-    a.z = z;
-    a.timestamp = engine::currentTimeSeconds();
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(a);
+    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 void HeadlessSession::keyBack()

@@ -148,12 +148,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
 EMSCRIPTEN_KEEPALIVE void pocket_web_accel(float x, float y, float z)
 {
     if (!takingInput()) return;
-    engine::Acceleration a;
-    a.x = x;
-    a.y = y;
-    a.z = z;
-    a.timestamp = engine::currentTimeSeconds();
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(a);
+    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_visible(int visible)

@@ -7,7 +7,6 @@
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TimeSource.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/AppEntry.h"
 #include "hosts/android/jni/Surface.h"
@@ -115,12 +114,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeAccelero
                                                                                      jfloat y, jfloat z)
 {
     // In g, face up (0, 0, -1); stamped with the game's one clock, as every host does.
-    engine::Acceleration sample;
-    sample.x = x;
-    sample.y = y;
-    sample.z = z;
-    sample.timestamp = engine::currentTimeSeconds();
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(sample);
+    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeOnPause(JNIEnv*, jclass)

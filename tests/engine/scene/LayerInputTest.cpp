@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/platform/TimeSource.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
@@ -211,6 +212,21 @@ TEST_F(LayerInput, AccelerometerHasOneListener)
     second->setAccelerometerEnabled(false);
     accelerometer()->setAcceleration({2, 0, 0, 4});
     EXPECT_EQ(log, (Log{"second:accel"}));
+}
+
+// The hosts hand over bare samples: they are stamped with the engine's clock, which seeded runs pin.
+TEST_F(LayerInput, AHostSampleIsStampedWithTheEngineClock)
+{
+    InputLayer* listener = make("listener");
+    scene->addChild(listener);
+    listener->setAccelerometerEnabled(true);
+    engine::setFixedTime(1234.5);
+    accelerometer()->setAcceleration(0.25, 0, -1.0);
+    engine::setTimeSource({});
+    EXPECT_EQ(log, (Log{"listener:accel"}));
+    EXPECT_DOUBLE_EQ(listener->last.x, 0.25);
+    EXPECT_DOUBLE_EQ(listener->last.z, -1.0);
+    EXPECT_DOUBLE_EQ(listener->last.timestamp, 1234.5);
 }
 
 TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
