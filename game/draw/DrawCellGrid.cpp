@@ -1,8 +1,20 @@
 #include "game/draw/DrawCellGrid.h"
 
+#include "engine/scene/Scale9Sprite.h"
 #include "game/draw/DrawButtonParts.h"
 
 namespace TovrelDraw {
+
+CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected)
+{
+    CPPlusControlButton* button = CPPlusControlButton::create();
+    if (!button) return nullptr;
+    button->setPreferredSize(normal->getOriginalSize());
+    button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
+    if (selected) button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
+    button->setZoomOnTouchDown(false);
+    return button;
+}
 
 void replaceCells(engine::Node* grid, CellList& held, CellList cells)
 {

@@ -1,4 +1,5 @@
-// What the colour grid and the stamp grid share: replacing, choosing and laying out their cells.
+// What the colour grid and the stamp grid share: making, replacing, choosing and laying out their
+// cells.
 #pragma once
 
 #include "engine/base/RefPtr.h"
@@ -7,9 +8,17 @@
 
 #include <vector>
 
+namespace engine {
+class Scale9Sprite;
+} // namespace engine
+
 namespace TovrelDraw {
 
 using CellList = std::vector<engine::RefPtr<CPPlusControlButton>>;
+
+// A cell of `normal`'s size showing `normal`, and `selected` (when there is one) while it is the
+// chosen cell, which is disabled; it does not zoom when touched. Autoreleased; null on failure.
+CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected);
 
 // Takes the cells of `held` off `grid` with cleanup (each lives on to the end of the frame, so a
 // cell whose own handler replaced the grid's cells is still there when the handler returns), then

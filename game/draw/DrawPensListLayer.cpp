@@ -60,17 +60,6 @@ std::vector<ButtonIcon> swatchIcons(int type, const Swatch& swatch)
     }
 }
 
-CPPlusControlButton* cell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected)
-{
-    CPPlusControlButton* button = CPPlusControlButton::create();
-    if (!button) return nullptr;
-    button->setPreferredSize(normal->getOriginalSize());
-    button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
-    if (selected) button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
-    button->setZoomOnTouchDown(false);
-    return button;
-}
-
 } // namespace
 
 DrawPensListLayer* DrawPensListLayer::create(float width, float height)
@@ -106,15 +95,15 @@ void DrawPensListLayer::setPenType(int type)
         const std::vector<Swatch> all = swatches(type);
         for (size_t k = 0; k < all.size(); ++k) {
             const std::vector<ButtonIcon> icons = swatchIcons(type, all[k]);
-            CPPlusControlButton* button = cell(backgroundWithIcons(kCellNormal, icons, scale),
-                                               backgroundWithIcons(kCellSelected, icons, scale, kSelectedOffset[type]));
+            CPPlusControlButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
+                                                   backgroundWithIcons(kCellSelected, icons, scale, kSelectedOffset[type]));
             if (!button) continue;
             button->setTag(kCellTagBase + static_cast<int>(k));
             cells.emplace_back(button);
         }
         rows = {6, 6, 6, 6};
     } else {
-        if (CPPlusControlButton* button = cell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
+        if (CPPlusControlButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
             button->setTag(kCellTagBase);
             cells.emplace_back(button);
         }

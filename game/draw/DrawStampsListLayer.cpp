@@ -41,12 +41,8 @@ void DrawStampsListLayer::loadButtons()
         const std::vector<ButtonIcon> icon = {{stamps[k].fileName}};
         engine::Scale9Sprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
         engine::Scale9Sprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
-        CPPlusControlButton* button = CPPlusControlButton::create();
+        CPPlusControlButton* button = makeCell(normal, selected);
         if (!button) continue;
-        button->setPreferredSize(normal->getOriginalSize());
-        button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
-        button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
-        button->setZoomOnTouchDown(false);
         button->setTag(kCellTagBase + static_cast<int>(k));
         button->addTargetWithActionForControlEvents(this, control_selector(DrawStampsListLayer::cellTouched),
                                                     engine::ControlEvent::TouchDown);
