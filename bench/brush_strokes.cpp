@@ -145,8 +145,7 @@ void BM_Stroke(benchmark::State& state)
         for (size_t i = 1; i < points.size(); ++i) canvas->touchMovedAtPoint(canvas->getLastPoint(), points[i]);
         canvas->ccTouchesEnded({}, nullptr);
         // The canvas queues its stamps until the next frame draws it: draw them as that frame would.
-        canvas->getRenderTexture()->drawQueued();
-        canvas->getAuxRenderTexture()->drawQueued();
+        canvas->drawQueuedStamps();
         glFinish();
     }
     // Stamps per stroke: one per whole unit per sprite (the chalk steps by 8, the stamp draws one).

@@ -128,6 +128,9 @@ public:
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
+    // Draws the stamps queued in the canvas's textures now (the frame does it in update).
+    void drawQueuedStamps();
+
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
