@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compares the PNGs of two directories pixel for pixel (bench_brush_strokes with
-POCKET_BRUSH_PIXELS, or a play script's --shots): per file the largest difference of one channel,
-the pixels that differ and those that differ by more than the tolerance. Exit 1 when a file is
+POCKET_BRUSH_PIXELS, or a play script's --shots): per file the largest difference of one channel
+(colours premultiplied by alpha, as the canvas holds them, so a nearly transparent pixel's
+colour counts for what it shows), the pixels that differ and those that differ by more than the
+tolerance. Exit 1 when a file is
 missing or a pixel differs by more than the tolerance.
 
     bench/compare_pixels.py BEFORE_DIR AFTER_DIR [--tolerance N]
@@ -21,7 +23,8 @@ def compare(a, b, tolerance):
         return None
     largest = differ = beyond = 0
     for i in range(0, len(pa), 4):
-        d = max(abs(pa[i + k] - pb[i + k]) for k in range(4))
+        aa, ab = pa[i + 3], pb[i + 3]
+        d = max(max(abs((pa[i + k] * aa - pb[i + k] * ab) // 255) for k in range(3)), abs(aa - ab))
         if d:
             differ += 1
             largest = max(largest, d)
