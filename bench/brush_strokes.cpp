@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -143,6 +144,8 @@ void BM_Stroke(benchmark::State& state)
         canvas->touchBeganAtPoint(points[0]);
         for (size_t i = 1; i < points.size(); ++i) canvas->touchMovedAtPoint(canvas->getLastPoint(), points[i]);
         canvas->ccTouchesEnded({}, nullptr);
+        // The canvas queues its stamps until the next frame draws it: draw them as that frame would.
+        canvas->drawQueuedStamps();
         glFinish();
     }
     // Stamps per stroke: one per whole unit per sprite (the chalk steps by 8, the stamp draws one).
@@ -154,6 +157,46 @@ void BM_Stroke(benchmark::State& state)
     canvas->release();
     engine::AutoreleasePool::current().drain();
 }
+// With POCKET_BRUSH_PIXELS=DIR, every brush's strokes of a fixed pattern are also saved as
+// DIR/<brush>.png (straight RGBA): the wave, then two fingers at once crossing it, then undo of
+// the first of them (which replays the other). Builds are compared by their files
+// (bench/compare_pixels.py), so a change to how strokes are drawn shows what it does to the look.
+void savePixels()
+{
+    const char* dir = std::getenv("POCKET_BRUSH_PIXELS");
+    if (!dir || !*dir || !setUpGL()) return;
+    engine::Director* director = engine::Director::getInstance();
+    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    const std::vector<Vec2> points = wave();
+    for (int type = kBrushTypeNormalPen; type <= kBrushTypeEraser; ++type) {
+        srand48(7);
+        DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+        canvas->retain();
+        // The eraser needs something to cut into.
+        if (type == kBrushTypeEraser) canvas->clear(0.5f, 0.25f, 0, 1);
+        touches->addStandardDelegate(canvas, 0);
+        canvas->setBrush(makeBrush(type));
+        auto at = [&](size_t i, float dy) { return director->convertToUI(points[i] + Vec2(0, dy)); };
+        touches->touchesBegan({{1, at(0, 0)}});
+        for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 0)}});
+        touches->touchesEnded({{1, at(points.size() - 1, 0)}});
+        canvas->prepareUndoCopy();
+        // Two fingers, one a mirror of the wave, moving in the same events.
+        auto mirror = [&](size_t i) { return director->convertToUI(Vec2(points[i].x, 480 - points[i].y)); };
+        touches->touchesBegan({{1, at(0, 30)}, {2, mirror(0)}});
+        for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 30)}, {2, mirror(i)}});
+        touches->touchesEnded({{1, at(points.size() - 1, 30)}});
+        touches->touchesEnded({{2, mirror(points.size() - 1)}});
+        const std::string path = std::string(dir) + "/" + kNames[type] + ".png";
+        canvas->getRenderTexture()->saveToFile(path, true);
+        canvas->undo();   // the first finger's stroke: the copy back and the other replayed
+        canvas->getRenderTexture()->saveToFile(std::string(dir) + "/" + kNames[type] + "_undone.png", true);
+        touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(canvas));
+        canvas->release();
+        engine::AutoreleasePool::current().drain();
+    }
+}
+
 BENCHMARK(BM_Stroke)->DenseRange(kBrushTypeNormalPen, kBrushTypeEraser)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The copy of the whole canvas a frame makes after a stroke, for the next stroke's undo step.
@@ -224,4 +267,12 @@ BENCHMARK(BM_Undo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    savePixels();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

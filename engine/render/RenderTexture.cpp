@@ -1,6 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
@@ -19,6 +20,64 @@ std::vector<RenderTexture*>& liveRenderTextures()
     return textures;
 }
 } // namespace
+
+// A renderer that draws nothing and keeps every call, in order, for drawing into the texture later.
+class RenderTexture::Queue : public Renderer {
+public:
+    explicit Queue(const RenderView& view) : m_view(view) {}
+
+    void drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend) override
+    {
+        if (count == 0) return;
+        if (m_calls.empty() || m_calls.back().solid || m_calls.back().texture.get() != texture ||
+            !(m_calls.back().blend == blend))
+            m_calls.push_back({RefPtr<Texture2D>(texture), blend, false, {}, {}, {}, {}});
+        m_calls.back().quads.insert(m_calls.back().quads.end(), quads, quads + count);
+        m_quads += count;
+    }
+    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
+                       BlendFunc blend) override
+    {
+        m_calls.push_back({RefPtr<Texture2D>(), blend, true, {}, nodeToWorld, rect, premultiplied});
+        ++m_quads;
+    }
+    void flush() override {}
+    unsigned getDrawCallCount() const override { return 0; }
+    void beginFrame() override {}
+    RenderView getView() const override { return m_view; }
+
+    bool empty() const { return m_calls.empty(); }
+    size_t quads() const { return m_quads; }
+    void drawInto(Renderer& renderer)
+    {
+        for (const Call& call : m_calls) {
+            if (call.solid)
+                renderer.drawSolidRect(call.transform, call.rect, call.color, call.blend);
+            else
+                renderer.drawQuads(call.texture.get(), call.quads.data(), call.quads.size(), call.blend);
+        }
+        clear();
+    }
+    void clear()
+    {
+        m_calls.clear();
+        m_quads = 0;
+    }
+
+private:
+    struct Call {
+        RefPtr<Texture2D> texture;
+        BlendFunc blend;
+        bool solid;
+        std::vector<Quad> quads;
+        AffineTransform transform;   // solid rectangles
+        Rect rect;
+        Color4B color;
+    };
+    RenderView m_view;
+    std::vector<Call> m_calls;
+    size_t m_quads = 0;
+};
 
 RenderTexture::RenderTexture() { liveRenderTextures().push_back(this); }
 
@@ -95,6 +154,12 @@ Renderer* RenderTexture::renderer() const { return Director::getInstance()->getR
 
 void RenderTexture::begin()
 {
+    if (!m_drawing) drawQueued();
+    bindView();
+}
+
+void RenderTexture::bindView()
+{
     if (m_generation != glContextGeneration()) {
         // Drawn into before the context was recovered: make the framebuffer now.
         log("render texture: used on a new context before recovery");
@@ -118,6 +183,8 @@ void RenderTexture::begin()
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
 {
+    // What was queued would be cleared away at once.
+    if (m_queue) m_queue->clear();
     begin();
     if (Renderer* rr = renderer()) {
         rr->clear(Color4F(r, g, b, a));
@@ -149,6 +216,44 @@ void RenderTexture::visitNode(Node* node)
     if (node) node->visit(renderer(), AffineTransform::identity());
 }
 
+void RenderTexture::queueNode(Node* node)
+{
+    if (!node) return;
+    if (!m_queue) {
+        RenderView view;
+        view.framebuffer = m_framebuffer;
+        view.width = getPixelsWide();
+        view.height = getPixelsHigh();
+        view.world = Rect(0, 0, float(view.width), float(view.height));
+        m_queue = std::make_unique<Queue>(view);
+    }
+    node->visit(m_queue.get(), AffineTransform::identity());
+    // A long replay queues without a frame in between: keep the queue within one batch's reach.
+    if (m_queue->quads() >= kMaxQueuedQuads) drawQueued();
+}
+
+bool RenderTexture::hasQueued() const { return m_queue && !m_queue->empty(); }
+
+void RenderTexture::drawQueued()
+{
+    if (!hasQueued() || m_drawing) return;
+    Renderer* r = renderer();
+    if (!r) {
+        m_queue->clear();
+        return;
+    }
+    bindView();
+    m_queue->drawInto(*r);
+    end();
+}
+
+void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWorld)
+{
+    // Before the sprite samples the texture, hidden or not (a hidden one may be read later).
+    drawQueued();
+    Node::visit(renderer, parentToWorld);
+}
+
 Image* RenderTexture::newImage() const
 {
     const int w = getPixelsWide(), h = getPixelsHigh();
@@ -159,6 +264,7 @@ Image* RenderTexture::newImage() const
         if (m_savedPixels.size() != image->getDataSize()) return nullptr;
         memcpy(image->getData(), m_savedPixels.data(), m_savedPixels.size());
     } else {
+        const_cast<RenderTexture*>(this)->drawQueued();
         if (Renderer* r = renderer()) r->flush();
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -7,6 +7,13 @@
 // visited there is placed by its own transform only (pass the identity as parent transform, or
 // use visitNode). begin/end pairs nest.
 //
+// Queued drawing: queueNode() records what a node would draw (the same quads, in order) and
+// draws nothing yet; the queue is drawn into the texture, in one begin/end, the next time the
+// pixels matter: when the render texture is visited (before its sprite shows them), begun,
+// read (newImage, saveToFile, preserveContents) or drawQueued() is called. A painting tool that
+// stamps on every touch move thus binds the framebuffer once a frame, not once a move. A clear
+// drops what is queued.
+//
 // Context loss: preserveContents() keeps a CPU copy of the pixels (RenderTexture::preserveAll()
 // before the context may go, e.g. when the app goes to the background); after a new context,
 // recover() makes the framebuffer again and puts the copy back.
@@ -16,6 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -43,6 +51,15 @@ public:
     // Visits `node` into the texture (between begin and end), by the node's own transform.
     void visitNode(Node* node);
 
+    // Records what `node` draws by its own transform, to be drawn into the texture later (see
+    // above); needs no begin. The node may change or go afterwards: its quads are kept.
+    void queueNode(Node* node);
+    // Draws what is queued now (nothing queued does nothing).
+    void drawQueued();
+    bool hasQueued() const;
+    // Draws the queue first, then this node and its sprite.
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
+
     // The sprite that shows the texture; a child of this node, owned by it.
     Sprite* getSprite() const { return m_sprite; }
     Texture2D* getTexture() const { return m_texture; }
@@ -65,6 +82,10 @@ public:
 protected:
     RenderTexture();
     bool createFramebuffer();
+    // begin() without drawing the queue first.
+    void bindView();
+    // Most quads queued before the queue is drawn on its own.
+    static constexpr size_t kMaxQueuedQuads = 16384;
     bool restoreTexture(Texture2D& texture);
     Renderer* renderer() const;
 
@@ -74,6 +95,9 @@ protected:
     unsigned m_framebuffer = 0;
     unsigned m_generation = 0;        // GL context generation of m_framebuffer
     std::vector<uint8_t> m_savedPixels; // CPU copy (RGBA, rows bottom-up, as GL reads them)
+
+    class Queue;
+    std::unique_ptr<Queue> m_queue;   // made on the first queueNode
 
     // What begin() replaced, restored by end().
     int m_previousFramebuffer = 0;

@@ -164,10 +164,8 @@ void DrawPenCanvas::setBrush(Brush* brush)
 void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& point)
 {
     if (!texture || !sprite) return;
-    texture->begin();
     sprite->setPosition(point);
-    texture->visitNode(sprite);
-    texture->end();
+    texture->queueNode(sprite);
 }
 
 void DrawPenCanvas::useAux(RenderTexture* aux)
@@ -226,15 +224,8 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
     switch (m_pBrush->getBrushType()) {
     case kBrushTypeLightPen:
         useAux(aux);
-        if (m_pRenderTexture) {
-            m_pRenderTexture->begin();
-            for (Sprite* sprite : {m_pBrushSprite1, m_pBrushSprite2}) {
-                if (!sprite) continue;
-                sprite->setPosition(point);
-                m_pRenderTexture->visitNode(sprite);
-            }
-            m_pRenderTexture->end();
-        }
+        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        stamp(m_pRenderTexture, m_pBrushSprite2, point);
         stamp(aux, m_pBrushSprite3, point);
         break;
     case kBrushTypeDoubleColorPen:
@@ -258,54 +249,37 @@ void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
 
 void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTexture* aux)
 {
-    // Without `aux` (a replay of a stroke still running) only the main texture is drawn.
+    // Without `aux` (a replay of a stroke still running) only the main texture is drawn. The
+    // stamps are queued in each texture, in the order drawn, and reach GL once a frame.
     if (m_pBrush && m_pRenderTexture) {
         RenderTexture* main = m_pRenderTexture;
         switch (m_pBrush->getBrushType()) {
         case kBrushTypeLightPen:
             useAux(aux);
-            main->begin();
-            drawLine(from, to, m_pBrushSprite1, 1, false);
-            drawLine(from, to, m_pBrushSprite2, 1, false);
-            main->end();
-            if (aux) {
-                aux->begin();
-                drawLine(from, to, m_pBrushSprite3, 1, false);
-                aux->end();
-            }
+            stampLine(main, from, to, m_pBrushSprite1, 1, false);
+            stampLine(main, from, to, m_pBrushSprite2, 1, false);
+            if (aux) stampLine(aux, from, to, m_pBrushSprite3, 1, false);
             break;
         case kBrushTypeDoubleColorPen:
             useAux(aux);
-            main->begin();
-            drawLine(from, to, m_pBrushSprite1, 1, false);
-            main->end();
-            if (aux) {
-                aux->begin();
-                drawLine(from, to, m_pBrushSprite2, 1, false);
-                aux->end();
-            }
+            stampLine(main, from, to, m_pBrushSprite1, 1, false);
+            if (aux) stampLine(aux, from, to, m_pBrushSprite2, 1, false);
             break;
         case kBrushTypeChalkPen:
             if (m_pBrushSprite1) {
                 // Stamps a fraction of the drawn width apart; a very thin chalk still steps by 1.
                 const float width = m_pBrushSprite1->getContentSize().width * m_pBrushSprite1->getScale();
-                main->begin();
-                drawLine(from, to, m_pBrushSprite1, static_cast<int>(width / 2.5f), true);
-                main->end();
+                stampLine(main, from, to, m_pBrushSprite1, static_cast<int>(width / 2.5f), true);
             }
             break;
         case kBrushTypeRandomColorPen:
             if (m_pBrushSprite1) m_pBrushSprite1->setColor(nextRandomColor());
-            main->begin();
-            drawLine(from, to, m_pBrushSprite1, 1, false);
-            main->end();
+            stampLine(main, from, to, m_pBrushSprite1, 1, false);
             break;
         case kBrushTypeStamp:
             break;
         default:   // normal pen, eraser
-            main->begin();
-            drawLine(from, to, m_pBrushSprite1, 1, false);
-            main->end();
+            stampLine(main, from, to, m_pBrushSprite1, 1, false);
             break;
         }
     }
@@ -313,6 +287,12 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
 
 void DrawPenCanvas::drawLine(const Vec2& from, const Vec2& to, Sprite* sprite, int step, bool randomRotation,
                              std::vector<Vec2>* points)
+{
+    stampLine(nullptr, from, to, sprite, step, randomRotation, points);
+}
+
+void DrawPenCanvas::stampLine(RenderTexture* target, const Vec2& from, const Vec2& to, Sprite* sprite, int step,
+                              bool randomRotation, std::vector<Vec2>* points)
 {
     if (!sprite) return;
     if (step < 1) step = 1;
@@ -324,14 +304,16 @@ void DrawPenCanvas::drawLine(const Vec2& from, const Vec2& to, Sprite* sprite, i
         n = static_cast<int>(d);
         divisor = d;
     }
-    // Drawn with the identity transform: the caller has bound a render texture, whose world space
-    // is its own pixels.
+    // Drawn with the identity transform: the world space of a render texture is its own pixels.
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     for (int i = 0; i < n; i += step) {
         const float t = static_cast<float>(i) / divisor;
         sprite->setPosition(Vec2(from.x + t * dx, from.y + t * dy));
         if (randomRotation) sprite->setRotation(randomAngle());
-        sprite->visit(renderer, engine::AffineTransform::identity());
+        if (target)
+            target->queueNode(sprite);
+        else
+            sprite->visit(renderer, engine::AffineTransform::identity());
         if (points) points->push_back(sprite->getPosition());
     }
 }

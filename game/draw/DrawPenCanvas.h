@@ -5,7 +5,8 @@
 // the current stroke (the double-colour pen's inside, the light pen's centre) so the same stroke's
 // wide outer stamps never cover them. The aux texture is merged into the main one, and cleared,
 // when the finger lifts. An aux texture is hidden while it is empty (between the strokes that
-// use it), so the frame does not draw it.
+// use it), so the frame does not draw it. Stamps are queued in their texture and drawn in one go
+// when the frame shows the canvas (RenderTexture::queueNode): a move binds no framebuffer.
 //
 // Coordinates: touch points are taken in scene coordinates and used unchanged as pixel positions
 // in the textures (one pixel per design unit), so the canvas must sit with its lower-left corner
@@ -127,6 +128,9 @@ public:
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
+    // Draws the stamps queued in the canvas's textures now (the frame does it in update).
+    void drawQueuedStamps();
+
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
@@ -170,8 +174,11 @@ private:
     // The random-colour pen's colour for the input being drawn (the recorded one in a replay).
     engine::Color3B nextRandomColor();
 
-    // Places `sprite` at `point` and draws it into `texture` (which the caller has not bound).
+    // Places `sprite` at `point` and queues it in `texture` (see RenderTexture::queueNode).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
+    // drawLine's stamps queued in `target`; a null target draws them into the texture bound now.
+    void stampLine(engine::RenderTexture* target, const engine::Vec2& from, const engine::Vec2& to,
+                   engine::Sprite* sprite, int step, bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
     // Touch location (view) in scene coordinates.
     static engine::Vec2 toScene(const engine::Vec2& viewPoint);
 

@@ -205,7 +205,20 @@ void DrawPenCanvas::prepareUndoCopy()
     m_bReadyCopyFresh = true;
 }
 
-void DrawPenCanvas::update(float) { prepareUndoCopy(); }
+void DrawPenCanvas::update(float)
+{
+    // The stamps queued since the last frame go to GL before the frame draws the window, in a
+    // pass of their own, rather than in the middle of the window's drawing.
+    drawQueuedStamps();
+    prepareUndoCopy();
+}
+
+void DrawPenCanvas::drawQueuedStamps()
+{
+    if (m_pRenderTexture) m_pRenderTexture->drawQueued();
+    if (m_pAuxRenderTexture) m_pAuxRenderTexture->drawQueued();
+    for (RenderTexture* aux : m_extraAuxTextures) aux->drawQueued();
+}
 
 bool DrawPenCanvas::isRunning(int serial) const
 {

@@ -1,7 +1,9 @@
 // Strokes of every brush kind drawn into the pen canvas and read back as pixels.
 #include "tests/game/draw/StudioFixture.h"
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/Brush.h"
 #include "game/draw/DrawPenCanvas.h"
@@ -399,4 +401,37 @@ TEST_F(DrawPenCanvasTest, TheCanvasShowsBothSurfacesInPlace)
     Image& image = *picture->newImage();
     EXPECT_TRUE(colorNear(image, 30, 30, {0, 0, 255, 255})) << "aux drawn above main";
     EXPECT_TRUE(colorNear(image, 30 + 4, 30, {255, 0, 0, 255}, 16)) << "main around it";
+}
+
+TEST_F(DrawPenCanvasTest, MovesQueueTheirStampsUntilTheFrameDrawsThemInOneGo)
+{
+    // The light pen draws into both textures and the eraser cuts into the main one: a move binds
+    // no framebuffer; the canvas's update (before the frame draws) sends each texture's stamps.
+    LightPen* light = LightPen::create();
+    light->setMainColor({0, 120, 255});
+    light->setShadowColor({0, 120, 255});
+    light->setCenterColor({255, 255, 255});
+    light->setScale(0.5f);
+    Eraser* eraser = Eraser::create();
+    struct Case { const char* name; Brush* brush; bool usesAux; };
+    const Case cases[] = {{"light pen", light, true}, {"eraser", eraser, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_canvas->clear(0, 0, 0, 0);
+        m_canvas->setStartNode(engine::LayerColor::create({255, 255, 255, 255}, kSize, kSize), Vec2());
+        m_canvas->setBrush(c.brush);
+        m_canvas->touchBeganAtPoint({20, 50});
+        m_canvas->getRenderTexture()->drawQueued();
+        m_canvas->getAuxRenderTexture()->drawQueued();
+        m_canvas->touchMovedAtPoint({20, 50}, {50, 50});
+        m_canvas->touchMovedAtPoint({50, 50}, {80, 50});
+        EXPECT_TRUE(m_canvas->getRenderTexture()->hasQueued());
+        EXPECT_EQ(m_canvas->getAuxRenderTexture()->hasQueued(), c.usesAux);
+        m_canvas->update(1.0f / 60);
+        EXPECT_FALSE(m_canvas->getRenderTexture()->hasQueued());
+        EXPECT_FALSE(m_canvas->getAuxRenderTexture()->hasQueued());
+        const Color4B shown = c.usesAux ? aux().getPixel(65, 50) : main().getPixel(65, 50);
+        EXPECT_FALSE(shown == (c.usesAux ? kClear : Color4B{255, 255, 255, 255})) << "the moves were drawn";
+        m_canvas->ccTouchesEnded({}, nullptr);
+    }
 }
