@@ -65,8 +65,16 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     }
     Texture2D* texture = nullptr;
     if (!description->texturePath.empty()) {
-        texture = TextureCache::getInstance()->addImage(description->texturePath);
-        if (!texture) log("particles: %s: no picture %s", plistFile.c_str(), description->texturePath.c_str());
+        // A description named as an asset names its picture as one too (beside it in the assets),
+        // so that a missing or damaged picture is reported by the name it has there.
+        std::string picture = description->texturePath;
+        const std::string& written = description->textureFileName;
+        if (!plistFile.empty() && plistFile.front() != '/' && !written.empty() && written.front() != '/') {
+            const size_t slash = plistFile.find_last_of('/');
+            picture = (slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1)) + written;
+        }
+        texture = TextureCache::getInstance()->addImage(picture);
+        if (!texture) log("particles: %s: no picture %s", plistFile.c_str(), picture.c_str());
     } else if (description->hasEmbeddedImage) {
         log("particles: %s: embedded pictures are not read; drawing squares", plistFile.c_str());
     }

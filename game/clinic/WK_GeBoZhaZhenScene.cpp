@@ -176,6 +176,20 @@ void WK_GeBoZhaZhenScene::toolDidLeaveScene(engine::Node* tool)
 
 // ---- the needle ----
 
+bool WK_GeBoZhaZhenScene::playsItself(const engine::Node* tool) const
+{
+    if (isStandIn(tool)) return true;
+    return tool && tool->getTag() == kTubeTag && isStandIn(getToolByTag(kNeedleTag));
+}
+
+Vec2 WK_GeBoZhaZhenScene::standInTarget(const engine::Node* tool) const
+{
+    engine::Node* needle = m_pArm ? m_pArm->getChildByTag(kNeedleTag) : nullptr;
+    if (!tool || tool->getTag() != kTubeTag || !needle) return WK_TreatmentToolTray::standInTarget(tool);
+    const engine::Rect box = needle->boundingBox();
+    return {box.getMidX(), box.getMidY()};
+}
+
 void WK_GeBoZhaZhenScene::actionToolZhaZhen(engine::Node* needle) { pushNeedleIn(needle); }
 
 void WK_GeBoZhaZhenScene::needlePushedIn(engine::Node* needle) { actionToolZhaZhenCallBack(needle); }

@@ -77,6 +77,10 @@ protected:
     void toolDidLeaveScene(engine::Node* tool) override;
 
     void needlePushedIn(engine::Node* needle) override;
+    // The tube docks on the needle: with a needle that stands in for its missing picture nobody
+    // can aim at it, so the tube plays its step too.
+    bool playsItself(const engine::Node* tool) const override;
+    engine::Vec2 standInTarget(const engine::Node* tool) const override;
 
 private:
     void moveTube(JXTouchableSprite* tube, const engine::Vec2& p);

@@ -35,6 +35,9 @@ constexpr float W = WK_TreatmentScene::kFrameWidth, H = WK_TreatmentScene::kFram
 
 constexpr int kArmZ = 1;
 constexpr Vec2 kWoundAt{0.27112f, 0.23297f}; // wound, bite marks, cleaned wound, bandage (lower-left corners)
+// The wound pictures' size: a missing wound stands in empty with it, so the first tools still
+// have their target.
+constexpr engine::Size kWoundSize{220, 180};
 constexpr Vec2 kMaskAt{0.558f, 0.483651f};
 constexpr Vec2 kStainAt{0.50099f, 0.44278f};
 struct ArmPicture {
@@ -188,6 +191,13 @@ void WK_GouYaoZhaZhenScene::buildArm()
         if (sprite) sprite->setOpacity(picture.opacity);
         if (picture.member) this->*picture.member = sprite;
     }
+    if (!m_pWound) {
+        m_pWound = engine::Sprite::create();
+        m_pWound->setContentSize(kWoundSize);
+        m_pWound->setAnchorPoint({0, 0});
+        m_pWound->setPosition(armPoint(kWoundAt));
+        m_pArm->addChild(m_pWound, 2);
+    }
     createTipCircle(armPoint(kTipCircleAt));
 }
 
@@ -208,6 +218,14 @@ Vec2 WK_GouYaoZhaZhenScene::armPoint(const Vec2& fraction) const
 {
     const engine::Size arm = SHUtilities::sizeOf(m_pArm);
     return {fraction.x * arm.width, fraction.y * arm.height};
+}
+
+engine::Vec2 WK_GouYaoZhaZhenScene::standInTarget(const engine::Node* tool) const
+{
+    const int tag = tool ? tool->getTag() : 0;
+    if (tag != kSprayTag && tag != kCleanTweezersTag && tag != kBandageRollTag) return WK_TreatmentToolTray::standInTarget(tool);
+    const engine::Rect box = woundBox();
+    return {box.getMidX(), box.getMidY()};
 }
 
 engine::Rect WK_GouYaoZhaZhenScene::woundBox() const { return m_pWound ? m_pWound->boundingBox() : engine::Rect(); }
@@ -238,7 +256,8 @@ void WK_GouYaoZhaZhenScene::createThirdToolSets()
     engine::Node* tweezers = createTrayTool(kSwabTweezers);
     engine::Node* syringe = createTrayTool(kSyringe);
     engine::Node* plaster = createTrayTool(kPlaster);
-    if (syringe) {
+    // A syringe that stands in for its missing picture has no plunger: its needle comes out at once.
+    if (syringe && !isStandIn(syringe)) {
         const engine::Size size = syringe->getContentSize();
         m_obPlungerStart = Vec2(kPlungerStart.x * size.width, kPlungerStart.y * size.height);
         m_obPlungerEnd = Vec2(kPlungerEnd.x * size.width, kPlungerEnd.y * size.height);
@@ -273,6 +292,8 @@ void WK_GouYaoZhaZhenScene::actionToolMoveInSceneCallBack(engine::Node* tool)
     case kSwabTweezersTag:
         setTipCircleOpacity(0);
         if (m_pTipCircle) m_pTipCircle->setPosition(armPoint(kTipCircleThirdSet));
+        // A target that stands in for the missing mask goes where the circle points.
+        if (m_pTargetMask && !m_pTargetMask->getTexture()) m_pTargetMask->setPosition(armPoint(kTipCircleThirdSet));
         makeToolCurrent(kSwabTweezersTag);
         break;
     default: break;
@@ -414,11 +435,6 @@ void WK_GouYaoZhaZhenScene::didEndMovingSprite(JXTouchableSprite* tool)
         resume(m_pCleanedWound);
         makeToolCurrent(kBandageRollTag);
         actionToolMoveOutScene(nullptr, tool);
-        if (!getToolByTag(kBandageRollTag)) {
-            // Without the bandage roll its step ends at once: the bandage shows, the last tools come.
-            if (m_pBandage) m_pBandage->setOpacity(255);
-            createThirdToolSets();
-        }
         break;
     case kSwabTweezersTag: finishSwab(tool, {m_pStain1, m_pStain2}); break;
     default: break;
@@ -513,8 +529,9 @@ void WK_GouYaoZhaZhenScene::endSprayOnWound(JXTouchableSprite* spray)
     if (m_obWaterBeads.empty()) createShuiZhuArray();
     resume(m_pWound);
     actionToolMoveOutScene(nullptr, spray);
-    if (!m_pTissueBox) {
-        // No box to take a tissue from: the beads stay and the second set comes at once.
+    const bool beadsSeen = !m_obWaterBeads.empty() && m_obWaterBeads.front()->getTexture();
+    if (!m_pTissueBox || !beadsSeen) {
+        // No box to take a tissue from, or no beads to see: the second set comes at once.
         setTouchEnabled(false);
         createSecondToolSets();
         return;
@@ -568,7 +585,14 @@ void WK_GouYaoZhaZhenScene::ccTouchesBegan(const engine::TouchSet& touches, engi
     if (!taker) return;
     m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png");
     if (!m_pTissue) {
+        // No tissue to wipe with: the touch on the box ends the step, as a wipe would.
         engine::log("dog bite: missing picture tool_zhijin.png");
+        for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
+            bead->stopAllActions();
+            bead->setOpacity(0);
+        }
+        m_bTissueBoxLeaving = true;
+        actionToolMoveOutScene(nullptr, m_pTissueBox);
         return;
     }
     m_pToolLayer->addChild(m_pTissue, kTissueZ);
@@ -680,9 +704,14 @@ void WK_GouYaoZhaZhenScene::actionToolZhaZhen(engine::Node* syringe)
 
 void WK_GouYaoZhaZhenScene::actionToolZhaZhenCallBack(engine::Node* syringe)
 {
-    if (auto* plunger = dynamic_cast<JXTouchableSprite*>(syringe->getChildByTag(kPlungerTag)))
-        plunger->setTouchEnabled(true);
     if (auto* touchable = dynamic_cast<JXTouchableSprite*>(syringe)) touchable->setTouchEnabled(false);
+    auto* plunger = dynamic_cast<JXTouchableSprite*>(syringe->getChildByTag(kPlungerTag));
+    if (!plunger) {
+        // Nothing to push (its picture is missing): the needle comes out and the syringe leaves.
+        pullSyringeOut(syringe);
+        return;
+    }
+    plunger->setTouchEnabled(true);
     m_pTipArrow = engine::Sprite::create("tip_jiantou.png");
     if (!m_pTipArrow) {
         engine::log("dog bite: missing picture tip_jiantou.png");
@@ -722,9 +751,10 @@ void WK_GouYaoZhaZhenScene::pushPlunger(JXTouchableSprite* plunger)
         engine::CallFuncN::create(this, callfuncN_selector(WK_GouYaoZhaZhenScene::actionToolBaZhen))));
 }
 
-void WK_GouYaoZhaZhenScene::actionToolBaZhen(engine::Node* plunger)
+void WK_GouYaoZhaZhenScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
+
+void WK_GouYaoZhaZhenScene::pullSyringeOut(engine::Node* syringe)
 {
-    engine::Node* syringe = plunger->getParent();
     if (!syringe) return;
     syringe->runAction(engine::Sequence::create(
         engine::MoveTo::create(kNeedleOutTime, armPoint(kDockPoint)),

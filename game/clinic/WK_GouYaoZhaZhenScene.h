@@ -76,6 +76,8 @@ public:
     void actionToolZhaZhenCallBack(engine::Node* syringe);
     void tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe);
     void actionToolBaZhen(engine::Node* plunger);
+    // The needle comes out (back to the dock point) and the syringe leaves the scene.
+    void pullSyringeOut(engine::Node* syringe);
 
     // The tissue: taken from the box, moved under the finger that took it (only that finger's lift
     // lets it go), wiping the beads.
@@ -108,6 +110,8 @@ protected:
     void moveCurrentTool(JXTouchableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
     engine::Scene* createNextScene() override;
+    // The spray, the cleaning tweezers and the bandage roll work on the wound, not the mask.
+    engine::Vec2 standInTarget(const engine::Node* tool) const override;
 
 private:
     void buildArm();

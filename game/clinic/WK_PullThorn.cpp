@@ -52,6 +52,9 @@ constexpr Vec2 kDeskPosition{0.5f * 320, 0.08f * 480};
 // The size of tool_desk.png: the tools are placed on the desk by fractions of it, so an empty
 // desk that stands in for a missing picture has it too.
 constexpr engine::Size kDeskSize{320, 77};
+// The size of the finger's overlays 1, 2, 5 and 6 (one place, one size): a missing one stands in
+// empty with it, so the wound the tools aim at is still there to aim at.
+constexpr engine::Size kOverlaySize{224, 128};
 
 // Children of the finger, in the order they are added. x is a fraction of the finger's width;
 // y is the finger's height minus `dy` × the height of overlay 1 (or of the picture itself).
@@ -261,6 +264,9 @@ bool WK_PullThorn::init()
     initTool();
     createGestureHint();
     hintTool(m_pPincers, m_pThorn);
+    // Without the pincers nothing can take the splinter; without its picture there is none to
+    // see: it comes out by itself and the spray is next.
+    if (!m_pPincers || !m_pThorn->getTexture()) pullThornOut();
     return true;
 }
 
@@ -324,6 +330,7 @@ void WK_PullThorn::buildFinger()
     engine::Size overlay1;
     for (const FingerPart& part : kFingerParts) {
         engine::Sprite* sprite = pictureOrPlaceholder(part.file);
+        if (part.number != 4 && !sprite->getTexture()) sprite->setContentSize(kOverlaySize);
         if (part.number == 1) overlay1 = sprite->getContentSize();
         const float height = part.ownHeight ? sprite->getContentSize().height : overlay1.height;
         sprite->setPosition(part.x * finger.width, finger.height - part.dy * height);
@@ -377,6 +384,7 @@ void WK_PullThorn::buildFinger()
     m_pFinger->addChild(m_pPlasterPreview, 0);
 
     m_pOverlay5 = pictureOrPlaceholder(kOverlay5.file);
+    if (!m_pOverlay5->getTexture()) m_pOverlay5->setContentSize(kOverlaySize);
     m_pOverlay5->setPosition(kOverlay5.x * finger.width,
                              finger.height - kOverlay5.dy * m_pOverlay5->getContentSize().height);
     m_pOverlay5->setOpacity(kOverlay5.opacity);
@@ -605,8 +613,27 @@ private:
 
 } // namespace
 
+void WK_PullThorn::pullThornOut()
+{
+    m_bThornReached = true;
+    if (m_pPincers) {
+        m_pPincers->removeFromParentAndCleanup(true);
+        m_pPincers = nullptr;
+    }
+    hintClear();
+    m_pThorn->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kThornExitTime, kThornExit),
+        engine::CallFunc::create(this, callfunc_selector(WK_PullThorn::animationAfterShake))));
+}
+
 void WK_PullThorn::beginShakeAction()
 {
+    if (!m_pShakeArm) {
+        // No arm to report the shake (its picture is missing): the splinter comes out at once.
+        setOpacityOf(m_pPincersArm, 255);
+        pullThornOut();
+        return;
+    }
     if (SHUI::SHPopLayer* pop = SHUI::SHPopLayer::create()) {
         m_pHintLayer->addChild(pop);
         pop->setIsSelfDismiss(false);
@@ -675,6 +702,16 @@ void WK_PullThorn::startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite)
 
 void WK_PullThorn::animationAfterShake()
 {
+    if (!m_pSpray) {
+        // Without the spray bottle its step ends at once: the wound shows washed, the drops come.
+        m_bSprayingStarted = m_bWaterApplied = true;
+        m_bSprayFirstTime = false;
+        for (engine::Node* node : {m_pOverlay1, m_pOverlay2, m_pOverlay3}) setOpacityOf(node, 0);
+        m_pOverlay6->setVisible(true);
+        m_pOverlay6->setOpacity(255);
+        afterPourOutWater();
+        return;
+    }
     runPulse(m_pSpray, 1, 0.8f);
     hintTool(m_pSpray, m_pOverlay1, {0.5f, 0.7f});
 }
@@ -786,8 +823,10 @@ void WK_PullThorn::afterPourOutWater()
 {
     const engine::Size overlay6 = m_pOverlay6->getContentSize();
     const std::string file = patientPicture("character_%d_hanzhu.png", m_nCharacter);
+    bool dropsSeen = true;
     for (int i = 0; i < kDropCount; ++i) {
         engine::Sprite* drop = pictureOrPlaceholder(file);
+        dropsSeen = dropsSeen && drop->getTexture();
         drop->setPosition(kDropPlaces[i].x * overlay6.width, kDropPlaces[i].y * overlay6.height);
         drop->setTag(kFirstDropTag + i);
         drop->setOpacity(0);
@@ -797,19 +836,24 @@ void WK_PullThorn::afterPourOutWater()
     }
     runPulse(m_pTissueBox, 0.8f, 1);
     setTouchEnabled(true);
-    if (!m_pTissueBox) {
-        // Nothing can wipe the drops: the step ends at once.
-        for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
-            drop->stopAllActions();
-            drop->setOpacity(0);
-        }
-        moveInTool(nullptr);
+    // Nothing can wipe the drops, or there are none to see: the step ends at once.
+    if (!m_pTissueBox || !dropsSeen) {
+        endTissueStep();
     } else {
         hintDrag(m_pTissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), {0.5f, 0.95f});
     }
 }
 
 // ---- step 4: tissues ----
+
+void WK_PullThorn::endTissueStep()
+{
+    for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+        drop->stopAllActions();
+        drop->setOpacity(0);
+    }
+    moveInTool(nullptr);
+}
 
 Vec2 WK_PullThorn::inDeskLayer(const engine::Touch* touch) const
 {
@@ -832,7 +876,9 @@ void WK_PullThorn::ccTouchesBegan(const engine::TouchSet& touches, engine::Event
     if (!taker) return;
     m_pTissue = JXTouchableSprite::spriteWithFileName("tool_zhijin.png");
     if (!m_pTissue) {
+        // No tissue to take: the touch on the box ends the step, as wiping the drops would.
         engine::log("WK_PullThorn: missing picture tool_zhijin.png");
+        endTissueStep();
         return;
     }
     m_pTissueTouch = taker;
@@ -1005,6 +1051,11 @@ void WK_PullThorn::moveOutNipper()
     if (m_pTweezers) {
         m_pTweezers->setTouchEnabled(false);
         m_pTweezers->runAction(engine::MoveTo::create(kTweezersExitTime, kTweezersExit));
+    }
+    if (!m_pPlaster) {
+        // Without the plaster its step ends at once: the plaster shows stuck, the next button comes.
+        beginToPasteAnimation();
+        return;
     }
     runPulse(m_pPlaster, 1, 0.8f);
     hintTool(m_pPlaster, m_pOverlay1);

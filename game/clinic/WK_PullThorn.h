@@ -82,12 +82,18 @@ public:
     // Keeps the dragged tool within the desk layer's visible frame (the spray bottle's rule).
     void toolUnitCheckLightMoveCheck(engine::Node* tool);
     void beginShakeAction();
+    // Steps 1 and 2 without the pincers, the splinter's picture or the arm that reports the
+    // shake: the splinter flies out by itself, then animationAfterShake.
+    void pullThornOut();
     void beginShakeCallBack(engine::Node* tip);
     void animationAfterShake();
     // Plays "shui.mp3" and keeps its effect id; scheduled every 3 s while the water runs.
     void playPenshuiSound(float dt = 0);
     void stopPenshuiSound();
     void afterPourOutWater();
+    // Step 4 over without a wipe (no tissue box, no tissue or no drops to see): the drops go,
+    // the tweezers and the plaster come in.
+    void endTissueStep();
     void removeSp(engine::Node* spray);
     // A tissue's flight ended: it is removed; once no drop is left (the first time only) a tissue
     // still in hand goes out too, the layer's touches go off and the tweezers and plaster come in.

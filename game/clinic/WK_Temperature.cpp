@@ -157,11 +157,10 @@ void WK_Temperature::buildThermometer()
         m_pThermometer->setTag(kThermometerTag);
         m_pThermometer->setPosition(kThermometerHome);
         m_pToolLayer->addChild(m_pThermometer);
-    } else if (m_pNextItem) {
-        // No temperature can be taken: the step ends at once.
-        m_pNextItem->setVisible(true);
     }
     engine::Sprite* mouth = getMouth();
+    // No thermometer, or no mouth to put it in: no temperature can be taken, the step ends at once.
+    if ((!m_pThermometer || !mouth) && m_pNextItem) m_pNextItem->setVisible(true);
     if (!mouth || !(m_pThermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;
     m_pThermometerInMouth->setAnchorPoint(Vec2(0, 1));
     m_pThermometerInMouth->setScale(kToolScale);

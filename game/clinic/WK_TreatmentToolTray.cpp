@@ -20,6 +20,12 @@
 
 namespace {
 
+// An empty touchable sprite, standing in for a tool whose picture is missing.
+class StandInTool final : public JXTouchableSprite {
+public:
+    StandInTool() = default;
+};
+
 // The tools' beckoning pulse carries this action tag, so that a new one replaces it.
 constexpr int kToolPulseTag = 0x7075;
 
@@ -44,8 +50,21 @@ engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, 
         touchable = JXTouchableSprite::spriteWithFileName(spec.picture);
         sprite = touchable;
     }
-    if (!sprite || !parent) {
+    bool standIn = false;
+    if (!sprite && parent) {
         engine::log("treatment tray: missing picture %s", spec.picture ? spec.picture : "(none)");
+        if (spec.plainSprite) return nullptr;
+        // Unseen and out of reach of fingers (an invisible sprite takes no touch); it plays its step.
+        touchable = new StandInTool();
+        touchable->init();
+        touchable->initSprite();
+        touchable->autorelease();
+        touchable->setVisible(false);
+        sprite = touchable;
+        standIn = true;
+    }
+    if (!sprite || !parent) {
+        engine::log("treatment tray: no layer for %s", spec.picture ? spec.picture : "(none)");
         return nullptr;
     }
     const float w = sprite->getContentSize().width;
@@ -61,7 +80,48 @@ engine::Node* WK_TreatmentToolTray::createTrayTool(const WK_TrayToolSpec& spec, 
     }
     parent->addChild(sprite, spec.z);
     m_obTools.push_back({spec.tag, engine::RefPtr<engine::Node>(sprite), home, spec.pulseHigh, spec.pulseLow});
+    m_obTools.back().standIn = standIn;
     return sprite;
+}
+
+bool WK_TreatmentToolTray::isStandIn(const engine::Node* tool) const
+{
+    const TrayTool* entry = tool ? findTool(tool) : nullptr;
+    return entry && entry->standIn;
+}
+
+engine::Vec2 WK_TreatmentToolTray::standInTarget(const engine::Node*) const
+{
+    if (m_pTargetMask) {
+        const engine::Rect box = getTargetMaskBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+    return m_pTipCircle ? m_pTipCircle->getPosition() : engine::Vec2();
+}
+
+// ---- tools that play their own step ----
+
+void WK_TreatmentToolTray::playDueSteps(float)
+{
+    std::vector<engine::RefPtr<JXTouchableSprite>> due;
+    due.swap(m_obDueSteps);
+    for (const engine::RefPtr<JXTouchableSprite>& tool : due)
+        // Still this tray's current tool, not docked, gone or taken by a finger meanwhile.
+        if (tool->getParent() && findTool(tool.get()) && tool->getTag() == m_nCurrentTool && !isHeld(tool.get()))
+            playStep(tool.get());
+}
+
+void WK_TreatmentToolTray::playStep(JXTouchableSprite* tool)
+{
+    engine::RefPtr<JXTouchableSprite> keep(tool);
+    const engine::Vec2 target = standInTarget(tool);
+    if (m_pPart) tool->setPosition(tool->getParent()->convertToNodeSpace(m_pPart->convertToWorldSpace(target)));
+    tool->setTouchEnabled(true);
+    m_obOwnDrags.didStartMovingSprite(tool);
+    withOwnFreshDrag(tool, [&] { moveCurrentTool(tool, target); });
+    // A tool that docked (its touches off) gets no end call, as under a finger.
+    if (tool->getParent() && tool->isTouchEnabled()) m_obOwnDrags.didEndMovingSprite(tool);
+    tool->setTouchEnabled(false);
 }
 
 const WK_TreatmentToolTray::TrayTool* WK_TreatmentToolTray::findTool(int tag) const
@@ -112,8 +172,18 @@ void WK_TreatmentToolTray::makeToolCurrent(int tag)
 void WK_TreatmentToolTray::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || tool->getTag() != m_nCurrentTool) return;
-    // Made current while a finger holds it: it beckons once it is put down and back home.
+    // Made current while a finger holds it: it beckons (or plays) once it is put down and back home.
     if (isHeld(tool)) return;
+    if (playsItself(tool)) {
+        auto* touchable = dynamic_cast<JXTouchableSprite*>(tool);
+        if (!touchable) return;
+        // On the next frame: the step that made it current finishes first.
+        for (const engine::RefPtr<JXTouchableSprite>& due : m_obDueSteps)
+            if (due.get() == touchable) return;
+        m_obDueSteps.emplace_back(touchable);
+        scheduleOnce(schedule_selector(WK_TreatmentToolTray::playDueSteps), 0);
+        return;
+    }
     if (auto* touchable = dynamic_cast<JXTouchableSprite*>(tool)) touchable->setTouchEnabled(true);
     runToolPulse(tool);
     // A new current tool is progress; the same tool back home after a drop elsewhere is not.

@@ -147,6 +147,8 @@ public:
     engine::Node* getToolByTag(int tag) const;
     // Home of the tool (the scene's formula, taken when it was built); (0, 0) for an unknown tag.
     engine::Vec2 getToolHome(int tag) const;
+    // Whether the tool stands in for one whose picture is missing (see createTrayTool).
+    bool isStandIn(const engine::Node* tool) const;
 
 protected:
     WK_TreatmentToolTray() = default;
@@ -168,9 +170,18 @@ protected:
     void removeTipCircle();
 
     // Builds the tool of `spec` into `parent` (the tool layer when null) at its home (or one frame
-    // to the right of it), remembers home and pulse, sets this scene as its delegate. Null when
-    // the picture is missing (the tool is left out).
+    // to the right of it), remembers home and pulse, sets this scene as its delegate. When the
+    // picture is missing a touchable tool gets an invisible stand-in of no size that plays its own
+    // step once it is current (see playsItself), so that no step waits for a tool nobody can see;
+    // a plain sprite is left out (null): its scene ends that step itself.
     engine::Node* createTrayTool(const WK_TrayToolSpec& spec, engine::Node* parent = nullptr);
+    // A current tool for which this is true is not offered to the player: on the next frame the
+    // tray drags it onto standInTarget itself (start, one move there, end), so the scene's own
+    // step runs and ends as if a hand had done it. The default: stand-ins.
+    virtual bool playsItself(const engine::Node* tool) const { return isStandIn(tool); }
+    // Where such a tool is dragged, in part space. The default: the target mask's centre (the
+    // tip circle's place without a mask).
+    virtual engine::Vec2 standInTarget(const engine::Node* tool) const;
     // Makes `tag` the current tool and calls tipToMoveToolAction on it.
     void makeToolCurrent(int tag);
     // The tool's beckoning pulse, for ever; it replaces a pulse already running (stops nothing else).
@@ -238,7 +249,11 @@ private:
         engine::Vec2 home;
         float pulseHigh, pulseLow;
         bool freshDrag = false;
+        bool standIn = false;
     };
+    // Plays the steps of the tools in m_obDueSteps that are still current (scheduled once).
+    void playDueSteps(float dt);
+    void playStep(JXTouchableSprite* tool);
     void dockNeedle(JXTouchableSprite* needle);
     void dockPlaster(JXTouchableSprite* plaster);
     void plasterDocked(engine::Node* plaster);
@@ -268,4 +283,6 @@ private:
     WK_NeedleSteps m_obNeedleSteps;
     engine::Node* m_pNeedleStains[2] = {nullptr, nullptr}; // children of the part
     OwnDrags m_obOwnDrags{*this};
+    // Tools that play their own step on the next frame; held so that none is freed meanwhile.
+    std::vector<engine::RefPtr<JXTouchableSprite>> m_obDueSteps;
 };

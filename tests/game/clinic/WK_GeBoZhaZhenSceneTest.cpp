@@ -576,15 +576,18 @@ TEST_F(WK_GeBoZhaZhenSceneTest, WithoutTheArmOrTheNeedleNothingBreaks)
     EXPECT_VEC_NEAR(scene->getToolHome(Scene::kSwabTag), swab->getPosition());
     EXPECT_EQ(Scene::kSwabTag, scene->getCurrentTool());
 
+    // Without the needle's picture an unseen needle plays its step, and the tube, which nobody
+    // could aim at it, plays its own: the plaster comes.
     hidePictures({"tool_zhentou.png"});
     scene = open();
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ(nullptr, scene->getToolByTag(Scene::kNeedleTag));
+    ASSERT_TRUE(scene->isStandIn(scene->getToolByTag(Scene::kNeedleTag)));
     swabStep(scene);
-    EXPECT_EQ(Scene::kNeedleTag, scene->getCurrentTool());
-    // The tube has no needle to go to: it goes home.
-    JXTouchableSprite* tube = tool(scene, Scene::kTubeTag);
-    dragAnchor(tube, {maskCentre(scene)});
-    advance(0.32f);
-    EXPECT_VEC_NEAR(scene->getToolHome(Scene::kTubeTag), tube->getPosition());
+    advance(6);
+    EXPECT_EQ(Scene::kPlasterTag, scene->getCurrentTool());
+    EXPECT_EQ(nullptr, scene->getToolByTag(Scene::kNeedleTag));
+    EXPECT_EQ(nullptr, scene->getToolByTag(Scene::kTubeTag));
+    dragAnchor(tool(scene, Scene::kPlasterTag), {maskCentre(scene)});
+    advance(0.52f);
+    EXPECT_TRUE(scene->getNextItem()->isVisible());
 }

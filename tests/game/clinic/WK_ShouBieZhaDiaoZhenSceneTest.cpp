@@ -323,6 +323,6 @@ TEST_F(WK_ShouBieZhaDiaoZhenSceneTest, MissingPicturesLeaveTheirNodesOut)
 
     scene = treat(1, {"tool_diaozhen.png", "zys_sb_1.png"});
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ(nullptr, scene->getToolByTag(1002));
+    EXPECT_TRUE(scene->isStandIn(scene->getToolByTag(1002)));
     EXPECT_EQ(nullptr, scene->getStain1());
 }

@@ -418,13 +418,26 @@ TEST_F(WK_TreatmentToolTrayTest, MissingPicturesLeaveTheirNodesOut)
     // The next button shows its pressed picture.
     ASSERT_NE(s.getNextItem(), nullptr);
     EXPECT_EQ(s.getTipCircle(), nullptr);
-    EXPECT_EQ(s.pad, nullptr);
+    // The pad stands in unseen (so no finger can take it) and waits for its turn.
+    ASSERT_NE(s.pad, nullptr);
+    EXPECT_TRUE(s.isStandIn(s.pad));
+    EXPECT_FALSE(s.isStandIn(s.swab));
+    EXPECT_FALSE(s.pad->isVisible());
+    EXPECT_EQ(s.pad->getTexture(), nullptr);
     EXPECT_FLOAT_EQ(s.getDeskHeight(), 77);
     EXPECT_EQ(s.getToolHome(kSwab), Vec2(112, 1.2f * 77));
-    dragToolTo(s.swab, worldCentre(s.swab), onMask());
     advance(0.6f);
+    EXPECT_EQ(s.pad->getParent(), s.getToolLayer()) << "a stand-in played before its turn";
+    dragToolTo(s.swab, worldCentre(s.swab), onMask());
+    advance(0.55f);
+    // Current now: it plays its own step, onto the mask, so the treatment still ends.
     EXPECT_EQ(s.getCurrentTool(), kPad);
-    s.actionToolAllEndCallBack(nullptr);
+    step();
+    EXPECT_EQ(s.pad->getParent(), s.part) << "the stand-in did not dock";
+    EXPECT_EQ(s.pad->getTag(), kDockedPad);
+    EXPECT_FALSE(s.pad->isTouchEnabled());
+    advance(0.55f);
+    EXPECT_TRUE(s.getNextItem()->isVisible());
 }
 
 } // namespace
