@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -612,5 +613,43 @@ TEST_F(WK_DisplaySceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
         platformCalls().clear();
         pressBack();
         EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
+    }
+}
+
+TEST_F(WK_DisplaySceneTest, AFingerOnTheDrawButtonWhenTheParentGateComesUpOpensNoStudioOverIt)
+{
+    // Two small hands: one on the draw button, the other on mail. Whichever the scene takes first
+    // wins, and the other does nothing: no studio over a gate that would wait under it for the
+    // child's return (the studio keeps the scene below alive), no gate left under a studio.
+    struct Case {
+        const char* name;
+        bool drawFirst;      // the draw button lifted before the mail button
+        bool frameBetween;   // a frame between the two lifts
+    };
+    for (const Case& c : {Case{"the gate a frame earlier", false, true}, Case{"the gate first in one frame", false, false},
+                          Case{"the studio first in one frame", true, false}}) {
+        SCOPED_TRACE(c.name);
+        restartOn(640, 960);
+        build();
+        const Vec2 draw = worldCentre(m_scene->getDrawItem()), mail = worldCentre(m_scene->getEmailItem());
+        press(draw, 0);
+        press(mail, 1);
+        release(c.drawFirst ? draw : mail, c.drawFirst ? 0 : 1);
+        if (c.frameBetween) step();
+        release(c.drawFirst ? mail : draw, c.drawFirst ? 1 : 0);
+        step();
+        engine::Node* root = m_scene->getParent();
+        ASSERT_NE(root, nullptr);
+        const auto& children = root->getChildren();
+        const bool gateShown = std::any_of(children.begin(), children.end(),
+                                           [](engine::Node* n) { return dynamic_cast<SHParentGate*>(n) != nullptr; });
+        const bool studioOpen = runningLayer<TovrelDraw::DrawScene>() != nullptr;
+        EXPECT_EQ(studioOpen, c.drawFirst) << "the studio opened through the gate, or not at all";
+        EXPECT_EQ(gateShown, !c.drawFirst) << "a gate under the studio, or none asked";
+        EXPECT_EQ(director()->getSceneStackSize(), c.drawFirst ? 2u : 1u);
+        if (studioOpen) {
+            pressBack();
+            step();
+        }
     }
 }
