@@ -376,6 +376,8 @@ void WK_DisplayScene::screenshotsClickCallBack(engine::Ref*)
 
 void WK_DisplayScene::emailClickCallBack(engine::Ref*)
 {
+    // The studio goes up next frame: a gate shown now would stay under it, and on the way back.
+    if (m_bStudioOpen) return;
     playButtonSound();
     hintProgress();
     SHParentGate::ask(this, this, callfunc_selector(WK_DisplayScene::sendMail));
@@ -390,6 +392,9 @@ void WK_DisplayScene::sendMail()
 
 void WK_DisplayScene::clickDrawButton(engine::Ref*)
 {
+    // Nothing under the parental gate acts, not even a finger that was on the button before the
+    // gate came up: the studio would open over the gate and leave it waiting there.
+    if (SHParentGate::shown()) return;
     playButtonSound();
     hintProgress();
     // The push takes effect next frame; a second tap before then would open a second studio.

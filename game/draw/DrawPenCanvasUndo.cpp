@@ -58,8 +58,11 @@ std::vector<const DrawUndoHistory*>& liveHistories()
     return histories;
 }
 
-// Engine objects one canvas copy is made of, as counted when the first one was made.
-long g_objectsPerCopy = 0;
+// The engine objects a canvas copy is made of: the render texture, its texture and its sprite.
+long objectsIn(const RenderTexture* copy)
+{
+    return copy ? 1 + (copy->getTexture() ? 1 : 0) + (copy->getSprite() ? 1 : 0) : 0;
+}
 
 } // namespace
 
@@ -84,7 +87,9 @@ long DrawUndoHistory::heldObjects()
             for (const Event& event : segment.events)
                 if (event.brush && std::find(brushes.begin(), brushes.end(), event.brush.get()) == brushes.end())
                     brushes.push_back(event.brush.get());
-        held += long(history->m_segments.size() + history->m_spare.size()) * g_objectsPerCopy + long(brushes.size());
+        for (const Segment& segment : history->m_segments) held += objectsIn(segment.before.get());
+        for (const auto& spare : history->m_spare) held += objectsIn(spare.get());
+        held += long(brushes.size());
     }
     return held;
 }
@@ -113,9 +118,7 @@ RenderTexture* DrawUndoHistory::takeTexture()
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
-    const long before = engine::Ref::liveObjects();
     RenderTexture* texture = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
-    if (texture && before >= 0 && g_objectsPerCopy == 0) g_objectsPerCopy = engine::Ref::liveObjects() - before;
     if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
     return texture;
 }

@@ -3,6 +3,7 @@
 // drawing studio with the picture and doodle handed over and back.
 #include "game/clinic/WK_DisplayScene.h"
 
+#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
@@ -10,6 +11,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -21,6 +24,7 @@
 #include "game/clinic/WK_GameStart.h"
 #include "game/draw/DrawPenCanvas.h"
 #include "game/draw/DrawScene.h"
+#include "game/draw/DrawUndoHistory.h"
 #include "game/scenekit/PictureWriter.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHGestureHint.h"
@@ -30,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -612,5 +617,90 @@ TEST_F(WK_DisplaySceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
         platformCalls().clear();
         pressBack();
         EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
+    }
+}
+
+TEST_F(WK_DisplaySceneTest, AFingerOnTheDrawButtonWhenTheParentGateComesUpOpensNoStudioOverIt)
+{
+    // Two small hands: one on the draw button, the other on mail. Whichever the scene takes first
+    // wins, and the other does nothing: no studio over a gate that would wait under it for the
+    // child's return (the studio keeps the scene below alive), no gate left under a studio.
+    struct Case {
+        const char* name;
+        bool drawFirst;      // the draw button lifted before the mail button
+        bool frameBetween;   // a frame between the two lifts
+    };
+    for (const Case& c : {Case{"the gate a frame earlier", false, true}, Case{"the gate first in one frame", false, false},
+                          Case{"the studio first in one frame", true, false}}) {
+        SCOPED_TRACE(c.name);
+        restartOn(640, 960);
+        build();
+        const Vec2 draw = worldCentre(m_scene->getDrawItem()), mail = worldCentre(m_scene->getEmailItem());
+        press(draw, 0);
+        press(mail, 1);
+        release(c.drawFirst ? draw : mail, c.drawFirst ? 0 : 1);
+        if (c.frameBetween) step();
+        release(c.drawFirst ? mail : draw, c.drawFirst ? 1 : 0);
+        step();
+        engine::Node* root = m_scene->getParent();
+        ASSERT_NE(root, nullptr);
+        const auto& children = root->getChildren();
+        const bool gateShown = std::any_of(children.begin(), children.end(),
+                                           [](engine::Node* n) { return dynamic_cast<SHParentGate*>(n) != nullptr; });
+        const bool studioOpen = runningLayer<TovrelDraw::DrawScene>() != nullptr;
+        EXPECT_EQ(studioOpen, c.drawFirst) << "the studio opened through the gate, or not at all";
+        EXPECT_EQ(gateShown, !c.drawFirst) << "a gate under the studio, or none asked";
+        EXPECT_EQ(director()->getSceneStackSize(), c.drawFirst ? 2u : 1u);
+        if (studioOpen) {
+            pressBack();
+            step();
+        }
+    }
+}
+
+TEST_F(WK_DisplaySceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsCap)
+{
+    // What a soak checks at every return: the live engine objects, less the picture caches and
+    // what the undo history reports it holds, come back to one level; and the history's holding
+    // stops growing at its cap however many visits draw.
+    if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "this build does not count live objects";
+    engine::FileUtils::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    setPatient(1, 1);
+    build();
+    auto level = [] {
+        return engine::Ref::liveObjects() - long(engine::TextureCache::getInstance()->getTextureCount()) -
+               long(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
+    };
+    constexpr int kVisits = 12, kStrokesAVisit = 2;
+    std::vector<long> levels, held;
+    for (int visit = 0; visit < kVisits; ++visit) {
+        TovrelDraw::DrawScene* studio = openStudio();
+        ASSERT_NE(studio, nullptr);
+        for (int i = 0; i < kStrokesAVisit; ++i) {
+            const float y = 100 + 20 * float(visit * kStrokesAVisit + i);
+            press({60, y});
+            move({160, y});
+            release({160, y});
+            step(); // the copy for the next stroke is made in the next frame
+        }
+        TovrelDraw::DrawUndoHistory* history = studio->getDrawPenCanvas()->getUndoHistory();
+        ASSERT_NE(history, nullptr);
+        EXPECT_LE(history->segments().size(), size_t(TovrelDraw::DrawUndoHistory::kMaxSegments));
+        leaveStudio();
+        advance(0.5f);
+        ASSERT_NE(runningLayer<WK_DisplayScene>(), nullptr);
+        levels.push_back(level());
+        held.push_back(TovrelDraw::DrawUndoHistory::heldObjects());
+    }
+    // The first visit makes what the studio keeps for good (its brushes, the first doodle).
+    for (int visit = 2; visit < kVisits; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit + 1));
+        EXPECT_EQ(levels[size_t(visit)] - held[size_t(visit)], levels[1] - held[1])
+            << "objects kept across visits that the undo history does not account for";
+    }
+    const int full = TovrelDraw::DrawUndoHistory::kMaxSegments / kStrokesAVisit + 1;
+    for (int visit = full; visit < kVisits; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit + 1));
+        EXPECT_EQ(levels[size_t(visit)], levels[size_t(full - 1)]) << "the undo history grows past its cap";
     }
 }
