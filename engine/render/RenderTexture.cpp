@@ -56,9 +56,9 @@ public:
             else
                 renderer.drawQuads(call.texture.get(), call.quads.data(), call.quads.size(), call.blend);
         }
-        clear();
+        drop();
     }
-    void clear()
+    void drop()
     {
         m_calls.clear();
         m_quads = 0;
@@ -184,7 +184,7 @@ void RenderTexture::bindView()
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
 {
     // What was queued would be cleared away at once.
-    if (m_queue) m_queue->clear();
+    if (m_queue) m_queue->drop();
     begin();
     if (Renderer* rr = renderer()) {
         rr->clear(Color4F(r, g, b, a));
@@ -239,7 +239,7 @@ void RenderTexture::drawQueued()
     if (!hasQueued() || m_drawing) return;
     Renderer* r = renderer();
     if (!r) {
-        m_queue->clear();
+        m_queue->drop();
         return;
     }
     bindView();
