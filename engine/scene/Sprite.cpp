@@ -302,6 +302,9 @@ void Sprite::updateTrimmedQuads()
     const float rw = m_rect.size.width * ppu, rh = m_rect.size.height * ppu;
     const float regionW = m_rectRotated ? rh : rw, regionH = m_rectRotated ? rw : rh;
     if (!(regionW * regionH >= float(TextureCoverage::kMinTexels))) return;
+    const float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
+    // Beyond the texture, sampling repeats its edge texels, which the coverage does not cover.
+    if (rx < 0 || ry < 0 || rx + regionW > w || ry + regionH > h) return;
     const TextureCoverage::Box region{rx, ry, rx + regionW, ry + regionH};
     std::vector<TextureCoverage::Box> boxes;
     coverage->cover(region, boxes);
@@ -325,7 +328,6 @@ void Sprite::updateTrimmedQuads()
         alongU1 = m_flipX ? x1 : x2;
         alongV1 = m_flipY ? y2 : y1;
     }
-    const float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
     const float left = rx / w, right = (rx + regionW) / w, top = ry / h, bottom = (ry + regionH) / h;
     auto fraction = [](float at, float from, float to) {
         if (at <= from) return 0.0f;

@@ -301,6 +301,9 @@ TEST_F(TrimmedSprites, OnlyLargePicturesFromFilesAreTrimmed)
     engine::Texture2D* texture = fileTexture(figure(), "figure.png");
     auto* corner = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, 40, 40));
     EXPECT_FALSE(corner->getTrimmedQuads());
+    // A rectangle reaching past the texture shows its edge texels stretched there.
+    auto* beyond = engine::Sprite::createWithTexture(texture, engine::Rect(-10, 0, 106, 80));
+    EXPECT_FALSE(beyond->getTrimmedQuads());
     // Reloaded from its file on a new context, the picture is trimmed again.
     auto* sprite = engine::Sprite::createWithTexture(texture);
     ASSERT_TRUE(sprite->getTrimmedQuads());
