@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCoverage.h"
 
 #include <GLES2/gl2.h>
 
@@ -73,13 +74,14 @@ bool Texture2D::initWithFile(const std::string& fullPath)
     if (!image.initWithFile(fullPath, true)) return false;
     m_filePath = fullPath;
     m_pixelsPerUnit = kFilePixelsPerUnit;
-    return upload(image);
+    return upload(image, true);
 }
 
 bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
 {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
     forgetName();
+    m_coverage.reset();
     m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
     m_format = format;
     m_pixelsWide = pixelsWide;
@@ -96,8 +98,9 @@ bool Texture2D::initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, fl
 
 bool Texture2D::updateWithImage(const Image& image) { return upload(image); }
 
-bool Texture2D::upload(const Image& image)
+bool Texture2D::upload(const Image& image, bool withCoverage)
 {
+    m_coverage.reset();
     if (image.getWidth() <= 0 || image.getHeight() <= 0) return false;
     Image premultiplied;
     const Image* source = &image;
@@ -132,6 +135,7 @@ bool Texture2D::upload(const Image& image)
         log("texture: upload of %d x %d failed (GL 0x%x)", m_pixelsWide, m_pixelsHigh, error);
         return false;
     }
+    if (withCoverage) m_coverage = TextureCoverage::build(source->getData(), m_pixelsWide, m_pixelsHigh);
     return true;
 }
 
@@ -180,7 +184,7 @@ bool Texture2D::reload()
     bool failed = false;
     if (!m_filePath.empty()) {
         Image image;
-        filled = image.initWithFile(m_filePath, true) && upload(image);
+        filled = image.initWithFile(m_filePath, true) && upload(image, true);
         if (!filled) log("texture: cannot reload %s", m_filePath.c_str());
         failed = !filled;
     } else if (m_reloader) {

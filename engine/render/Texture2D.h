@@ -11,11 +11,13 @@
 #include "engine/base/Ref.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Image;
+class TextureCoverage;
 
 // Pixels per design unit of pictures loaded from files.
 constexpr float kFilePixelsPerUnit = 2.0f;
@@ -59,6 +61,10 @@ public:
     void setFlippedY(bool flipped) { m_flippedY = flipped; }
     // The file it was loaded from, empty for run-time pictures.
     const std::string& getFilePath() const { return m_filePath; }
+    // Where a large picture loaded from a file shows anything (sprites draw only that); null for
+    // pictures drawn whole: small, opaque or nearly full ones, and every run-time picture, whose
+    // pixels may change on the GPU. A new upload makes a new one (or none).
+    const std::shared_ptr<const TextureCoverage>& getCoverage() const { return m_coverage; }
 
     // Linear (default) or nearest filtering.
     void setAntiAliasTexParameters();
@@ -84,7 +90,8 @@ protected:
     Texture2D();
 
 private:
-    bool upload(const Image& image);
+    // `withCoverage`: the pixels come from the file, and its coverage is worked out from them.
+    bool upload(const Image& image, bool withCoverage = false);
     void applyFilter();
     void forgetName();
 
@@ -98,6 +105,7 @@ private:
     bool m_flippedY = false;
     bool m_antiAlias = true;
     std::string m_filePath;
+    std::shared_ptr<const TextureCoverage> m_coverage;
     Reloader m_reloader;
 };
 

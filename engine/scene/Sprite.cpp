@@ -5,7 +5,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureCoverage.h"
 
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -22,6 +24,19 @@ Sprite* finish(Sprite* sprite, bool ok)
 }
 
 uint8_t scaled(uint8_t channel, uint8_t opacity) { return uint8_t((channel * opacity + 127) / 255); }
+
+bool g_trimming = true;
+
+// More quads than this cost more in setup than the fill they save.
+constexpr size_t kMaxTrimmedQuads = 96;
+
+// Whether a fully transparent black source leaves the destination as it was: only then may the
+// parts of a picture that show nothing be left undrawn.
+bool keepsDestinationUnderZero(BlendFunc blend)
+{
+    constexpr uint32_t kOneMinusSrcColor = 0x0301;   // GL_ONE_MINUS_SRC_COLOR
+    return blend.dst == BlendFunc::kOne || blend.dst == BlendFunc::kOneMinusSrcAlpha || blend.dst == kOneMinusSrcColor;
+}
 
 } // namespace
 
@@ -198,6 +213,7 @@ void Sprite::setColor(const Color3B& color)
 
 void Sprite::updateQuadPositions()
 {
+    m_trimmedStale = true;
     // A trimmed rectangle sits inside the untrimmed content size, moved by the frame's offset.
     const float ox = m_flipX ? -m_unflippedOffset.x : m_unflippedOffset.x;
     const float oy = m_flipY ? -m_unflippedOffset.y : m_unflippedOffset.y;
@@ -213,6 +229,7 @@ void Sprite::updateQuadPositions()
 
 void Sprite::updateQuadTexCoords()
 {
+    m_trimmedStale = true;
     if (!m_texture || m_texture->getPixelsWide() <= 0 || m_texture->getPixelsHigh() <= 0) return;
     const float ppu = m_texture->getPixelsPerUnit();
     const float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
@@ -249,6 +266,92 @@ void Sprite::updateQuadColor()
         vertex->b = b;
         vertex->a = m_opacity;
     }
+    // Fades change the colour every frame: the trimmed quads keep their shape.
+    for (Quad& quad : m_trimmedQuads)
+        for (Vertex* vertex : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            vertex->r = r;
+            vertex->g = g;
+            vertex->b = b;
+            vertex->a = m_opacity;
+        }
+}
+
+void Sprite::setTrimming(bool on) { g_trimming = on; }
+
+const std::vector<Quad>* Sprite::getTrimmedQuads()
+{
+    if (!g_trimming || !m_texture) return nullptr;
+    if (m_trimmedStale || m_texture->getCoverage() != m_trimmedFrom) updateTrimmedQuads();
+    return m_trimmed ? &m_trimmedQuads : nullptr;
+}
+
+void Sprite::updateTrimmedQuads()
+{
+    m_trimmedStale = false;
+    m_trimmedFrom = m_texture->getCoverage();
+    m_trimmed = false;
+    m_trimmedQuads.clear();
+    const TextureCoverage* coverage = m_trimmedFrom.get();
+    if (!coverage || m_texture->isFlippedY() || coverage->getWidth() != m_texture->getPixelsWide() ||
+        coverage->getHeight() != m_texture->getPixelsHigh())
+        return;
+
+    // The region of the texture the sprite shows, in texels; a rotated frame's is turned.
+    const float ppu = m_texture->getPixelsPerUnit();
+    const float rx = m_rect.origin.x * ppu, ry = m_rect.origin.y * ppu;
+    const float rw = m_rect.size.width * ppu, rh = m_rect.size.height * ppu;
+    const float regionW = m_rectRotated ? rh : rw, regionH = m_rectRotated ? rw : rh;
+    if (!(regionW * regionH >= float(TextureCoverage::kMinTexels))) return;
+    const float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
+    // Beyond the texture, sampling repeats its edge texels, which the coverage does not cover.
+    if (rx < 0 || ry < 0 || rx + regionW > w || ry + regionH > h) return;
+    const TextureCoverage::Box region{rx, ry, rx + regionW, ry + regionH};
+    std::vector<TextureCoverage::Box> boxes;
+    coverage->cover(region, boxes);
+    double shown = 0;
+    for (const TextureCoverage::Box& box : boxes) shown += double(box.x1 - box.x0) * (box.y1 - box.y0);
+    if (boxes.size() > kMaxTrimmedQuads || shown > TextureCoverage::kMaxShownShare * regionW * regionH) return;
+
+    // A box's corners as updateQuadTexCoords maps the region's: texture x runs along the local x
+    // axis (the local y axis for a rotated frame), texture y (down) along the other, each from the
+    // edge that flips and rotation give. Fractions 0 and 1 land exactly on the quad's edges.
+    const float x1 = m_quad.bl.x, x2 = m_quad.tr.x, y1 = m_quad.bl.y, y2 = m_quad.tr.y;
+    float alongU0, alongU1, alongV0, alongV1;
+    if (m_rectRotated) {
+        alongU0 = m_flipY ? y2 : y1;
+        alongV0 = m_flipX ? x2 : x1;
+        alongU1 = m_flipY ? y1 : y2;
+        alongV1 = m_flipX ? x1 : x2;
+    } else {
+        alongU0 = m_flipX ? x2 : x1;
+        alongV0 = m_flipY ? y1 : y2;
+        alongU1 = m_flipX ? x1 : x2;
+        alongV1 = m_flipY ? y2 : y1;
+    }
+    const float left = rx / w, right = (rx + regionW) / w, top = ry / h, bottom = (ry + regionH) / h;
+    auto fraction = [](float at, float from, float to) {
+        if (at <= from) return 0.0f;
+        if (at >= to) return 1.0f;
+        return (at - from) / (to - from);
+    };
+    const Vertex colour = m_quad.bl;
+    auto corner = [&](float fu, float fv) {
+        Vertex v = colour;
+        const float alongU = std::lerp(alongU0, alongU1, fu), alongV = std::lerp(alongV0, alongV1, fv);
+        v.x = m_rectRotated ? alongV : alongU;
+        v.y = m_rectRotated ? alongU : alongV;
+        v.u = std::lerp(left, right, fu);
+        v.v = std::lerp(top, bottom, fv);
+        return v;
+    };
+    m_trimmedQuads.reserve(boxes.size());
+    for (const TextureCoverage::Box& box : boxes) {
+        const float fu0 = fraction(box.x0, region.x0, region.x1), fu1 = fraction(box.x1, region.x0, region.x1);
+        const float fv0 = fraction(box.y0, region.y0, region.y1), fv1 = fraction(box.y1, region.y0, region.y1);
+        // bl and tr opposite, as in every quad.
+        m_trimmedQuads.push_back(Quad{corner(fu0, fv0), corner(fu1, fv0), corner(fu0, fv1), corner(fu1, fv1)});
+    }
+    m_trimmed = true;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& t)
@@ -256,15 +359,32 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& t)
     if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
     // Invisible under "over" (not under every blend: a silhouette's (ZERO, SRC_ALPHA) clears).
     if (m_opacity == 0 && m_blend == BlendFunc::kPremultiplied) return;
-    Quad quad = m_quad;
-    for (Vertex* vertex : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-        const float x = vertex->x, y = vertex->y;
-        vertex->x = t.a * x + t.c * y + t.tx;
-        vertex->y = t.b * x + t.d * y + t.ty;
-    }
     // Over with an opaque picture at full opacity is a plain copy: skip blending.
     BlendFunc blend = m_blend;
     if (blend == BlendFunc::kPremultiplied && m_opacity == 255 && m_texture->isOpaque()) blend = BlendFunc::kDisable;
+    auto toWorld = [&t](Quad& quad) {
+        for (Vertex* vertex : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            const float x = vertex->x, y = vertex->y;
+            vertex->x = t.a * x + t.c * y + t.tx;
+            vertex->y = t.b * x + t.d * y + t.ty;
+        }
+    };
+    // Turned, the trimmed quads' edges that meet other quads part-way (bands of different spans)
+    // are no longer exactly shared once transformed, and a pixel on one may be missed or drawn
+    // twice: a turned sprite is drawn whole.
+    if (t.b == 0 && t.c == 0 && keepsDestinationUnderZero(blend)) {
+        if (const std::vector<Quad>* trimmed = getTrimmedQuads()) {
+            if (trimmed->empty()) return;
+            // Rendering is on one thread; the renderer copies the quads before this is reused.
+            static std::vector<Quad> world;
+            world.assign(trimmed->begin(), trimmed->end());
+            for (Quad& quad : world) toWorld(quad);
+            renderer.drawQuads(m_texture, world.data(), world.size(), blend);
+            return;
+        }
+    }
+    Quad quad = m_quad;
+    toWorld(quad);
     renderer.drawQuads(m_texture, &quad, 1, blend);
 }
 

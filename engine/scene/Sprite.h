@@ -9,12 +9,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class SpriteFrame;
 class Texture2D;
+class TextureCoverage;
 
 class Sprite : public Node {
 public:
@@ -76,6 +79,13 @@ public:
 
     // The quad in the sprite's own space (premultiplied colour), as draw() sends it transformed.
     const Quad& getQuad() const { return m_quad; }
+    // What draw() sends instead, in the same space, when the texture says where the picture shows
+    // anything (Texture2D::getCoverage) and leaving the rest out pays: quads over the parts of
+    // m_quad that show something, with its texture coordinates and colour (none when nothing
+    // shows). Null when the sprite is drawn as its one quad. Valid until the sprite changes.
+    const std::vector<Quad>* getTrimmedQuads();
+    // Whether sprites may be drawn trimmed (on by default); for comparing pixels with and without.
+    static void setTrimming(bool on);
 
 protected:
     Sprite();
@@ -93,6 +103,16 @@ protected:
     bool m_flipX = false;
     bool m_flipY = false;
     Quad m_quad{};
+
+private:
+    void updateTrimmedQuads();
+
+    // getTrimmedQuads()'s quads, worked out from m_trimmedFrom (held so that a new coverage of the
+    // texture is told from the old) whenever that or the quad changes.
+    std::vector<Quad> m_trimmedQuads;
+    std::shared_ptr<const TextureCoverage> m_trimmedFrom;
+    bool m_trimmed = false;
+    bool m_trimmedStale = true;
 };
 
 } // namespace engine
