@@ -160,7 +160,7 @@ void BM_Stroke(benchmark::State& state)
 // With POCKET_BRUSH_PIXELS=DIR, every brush's strokes of a fixed pattern are also saved as
 // DIR/<brush>.png (straight RGBA): the wave, then two fingers at once crossing it, then undo of
 // the first of them (which replays the other). Builds are compared by their files
-// (bench/compare_pixels.py), so a change to how strokes are drawn shows what it does to the look.
+// (bench/compare_pixels.py --premultiplied), so a change to how strokes are drawn shows what it does to the look.
 void savePixels()
 {
     const char* dir = std::getenv("POCKET_BRUSH_PIXELS");

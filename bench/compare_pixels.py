@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Compares the PNGs of two directories pixel for pixel (bench_brush_strokes with
-POCKET_BRUSH_PIXELS, or a play script's --shots): per file the largest difference of one channel
-(colours premultiplied by alpha, as the canvas holds them, so a nearly transparent pixel's
-colour counts for what it shows), the pixels that differ and those that differ by more than the
-tolerance. Exit 1 when a file is
-missing or a pixel differs by more than the tolerance.
+"""Compares two trees of PNGs pixel for pixel: for each PNG under BEFORE, the same path under
+AFTER (a play script's --shots, screen sheets, or bench_brush_strokes's POCKET_BRUSH_PIXELS).
+Prints each picture that differs (channels and pixels that differ, the largest difference of one
+channel, the box they lie in) and a total. With --premultiplied colours are compared multiplied
+by their alpha, as the pen canvas holds them, so a nearly transparent pixel's colour counts for
+what it shows. Exit 1 when a picture is missing, has another size or differs by more than the
+tolerance. Standard library only.
 
-    bench/compare_pixels.py BEFORE_DIR AFTER_DIR [--tolerance N]
+    bench/compare_pixels.py BEFORE_DIR AFTER_DIR [--tolerance N] [--premultiplied]
 """
 import argparse
+import glob
 import os
 import sys
 
@@ -16,21 +18,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import pngcodec  # noqa: E402
 
 
-def compare(a, b, tolerance):
-    wa, ha, pa = pngcodec.read(a)
-    wb, hb, pb = pngcodec.read(b)
-    if (wa, ha) != (wb, hb):
-        return None
-    largest = differ = beyond = 0
+def differences(pa, pb, premultiplied):
+    """Yields (pixel index, largest channel difference) for every pixel that differs."""
     for i in range(0, len(pa), 4):
+        if pa[i:i + 4] == pb[i:i + 4]:
+            continue
         aa, ab = pa[i + 3], pb[i + 3]
-        d = max(max(abs((pa[i + k] * aa - pb[i + k] * ab) // 255) for k in range(3)), abs(aa - ab))
+        if premultiplied:
+            d = max(max(abs((pa[i + k] * aa - pb[i + k] * ab) // 255) for k in range(3)), abs(aa - ab))
+        else:
+            d = max(abs(pa[i + k] - pb[i + k]) for k in range(4))
         if d:
-            differ += 1
-            largest = max(largest, d)
-            if d > tolerance:
-                beyond += 1
-    return largest, differ, beyond, wa * ha
+            yield i // 4, d
 
 
 def main():
@@ -38,24 +37,43 @@ def main():
     parser.add_argument("before")
     parser.add_argument("after")
     parser.add_argument("--tolerance", type=int, default=0)
+    parser.add_argument("--premultiplied", action="store_true")
     args = parser.parse_args()
+    total = identical = 0
+    pixels = largest = 0
     ok = True
-    for name in sorted(os.listdir(args.before)):
-        if not name.endswith(".png"):
-            continue
-        other = os.path.join(args.after, name)
-        if not os.path.exists(other):
-            print("%-28s missing in %s" % (name, args.after))
+    for a in sorted(glob.glob(os.path.join(args.before, "**", "*.png"), recursive=True)):
+        rel = os.path.relpath(a, args.before)
+        b = os.path.join(args.after, rel)
+        total += 1
+        if not os.path.exists(b):
+            print("%s: missing in %s" % (rel, args.after))
             ok = False
             continue
-        result = compare(os.path.join(args.before, name), other, args.tolerance)
-        if result is None:
-            print("%-28s sizes differ" % name)
+        da, db = open(a, "rb").read(), open(b, "rb").read()
+        if da == db:
+            identical += 1
+            continue
+        wa, ha, pa = pngcodec.decode(da)
+        wb, hb, pb = pngcodec.decode(db)
+        if (wa, ha) != (wb, hb):
+            print("%s: %dx%d against %dx%d" % (rel, wa, ha, wb, hb))
             ok = False
             continue
-        largest, differ, beyond, total = result
-        print("%-28s largest %3d  differing %7d of %d  beyond tolerance %d" % (name, largest, differ, total, beyond))
+        found = list(differences(pa, pb, args.premultiplied))
+        if not found:
+            identical += 1
+            continue
+        worst = max(d for _, d in found)
+        beyond = sum(1 for _, d in found if d > args.tolerance)
+        xs = [p % wa for p, _ in found]
+        ys = [p // wa for p, _ in found]
+        print("%s (%dx%d): %d pixels differ, at most %d, %d beyond tolerance, within x %d-%d, y %d-%d"
+              % (rel, wa, ha, len(found), worst, beyond, min(xs), max(xs), min(ys), max(ys)))
+        pixels += len(found)
+        largest = max(largest, worst)
         ok = ok and beyond == 0
+    print("%d pictures: %d identical, the rest differ in %d pixels, at most %d" % (total, identical, pixels, largest))
     return 0 if ok else 1
 
 
