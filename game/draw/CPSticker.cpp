@@ -1,9 +1,12 @@
 #include "game/draw/CPSticker.h"
 
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace TovrelDraw {
 namespace {
@@ -31,6 +34,26 @@ bool sameColor(const engine::Color4F& a, const engine::Color4F& b)
 void removeIfChild(engine::Node* parent, engine::Node* child)
 {
     if (child && child->getParent() == parent) parent->removeChild(child, false);
+}
+
+// Has the render texture's sprite show a plain copy of its pixels. A texture once drawn into
+// stays a render target to the driver, and a draw sampling it may wait for the GPU to finish: on
+// the software rasteriser that wait came in every frame of an open menu (15–40 ms of its visit).
+// The copy was never drawn into. It keeps its pixels to fill itself again on a new GL context.
+void showPlainCopy(RenderTexture* texture)
+{
+    if (!texture || !texture->getSprite()) return;
+    engine::Image* image = texture->newImage();
+    if (!image) return;
+    engine::Texture2D* copy = engine::Texture2D::createWithImage(image, texture->getTexture()->getPixelsPerUnit());
+    if (!copy) return;
+    const int w = image->getWidth(), h = image->getHeight();
+    auto pixels = std::make_shared<const std::vector<uint8_t>>(image->getData(), image->getData() + image->getDataSize());
+    copy->setReloader([pixels, w, h](engine::Texture2D& t) {
+        engine::Image again;
+        return again.initWithRGBA(pixels->data(), w, h, true) && t.updateWithImage(again);
+    });
+    texture->getSprite()->setTexture(copy);
 }
 
 } // namespace
@@ -235,6 +258,9 @@ void CPSticker::reload()
         m_pSprite->setPosition(front);
         addChild(m_pSprite, kSpriteZ);
     }
+    // Last: the shadow is made from the outline's sprite as the render texture shows it.
+    showPlainCopy(m_pBorderRenderTexture);
+    showPlainCopy(m_pShadowRenderTexture);
 }
 
 } // namespace TovrelDraw

@@ -3,7 +3,8 @@
 // only its children (shadow z 1, outline z 2, picture z 3); its content size covers all three.
 //
 // The outline and the shadow are render textures rebuilt by reload(), which every setter that
-// changes something calls. They are drawn at one pixel per design unit.
+// changes something calls. They are drawn at one pixel per design unit. Their sprites show plain
+// copies of their pixels, never the render targets themselves.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -45,7 +46,8 @@ public:
     // Tints the sticker, the picture, and the outline and shadow, all alike.
     void setColor(const engine::Color3B& color) override;
 
-    // Rebuilds the outline and the shadow from the picture as it is now, and lays the three out.
+    // Rebuilds the outline and the shadow from the picture as it is now, and lays the three out
+    // (reading both back from GL once).
     void reload();
 
     // Null when there is no outline / no shadow. Children of the sticker; retained by the setters,

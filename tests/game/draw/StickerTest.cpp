@@ -7,7 +7,9 @@
 #include "engine/scene/Sprite.h"
 #include "game/draw/CPSticker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using engine::Color4B;
 using engine::Color4F;
@@ -134,4 +136,32 @@ TEST_F(StickerTest, ColourTintsEveryLayer)
     EXPECT_EQ(sprite->getColor(), tint);
     EXPECT_EQ(sticker->getBorderRenderTexture()->getSprite()->getColor(), tint);
     EXPECT_EQ(sticker->getShadowRenderTexture()->getSprite()->getColor(), tint);
+}
+
+TEST_F(StickerTest, LayersShowCopiesNeverDrawnIntoThatSurviveAContextLoss)
+{
+    // A texture still attached to a framebuffer may make a draw sampling it wait for the GPU (an
+    // open menu's title did, every frame): the layers show copies, which must survive a new
+    // context. A label, as the menus' titles are (it draws itself again on a new context).
+    engine::Label* label = engine::Label::create("Pencil", "ChalkboardSE-Bold", 22);
+    ASSERT_NE(label, nullptr);
+    CPSticker* sticker = CPSticker::create(label, 3, kBrown, Size(3, -3), kShade);
+    ASSERT_NE(sticker, nullptr);
+    const Size size = sticker->getContentSize();
+    const int w = int(size.width), h = int(size.height);
+    sticker->setPosition(size.width * 0.5f, size.height * 0.5f);
+    for (engine::RenderTexture* layer : {sticker->getBorderRenderTexture(), sticker->getShadowRenderTexture()}) {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NE(layer->getSprite()->getTexture(), layer->getTexture()) << "shown from the render target itself";
+    }
+    engine::Image* before = testdata::drawToImage(sticker, w, h);
+    ASSERT_NE(before, nullptr);
+    const std::vector<uint8_t> pixels(before->getData(), before->getData() + before->getDataSize());
+    ASSERT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v != 0; }));
+
+    loseAndRecoverContext();
+    engine::Image* after = testdata::drawToImage(sticker, w, h);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(std::vector<uint8_t>(after->getData(), after->getData() + after->getDataSize()) == pixels)
+        << "the outline and the shadow as they were";
 }
