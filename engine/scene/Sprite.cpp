@@ -260,20 +260,17 @@ void Sprite::updateQuadTexCoords()
 void Sprite::updateQuadColor()
 {
     const uint8_t r = scaled(m_color.r, m_opacity), g = scaled(m_color.g, m_opacity), b = scaled(m_color.b, m_opacity);
-    for (Vertex* vertex : {&m_quad.bl, &m_quad.br, &m_quad.tl, &m_quad.tr}) {
-        vertex->r = r;
-        vertex->g = g;
-        vertex->b = b;
-        vertex->a = m_opacity;
-    }
-    // Fades change the colour every frame: the trimmed quads keep their shape.
-    for (Quad& quad : m_trimmedQuads)
+    auto paint = [&](Quad& quad) {
         for (Vertex* vertex : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
             vertex->r = r;
             vertex->g = g;
             vertex->b = b;
             vertex->a = m_opacity;
         }
+    };
+    paint(m_quad);
+    // Fades change the colour every frame: the trimmed quads keep their shape.
+    for (Quad& quad : m_trimmedQuads) paint(quad);
 }
 
 void Sprite::setTrimming(bool on) { g_trimming = on; }
