@@ -172,11 +172,15 @@ void runPulse(engine::Node* node, float a, float b)
 
 // The picture, or an empty sprite (size 0, draws nothing) when it is missing, so the layout and the
 // steps still hold together.
-engine::Sprite* pictureOrPlaceholder(const std::string& file)
+// An empty sprite stands in for a missing picture, with `standInSize` where tools are placed by
+// or aim at the picture's size.
+engine::Sprite* pictureOrPlaceholder(const std::string& file, engine::Size standInSize = {})
 {
     if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
     engine::log("WK_PullThorn: missing picture %s", file.c_str());
-    return engine::Sprite::create();
+    engine::Sprite* placeholder = engine::Sprite::create();
+    if (placeholder && standInSize.width > 0) placeholder->setContentSize(standInSize);
+    return placeholder;
 }
 
 std::string patientPicture(const char* pattern, int patient)
@@ -300,8 +304,7 @@ void WK_PullThorn::buildTop()
 
 void WK_PullThorn::buildDesk()
 {
-    m_pDesk = pictureOrPlaceholder("tool_desk.png");
-    if (!m_pDesk->getTexture()) m_pDesk->setContentSize(kDeskSize);
+    m_pDesk = pictureOrPlaceholder("tool_desk.png", kDeskSize);
     m_pDesk->setPosition(kDeskPosition);
     m_pDeskLayer->addChild(m_pDesk);
     SHUtilities::spanWindowWidth(m_pDesk);
@@ -329,8 +332,7 @@ void WK_PullThorn::buildFinger()
     const engine::Size finger = m_pFinger->getContentSize();
     engine::Size overlay1;
     for (const FingerPart& part : kFingerParts) {
-        engine::Sprite* sprite = pictureOrPlaceholder(part.file);
-        if (part.number != 4 && !sprite->getTexture()) sprite->setContentSize(kOverlaySize);
+        engine::Sprite* sprite = pictureOrPlaceholder(part.file, part.number != 4 ? kOverlaySize : engine::Size());
         if (part.number == 1) overlay1 = sprite->getContentSize();
         const float height = part.ownHeight ? sprite->getContentSize().height : overlay1.height;
         sprite->setPosition(part.x * finger.width, finger.height - part.dy * height);
@@ -383,8 +385,7 @@ void WK_PullThorn::buildFinger()
     m_pPlasterPreview->setScale(kPlasterScale);
     m_pFinger->addChild(m_pPlasterPreview, 0);
 
-    m_pOverlay5 = pictureOrPlaceholder(kOverlay5.file);
-    if (!m_pOverlay5->getTexture()) m_pOverlay5->setContentSize(kOverlaySize);
+    m_pOverlay5 = pictureOrPlaceholder(kOverlay5.file, kOverlaySize);
     m_pOverlay5->setPosition(kOverlay5.x * finger.width,
                              finger.height - kOverlay5.dy * m_pOverlay5->getContentSize().height);
     m_pOverlay5->setOpacity(kOverlay5.opacity);
