@@ -1,12 +1,11 @@
 #include "game/draw/CPSticker.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace TovrelDraw {
 namespace {
@@ -47,12 +46,8 @@ void showPlainCopy(RenderTexture* texture)
     if (!image) return;
     engine::Texture2D* copy = engine::Texture2D::createWithImage(image, texture->getTexture()->getPixelsPerUnit());
     if (!copy) return;
-    const int w = image->getWidth(), h = image->getHeight();
-    auto pixels = std::make_shared<const std::vector<uint8_t>>(image->getData(), image->getData() + image->getDataSize());
-    copy->setReloader([pixels, w, h](engine::Texture2D& t) {
-        engine::Image again;
-        return again.initWithRGBA(pixels->data(), w, h, true) && t.updateWithImage(again);
-    });
+    engine::RefPtr<engine::Image> source(image);
+    copy->setReloader([source](engine::Texture2D& t) { return t.updateWithImage(*source); });
     texture->getSprite()->setTexture(copy);
 }
 
