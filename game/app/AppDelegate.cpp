@@ -3,7 +3,7 @@
 #include "game/app/SoundSwitch.h"
 
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "game/clinic/WK_GameStart.h"
@@ -23,7 +23,7 @@ float AppDelegate::designHeightFor(float frameWidth, float frameHeight)
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
-    engine::FileUtils::getInstance()->setPopupNotify(false);
+    engine::FilePaths::getInstance()->setPopupNotify(false);
 
     engine::Director* director = engine::Director::getInstance();
     // The frame size in pixels, as the host set it before launching.

@@ -3,8 +3,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/core/Notifications.h"
+#include "engine/platform/JniSupport.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DDJniBridge.h"
@@ -15,7 +15,7 @@ int AppEntry::s_delegatesCreated = 0;
 
 jint AppEntry::onLoad(JavaVM* vm)
 {
-    engine::JniHelper::setJavaVM(vm);
+    engine::JniSupport::setJavaVM(vm);
     DDJniBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
@@ -27,7 +27,7 @@ void AppEntry::nativeInit(int width, int height)
         // The Java side re-created the GL context (after the background, say): only GL state is
         // rebuilt. No second delegate, no new title scene.
         engine::recoverGLContext();
-        engine::NotificationCenter::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
+        engine::Notifications::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
         // Observers may have touched GL state; the director's defaults are what frames expect.
         director->setGLDefaultValues();
         return;

@@ -2,7 +2,7 @@
 #include "game/app/DDJniBridge.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/platform/JniSupport.h"
 #include "game/app/PlatformServices.h"
 
 #include <atomic>
@@ -38,7 +38,7 @@ void callVoidWithString(const char* method, const char* text)
     MethodInfo info;
     if (!getStaticMethodInfo(info, method, "(Ljava/lang/String;)V")) return;
     // Null only when the VM is out of memory (the exception is cleared): the call is dropped.
-    jstring argument = engine::JniHelper::newJString(info.env, text ? text : "");
+    jstring argument = engine::JniSupport::newJString(info.env, text ? text : "");
     if (argument) {
         info.env->CallStaticVoidMethod(info.classID, info.methodID, argument);
         clearThrownException(info.env, method);

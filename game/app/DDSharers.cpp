@@ -1,7 +1,7 @@
 // The sharing wrappers and the picture counter.
 #include "game/app/DDSharers.h"
 
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/app/DDJniBridge.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ void DDSharers::pictureDidSave(int saved)
     // both read the same old value: the read and the write are one step here.
     static std::mutex counterMutex;
     std::lock_guard<std::mutex> lock(counterMutex);
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
     const int counter = pictureCounter();
     store->setIntegerForKey(kPictureCounterKey, counter < INT_MAX ? counter + 1 : counter);
     store->flush();
@@ -33,5 +33,5 @@ void DDSharers::pictureDidSave(int saved)
 
 int DDSharers::pictureCounter()
 {
-    return std::max(0, engine::UserDefault::getInstance()->getIntegerForKey(kPictureCounterKey, 0));
+    return std::max(0, engine::SettingsStore::getInstance()->getIntegerForKey(kPictureCounterKey, 0));
 }

@@ -1,7 +1,7 @@
 #include "game/app/SHLanguages.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 
 #include <cstring>
@@ -21,7 +21,7 @@ const char* SHLanguages::fileForLanguage(int language) { return language == 1 ? 
 void SHLanguages::initCurLanguage()
 {
     m_nLanguage = engine::currentLanguage();
-    auto* files = engine::FileUtils::getInstance();
+    auto* files = engine::FilePaths::getInstance();
     const std::string path = files->fullPathForFilename(fileForLanguage(m_nLanguage));
     if (path.empty()) return;
     const std::vector<uint8_t> data = files->getFileData(path);

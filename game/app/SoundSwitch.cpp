@@ -1,6 +1,6 @@
 #include "game/app/SoundSwitch.h"
 
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
 
 namespace SoundSwitch {
@@ -9,7 +9,7 @@ namespace {
 void (*g_listener)(bool) = nullptr;
 }
 
-bool isMuted() { return engine::UserDefault::getInstance()->getIntegerForKey(kSettingsKey, 0) != 0; }
+bool isMuted() { return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingsKey, 0) != 0; }
 
 void apply()
 {
@@ -21,7 +21,7 @@ void apply()
 
 void setMuted(bool muted)
 {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setIntegerForKey(kSettingsKey, muted ? 1 : 0);
     settings->flush();
     apply();

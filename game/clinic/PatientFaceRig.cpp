@@ -2,7 +2,7 @@
 #include "game/clinic/PatientFaceRig.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -246,9 +246,9 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
                                             : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
     brow->runAction(engine::Sequence::create({
         engine::RotateTo::create(kBrowTiltTime, degrees),
-        engine::DelayTime::create(kBrowHold),
+        engine::Delay::create(kBrowHold),
         engine::RotateTo::create(kBrowBackTime, 0),
-        engine::DelayTime::create(kBrowRest),
+        engine::Delay::create(kBrowRest),
         engine::CallFunc::create(this, again),
     }));
 }
@@ -265,9 +265,9 @@ void PatientFaceRig::playBitiAnimation()
     const float rest = kNoseRestBase + static_cast<float>(std::rand() % kNoseRestChoices);
     m_pNose->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kNoseStretchTime, 1, kNoseStretchY),
-        engine::DelayTime::create(kNoseHold),
+        engine::Delay::create(kNoseHold),
         engine::ScaleTo::create(kNoseBackTime, 1, 1),
-        engine::DelayTime::create(rest),
+        engine::Delay::create(rest),
         engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
     }));
 }

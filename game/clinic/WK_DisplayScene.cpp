@@ -5,7 +5,7 @@
 #include "game/clinic/WK_DisplayScene.h"
 
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RepeatForever.h"
@@ -15,8 +15,8 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/FadeTransition.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -24,7 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/DDSharers.h"
 #include "game/app/GameSharedService.h"
 #include "game/app/PlatformServices.h"
@@ -198,7 +198,7 @@ bool WK_DisplayScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, e
 void WK_DisplayScene::buildButtons()
 {
     const struct {
-        engine::MenuItemImage* WK_DisplayScene::*member;
+        engine::ImageMenuItem* WK_DisplayScene::*member;
         const char* normal;
         const char* selected;
         engine::SEL_MenuHandler callback;
@@ -211,8 +211,8 @@ void WK_DisplayScene::buildButtons()
     };
     std::vector<engine::MenuItem*> items;
     for (const auto& button : buttons) {
-        engine::MenuItemImage* item =
-            engine::MenuItemImage::create(button.normal, button.selected, this, button.callback);
+        engine::ImageMenuItem* item =
+            engine::ImageMenuItem::create(button.normal, button.selected, this, button.callback);
         this->*button.member = item;
         if (item) items.push_back(item);
     }
@@ -236,7 +236,7 @@ void WK_DisplayScene::buildButtons()
 
 void WK_DisplayScene::buildDrawButton()
 {
-    m_pDrawItem = engine::MenuItemImage::create("ui_draw_button1.png", "ui_draw_button2.png", this,
+    m_pDrawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
                                                 menu_selector(WK_DisplayScene::clickDrawButton));
     const float itemWidth = m_pDrawItem ? m_pDrawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
@@ -293,7 +293,7 @@ void WK_DisplayScene::initCharacterExpression()
 void WK_DisplayScene::startBlink(engine::Node* mark)
 {
     mark->runAction(engine::Sequence::create(
-        engine::FadeIn::create(kBlinkIn), engine::DelayTime::create(kBlinkHold), engine::FadeOut::create(kBlinkOut),
+        engine::FadeIn::create(kBlinkIn), engine::Delay::create(kBlinkHold), engine::FadeOut::create(kBlinkOut),
         engine::CallFuncN::create(this, callfuncN_selector(WK_DisplayScene::tipActionCallBack))));
 }
 
@@ -322,7 +322,7 @@ void WK_DisplayScene::addStar()
     const float grow = seconds(), show = seconds(), shrink = seconds(), hide = seconds();
     star->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(grow, 1), engine::FadeIn::create(show)),
-        engine::DelayTime::create(kStarPause),
+        engine::Delay::create(kStarPause),
         engine::Spawn::create(engine::ScaleTo::create(shrink, 0), engine::FadeOut::create(hide)),
         engine::CallFuncN::create(this, callfuncN_selector(WK_DisplayScene::removeStarCallFunc))));
 }
@@ -348,7 +348,7 @@ void WK_DisplayScene::replayClickCallBack(engine::Ref*)
     GameSharedService* game = GameSharedService::getGameInstance();
     game->m_nCharacter = 0;
     game->m_nSymptom = 0;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kTitleFade, WK_GameStart::scene()));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTitleFade, WK_GameStart::scene()));
 }
 
 std::string WK_DisplayScene::getPicturePath() const

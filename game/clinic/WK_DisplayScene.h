@@ -16,7 +16,7 @@
 
 namespace engine {
 class Layer;
-class MenuItemImage;
+class ImageMenuItem;
 class Node;
 class Ref;
 class RenderTexture;
@@ -90,10 +90,10 @@ public:
     PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
     engine::Sprite* getComplaintOverlay() const { return m_pComplaintOverlay; }
     engine::Sprite* getBlinkMark() const { return m_pBlinkMark; }
-    engine::MenuItemImage* getHomeItem() const { return m_pHomeItem; }
-    engine::MenuItemImage* getCameraItem() const { return m_pCameraItem; }
-    engine::MenuItemImage* getEmailItem() const { return m_pEmailItem; }
-    engine::MenuItemImage* getDrawItem() const { return m_pDrawItem; }
+    engine::ImageMenuItem* getHomeItem() const { return m_pHomeItem; }
+    engine::ImageMenuItem* getCameraItem() const { return m_pCameraItem; }
+    engine::ImageMenuItem* getEmailItem() const { return m_pEmailItem; }
+    engine::ImageMenuItem* getDrawItem() const { return m_pDrawItem; }
     engine::Sprite* getDrawHalo() const { return m_pDrawHalo; }
     engine::RenderTexture* getHandedOverTexture() const { return m_pRenderTexture; }
 
@@ -135,10 +135,10 @@ private:
     engine::RefPtr<PatientFaceRig> m_pFaceRig;
     engine::Sprite* m_pComplaintOverlay = nullptr; // owned by the tree: in the picture or draw-button layer
     engine::Sprite* m_pBlinkMark = nullptr; // owned by the tree: in the picture or draw-button layer
-    engine::MenuItemImage* m_pHomeItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::MenuItemImage* m_pCameraItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::MenuItemImage* m_pEmailItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::MenuItemImage* m_pDrawItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_pHomeItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_pCameraItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_pEmailItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_pDrawItem = nullptr; // owned by the tree: in the buttons layer's menu
     engine::Sprite* m_pDrawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
     // The studio has been pushed and not yet left: a second tap must not push another.
     bool m_bStudioOpen = false;

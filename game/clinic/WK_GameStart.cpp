@@ -2,19 +2,19 @@
 #include "game/clinic/WK_GameStart.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/JumpTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/DDSpread.h"
 #include "game/app/GameSharedService.h"
 #include "game/app/PlatformServices.h"
@@ -84,7 +84,7 @@ void WK_GameStart::buildTop()
     if (engine::Sprite* title = engine::Sprite::create("title.png")) {
         m_pTopLayer->addChild(title, 1);
         title->setPosition(w * 0.5f, h * kTitleStartYFraction);
-        std::vector<engine::FiniteTimeAction*> steps;
+        std::vector<engine::FiniteAction*> steps;
         for (const TitleStep& step : kTitleDrop) {
             const engine::Vec2 to(w * step.xFraction, h * step.yFraction);
             if (step.jumpHeight == 0) steps.push_back(engine::MoveTo::create(step.duration, to));
@@ -93,9 +93,9 @@ void WK_GameStart::buildTop()
         title->runAction(engine::Sequence::create(steps));
     }
 
-    m_pSoundItem = engine::MenuItemImage::create(kSoundOnPicture, kSoundOffPicture, this,
+    m_pSoundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture, this,
                                                  menu_selector(WK_GameStart::musicCallback));
-    m_pMoreItem = engine::MenuItemImage::create("more1.png", "more2.png", this,
+    m_pMoreItem = engine::ImageMenuItem::create("more1.png", "more2.png", this,
                                                 menu_selector(WK_GameStart::menuCallback));
     engine::Menu* corner = engine::Menu::create({m_pSoundItem, m_pMoreItem});
     m_pTopLayer->addChild(corner, 1);
@@ -109,7 +109,7 @@ void WK_GameStart::buildTop()
         if (!PlatformServices::moreAppsOffered()) m_pMoreItem->setVisible(false);
     }
     if (SoundSwitch::isMuted()) showSoundState(true);
-    for (engine::MenuItemImage* item : {m_pSoundItem, m_pMoreItem}) {
+    for (engine::ImageMenuItem* item : {m_pSoundItem, m_pMoreItem}) {
         if (!item) continue;
         item->setAnchorPoint(engine::Vec2(1, 1));
         item->setOpacity(0);
@@ -129,10 +129,10 @@ void WK_GameStart::buildBottom()
         picture->runAction(engine::Sequence::create({engine::MoveTo::create(kPictureSlide, flushRight), revealPlay}));
     } else {
         // Without the picture the play button still comes when the picture would have arrived.
-        runAction(engine::Sequence::create({engine::DelayTime::create(kPictureSlide), revealPlay}));
+        runAction(engine::Sequence::create({engine::Delay::create(kPictureSlide), revealPlay}));
     }
 
-    m_pPlayItem = engine::MenuItemImage::create("play1.png", "play2.png", this,
+    m_pPlayItem = engine::ImageMenuItem::create("play1.png", "play2.png", this,
                                                 menu_selector(WK_GameStart::menuCallback));
     engine::Menu* play = engine::Menu::createWithItem(m_pPlayItem);
     m_pBottomLayer->addChild(play, 1);
@@ -159,7 +159,7 @@ void WK_GameStart::menuCallback(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     switch (item ? item->getTag() : engine::kNodeTagInvalid) {
     case kPlayTag:
-        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeToChoice, WK_SelectBody::scene()));
+        engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToChoice, WK_SelectBody::scene()));
         break;
     case kMoreAppsTag:
         SHParentGate::ask(this, this, callfunc_selector(WK_GameStart::showMoreApps));

@@ -6,7 +6,7 @@
 #include "game/scenekit/SHIAPScene.h"
 
 namespace engine {
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 } // namespace engine
@@ -43,9 +43,9 @@ public:
 
     // Children of the title layer's content layers; valid while the layer lives (null if the
     // item's picture is missing).
-    engine::MenuItemImage* getSoundItem() const { return m_pSoundItem; }
-    engine::MenuItemImage* getMoreItem() const { return m_pMoreItem; }
-    engine::MenuItemImage* getPlayItem() const { return m_pPlayItem; }
+    engine::ImageMenuItem* getSoundItem() const { return m_pSoundItem; }
+    engine::ImageMenuItem* getMoreItem() const { return m_pMoreItem; }
+    engine::ImageMenuItem* getPlayItem() const { return m_pPlayItem; }
     engine::Layer* getTopLayer() const { return m_pTopLayer; }
     engine::Layer* getBottomLayer() const { return m_pBottomLayer; }
 
@@ -62,7 +62,7 @@ private:
     // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.
     engine::Layer* m_pTopLayer = nullptr; // owned by the tree: child of this layer
     engine::Layer* m_pBottomLayer = nullptr; // owned by the tree: child of this layer
-    engine::MenuItemImage* m_pSoundItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
-    engine::MenuItemImage* m_pMoreItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
-    engine::MenuItemImage* m_pPlayItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::ImageMenuItem* m_pSoundItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::ImageMenuItem* m_pMoreItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::ImageMenuItem* m_pPlayItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
 };

@@ -7,7 +7,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -15,11 +15,11 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteBatch.h"
 #include "game/clinic/WK_Microscope.h"
 
 #include <string>
@@ -252,8 +252,8 @@ void WK_GeBoZhaZhenScene::actionToolXiXueCallBack(engine::Node* tube)
 {
     if (!tube) return;
     // The texture comes through a batch node, as the blood is drawn from it frame by frame.
-    engine::SpriteBatchNode* batch = engine::SpriteBatchNode::create("tool_blood.png", 29);
-    engine::Texture2D* blood = batch ? batch->getTexture() : nullptr;
+    engine::SpriteBatch* batch = engine::SpriteBatch::create("tool_blood.png", 29);
+    engine::Texture* blood = batch ? batch->getTexture() : nullptr;
     if (blood) {
         const engine::Size picture = blood->getContentSize();
         const float base = kBloodBase * picture.height;
@@ -276,7 +276,7 @@ void WK_GeBoZhaZhenScene::actionToolXiXueCallBack(engine::Node* tube)
         // Without the blood picture the tube still takes its time before the needle comes out.
         engine::log("WK_GeBoZhaZhenScene: missing picture tool_blood.png");
         tube->runAction(engine::Sequence::create(
-            engine::DelayTime::create(kFillFrames * kFillFrameTime),
+            engine::Delay::create(kFillFrames * kFillFrameTime),
             engine::CallFuncN::create(this, callfuncN_selector(WK_GeBoZhaZhenScene::bloodFilled)), nullptr));
     }
 

@@ -576,7 +576,7 @@ void WK_GouYaoZhaZhenScene::actionShuiZhu(engine::Node* bead)
 
 // ---- first set: the tissue ----
 
-void WK_GouYaoZhaZhenScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_GouYaoZhaZhenScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (m_nCurrentTool != kTissueBoxTag || m_pTissue || !m_pTissueBox || m_bTissueBoxLeaving) return;
     engine::Touch* taker = nullptr;
@@ -619,7 +619,7 @@ const engine::Touch* WK_GouYaoZhaZhenScene::tissueTouchIn(const engine::TouchSet
     return nullptr;
 }
 
-void WK_GouYaoZhaZhenScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_GouYaoZhaZhenScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissue || !m_bTissueHeld) return;
     const engine::Touch* touch = tissueTouchIn(touches);
@@ -642,12 +642,12 @@ void WK_GouYaoZhaZhenScene::ccTouchesMoved(const engine::TouchSet& touches, engi
     }
 }
 
-void WK_GouYaoZhaZhenScene::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+void WK_GouYaoZhaZhenScene::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) releaseTissue();
 }
 
-void WK_GouYaoZhaZhenScene::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+void WK_GouYaoZhaZhenScene::onTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) releaseTissue();
 }

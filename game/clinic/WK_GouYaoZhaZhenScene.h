@@ -81,10 +81,10 @@ public:
 
     // The tissue: taken from the box, moved under the finger that took it (only that finger's lift
     // lets it go), wiping the beads.
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- what the scene shows (owned by the node tree; null where a picture is missing or the
     // node has gone) ---

@@ -3,12 +3,12 @@
 
 #include "engine/actions/FadeIn.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_OpenDoorToSeeingDoctor.h"
 #include "game/scenekit/SHBgLayer.h"
@@ -96,7 +96,7 @@ bool WK_MainOperateStartScene::init()
         SHUtilities::spanWindowWidth(m_pTopStrip);
     }
     SHUtilities::fitUnderTop(m_pPatientLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
-    if ((m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+    if ((m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                      menu_selector(WK_MainOperateStartScene::topMenuCallBack)))) {
         m_pNextItem->setTag(kNextTag);
         engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
@@ -159,7 +159,7 @@ void WK_MainOperateStartScene::topMenuCallBack(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || item->getTag() != kNextTag) return;
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeToDoor, WK_OpenDoorToSeeingDoctor::scene()));
+        engine::FadeTransition::create(kFadeToDoor, WK_OpenDoorToSeeingDoctor::scene()));
 }
 
 void WK_MainOperateStartScene::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
@@ -167,19 +167,19 @@ void WK_MainOperateStartScene::moveYanzhuToFollowToucheEvent(const engine::Vec2&
     if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
 }
 
-void WK_MainOperateStartScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_MainOperateStartScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
 }
 
-void WK_MainOperateStartScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_MainOperateStartScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
 }
 
-void WK_MainOperateStartScene::ccTouchesEnded(const engine::TouchSet&, engine::Event*) {}
+void WK_MainOperateStartScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 
 void WK_MainOperateStartScene::didStartMovingSprite(JXTouchableSprite* sprite)
 {

@@ -9,7 +9,7 @@
 #include "game/scenekit/SHIAPScene.h"
 
 namespace engine {
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
@@ -33,9 +33,9 @@ public:
     void topMenuCallBack(engine::Ref* sender);
 
     // The eyes follow the finger while it is down and moving; lifting it leaves them.
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // A dragged tool draws the eyes (the room has no tools of its own).
     void didStartMovingSprite(JXTouchableSprite* sprite) override;
@@ -49,7 +49,7 @@ public:
     engine::Sprite* getBody() const { return m_pBody; }
     engine::Sprite* getTip() const { return m_pTip; }
     engine::Sprite* getOverlay() const { return m_pOverlay; }
-    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
 
 protected:
     WK_MainOperateStartScene() = default;
@@ -65,7 +65,7 @@ private:
     engine::Layer* m_pPatientLayer = nullptr;   // the scene's
     engine::Layer* m_pTopLayer = nullptr;       // the scene's
     engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
-    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer
+    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer
     engine::Sprite* m_pBody = nullptr;          // child of the patient layer, carries the rig
     engine::Sprite* m_pTip = nullptr;           // child of the body
     engine::Sprite* m_pOverlay = nullptr;       // child of the body

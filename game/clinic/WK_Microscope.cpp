@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/Renderer.h"
@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHUtilities.h"
@@ -85,7 +85,7 @@ void WK_Microscope::onEnter()
         m_pHiddenBackground = nullptr;
         return;
     }
-    renderer->setClearColor(engine::Color4F(kBlackColour.r / 255.0f, kBlackColour.g / 255.0f, kBlackColour.b / 255.0f, 1));
+    renderer->setClearColor(engine::RgbaF(kBlackColour.r / 255.0f, kBlackColour.g / 255.0f, kBlackColour.b / 255.0f, 1));
     m_pHiddenBackground->setVisible(false);
 }
 
@@ -95,7 +95,7 @@ void WK_Microscope::onExit()
         m_pHiddenBackground->setVisible(true);
         m_pHiddenBackground = nullptr;
         if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
-            renderer->setClearColor(engine::Color4F(0, 0, 0, 1));
+            renderer->setClearColor(engine::RgbaF(0, 0, 0, 1));
     }
     SHIAPScene::onExit();
 }
@@ -140,7 +140,7 @@ void WK_Microscope::buildTop()
         m_pTopLayer->addChild(strip);
         SHUtilities::spanWindowWidth(strip);
     }
-    m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_Microscope::toNextScene));
     if (!m_pNextItem) return;
     m_pNextItem->setTag(kNextButtonTag);
@@ -226,13 +226,13 @@ void WK_Microscope::moveSpecimenTo(const Vec2& position)
     if (m_pSpecimenBack) m_pSpecimenBack->setPosition(position);
 }
 
-void WK_Microscope::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_Microscope::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     m_obLastTouch = SHUtilities::getLocationByTouchesInNode(touches, m_pFrontLayer);
 }
 
-void WK_Microscope::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_Microscope::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     const Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, m_pFrontLayer);
@@ -243,7 +243,7 @@ void WK_Microscope::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
     m_obLastTouch = p;
 }
 
-void WK_Microscope::ccTouchesEnded(const engine::TouchSet&, engine::Event*) {}
+void WK_Microscope::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 
 void WK_Microscope::toNextScene(engine::Ref*)
 {
@@ -251,7 +251,7 @@ void WK_Microscope::toNextScene(engine::Ref*)
     engine::AudioEngine::getInstance()->playEffect(kClick);
     m_bLeaving = true;
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeToNext, WK_ShouBieZhaDiaoZhenScene::scene()));
+        engine::FadeTransition::create(kFadeToNext, WK_ShouBieZhaDiaoZhenScene::scene()));
 }
 
 void WK_Microscope::didStartMovingSprite(JXTouchableSprite*) {}

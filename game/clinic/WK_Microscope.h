@@ -12,7 +12,7 @@
 
 namespace engine {
 class Layer;
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
@@ -38,7 +38,7 @@ public:
     ~WK_Microscope() override;
 
     // The colour of every pixel of "xianwei_blackbg.png".
-    static constexpr engine::Color3B kBlackColour{0x22, 0x1a, 0x2c};
+    static constexpr engine::Rgb kBlackColour{0x22, 0x1a, 0x2c};
     // While the scene is on stage the window is cleared to kBlackColour and the background layer's
     // picture of that plain colour, which fills the window, is not drawn: the same pixels for a
     // clear instead of a full-window quad.
@@ -55,9 +55,9 @@ public:
 
     // Sliding the specimen. Points are taken in the front layer's space; a move shifts the
     // specimen front and back by the finger's step, kept within getSpecimenBounds().
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The scene has no draggable tool: these do nothing.
     void didStartMovingSprite(JXTouchableSprite* sprite) override;
@@ -82,7 +82,7 @@ public:
     engine::Sprite* getView() const { return m_pView; }
     engine::Sprite* getSpecimenFront() const { return m_pSpecimenFront; }
     engine::Sprite* getMicroscope() const { return m_pMicroscope; }
-    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
 
 protected:
     WK_Microscope() = default;
@@ -110,6 +110,6 @@ private:
     engine::Sprite* m_pView = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_pSpecimenFront = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_pMicroscope = nullptr; // owned by the tree: in a content layer
-    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer's menu
+    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer's menu
     engine::Sprite* m_pHiddenBackground = nullptr;   // the background layer's picture, while on stage
 };

@@ -6,12 +6,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
 #include "game/clinic/WK_GouYaoZhaZhenScene.h"
@@ -123,7 +123,7 @@ void WK_OpenDoorToSeeingDoctor::buildCorridor()
     m_pCorridorLayer->addChild(menu, kDoorMenuZ);
     menu->setPosition(0, 0);
     for (const Door& door : kDoors) {
-        auto* item = engine::MenuItemImage::create(door.normal, door.pressed, this,
+        auto* item = engine::ImageMenuItem::create(door.normal, door.pressed, this,
                                                    menu_selector(WK_OpenDoorToSeeingDoctor::menuCallback));
         if (!item) continue;
         m_pDoors[door.complaint - 1] = item;
@@ -152,7 +152,7 @@ void WK_OpenDoorToSeeingDoctor::buildCorridor()
     }
 }
 
-engine::MenuItemImage* WK_OpenDoorToSeeingDoctor::getDoor(int complaint) const
+engine::ImageMenuItem* WK_OpenDoorToSeeingDoctor::getDoor(int complaint) const
 {
     return complaint >= 1 && complaint <= 4 ? m_pDoors[complaint - 1] : nullptr;
 }
@@ -180,7 +180,7 @@ void WK_OpenDoorToSeeingDoctor::menuCallback(engine::Ref* sender)
             m_pErrorMark->removeFromParentAndCleanup(true);
         }
         if (engine::Scene* next = treatmentSceneFor(m_nSymptom))
-            engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeToTreatment, next));
+            engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToTreatment, next));
         return;
     }
 
@@ -197,9 +197,9 @@ void WK_OpenDoorToSeeingDoctor::menuCallback(engine::Ref* sender)
     m_pErrorMark->setPosition(size.width * kMarkX, size.height * kMarkY);
     m_pErrorMark->setOpacity(kMarkStartOpacity);
     m_pErrorMark->setScale(kMarkStartScale);
-    std::vector<engine::FiniteTimeAction*> steps;
+    std::vector<engine::FiniteAction*> steps;
     for (const MarkStep& step : kMarkPop) {
-        engine::FiniteTimeAction* scale = engine::ScaleTo::create(step.duration, step.scale);
+        engine::FiniteAction* scale = engine::ScaleTo::create(step.duration, step.scale);
         steps.push_back(steps.empty() ? engine::Spawn::create({scale, engine::FadeIn::create(step.duration)}) : scale);
     }
     m_pErrorMark->runAction(engine::Sequence::create(steps));

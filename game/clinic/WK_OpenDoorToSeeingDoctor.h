@@ -7,7 +7,7 @@
 #include "game/scenekit/SHIAPScene.h"
 
 namespace engine {
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
@@ -33,7 +33,7 @@ public:
     static engine::Scene* treatmentSceneFor(int complaint);
 
     // The door of a complaint (1 to 4), or null; valid while the layer lives.
-    engine::MenuItemImage* getDoor(int complaint) const;
+    engine::ImageMenuItem* getDoor(int complaint) const;
     // The one error mark (null until the first wrong tap); retained by the layer.
     engine::Sprite* getErrorMark() const { return m_pErrorMark; }
 
@@ -51,5 +51,5 @@ private:
     engine::Sprite* m_pErrorMark = nullptr; // counted by hand: retained here, released in the destructor
     engine::Layer* m_pTopLayer = nullptr;       // the scene's
     engine::Layer* m_pCorridorLayer = nullptr;  // the scene's
-    engine::MenuItemImage* m_pDoors[4] = {}; // owned by the tree: in the corridor layer's menu
+    engine::ImageMenuItem* m_pDoors[4] = {}; // owned by the tree: in the corridor layer's menu
 };

@@ -7,7 +7,7 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
@@ -19,7 +19,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -27,7 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_DisplayScene.h"
 #include "game/scenekit/SHBgLayer.h"
@@ -288,7 +288,7 @@ void WK_PullThorn::buildTop()
     m_pTopLayer->addChild(m_pStrip);
     SHUtilities::spanWindowWidth(m_pStrip);
 
-    m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_PullThorn::toNextScene));
     if (!m_pNextItem) return;
     const engine::Size item = m_pNextItem->getContentSize();
@@ -567,7 +567,7 @@ public:
         return pull;
     }
 
-    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override
+    bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
         if (m_nTouch >= 0 || !m_pThorn->isVisibleInTree()) return false;
         const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
@@ -581,7 +581,7 @@ public:
         m_obStart = inThornParent(touch);
         return true;
     }
-    void ccTouchMoved(engine::Touch* touch, engine::Event*) override
+    void onTouchMoved(engine::Touch* touch, engine::Event*) override
     {
         if (touch->getID() != m_nTouch) return;
         const Vec2 out = m_obExit - m_pThorn->getPosition();
@@ -593,11 +593,11 @@ public:
         engine::RefPtr<WK_PullThorn> scene = m_pScene;
         scene->pullThornByFinger(); // removes this layer with the rest of the hint
     }
-    void ccTouchEnded(engine::Touch* touch, engine::Event*) override
+    void onTouchEnded(engine::Touch* touch, engine::Event*) override
     {
         if (touch->getID() == m_nTouch) m_nTouch = -1;
     }
-    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override { ccTouchEnded(touch, event); }
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override { onTouchEnded(touch, event); }
 
 private:
     Vec2 inThornParent(const engine::Touch* touch) const
@@ -697,7 +697,7 @@ void WK_PullThorn::startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite)
     m_pHintLayer->removeAllChildren();
     sprite->setAccelerometerEnabled(false);
     m_pThorn->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
+        engine::Delay::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
         engine::CallFunc::create(this, callfunc_selector(WK_PullThorn::animationAfterShake))));
 }
 
@@ -868,7 +868,7 @@ const engine::Touch* WK_PullThorn::tissueTouchIn(const engine::TouchSet& touches
     return nullptr;
 }
 
-void WK_PullThorn::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_PullThorn::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissueBox || m_pTissue) return;
     engine::Touch* taker = nullptr;
@@ -893,7 +893,7 @@ void WK_PullThorn::ccTouchesBegan(const engine::TouchSet& touches, engine::Event
     m_pTissueBox->stopAllActions();
 }
 
-void WK_PullThorn::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_PullThorn::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (!m_pTissue) return;
     const engine::Touch* touch = tissueTouchIn(touches);
@@ -925,12 +925,12 @@ void WK_PullThorn::wipeDropsUnder(engine::Node* tissue)
     }
 }
 
-void WK_PullThorn::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+void WK_PullThorn::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) releaseTissue();
 }
 
-void WK_PullThorn::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+void WK_PullThorn::onTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) releaseTissue();
 }
@@ -1120,5 +1120,5 @@ void WK_PullThorn::toNextScene(engine::Ref*)
 {
     playButtonSound();
     engine::Scene* next = WK_DisplayScene::scene(nullptr, nullptr, nullptr);
-    if (next) engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kTransitionTime, next));
+    if (next) engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTransitionTime, next));
 }

@@ -16,7 +16,7 @@
 
 namespace engine {
 class Layer;
-class MenuItemImage;
+class ImageMenuItem;
 class Node;
 class Ref;
 class Scene;
@@ -68,10 +68,10 @@ public:
 
     // --- tissues: the layer's own touches, on only while the drops are there; a tissue follows the
     // finger that took it from the box, and only that finger lets it go ---
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- the steps ---
     void initTool();
@@ -110,7 +110,7 @@ public:
     engine::Layer* getDeskLayer() const { return m_pDeskLayer; }
     engine::Layer* getHintLayer() const { return m_pHintLayer; }
     SHBgLayer* getBgLayer() const { return m_pBgLayer; }
-    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
     engine::Sprite* getFinger() const { return m_pFinger; }
     // Overlays 1, 2, 3, 5 and 6 of the finger (1-based as their pictures are numbered; 4 is the splinter).
     engine::Sprite* getOverlay(int number) const;
@@ -185,7 +185,7 @@ private:
     SHBgLayer* m_pBgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // Owned through the node tree.
-    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_pStrip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_pDesk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_pFinger = nullptr; // owned by the tree: in a content layer (cleared where removed early)

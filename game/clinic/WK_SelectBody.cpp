@@ -2,13 +2,13 @@
 #include "game/clinic/WK_SelectBody.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/FadeTransition.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/clinic/WK_MainOperateStartScene.h"
@@ -70,7 +70,7 @@ bool WK_SelectBody::init()
         title->setPosition(w - kTitleScale * 0.5f * title->getContentSize().width, h);
     }
 
-    auto* home = engine::MenuItemImage::create("home1.png", "home2.png", this,
+    auto* home = engine::ImageMenuItem::create("home1.png", "home2.png", this,
                                                menu_selector(WK_SelectBody::homeCallback));
     if (home) {
         engine::Menu* homeMenu = engine::Menu::createWithItem(home);
@@ -85,7 +85,7 @@ bool WK_SelectBody::init()
     patients->setPosition(0, 0);
     for (int i = 0; i < 4; ++i) {
         const PatientCell& cell = kPatients[i];
-        auto* item = engine::MenuItemImage::create(cell.picture, cell.picture, this,
+        auto* item = engine::ImageMenuItem::create(cell.picture, cell.picture, this,
                                                    menu_selector(WK_SelectBody::menuCallback));
         if (!item) continue;
         m_pPatientItems[i] = item;
@@ -101,7 +101,7 @@ bool WK_SelectBody::init()
     return true;
 }
 
-engine::MenuItemImage* WK_SelectBody::getPatientItem(int patient) const
+engine::ImageMenuItem* WK_SelectBody::getPatientItem(int patient) const
 {
     return patient >= 1 && patient <= 4 ? m_pPatientItems[patient - 1] : nullptr;
 }
@@ -109,12 +109,12 @@ engine::MenuItemImage* WK_SelectBody::getPatientItem(int patient) const
 void WK_SelectBody::homeCallback(engine::Ref*)
 {
     engine::AudioEngine::getInstance()->playEffect(kClick);
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeToTitle, WK_GameStart::scene()));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToTitle, WK_GameStart::scene()));
 }
 
 int WK_SelectBody::getGameStartTimes()
 {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
     // A damaged or edited store may hold anything: below zero reads as no game yet.
     const int stored = std::max(0, store->getIntegerForKey(kStartTimesKey, 0));
     if (stored > kMaxCountedStarts - 1) return kMaxCountedStarts;
@@ -143,5 +143,5 @@ void WK_SelectBody::menuCallback(engine::Ref* sender)
     shared->m_nSymptom = count <= 4 ? count : r % 4 + 1;
 
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeToExam, WK_MainOperateStartScene::scene()));
+        engine::FadeTransition::create(kFadeToExam, WK_MainOperateStartScene::scene()));
 }

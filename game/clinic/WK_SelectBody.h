@@ -7,7 +7,7 @@
 #include "game/scenekit/SHIAPScene.h"
 
 namespace engine {
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 } // namespace engine
@@ -38,7 +38,7 @@ public:
     int getGameStartTimes();
 
     // The patient's item (1 to 4), or null; valid while the layer lives.
-    engine::MenuItemImage* getPatientItem(int patient) const;
+    engine::ImageMenuItem* getPatientItem(int patient) const;
     int getLastTappedPatient() const { return m_nLastPatient; }
 
 protected:
@@ -48,6 +48,6 @@ private:
     engine::Size m_obDesignSize;
     engine::Layer* m_pTopLayer = nullptr;    // scene's, pinned to the top-left corner
     engine::Layer* m_pBottomLayer = nullptr; // scene's, pinned to the bottom edge's middle
-    engine::MenuItemImage* m_pPatientItems[4] = {}; // owned by the tree: in the bottom layer's menu
+    engine::ImageMenuItem* m_pPatientItems[4] = {}; // owned by the tree: in the bottom layer's menu
     int m_nLastPatient = 0;
 };

@@ -6,7 +6,7 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
@@ -65,7 +65,7 @@ constexpr float kBeadBack = 0.5f;
 constexpr float kTissueAway = 0.3f;
 constexpr float kIcePackDock = 0.2f, kIcePackOnForeheadScale = 0.8f, kIcePackBack = 0.3f;
 
-engine::FiniteTimeAction* fadeAndMove(float duration, Vec2 to)
+engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
 {
     return engine::Spawn::create(engine::FadeOut::create(duration), engine::MoveTo::create(duration, to), nullptr);
 }
@@ -187,7 +187,7 @@ void WK_ShuYeScene::actionYeDiCallBack(engine::Node* drop)
     drop->runAction(engine::Sequence::create(
         engine::ScaleTo::create(kDropSwell, 1.0f),
         engine::MoveBy::create(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
-        engine::FadeOut::create(kDropFade), engine::DelayTime::create(kDropWait),
+        engine::FadeOut::create(kDropFade), engine::Delay::create(kDropWait),
         engine::CallFuncN::create(this, callfuncN_selector(WK_ShuYeScene::actionYeDiCallBack)), nullptr));
 }
 
@@ -220,7 +220,7 @@ void WK_ShuYeScene::actionHanZhuCallBack(engine::Node* bead)
     bead->stopAllActions();
     const float away = float(std::rand() % kBeadAwayChoices + kBeadAwayBase);
     bead->runAction(engine::Sequence::create(
-        engine::DelayTime::create(away),
+        engine::Delay::create(away),
         engine::Spawn::create(engine::ScaleTo::create(kBeadBack, 1, 1), engine::FadeIn::create(kBeadBack), nullptr),
         nullptr));
 }
@@ -237,7 +237,7 @@ Vec2 WK_ShuYeScene::inDesk(const engine::Node* node) const
     return m_pDesk->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
 }
 
-void WK_ShuYeScene::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_ShuYeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
@@ -272,7 +272,7 @@ const engine::Touch* WK_ShuYeScene::tissueTouchIn(const engine::TouchSet& touche
     return nullptr;
 }
 
-void WK_ShuYeScene::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_ShuYeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
@@ -297,7 +297,7 @@ void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
         nose->runAction(engine::Sequence::create(
             engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kNoseWiped.x, kNoseWiped.y),
                                   nullptr),
-            engine::DelayTime::create(away),
+            engine::Delay::create(away),
             engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
     } else if (m_nSymptom == kDiarrhoea) {
         for (const auto& held : m_obSweatBeads) {
@@ -314,12 +314,12 @@ void WK_ShuYeScene::wipeUnder(const engine::Rect& tissueBox)
     }
 }
 
-void WK_ShuYeScene::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+void WK_ShuYeScene::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) sendTissueAway();
 }
 
-void WK_ShuYeScene::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+void WK_ShuYeScene::onTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
 {
     if (tissueTouchIn(touches)) sendTissueAway();
 }
@@ -331,7 +331,7 @@ void WK_ShuYeScene::sendTissueAway()
     m_pTissueTouch.reset();
     const float d = getDeskHeight();
     const float k = SHUtilities::sizeOf(m_pTissueBox).width;
-    engine::FiniteTimeAction* away = nullptr;
+    engine::FiniteAction* away = nullptr;
     if (m_bFreshDrag) {
         // Nothing wiped: back into the box.
         m_pTissue->setTouchEnabled(false);

@@ -50,12 +50,12 @@ public:
     // --- the tissue: the layer's own touches ---
     // Eyes follow; a touch on the tissue box takes a tissue (when none exists). The tissue follows
     // that finger only, and only its lift lets the tissue go.
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Eyes follow; the tissue follows the finger while the finger is inside it, wiping what it covers.
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     // The tissue taken by this touch goes back into the box (nothing wiped) or is thrown off to the right.
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- the ice pack (and a tissue grabbed by a new touch) ---
     void didStartMovingSprite(JXTouchableSprite* sprite) override;

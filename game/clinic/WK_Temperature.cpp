@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"
 #include "game/scenekit/JXImageLabelSprite.h"
@@ -122,7 +122,7 @@ void WK_Temperature::buildTop()
         SHUtilities::spanWindowWidth(m_pTopStrip);
     }
     SHUtilities::fitUnderTop(m_pBodyLayer, SHUtilities::kPatientHairTop, SHUtilities::sizeOf(m_pTopStrip).height);
-    m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_Temperature::toNextScene));
     if (!m_pNextItem) return;
     m_pNextItem->setTag(kNextTag);
@@ -178,19 +178,19 @@ void WK_Temperature::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::No
     if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
 }
 
-void WK_Temperature::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void WK_Temperature::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
 }
 
-void WK_Temperature::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void WK_Temperature::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(SHUtilities::getLocationByTouchesInNode(touches, this), this);
 }
 
-void WK_Temperature::ccTouchesEnded(const engine::TouchSet&, engine::Event*) {}
+void WK_Temperature::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 
 // ---- the thermometer ----
 
@@ -296,5 +296,5 @@ void WK_Temperature::toNextScene(engine::Ref*)
     if (m_bLeaving) return;
     m_bLeaving = true;
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kFadeToNext, WK_ShouBieZhaDiaoZhenScene::scene()));
+        engine::FadeTransition::create(kFadeToNext, WK_ShouBieZhaDiaoZhenScene::scene()));
 }

@@ -14,7 +14,7 @@
 
 namespace engine {
 class Layer;
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
@@ -49,9 +49,9 @@ public:
     void didEndMovingSprite(JXTouchableSprite* sprite) override;
 
     // --- the eyes follow the finger (began and moved) ---
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- the steps ---
     void readyToPutInThermomter();
@@ -75,7 +75,7 @@ public:
     engine::Sprite* getThermometerInMouth() const { return m_pThermometerInMouth; }
     engine::Sprite* getNumberBar() const { return m_pNumberBar; }
     JXImageLabelSprite* getLabel() const { return m_pLabel; }
-    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
     engine::Layer* getBodyLayer() const { return m_pBodyLayer; }
     engine::Layer* getToolLayer() const { return m_pToolLayer; }
     engine::Layer* getTopLayer() const { return m_pTopLayer; }
@@ -117,7 +117,7 @@ private:
     engine::Layer* m_pToolLayer = nullptr;    // the scene's
     engine::Layer* m_pTopLayer = nullptr;     // the scene's
     engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
-    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the top layer
+    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer
     engine::Sprite* m_pBody = nullptr;        // child of the body layer, carries the rig
     engine::RefPtr<PatientFaceRig> m_pFaceRig;
     JXTouchableSprite* m_pThermometer = nullptr;   // child of the tool layer

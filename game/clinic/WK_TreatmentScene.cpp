@@ -3,13 +3,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/scenekit/SHUtilities.h"
 
@@ -68,7 +68,7 @@ bool WK_TreatmentScene::initTreatmentScene(const WK_TreatmentSceneStyle& style)
     }
 
     // Next button: top right corner, just under the strip.
-    m_pNextItem = engine::MenuItemImage::create("next1.png", "next2.png", this,
+    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(WK_TreatmentScene::nextScene));
     if (m_pNextItem) {
         const engine::Size item = m_pNextItem->getContentSize();
@@ -113,5 +113,5 @@ void WK_TreatmentScene::nextScene(engine::Ref*)
     engine::Scene* next = createNextScene();
     if (!next) return;
     m_bLeaving = true;
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kNextSceneFade, next));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kNextSceneFade, next));
 }

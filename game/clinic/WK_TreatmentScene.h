@@ -23,7 +23,7 @@
 
 namespace engine {
 class Layer;
-class MenuItemImage;
+class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
@@ -64,7 +64,7 @@ public:
     // Null unless the style asked for it.
     engine::Layer* getBodyLayer() const { return m_pBodyLayer; }
     engine::Sprite* getStrip() const { return m_pStrip; }
-    engine::MenuItemImage* getNextItem() const { return m_pNextItem; }
+    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
     engine::Sprite* getDesk() const { return m_pDesk; }
     // d: the desk picture's height (0 when it is missing).
     float getDeskHeight() const;
@@ -94,7 +94,7 @@ protected:
     engine::Layer* m_pToolLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_pBodyLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Sprite* m_pStrip = nullptr; // owned by the tree: in the strip or menu layer
-    engine::MenuItemImage* m_pNextItem = nullptr; // owned by the tree: in the strip or menu layer
+    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the strip or menu layer
     engine::Sprite* m_pDesk = nullptr; // owned by the tree: in the tool layer
 
 private:

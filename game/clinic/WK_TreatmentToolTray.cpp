@@ -12,7 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/scenekit/SHGestureHint.h"
 #include "game/scenekit/SHUtilities.h"
 

@@ -49,15 +49,15 @@ private:
 class NormalPen : public Brush {
 public:
     static NormalPen* create() { return make<NormalPen>(); }   // autoreleased
-    virtual engine::Color3B getColor() const { return m_obColor; }
-    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_obColor; }
+    virtual void setColor(engine::Rgb color) { m_obColor = color; }
 
 protected:
     friend class Brush;
     NormalPen() : Brush(kBrushTypeNormalPen) {}
 
 private:
-    engine::Color3B m_obColor;
+    engine::Rgb m_obColor;
 };
 
 // A glowing pen: a core in the main colour, a faint wide glow in the shadow colour, and a thin
@@ -65,53 +65,53 @@ private:
 class LightPen : public Brush {
 public:
     static LightPen* create() { return make<LightPen>(); }   // autoreleased
-    virtual engine::Color3B getMainColor() const { return m_obMainColor; }
-    virtual void setMainColor(engine::Color3B color) { m_obMainColor = color; }
-    virtual engine::Color3B getShadowColor() const { return m_obShadowColor; }
-    virtual void setShadowColor(engine::Color3B color) { m_obShadowColor = color; }
-    virtual engine::Color3B getCenterColor() const { return m_obCenterColor; }
-    virtual void setCenterColor(engine::Color3B color) { m_obCenterColor = color; }
+    virtual engine::Rgb getMainColor() const { return m_obMainColor; }
+    virtual void setMainColor(engine::Rgb color) { m_obMainColor = color; }
+    virtual engine::Rgb getShadowColor() const { return m_obShadowColor; }
+    virtual void setShadowColor(engine::Rgb color) { m_obShadowColor = color; }
+    virtual engine::Rgb getCenterColor() const { return m_obCenterColor; }
+    virtual void setCenterColor(engine::Rgb color) { m_obCenterColor = color; }
 
 protected:
     friend class Brush;
     LightPen() : Brush(kBrushTypeLightPen) {}
 
 private:
-    engine::Color3B m_obMainColor;
-    engine::Color3B m_obShadowColor;
-    engine::Color3B m_obCenterColor;
+    engine::Rgb m_obMainColor;
+    engine::Rgb m_obShadowColor;
+    engine::Rgb m_obCenterColor;
 };
 
 // A line of the inside colour within a line twice as wide of the outside colour.
 class DoubleColorPen : public Brush {
 public:
     static DoubleColorPen* create() { return make<DoubleColorPen>(); }   // autoreleased
-    virtual engine::Color3B getOutsideColor() const { return m_obOutsideColor; }
-    virtual void setOutsideColor(engine::Color3B color) { m_obOutsideColor = color; }
-    virtual engine::Color3B getInsideColor() const { return m_obInsideColor; }
-    virtual void setInsideColor(engine::Color3B color) { m_obInsideColor = color; }
+    virtual engine::Rgb getOutsideColor() const { return m_obOutsideColor; }
+    virtual void setOutsideColor(engine::Rgb color) { m_obOutsideColor = color; }
+    virtual engine::Rgb getInsideColor() const { return m_obInsideColor; }
+    virtual void setInsideColor(engine::Rgb color) { m_obInsideColor = color; }
 
 protected:
     friend class Brush;
     DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
 
 private:
-    engine::Color3B m_obOutsideColor;
-    engine::Color3B m_obInsideColor;
+    engine::Rgb m_obOutsideColor;
+    engine::Rgb m_obInsideColor;
 };
 
 class ChalkPen : public Brush {
 public:
     static ChalkPen* create() { return make<ChalkPen>(); }   // autoreleased
-    virtual engine::Color3B getColor() const { return m_obColor; }
-    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_obColor; }
+    virtual void setColor(engine::Rgb color) { m_obColor = color; }
 
 protected:
     friend class Brush;
     ChalkPen() : Brush(kBrushTypeChalkPen) {}
 
 private:
-    engine::Color3B m_obColor;
+    engine::Rgb m_obColor;
 };
 
 // Takes a new colour of the random-colour table on every touch-down and every move.

@@ -51,12 +51,12 @@ void CPDropDownPopLayer::show(bool animated)
     }
     const float t = kDropStepDuration, rate = kDropEaseRate;
     node->setScaleY(0.8f);
-    engine::FiniteTimeAction* squash = engine::Sequence::create({
+    engine::FiniteAction* squash = engine::Sequence::create({
         engine::EaseIn::create(engine::ScaleTo::create(t, 1.0f, 1.1f), rate),
         engine::ScaleTo::create(t, 1.0f, 0.9f),
         engine::EaseOut::create(engine::ScaleTo::create(t, 1.0f, 1.0f), rate),
     });
-    engine::FiniteTimeAction* drop = engine::Sequence::create({
+    engine::FiniteAction* drop = engine::Sequence::create({
         engine::EaseIn::create(engine::MoveTo::create(t, Vec2(target.x, target.y - 60)), rate),
         engine::MoveTo::create(t, Vec2(target.x, target.y + 40)),
         engine::EaseOut::create(engine::MoveTo::create(t, target), rate),

@@ -1,12 +1,12 @@
 #include "game/draw/CPMenuControlButton.h"
 
-CPMenuControlButton* CPMenuControlButton::create(engine::Scale9Sprite* background)
+CPMenuControlButton* CPMenuControlButton::create(engine::NinePatchSprite* background)
 {
     auto* button = new CPMenuControlButton();
     return finish(button, button->initWithBackgroundSprite(background));
 }
 
-CPMenuControlButton* CPMenuControlButton::create(engine::Label* title, engine::Scale9Sprite* background)
+CPMenuControlButton* CPMenuControlButton::create(engine::Label* title, engine::NinePatchSprite* background)
 {
     auto* button = new CPMenuControlButton();
     return finish(button, button->initWithLabelAndBackgroundSprite(title, background));

@@ -3,22 +3,22 @@
 // every other touch. The drawing studio's buttons play no sound.
 #pragma once
 
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 
 #include <string>
 
 namespace engine {
 class Label;
-class Scale9Sprite;
+class NinePatchSprite;
 } // namespace engine
 
-class CPMenuControlButton : public engine::ControlButton {
+class CPMenuControlButton : public engine::Button {
 public:
     static constexpr int kTouchPriority = -128;
 
     // All autoreleased; null on failure (as the control button's own factories).
-    static CPMenuControlButton* create(engine::Scale9Sprite* background);
-    static CPMenuControlButton* create(engine::Label* title, engine::Scale9Sprite* background);
+    static CPMenuControlButton* create(engine::NinePatchSprite* background);
+    static CPMenuControlButton* create(engine::Label* title, engine::NinePatchSprite* background);
     // An empty button: no title, an empty background.
     static CPMenuControlButton* create();
     static CPMenuControlButton* create(const std::string& title, const std::string& fontName, float fontSize);

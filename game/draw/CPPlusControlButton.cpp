@@ -10,7 +10,7 @@ CPPlusControlButton* CPPlusControlButton::create()
     return finish(button, button->init());
 }
 
-void CPPlusControlButton::ccTouchEnded(engine::Touch* touch, engine::Event*)
+void CPPlusControlButton::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (!m_pushed) return;
     m_pushed = false;

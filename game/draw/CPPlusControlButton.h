@@ -14,7 +14,7 @@ public:
 
     // Disabled: only forgets the touch (no event, the disabled look stays). Otherwise as a plain
     // button: back to normal, then touch-up-inside or touch-up-outside.
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
 protected:
     CPPlusControlButton() = default;

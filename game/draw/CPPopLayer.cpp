@@ -5,7 +5,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/ui/Control.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ bool CPPopLayer::initWithWidthAndHeight(float width, float height)
     if (!engine::Layer::init()) return false;
     setTouchEnabled(true);
     setContentSize(engine::Size(width, height));
-    m_pMaskLayer = engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, width, height);
+    m_pMaskLayer = engine::ColorLayer::create(engine::Rgba{0, 0, 0, 255}, width, height);
     if (!m_pMaskLayer) return false;
     m_pMaskLayer->setPosition(engine::Vec2(0, 0));
     m_pMaskLayer->setOpacity(0);
@@ -56,7 +56,7 @@ void CPPopLayer::hide(bool animated, bool remove)
     if (remove) stopTakingInput();
     if (animated) {
         m_pMaskLayer->stopAllActions();
-        engine::FiniteTimeAction* fade = engine::FadeTo::create(kFadeDuration, 0);
+        engine::FiniteAction* fade = engine::FadeTo::create(kFadeDuration, 0);
         if (remove)
             m_pMaskLayer->runAction(engine::Sequence::create(
                 {fade, engine::CallFunc::create(this, callfunc_selector(CPPopLayer::hiddenAnimationDone))}));
@@ -89,7 +89,7 @@ void CPPopLayer::stopTakingInput()
         // taken out of the dispatcher it gets no more touches, not even those it holds now (the
         // slider's), and leaving the stage later only finds it gone.
         if (auto* control = dynamic_cast<engine::Control*>(node))
-            touches->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(control));
+            touches->removeDelegate(static_cast<engine::TouchHandler*>(control));
         for (engine::Node* child : node->getChildren()) nodes.push_back(child);
     }
 }
@@ -112,12 +112,12 @@ void CPPopLayer::setSubNode(engine::Node* node)
 
 void CPPopLayer::registerWithTouchDispatcher()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
 }
 
-bool CPPopLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
-void CPPopLayer::ccTouchMoved(engine::Touch*, engine::Event*) {}
-void CPPopLayer::ccTouchEnded(engine::Touch*, engine::Event*) {}
-void CPPopLayer::ccTouchCancelled(engine::Touch*, engine::Event*) {}
+bool CPPopLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+void CPPopLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
+void CPPopLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
+void CPPopLayer::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 } // namespace TovrelDraw

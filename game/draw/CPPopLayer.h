@@ -13,7 +13,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class LayerColor;
+class ColorLayer;
 } // namespace engine
 
 namespace TovrelDraw {
@@ -41,23 +41,23 @@ public:
     // added at z 0. The node already shown is left as it is. Null only removes the old one.
     virtual void setSubNode(engine::Node* node);
 
-    engine::LayerColor* getMaskLayer() const { return m_pMaskLayer; }
+    engine::ColorLayer* getMaskLayer() const { return m_pMaskLayer; }
     // Takes the layer off its parent, with cleanup (the end of an animated hide with `remove`).
     void hiddenAnimationDone();
 
     void registerWithTouchDispatcher() override;
     // Claims every touch; moves, ends and cancels do nothing.
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
     CPPopLayer() = default;
     // Takes the layer and every layer and control under its sub node off touch and key input.
     void stopTakingInput();
 
-    engine::LayerColor* m_pMaskLayer = nullptr;   // child, z −999
+    engine::ColorLayer* m_pMaskLayer = nullptr;   // child, z −999
     engine::Node* m_pSubNode = nullptr;           // child, z 0
 };
 

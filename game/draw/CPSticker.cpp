@@ -25,7 +25,7 @@ constexpr int kShadowZ = 1, kBorderZ = 2, kSpriteZ = 3;
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool sameColor(const engine::Color4F& a, const engine::Color4F& b)
+bool sameColor(const engine::RgbaF& a, const engine::RgbaF& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -44,17 +44,17 @@ void showPlainCopy(RenderTexture* texture)
     if (!texture || !texture->getSprite()) return;
     engine::Image* image = texture->newImage();
     if (!image) return;
-    engine::Texture2D* copy = engine::Texture2D::createWithImage(image, texture->getTexture()->getPixelsPerUnit());
+    engine::Texture* copy = engine::Texture::createWithImage(image, texture->getTexture()->getPixelsPerUnit());
     if (!copy) return;
     engine::RefPtr<engine::Image> source(image);
-    copy->setReloader([source](engine::Texture2D& t) { return t.updateWithImage(*source); });
+    copy->setReloader([source](engine::Texture& t) { return t.updateWithImage(*source); });
     texture->getSprite()->setTexture(copy);
 }
 
 } // namespace
 
-CPSticker* CPSticker::create(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
-                             const engine::Size& shadowOffset, const engine::Color4F& shadowColor)
+CPSticker* CPSticker::create(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+                             const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
 {
     auto* sticker = new CPSticker();
     if (!sticker->initWithSprite(sprite, borderWidth, borderColor, shadowOffset, shadowColor)) {
@@ -72,8 +72,8 @@ CPSticker::~CPSticker()
     if (m_pShadowRenderTexture) m_pShadowRenderTexture->release();
 }
 
-bool CPSticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
-                               const engine::Size& shadowOffset, const engine::Color4F& shadowColor)
+bool CPSticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+                               const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
 {
     if (!engine::Sprite::init()) return false;
     engine::assignRetained(m_pSprite, sprite);
@@ -103,7 +103,7 @@ void CPSticker::setBorderWidth(float width)
     reload();
 }
 
-void CPSticker::setBorderColor(const engine::Color4F& color)
+void CPSticker::setBorderColor(const engine::RgbaF& color)
 {
     if (sameColor(color, m_obBorderColor)) return;
     m_obBorderColor = color;
@@ -117,7 +117,7 @@ void CPSticker::setShadowOffset(const engine::Size& offset)
     reload();
 }
 
-void CPSticker::setShadowColor(const engine::Color4F& color)
+void CPSticker::setShadowColor(const engine::RgbaF& color)
 {
     if (sameColor(color, m_obShadowColor)) return;
     m_obShadowColor = color;
@@ -140,7 +140,7 @@ void CPSticker::setShadowRenderTexture(RenderTexture* texture)
     m_pShadowRenderTexture = texture;
 }
 
-void CPSticker::setColor(const engine::Color3B& color)
+void CPSticker::setColor(const engine::Rgb& color)
 {
     engine::Sprite::setColor(color);
     if (m_pSprite) m_pSprite->setColor(color);
@@ -150,7 +150,7 @@ void CPSticker::setColor(const engine::Color3B& color)
 
 // --- building ---
 
-RenderTexture* CPSticker::silhouette(engine::Sprite* sprite, const engine::Color4F& color)
+RenderTexture* CPSticker::silhouette(engine::Sprite* sprite, const engine::RgbaF& color)
 {
     if (!sprite) return nullptr;
     const engine::Size size = sprite->getContentSize();

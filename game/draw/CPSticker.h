@@ -22,12 +22,12 @@ public:
     // `sprite` (retained; a label, a picture …) may be null: an empty sticker. Border width and
     // shadow offset in points; 0 and (0, 0) mean no outline and no shadow. Colours 0–1, straight
     // (not premultiplied). Autoreleased; null on failure.
-    static CPSticker* create(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
-                             const engine::Size& shadowOffset, const engine::Color4F& shadowColor);
+    static CPSticker* create(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+                             const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
     ~CPSticker() override;
 
-    virtual bool initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::Color4F& borderColor,
-                                const engine::Size& shadowOffset, const engine::Color4F& shadowColor);
+    virtual bool initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+                                const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
 
     virtual engine::Sprite* getSprite() const { return m_pSprite; }
     // Retains the new picture, releases the old one; always reloads (a label whose text changed
@@ -36,15 +36,15 @@ public:
     // These four store the value and reload, and do nothing for the value already held.
     virtual float getBorderWidth() const { return m_fBorderWidth; }
     virtual void setBorderWidth(float width);
-    virtual engine::Color4F getBorderColor() const { return m_obBorderColor; }
-    virtual void setBorderColor(const engine::Color4F& color);
+    virtual engine::RgbaF getBorderColor() const { return m_obBorderColor; }
+    virtual void setBorderColor(const engine::RgbaF& color);
     virtual engine::Size getShadowOffset() const { return m_obShadowOffset; }
     virtual void setShadowOffset(const engine::Size& offset);
-    virtual engine::Color4F getShadowColor() const { return m_obShadowColor; }
-    virtual void setShadowColor(const engine::Color4F& color);
+    virtual engine::RgbaF getShadowColor() const { return m_obShadowColor; }
+    virtual void setShadowColor(const engine::RgbaF& color);
 
     // Tints the sticker, the picture, and the outline and shadow, all alike.
-    void setColor(const engine::Color3B& color) override;
+    void setColor(const engine::Rgb& color) override;
 
     // Rebuilds the outline and the shadow from the picture as it is now, and lays the three out
     // (reading both back from GL once).
@@ -61,7 +61,7 @@ public:
     // (its alpha scaled by the sprite's), placed where the sprite is. The sprite is drawn centred
     // and its placement, visibility and blend put back afterwards. Autoreleased; null when the
     // sprite has no area.
-    static engine::RenderTexture* silhouette(engine::Sprite* sprite, const engine::Color4F& color);
+    static engine::RenderTexture* silhouette(engine::Sprite* sprite, const engine::RgbaF& color);
 
 protected:
     CPSticker() = default;
@@ -71,9 +71,9 @@ private:
 
     engine::Sprite* m_pSprite = nullptr;   // strong
     float m_fBorderWidth = 0;
-    engine::Color4F m_obBorderColor;
+    engine::RgbaF m_obBorderColor;
     engine::Size m_obShadowOffset;
-    engine::Color4F m_obShadowColor;
+    engine::RgbaF m_obShadowColor;
     engine::RenderTexture* m_pBorderRenderTexture = nullptr;   // strong
     engine::RenderTexture* m_pShadowRenderTexture = nullptr;   // strong
 };

@@ -12,7 +12,7 @@
 namespace engine {
 class Label;
 class Node;
-class Scale9Sprite;
+class NinePatchSprite;
 class Sprite;
 } // namespace engine
 
@@ -23,14 +23,14 @@ class CPSticker;
 // One icon of a background: a sprite frame, tinted when `tint` is set.
 struct ButtonIcon {
     std::string frame;
-    const engine::Color3B* tint = nullptr;
+    const engine::Rgb* tint = nullptr;
 };
 
 // A nine-patch of `frame` (an empty one, drawing nothing, when the frame is missing) with the
 // icons added as its children in order, centred on the picture's own size, at `scale`, moved
 // down by `down` units. `made`, if given, receives each icon sprite (null for a missing frame), in
 // order. Autoreleased.
-engine::Scale9Sprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
+engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down = 0, std::vector<engine::Sprite*>* made = nullptr);
 
 // Lays `cells` out in `grid`'s content rectangle: rows of the counts in `rows`, top row first, each

@@ -1,11 +1,11 @@
 #include "game/draw/DrawCellGrid.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "game/draw/DrawButtonParts.h"
 
 namespace TovrelDraw {
 
-CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected)
+CPPlusControlButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected)
 {
     CPPlusControlButton* button = CPPlusControlButton::create();
     if (!button) return nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace engine {
-class Scale9Sprite;
+class NinePatchSprite;
 } // namespace engine
 
 namespace TovrelDraw {
@@ -18,7 +18,7 @@ using CellList = std::vector<engine::RefPtr<CPPlusControlButton>>;
 
 // A cell of `normal`'s size showing `normal`, and `selected` (when there is one) while it is the
 // chosen cell, which is disabled; it does not zoom when touched. Autoreleased; null on failure.
-CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected);
+CPPlusControlButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected);
 
 // Takes the cells of `held` off `grid` with cleanup (each lives on to the end of the frame, so a
 // cell whose own handler replaced the grid's cells is still there when the handler returns), then

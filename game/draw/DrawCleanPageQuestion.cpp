@@ -1,7 +1,7 @@
 #include "game/draw/DrawCleanPageQuestion.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DDConstant.h"
 #include "game/draw/CPMenuControlButton.h"
@@ -18,10 +18,10 @@ constexpr float kAnswerY = 62, kKeepX = 70, kCleanX = 190;
 // The answers' icons on their normal and their pressed faces.
 constexpr float kAnswerIconScale[2] = {1.0f, 0.92f};
 
-engine::ControlButton* answerButton(const char* normal, const char* pressed, const char* icon)
+engine::Button* answerButton(const char* normal, const char* pressed, const char* icon)
 {
     const std::vector<ButtonIcon> icons = {{icon}};
-    engine::Scale9Sprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
+    engine::NinePatchSprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
     CPMenuControlButton* button = CPMenuControlButton::create(face);
     if (!button) return nullptr;
     button->setPreferredSize(face->getOriginalSize());
@@ -59,7 +59,7 @@ bool DrawCleanPageQuestion::init()
                                                                        m_pCard->getContentSize().height * 0.5f);
 
     // The badge: the clean-page button's own face, so the child sees what was pressed.
-    engine::Scale9Sprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
+    engine::NinePatchSprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
     badge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     badge->setScale(kBadgeScale);
     badge->setPosition(corner + engine::Vec2(kCardWidth * 0.5f * s, kBadgeY * s));
@@ -90,6 +90,6 @@ void DrawCleanPageQuestion::answer(bool cleans)
 
 void DrawCleanPageQuestion::keepTouched(engine::Ref*, engine::ControlEvent) { answer(false); }
 void DrawCleanPageQuestion::cleanTouched(engine::Ref*, engine::ControlEvent) { answer(true); }
-void DrawCleanPageQuestion::keyBackClicked() { answer(false); }
+void DrawCleanPageQuestion::onBackKey() { answer(false); }
 
 } // namespace TovrelDraw

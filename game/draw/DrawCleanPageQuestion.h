@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
@@ -31,10 +31,10 @@ public:
     bool getCleans() const { return m_bCleans; }
 
     engine::Sprite* getCard() const { return m_pCard; }
-    engine::ControlButton* getKeepButton() const { return m_pKeepButton; }
-    engine::ControlButton* getCleanButton() const { return m_pCleanButton; }
+    engine::Button* getKeepButton() const { return m_pKeepButton; }
+    engine::Button* getCleanButton() const { return m_pCleanButton; }
 
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 protected:
     DrawCleanPageQuestion() = default;
@@ -49,8 +49,8 @@ private:
     bool m_bCleans = false;
     bool m_bAnswered = false;
     engine::Sprite* m_pCard = nullptr;                 // child
-    engine::ControlButton* m_pKeepButton = nullptr;    // child
-    engine::ControlButton* m_pCleanButton = nullptr;   // child
+    engine::Button* m_pKeepButton = nullptr;    // child
+    engine::Button* m_pCleanButton = nullptr;   // child
 };
 
 } // namespace TovrelDraw

@@ -7,7 +7,7 @@ namespace TovrelDraw {
 DrawDoodle* DrawDoodle::create(int width, int height)
 {
     auto* doodle = new DrawDoodle();
-    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture2D::PixelFormat::RGBA8888)) {
+    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture::PixelFormat::RGBA8888)) {
         delete doodle;
         return nullptr;
     }

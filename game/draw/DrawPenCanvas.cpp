@@ -16,7 +16,7 @@ namespace TovrelDraw {
 namespace {
 
 using engine::BlendFunc;
-using engine::Color3B;
+using engine::Rgb;
 using engine::RenderTexture;
 using engine::Sprite;
 using engine::Vec2;
@@ -35,14 +35,14 @@ constexpr BlendFunc kErase{BlendFunc::kZero, BlendFunc::kOneMinusSrcAlpha};
 constexpr uint8_t kGlowOpacity = 8;
 
 // The colour of the pen a canvas starts with, until its owner hands it the real brush.
-constexpr Color3B kDefaultPenColor{166, 166, 166};
+constexpr Rgb kDefaultPenColor{166, 166, 166};
 
 // A non-negative 31-bit pseudo-random number as an angle in degrees.
 float randomAngle() { return static_cast<float>(lrand48()); }
 
 // A brush sprite: a picture (or, for stamps, an atlas frame), scale, tint and blend. Null (logged
 // by the engine) when the picture is missing.
-Sprite* brushSprite(Sprite* sprite, float scale, const Color3B* color, BlendFunc blend, bool resetRotation = true)
+Sprite* brushSprite(Sprite* sprite, float scale, const Rgb* color, BlendFunc blend, bool resetRotation = true)
 {
     if (!sprite) return nullptr;
     sprite->setScale(scale);
@@ -68,7 +68,7 @@ DrawPenCanvas* DrawPenCanvas::create(int width, int height)
 DrawPenCanvas::~DrawPenCanvas()
 {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
-        static_cast<engine::StandardTouchDelegate*>(this));
+        static_cast<engine::MultiTouchHandler*>(this));
     if (m_pBrush) m_pBrush->release();
     if (m_pBrushSprite1) m_pBrushSprite1->release();
     if (m_pBrushSprite2) m_pBrushSprite2->release();
@@ -81,8 +81,8 @@ bool DrawPenCanvas::init(int width, int height)
     setContentSize(engine::Size(float(width), float(height)));
 
     const Vec2 middle(width * 0.5f, height * 0.5f);
-    RenderTexture* main = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* main = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!main || !aux) {
         engine::log("pen canvas: cannot make %d x %d render textures", width, height);
         return false;
@@ -116,13 +116,13 @@ void DrawPenCanvas::setBrush(Brush* brush)
     const float s = brush->getScale();
     switch (brush->getBrushType()) {
     case kBrushTypeNormalPen: {
-        const Color3B color = static_cast<NormalPen*>(brush)->getColor();
+        const Rgb color = static_cast<NormalPen*>(brush)->getColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, &color, kOver));
         break;
     }
     case kBrushTypeLightPen: {
         auto* pen = static_cast<LightPen*>(brush);
-        const Color3B main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
+        const Rgb main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushCore), s, &main, kOver));
         Sprite* glow = brushSprite(Sprite::create(kBrushGlow), s, &shadow, kOver);
         if (glow) glow->setOpacity(kGlowOpacity);
@@ -132,13 +132,13 @@ void DrawPenCanvas::setBrush(Brush* brush)
     }
     case kBrushTypeDoubleColorPen: {
         auto* pen = static_cast<DoubleColorPen*>(brush);
-        const Color3B outside = pen->getOutsideColor(), inside = pen->getInsideColor();
+        const Rgb outside = pen->getOutsideColor(), inside = pen->getInsideColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushRound), 2 * s, &outside, kOver));
         setBrushSprite2(brushSprite(Sprite::create(kBrushRound), s, &inside, kOver));
         break;
     }
     case kBrushTypeChalkPen: {
-        const Color3B color = static_cast<ChalkPen*>(brush)->getColor();
+        const Rgb color = static_cast<ChalkPen*>(brush)->getColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushChalk), s, &color, kOver, false));
         break;
     }
@@ -342,7 +342,7 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
     for (RenderTexture* aux : m_extraAuxTextures)
         if (!inUse(aux)) return aux;
     const int width = static_cast<int>(m_contentSize.width), height = static_cast<int>(m_contentSize.height);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!aux) return nullptr;
     aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
     aux->setVisible(false);
@@ -375,7 +375,7 @@ void DrawPenCanvas::endStroke(int touchId)
     m_obLastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
 }
 
-void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     for (const engine::Touch* touch : touches) {
         // A finger reported down twice: its old stroke is over.
@@ -389,7 +389,7 @@ void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
     }
 }
 
-void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp) return;
     for (const engine::Touch* touch : touches) {
@@ -402,7 +402,7 @@ void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
     }
 }
 
-void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) {
         while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
@@ -415,9 +415,9 @@ void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Even
     for (const engine::Touch* touch : touches) endStroke(touch->getID());
 }
 
-void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
+void DrawPenCanvas::onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
 {
-    ccTouchesEnded(touches, event);
+    onTouchesEnded(touches, event);
 }
 
 // --- whole canvas ---
@@ -459,7 +459,7 @@ void DrawPenCanvas::onEnter()
 void DrawPenCanvas::onExit()
 {
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(this));
+    touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(this));
     Sprite::onExit();
 }
 

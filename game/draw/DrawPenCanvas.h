@@ -41,7 +41,7 @@ class Brush;
 class DrawUndoHistory;
 struct DrawUndoEvent;
 
-class DrawPenCanvas : public engine::Sprite, public engine::StandardTouchDelegate {
+class DrawPenCanvas : public engine::Sprite, public engine::MultiTouchHandler {
 public:
     static constexpr int kMaxFingers = 5;
 
@@ -57,15 +57,15 @@ public:
 
     // Each new touch starts its stroke with the first stamp; one that begins outside the canvas
     // (on the bar above it) draws nothing.
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
     // see draws nothing (it was another handler's). The stamp draws nothing on moves.
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke ends: its aux texture is merged into the main one and cleared. An empty
     // set ends every stroke (and merges the aux texture of touchBeganAtPoint's stroke).
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
     // As an end: what the finger drew stays, and its stroke is over.
-    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The sprites the current brush stamps; never in the scene graph. Retained by their setters.
     virtual engine::Sprite* getBrushSprite1() const { return m_pBrushSprite1; }
@@ -172,7 +172,7 @@ private:
     void replay(const std::vector<DrawUndoEvent>& events);
     bool isRunning(int serial) const;
     // The random-colour pen's colour for the input being drawn (the recorded one in a replay).
-    engine::Color3B nextRandomColor();
+    engine::Rgb nextRandomColor();
 
     // Places `sprite` at `point` and queues it in `texture` (see RenderTexture::queueNode).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
@@ -194,7 +194,7 @@ private:
     engine::RefPtr<DrawUndoHistory> m_pUndoHistory;
     bool m_bRecording = false;                     // a segment is open for the running strokes
     const DrawUndoEvent* m_pReplaying = nullptr;   // the input a replay draws now, else null
-    engine::Color3B m_obLastRandomColor;
+    engine::Rgb m_obLastRandomColor;
     unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
     engine::RefPtr<engine::RenderTexture> m_pReadyCopy;   // prepareUndoCopy's copy of the main texture
     bool m_bReadyCopyFresh = false;                // it still shows what the main texture shows

@@ -118,7 +118,7 @@ RenderTexture* DrawUndoHistory::takeTexture()
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
-    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
     return texture;
 }
@@ -192,7 +192,7 @@ void DrawPenCanvas::closeSegmentIfQuiet()
     }
 }
 
-engine::Color3B DrawPenCanvas::nextRandomColor()
+engine::Rgb DrawPenCanvas::nextRandomColor()
 {
     if (m_pReplaying) return m_pReplaying->color;
     m_obLastRandomColor = CPSingleton<ResourcesLoader>::instance()->randomColor();

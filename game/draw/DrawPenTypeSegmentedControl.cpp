@@ -1,9 +1,9 @@
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 #include "game/app/DDConstant.h"
 #include "game/draw/CPPlusControlButton.h"
 #include "game/draw/DrawButtonParts.h"
@@ -62,8 +62,8 @@ bool DrawPenTypeSegmentedControl::init()
         std::vector<ButtonIcon> icons;
         for (int i = 0; i < kind.iconCount; ++i) icons.push_back({kind.icons[i].frame});
         std::vector<engine::Sprite*> normalIcons, selectedIcons;
-        engine::Scale9Sprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
-        engine::Scale9Sprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
+        engine::NinePatchSprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
+        engine::NinePatchSprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
         for (int i = 0; i < kind.iconCount; ++i) {
             const int which = kind.icons[i].colorSprite;
             if (which < 0) continue;
@@ -99,30 +99,30 @@ void DrawPenTypeSegmentedControl::setSelectedIndex(int index)
 void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPenTypeSegmentedControl> self(this);   // the listener may close the menu
-    setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::ControlButton*>(sender))->getTag());
+    setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::Button*>(sender))->getTag());
     if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
 }
 
-void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Color3B& color)
+void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Rgb& color)
 {
     for (engine::Sprite* sprite : m_pColorSprites[which])
         if (sprite) sprite->setColor(color);
 }
 
-void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Color3B& color) { tint(kNormalColor, color); }
+void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Rgb& color) { tint(kNormalColor, color); }
 
-void DrawPenTypeSegmentedControl::setLightPenColor(const engine::Color3B& color)
+void DrawPenTypeSegmentedControl::setLightPenColor(const engine::Rgb& color)
 {
     tint(kLightColor, color);
     tint(kLightLight, color);
 }
 
-void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Color3B& outside, const engine::Color3B& inside)
+void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Rgb& outside, const engine::Rgb& inside)
 {
     tint(kDoubleColor1, outside);
     tint(kDoubleColor2, inside);
 }
 
-void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Color3B& color) { tint(kChalkColor, color); }
+void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Rgb& color) { tint(kChalkColor, color); }
 
 } // namespace TovrelDraw

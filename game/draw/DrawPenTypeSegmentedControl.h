@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
@@ -44,11 +44,11 @@ public:
     CPPlusControlButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_pButtons[kind] : nullptr; }
 
     // Tints of the pen pictures, on the normal and the selected background alike.
-    void setNormalPenColor(const engine::Color3B& color);
+    void setNormalPenColor(const engine::Rgb& color);
     // The light pen's body and its glow.
-    void setLightPenColor(const engine::Color3B& color);
-    void setDoubleColorPenColor(const engine::Color3B& outside, const engine::Color3B& inside);
-    void setChalkPenColor(const engine::Color3B& color);
+    void setLightPenColor(const engine::Rgb& color);
+    void setDoubleColorPenColor(const engine::Rgb& outside, const engine::Rgb& inside);
+    void setChalkPenColor(const engine::Rgb& color);
 
     // The tinted sprites: [0] on the normal background, [1] on the selected one (null when the
     // frame is missing).
@@ -63,7 +63,7 @@ protected:
 
 private:
     void kindTouched(engine::Ref* sender, engine::ControlEvent event);
-    void tint(ColorSprite which, const engine::Color3B& color);
+    void tint(ColorSprite which, const engine::Rgb& color);
 
     int m_nSelectedIndex = -1;
     engine::Ref* m_pListener = nullptr;   // raw, not owned

@@ -1,6 +1,6 @@
 #include "game/draw/DrawPensListLayer.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/CPPlusControlButton.h"
 #include "game/draw/DrawButtonParts.h"
@@ -10,7 +10,7 @@
 namespace TovrelDraw {
 namespace {
 
-using engine::Color3B;
+using engine::Rgb;
 
 constexpr const char* kCellNormal = "draw_xzd1.png";
 constexpr const char* kCellSelected = "draw_xzd.png";
@@ -23,7 +23,7 @@ constexpr float kLightSwatchScale = 0.6f;
 
 // The swatch colours of pen `k` of kind `type`: [0] the first icon's tint, [1] the second's.
 struct Swatch {
-    Color3B tints[2];
+    Rgb tints[2];
     int count;
 };
 

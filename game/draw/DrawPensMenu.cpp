@@ -2,9 +2,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ControlSlider.h"
+#include "engine/ui/Slider.h"
 #include "game/app/DDConstant.h"
 #include "game/app/SHLanguages.h"
 #include "game/draw/CPMenuControlButton.h"
@@ -97,7 +97,7 @@ bool DrawPensMenu::init()
     engine::Sprite* progress = engine::Sprite::create();
     track->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
     progress->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
-    m_pPenWidthSlider = engine::ControlSlider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
+    m_pPenWidthSlider = engine::Slider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
     if (m_pPenWidthSlider) {
         m_pPenWidthSlider->setDefaultTouchPriority(CPMenuControlButton::kTouchPriority);
         m_pPenWidthSlider->setMinimumValue(0);
@@ -111,7 +111,7 @@ bool DrawPensMenu::init()
     }
     m_pPenWidthIndicator = engine::Sprite::create(kIndicatorPicture);
     if (m_pPenWidthIndicator) {
-        m_pPenWidthIndicator->setColor(engine::Color3B{255, 255, 255});
+        m_pPenWidthIndicator->setColor(engine::Rgb{255, 255, 255});
         m_pPenWidthIndicator->setPosition(engine::Vec2(bg.width * 0.5f + 100 * s, 72 * s));
         m_pBackground->addChild(m_pPenWidthIndicator);
     }
@@ -264,7 +264,7 @@ void DrawPensMenu::closeTouched(engine::Ref*, engine::ControlEvent)
     notify(m_pCloseSelector);
 }
 
-void DrawPensMenu::keyBackClicked()
+void DrawPensMenu::onBackKey()
 {
     engine::RefPtr<DrawPensMenu> self(this);
     notify(m_pCloseSelector);

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace engine {
-class ControlSlider;
+class Slider;
 class Label;
 class Sprite;
 enum class ControlEvent : unsigned;
@@ -59,7 +59,7 @@ public:
 
     // Parts of the panel (children of its background picture, or null when a picture is missing).
     virtual DrawPenTypeSegmentedControl* getPenTypeSegmentedControl() const { return m_pPenTypeSegmentedControl; }
-    virtual engine::ControlSlider* getPenWidthSlider() const { return m_pPenWidthSlider; }
+    virtual engine::Slider* getPenWidthSlider() const { return m_pPenWidthSlider; }
     virtual engine::Sprite* getPenWidthIndicator() const { return m_pPenWidthIndicator; }
     virtual DrawPensListLayer* getDrawPensListLayer() const { return m_pDrawPensListLayer; }
     virtual CPSticker* getTitleSticker() const { return m_pTitleSticker; }
@@ -73,7 +73,7 @@ public:
     const DataControl& getDataControl() const { return m_obDataControl; }
 
     // The close notification.
-    void keyBackClicked() override;
+    void onBackKey() override;
 
     // The preview scale of the current kind at its width (the light and double-colour pens' widths
     // are half their drawn size).
@@ -99,7 +99,7 @@ private:
     engine::SEL_CallFuncO m_pPenStyleChangedSelector = nullptr;
     engine::SEL_CallFuncO m_pCloseSelector = nullptr;
     DrawPenTypeSegmentedControl* m_pPenTypeSegmentedControl = nullptr;   // child of the background
-    engine::ControlSlider* m_pPenWidthSlider = nullptr;                  // child of the background
+    engine::Slider* m_pPenWidthSlider = nullptr;                  // child of the background
     engine::Sprite* m_pPenWidthIndicator = nullptr;                      // child of the background
     DrawPensListLayer* m_pDrawPensListLayer = nullptr;                   // child of the background
     CPSticker* m_pTitleSticker = nullptr;                                // child of the background

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 #include "game/app/DDConstant.h"
 #include "game/app/DDLoadingIndicator.h"
 #include "game/draw/Brush.h"
@@ -33,7 +33,7 @@ using engine::ControlEvent;
 constexpr DrawPensMenu::DataControl kInitialPenChoices{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
 
 // The light pen's centre line.
-constexpr engine::Color3B kLightPenCentre{255, 255, 255};
+constexpr engine::Rgb kLightPenCentre{255, 255, 255};
 
 // Takes `node` out of its parent without stopping its actions: it belongs to the host.
 void detach(engine::Node* node)
@@ -131,16 +131,16 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
     m_pDrawTopBar->setPosition(engine::Vec2(0, areaHeight));
     loadTopbarPenButton();
     loadTopbarStampButton();
-    if (engine::ControlButton* back = m_pDrawTopBar->getBackButton())
+    if (engine::Button* back = m_pDrawTopBar->getBackButton())
         back->addTargetWithActionForControlEvents(this, control_selector(DrawScene::backButtonPressedCallback),
                                                   ControlEvent::TouchUpInside);
     if (DrawTopBarButton* eraser = m_pDrawTopBar->getEraserButton())
         eraser->addTargetWithActionForControlEvents(this, control_selector(DrawScene::eraserButtonPressedCallback),
                                                     ControlEvent::TouchUpInside);
-    if (engine::ControlButton* undo = m_pDrawTopBar->getUndoButton())
+    if (engine::Button* undo = m_pDrawTopBar->getUndoButton())
         undo->addTargetWithActionForControlEvents(this, control_selector(DrawScene::undoButtonPressedCallback),
                                                   ControlEvent::TouchUpInside);
-    if (engine::ControlButton* clean = m_pDrawTopBar->getCleanPageButton())
+    if (engine::Button* clean = m_pDrawTopBar->getCleanPageButton())
         clean->addTargetWithActionForControlEvents(this, control_selector(DrawScene::cleanPageButtonPressedCallback),
                                                    ControlEvent::TouchUpInside);
     addChild(m_pDrawTopBar, 3);
@@ -180,7 +180,7 @@ bool DrawScene::initWithDelegate(DrawSceneDelegate* delegate)
 void DrawScene::registerWithTouchDispatcher()
 {
     if (!m_pDrawPenCanvas) return;
-    engine::Director::getInstance()->getTouchDispatcher()->addStandardDelegate(m_pDrawPenCanvas, 0);
+    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_pDrawPenCanvas, 0);
 }
 
 void DrawScene::loadBackground()
@@ -235,7 +235,7 @@ void DrawScene::loadBursh()
         }
         case 1: {
             LightPen* pen = LightPen::create();
-            const engine::Color3B color = r->getUsedColorAtIndex(c.lightPenColorIndex);
+            const engine::Rgb color = r->getUsedColorAtIndex(c.lightPenColorIndex);
             pen->setMainColor(color);
             pen->setShadowColor(color);
             pen->setCenterColor(kLightPenCentre);
@@ -455,7 +455,7 @@ void DrawScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
     engine::Director::getInstance()->popScene();
 }
 
-void DrawScene::keyBackClicked()
+void DrawScene::onBackKey()
 {
     if (m_pCurrentPopLayer) return;
     backButtonPressedCallback(nullptr, ControlEvent::TouchUpInside);

@@ -123,7 +123,7 @@ public:
     // Registers the canvas (not the layer) as a standard touch delegate, priority 0.
     void registerWithTouchDispatcher() override;
     // Leaves as the back button does, unless a menu is showing (the menu closes itself).
-    void keyBackClicked() override;
+    void onBackKey() override;
     // The host's picture, if the host left it here (it only kept a reference), is taken out first
     // with its actions running: it is not the studio's to stop.
     void cleanup() override;

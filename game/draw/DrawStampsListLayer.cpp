@@ -1,6 +1,6 @@
 #include "game/draw/DrawStampsListLayer.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "game/draw/CPPlusControlButton.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawCellGrid.h"
@@ -39,8 +39,8 @@ void DrawStampsListLayer::loadButtons()
     const auto& stamps = CPSingleton<ResourcesLoader>::instance()->getStampFiles();
     for (size_t k = 0; k < stamps.size(); ++k) {
         const std::vector<ButtonIcon> icon = {{stamps[k].fileName}};
-        engine::Scale9Sprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
-        engine::Scale9Sprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
+        engine::NinePatchSprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
+        engine::NinePatchSprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
         CPPlusControlButton* button = makeCell(normal, selected);
         if (!button) continue;
         button->setTag(kCellTagBase + static_cast<int>(k));

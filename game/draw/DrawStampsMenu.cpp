@@ -1,7 +1,7 @@
 #include "game/draw/DrawStampsMenu.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DDConstant.h"
 #include "game/app/SHLanguages.h"
@@ -91,7 +91,7 @@ void DrawStampsMenu::closeTouched(engine::Ref*, engine::ControlEvent)
     notify(m_pCloseSelector);
 }
 
-void DrawStampsMenu::keyBackClicked()
+void DrawStampsMenu::onBackKey()
 {
     engine::RefPtr<DrawStampsMenu> self(this);
     notify(m_pCloseSelector);

@@ -41,7 +41,7 @@ public:
     engine::Node* getCloseButton() const { return m_pCloseButton; }
 
     // The close notification.
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 protected:
     DrawStampsMenu() = default;

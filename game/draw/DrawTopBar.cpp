@@ -1,6 +1,6 @@
 #include "game/draw/DrawTopBar.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/DDConstant.h"
 #include "game/draw/DrawButtonParts.h"
@@ -12,7 +12,7 @@
 namespace TovrelDraw {
 namespace {
 
-using engine::Color3B;
+using engine::Rgb;
 
 constexpr const char* kToolNormal = "draw_zjt1.png";
 constexpr const char* kToolSelected = "draw_zjtd.png";
@@ -25,7 +25,7 @@ constexpr float kStampIconScale[2] = {0.5f, 0.65f};
 ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
 
 // The pen button's icons, bottom to top. `colors` keeps the tints alive for the caller.
-std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Color3B (&colors)[2])
+std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Rgb (&colors)[2])
 {
     ResourcesLoader* r = resources();
     switch (penType) {
@@ -52,7 +52,7 @@ std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Color3B (&colors)[
 
 // A button of two backgrounds: `normal` for the normal state, `second` for `secondState`, sized
 // to the normal background's picture, without the zoom.
-void dress(engine::ControlButton* button, engine::Scale9Sprite* normal, engine::Scale9Sprite* second,
+void dress(engine::Button* button, engine::NinePatchSprite* normal, engine::NinePatchSprite* second,
            engine::ControlState secondState)
 {
     button->setPreferredSize(normal->getOriginalSize());
@@ -121,7 +121,7 @@ void DrawTopBar::setSelectedButtonType(int type)
     if (DrawTopBarButton* current = buttonForType(type)) current->setSelected(true);
 }
 
-void DrawTopBar::install(engine::ControlButton* old, engine::ControlButton* button, float x)
+void DrawTopBar::install(engine::Button* old, engine::Button* button, float x)
 {
     if (old) old->removeFromParentAndCleanup(true);
     if (!button) return;
@@ -132,7 +132,7 @@ void DrawTopBar::install(engine::ControlButton* old, engine::ControlButton* butt
 
 void DrawTopBar::reloadBackButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_jtz.png"}};
         dress(button, backgroundWithIcons("draw_zfh1.png", arrow, kBackIconScale[0]),
@@ -144,7 +144,7 @@ void DrawTopBar::reloadBackButton()
 
 void DrawTopBar::reloadPenButton()
 {
-    Color3B colors[2];
+    Rgb colors[2];
     DrawTopBarButton* button = toolButton(penIcons(m_nPenTypeSelectedIndex, m_nPenColorSelectedIndex, colors), kToolIconScale);
     install(m_pPenButton, button, kPenX);
     m_pPenButton = button;
@@ -171,10 +171,10 @@ void DrawTopBar::reloadEraserButton()
 
 void DrawTopBar::reloadUndoButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_cxic.png"}};
-        static constexpr Color3B kGreyed{150, 140, 134};
+        static constexpr Rgb kGreyed{150, 140, 134};
         const std::vector<ButtonIcon> greyed = {{"draw_cxic.png", &kGreyed}};
         dress(button, backgroundWithIcons("draw_cxd1.png", arrow, kBackIconScale[0]),
               backgroundWithIcons("draw_cxd2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
@@ -189,7 +189,7 @@ void DrawTopBar::reloadUndoButton()
 
 void DrawTopBar::reloadCleanPageButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> page = {{"draw_qkic.png"}};
         dress(button, backgroundWithIcons("draw_qkd1.png", page, kBackIconScale[0]),

@@ -8,7 +8,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 } // namespace engine
 
 class DrawTopBarButton;
@@ -32,16 +32,16 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // The buttons now shown (children of the bar; a reload replaces them).
-    virtual engine::ControlButton* getBackButton() const { return m_pBackButton; }
-    virtual void setBackButton(engine::ControlButton* button) { m_pBackButton = button; }
+    virtual engine::Button* getBackButton() const { return m_pBackButton; }
+    virtual void setBackButton(engine::Button* button) { m_pBackButton = button; }
     virtual DrawTopBarButton* getPenButton() const { return m_pPenButton; }
     virtual void setPenButton(DrawTopBarButton* button) { m_pPenButton = button; }
     virtual DrawTopBarButton* getStampButton() const { return m_pStampButton; }
     virtual void setStampButton(DrawTopBarButton* button) { m_pStampButton = button; }
     virtual DrawTopBarButton* getEraserButton() const { return m_pEraserButton; }
     virtual void setEraserButton(DrawTopBarButton* button) { m_pEraserButton = button; }
-    engine::ControlButton* getUndoButton() const { return m_pUndoButton; }
-    engine::ControlButton* getCleanPageButton() const { return m_pCleanPageButton; }
+    engine::Button* getUndoButton() const { return m_pUndoButton; }
+    engine::Button* getCleanPageButton() const { return m_pCleanPageButton; }
     // Undo looks greyed (and takes no touch) while there is nothing to take back.
     void setUndoEnabled(bool enabled);
 
@@ -75,14 +75,14 @@ private:
     // The tool button of a selected-button type, or null.
     DrawTopBarButton* buttonForType(int type) const;
     // Removes `old` (with cleanup), places and adds `button`.
-    void install(engine::ControlButton* old, engine::ControlButton* button, float x);
+    void install(engine::Button* old, engine::Button* button, float x);
 
-    engine::ControlButton* m_pBackButton = nullptr;   // child
+    engine::Button* m_pBackButton = nullptr;   // child
     DrawTopBarButton* m_pPenButton = nullptr;         // child
     DrawTopBarButton* m_pStampButton = nullptr;       // child
     DrawTopBarButton* m_pEraserButton = nullptr;      // child
-    engine::ControlButton* m_pUndoButton = nullptr;   // child
-    engine::ControlButton* m_pCleanPageButton = nullptr;   // child
+    engine::Button* m_pUndoButton = nullptr;   // child
+    engine::Button* m_pCleanPageButton = nullptr;   // child
     int m_nSelectedButtonType = kSelectedNone;
     int m_nPenTypeSelectedIndex = 0;
     int m_nPenColorSelectedIndex = 0;

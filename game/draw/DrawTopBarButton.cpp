@@ -13,13 +13,13 @@ DrawTopBarButton* DrawTopBarButton::create()
 
 void DrawTopBarButton::setSelected(bool selected)
 {
-    engine::ControlButton::setSelected(selected);
+    engine::Button::setSelected(selected);
     // The base keeps a highlighted control looking highlighted; this button never does.
     setState(selected ? engine::ControlState::Selected : engine::ControlState::Normal);
 }
 
 void DrawTopBarButton::setHighlighted(bool highlighted)
 {
-    engine::ControlButton::setHighlighted(highlighted);
+    engine::Button::setHighlighted(highlighted);
     setSelected(isSelected());
 }

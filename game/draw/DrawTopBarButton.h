@@ -2,9 +2,9 @@
 // highlighted look, so a finger on the current tool does not make it look deselected.
 #pragma once
 
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 
-class DrawTopBarButton : public engine::ControlButton {
+class DrawTopBarButton : public engine::Button {
 public:
     // An empty button. Autoreleased; null on failure.
     static DrawTopBarButton* create();

@@ -62,8 +62,8 @@ void JXShakeAccelerateSprite::setTouchEnabled(bool enabled)
     if (enabled == m_bTouchEnabled) return;
     // Only a sprite on the stage is registered; entering the stage registers it by the flag.
     if (isRunning()) {
-        if (enabled) touchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
-        else touchDispatcher()->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
+        if (enabled) touchDispatcher()->addTouchHandler(this, kTouchPriority, false);
+        else touchDispatcher()->removeDelegate(static_cast<engine::TouchHandler*>(this));
     }
     m_bTouchEnabled = enabled;
 }
@@ -90,7 +90,7 @@ engine::Vec2 JXShakeAccelerateSprite::getPointInParentNode(engine::Touch* touch,
 void JXShakeAccelerateSprite::onEnter()
 {
     engine::Sprite::onEnter();
-    if (m_bTouchEnabled) touchDispatcher()->addTargetedDelegate(this, kTouchPriority, false);
+    if (m_bTouchEnabled) touchDispatcher()->addTouchHandler(this, kTouchPriority, false);
     if (m_bAccelerometerEnabled) accelerometer()->setDelegate(this);
     scheduleUpdate();
 }
@@ -100,7 +100,7 @@ void JXShakeAccelerateSprite::onExit()
     // Another object may have taken the listener since; leave it alone then.
     if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
     engine::Sprite::onExit();
-    if (m_bTouchEnabled) touchDispatcher()->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(this));
+    if (m_bTouchEnabled) touchDispatcher()->removeDelegate(static_cast<engine::TouchHandler*>(this));
 }
 
 void JXShakeAccelerateSprite::didAccelerate(const engine::Acceleration& acceleration)
@@ -120,12 +120,12 @@ void JXShakeAccelerateSprite::update(float)
     }
 }
 
-bool JXShakeAccelerateSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool JXShakeAccelerateSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (getRect().containsPoint(getPointInParentNode(touch, this))) {
         m_bAccelerometerEnabled = false;
         stopAccelerateTipAction();
-        std::vector<engine::FiniteTimeAction*> moves;
+        std::vector<engine::FiniteAction*> moves;
         for (const BounceStep& step : kBounce)
             moves.push_back(engine::MoveBy::create(kBounceStepSeconds, {0, step.dy}));
         runAction(engine::Repeat::create(engine::Sequence::create(moves), kBounceTimes));

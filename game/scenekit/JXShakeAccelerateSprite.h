@@ -22,8 +22,8 @@ protected:
 };
 
 class JXShakeAccelerateSprite : public engine::Sprite,
-                                public engine::TargetedTouchDelegate,
-                                public engine::AccelerometerDelegate {
+                                public engine::TouchHandler,
+                                public engine::AccelerationHandler {
 public:
     // Touch priority while touch is on: after menus, with the tools; touches are never swallowed.
     static constexpr int kTouchPriority = 1;
@@ -73,7 +73,7 @@ public:
     void update(float dt) override;
 
     // A tap inside getRect() disarms, stops the hint, bounces and reports; every touch is claimed.
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void didAccelerate(const engine::Acceleration& acceleration) override;
 
 protected:

@@ -43,13 +43,13 @@ engine::Rect JXTouchableSprite::getRect() const
 
 void JXTouchableSprite::registerTouch()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
 }
 
 void JXTouchableSprite::unregisterTouch()
 {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
-        static_cast<engine::TargetedTouchDelegate*>(this));
+        static_cast<engine::TouchHandler*>(this));
     // The dispatcher forgets the touches it claimed for us: the drag, if any, is over.
     m_bIsMoving = false;
     m_pTouch.reset();
@@ -83,7 +83,7 @@ void JXTouchableSprite::onExit()
     if (m_bTouchEnabled) unregisterTouch();
 }
 
-bool JXTouchableSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool JXTouchableSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (!isVisibleInTree()) return false;
     const engine::Vec2 own = getPointInParentNode(touch, this);
@@ -100,7 +100,7 @@ bool JXTouchableSprite::ccTouchBegan(engine::Touch* touch, engine::Event*)
 
 bool JXTouchableSprite::isHeldBy(const engine::Touch* touch) const { return m_bIsMoving && m_pTouch.get() == touch; }
 
-void JXTouchableSprite::ccTouchMoved(engine::Touch* touch, engine::Event*)
+void JXTouchableSprite::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
     if (!isHeldBy(touch) || !getParent()) return;
     const engine::Vec2 point = getPointInParentNode(touch, getParent());
@@ -109,7 +109,7 @@ void JXTouchableSprite::ccTouchMoved(engine::Touch* touch, engine::Event*)
     if (m_pDelegate) m_pDelegate->didMoveSprite(this);
 }
 
-void JXTouchableSprite::ccTouchEnded(engine::Touch* touch, engine::Event*)
+void JXTouchableSprite::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (!isHeldBy(touch)) return;
     m_bIsMoving = false;
@@ -117,4 +117,4 @@ void JXTouchableSprite::ccTouchEnded(engine::Touch* touch, engine::Event*)
     if (m_pDelegate) m_pDelegate->didEndMovingSprite(this);
 }
 
-void JXTouchableSprite::ccTouchCancelled(engine::Touch* touch, engine::Event* event) { ccTouchEnded(touch, event); }
+void JXTouchableSprite::onTouchCancelled(engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); }

@@ -21,7 +21,7 @@ public:
     virtual void didEndMovingSprite(JXTouchableSprite* sprite) = 0;
 };
 
-class JXTouchableSprite : public engine::Sprite, public engine::TargetedTouchDelegate {
+class JXTouchableSprite : public engine::Sprite, public engine::TouchHandler {
 public:
     // Touch priority of every tool: after menus (−128), before the scene layers (0).
     static constexpr int kTouchPriority = 1;
@@ -53,10 +53,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
     JXTouchableSprite() = default;

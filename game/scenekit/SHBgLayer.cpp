@@ -1,7 +1,7 @@
 #include "game/scenekit/SHBgLayer.h"
 
 #include "engine/core/Director.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenekit/SHUtilities.h"
@@ -29,9 +29,9 @@ SHBgLayer* SHBgLayer::layerWithFile(const std::string& file)
     return create(engine::TextureCache::getInstance()->addImage(file), keepsTopEdge(file));
 }
 
-SHBgLayer* SHBgLayer::layerWithTexture(engine::Texture2D* texture) { return create(texture, false); }
+SHBgLayer* SHBgLayer::layerWithTexture(engine::Texture* texture) { return create(texture, false); }
 
-SHBgLayer* SHBgLayer::create(engine::Texture2D* texture, bool keepTopEdge)
+SHBgLayer* SHBgLayer::create(engine::Texture* texture, bool keepTopEdge)
 {
     auto* layer = new SHBgLayer();
     layer->m_bKeepTopEdge = keepTopEdge;
@@ -43,7 +43,7 @@ SHBgLayer* SHBgLayer::create(engine::Texture2D* texture, bool keepTopEdge)
     return nullptr;
 }
 
-bool SHBgLayer::initWithTexture(engine::Texture2D* texture)
+bool SHBgLayer::initWithTexture(engine::Texture* texture)
 {
     if (!engine::Layer::init()) return false;
     m_pBackgroundSprite = engine::Sprite::createWithTexture(texture);
@@ -64,7 +64,7 @@ bool SHBgLayer::initWithTexture(engine::Texture2D* texture)
     return true;
 }
 
-void SHBgLayer::extendMirrored(engine::Texture2D* texture, float scale)
+void SHBgLayer::extendMirrored(engine::Texture* texture, float scale)
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const engine::Size picture = texture->getContentSize();

@@ -9,24 +9,24 @@
 
 namespace engine {
 class Sprite;
-class Texture2D;
+class Texture;
 } // namespace engine
 
 class SHBgLayer : public engine::Layer {
 public:
     // Autoreleased, or null when the picture cannot be loaded.
     static SHBgLayer* layerWithFile(const std::string& file);
-    static SHBgLayer* layerWithTexture(engine::Texture2D* texture);
+    static SHBgLayer* layerWithTexture(engine::Texture* texture);
 
-    virtual bool initWithTexture(engine::Texture2D* texture);
+    virtual bool initWithTexture(engine::Texture* texture);
 
     // Owned through the node tree (a child of this layer).
     engine::Sprite* getBackgroundSprite() const { return m_pBackgroundSprite; }
 
 private:
-    static SHBgLayer* create(engine::Texture2D* texture, bool keepTopEdge);
+    static SHBgLayer* create(engine::Texture* texture, bool keepTopEdge);
     // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
-    void extendMirrored(engine::Texture2D* texture, float scale);
+    void extendMirrored(engine::Texture* texture, float scale);
 
     engine::Sprite* m_pBackgroundSprite = nullptr; // owned by the tree: child of this layer
     bool m_bKeepTopEdge = false; // taller than 9:16: the picture's top at the window's top

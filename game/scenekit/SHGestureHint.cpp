@@ -2,7 +2,7 @@
 #include "game/scenekit/SHGestureHint.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -142,7 +142,7 @@ void SHGestureHint::show()
     if (m_kind == Kind::Drag) {
         m_pHand->runAction(engine::Sequence::create(
             {engine::FadeIn::create(kFadeIn), engine::ScaleTo::create(kPress, kPressedScale),
-             engine::EaseInOut::create(engine::MoveTo::create(kDragTime, end), 2), engine::DelayTime::create(kHoldAtEnd),
+             engine::EaseInOut::create(engine::MoveTo::create(kDragTime, end), 2), engine::Delay::create(kHoldAtEnd),
              engine::ScaleTo::create(kPress, 1), engine::FadeOut::create(kFadeOut), done}));
     } else {
         m_pHand->runAction(engine::Sequence::create(
@@ -169,7 +169,7 @@ void SHGestureHint::hide()
 
 // ---- touches: seen, never taken ----
 
-bool SHGestureHint::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool SHGestureHint::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     hide();
     if (std::find(m_obFingers.begin(), m_obFingers.end(), touch->getID()) == m_obFingers.end())
@@ -177,8 +177,8 @@ bool SHGestureHint::ccTouchBegan(engine::Touch* touch, engine::Event*)
     return true; // claimed, to hear of its end; not swallowed, so everyone else still gets it
 }
 
-void SHGestureHint::ccTouchEnded(engine::Touch* touch, engine::Event*) { fingerUp(touch); }
-void SHGestureHint::ccTouchCancelled(engine::Touch* touch, engine::Event*) { fingerUp(touch); }
+void SHGestureHint::onTouchEnded(engine::Touch* touch, engine::Event*) { fingerUp(touch); }
+void SHGestureHint::onTouchCancelled(engine::Touch* touch, engine::Event*) { fingerUp(touch); }
 
 void SHGestureHint::fingerUp(const engine::Touch* touch)
 {

@@ -10,7 +10,7 @@ bool SHKeyPadScence::init()
     return true;
 }
 
-void SHKeyPadScence::keyBackClicked()
+void SHKeyPadScence::onBackKey()
 {
     // Back closes an open parental gate, as it closes a dialog, and asks nothing more.
     if (SHParentGate::cancelShown()) return;

@@ -11,6 +11,6 @@ public:
 
     // Closes the parental gate when one shows; otherwise shows the platform's exit-confirmation
     // dialog, whose decision it is whether the app quits.
-    void keyBackClicked() override;
-    void keyMenuClicked() override {}
+    void onBackKey() override;
+    void onMenuKey() override {}
 };

@@ -2,12 +2,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
-const engine::Color4B kDim{40, 26, 20, 150};
+const engine::Rgba kDim{40, 26, 20, 150};
 
 } // namespace
 
@@ -15,7 +15,7 @@ engine::Sprite* SHModalCard::addTo(engine::Layer* layer, const char* picture, in
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     layer->setContentSize(win);
-    if (engine::LayerColor* dim = engine::LayerColor::create(kDim, win.width, win.height)) layer->addChild(dim);
+    if (engine::ColorLayer* dim = engine::ColorLayer::create(kDim, win.width, win.height)) layer->addChild(dim);
 
     engine::Sprite* card = engine::Sprite::create(picture);
     if (!card) return nullptr;

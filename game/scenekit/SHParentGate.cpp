@@ -2,13 +2,13 @@
 #include "game/scenekit/SHParentGate.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenekit/SHModalCard.h"
 
@@ -47,7 +47,7 @@ int nextLayout()
 
 bool SHParentGate::isEnabled()
 {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kSettingKey, 1) != 0;
+    return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingKey, 1) != 0;
 }
 
 SHParentGate* SHParentGate::shown() { return g_pShown; }
@@ -121,7 +121,7 @@ bool SHParentGate::init()
     m_pLiveSegment->setVisible(false);
     m_pCard->addChild(m_pLiveSegment, kSegmentZ);
 
-    runAction(engine::Sequence::create(engine::DelayTime::create(kTimeout),
+    runAction(engine::Sequence::create(engine::Delay::create(kTimeout),
                                        engine::CallFunc::create(this, callfunc_selector(SHParentGate::timedOut))));
     return true;
 }
@@ -152,7 +152,7 @@ engine::Vec2 SHParentGate::dotCentre(int number) const
 
 // ---- the stroke ----
 
-bool SHParentGate::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool SHParentGate::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     // Every touch is claimed and swallowed while the gate shows; only one finger is followed.
     if (m_result != Result::Open || m_nFollowed >= 0) return true;
@@ -167,19 +167,19 @@ bool SHParentGate::ccTouchBegan(engine::Touch* touch, engine::Event*)
     return true;
 }
 
-void SHParentGate::ccTouchMoved(engine::Touch* touch, engine::Event*)
+void SHParentGate::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
     if (touch->getID() != m_nFollowed || m_result != Result::Open) return;
     follow(m_pCard->convertTouchToNodeSpace(touch));
 }
 
-void SHParentGate::ccTouchEnded(engine::Touch* touch, engine::Event*)
+void SHParentGate::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (touch->getID() != m_nFollowed) return;
     fingerLifted();
 }
 
-void SHParentGate::ccTouchCancelled(engine::Touch* touch, engine::Event*)
+void SHParentGate::onTouchCancelled(engine::Touch* touch, engine::Event*)
 {
     if (touch->getID() != m_nFollowed) return;
     fingerLifted();

@@ -21,7 +21,7 @@ bool SHPopLayer::init() { return initWithNodes({}); }
 
 bool SHPopLayer::initWithNodes(std::initializer_list<engine::Node*> nodes)
 {
-    if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 0})) return false;
+    if (!engine::ColorLayer::initWithColor(engine::Rgba{0, 0, 0, 0})) return false;
     m_bIsSelfDismiss = true;
     m_pBackgroundSprite = nullptr;
     for (engine::Node* node : nodes) {
@@ -51,7 +51,7 @@ void SHPopLayer::closeView(engine::Node*) { removeFromParent(); }
 
 void SHPopLayer::goBackCallBack(engine::Ref*) { removeFromParent(); }
 
-bool SHPopLayer::ccTouchBegan(engine::Touch*, engine::Event*)
+bool SHPopLayer::onTouchBegan(engine::Touch*, engine::Event*)
 {
     if (!isVisibleInTree()) return false;
     if (m_bIsSelfDismiss) removeFromParent();

@@ -4,7 +4,7 @@
 // and that touch is eaten.
 #pragma once
 
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 
 #include <initializer_list>
 #include <type_traits>
@@ -17,7 +17,7 @@ public:
     virtual void closeView(engine::Node* node) = 0;
 };
 
-class SHPopLayer : public engine::LayerColor, public PopLayerCloseDelegate {
+class SHPopLayer : public engine::ColorLayer, public PopLayerCloseDelegate {
 public:
     static constexpr int kTouchPriority = -128;
 
@@ -49,7 +49,7 @@ public:
 
     // Hidden (itself or an ancestor): not claimed, the touch passes on. Otherwise claimed and
     // swallowed; with self-dismiss on, the touch also removes the layer.
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
 private:
     SHPopLayer() = default;

@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureCache.h"
@@ -138,7 +138,7 @@ bool SHUtilities::saveScreenToFile(const std::string& name, const std::vector<en
 
     engine::Image* image = target->newImage();
     if (!image) return false;
-    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    const std::string path = engine::FilePaths::getInstance()->getWritablePath() + name;
     PictureWriter::write(image, path, false, [path, done = std::move(done)](bool saved) {
         if (!saved) engine::log("SHUtilities: could not write %s", path.c_str());
         if (done) done(saved);
@@ -153,11 +153,11 @@ void SHUtilities::save(engine::Ref* sender)
 
 void SHUtilities::save(engine::Ref*, const std::string& name)
 {
-    DDSharers::saveToAlbumWithFile(engine::FileUtils::getInstance()->getWritablePath() + name);
+    DDSharers::saveToAlbumWithFile(engine::FilePaths::getInstance()->getWritablePath() + name);
 }
 
 void SHUtilities::mail(engine::Ref*)
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    DDSharers::shareByEmailWithFile(engine::FileUtils::getInstance()->getWritablePath() + "screen.png");
+    DDSharers::shareByEmailWithFile(engine::FilePaths::getInstance()->getWritablePath() + "screen.png");
 }

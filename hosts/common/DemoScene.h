@@ -35,11 +35,11 @@ public:
     static DemoLayer* create();
     bool init() override;
 
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void keyBackClicked() override;
-    void keyMenuClicked() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onBackKey() override;
+    void onMenuKey() override;
     void didAccelerate(const engine::Acceleration& acceleration) override;
     void update(float dt) override;
 
@@ -65,7 +65,7 @@ public:
     static engine::Scene* scene();
     static DemoSecondLayer* create();
     bool init() override;
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 private:
     DemoSecondLayer() = default;

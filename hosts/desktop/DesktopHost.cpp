@@ -5,9 +5,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
@@ -172,12 +172,12 @@ private:
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
             case SDLK_AC_BACK:
-                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
                 break;
             case SDLK_F1:
             case SDLK_MENU:
             case SDLK_APPLICATION:
-                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
                 break;
             case SDLK_s:
                 jolt();
@@ -308,7 +308,7 @@ private:
 // The window's icon, from the game's own icon picture; without it the window has none.
 void setWindowIcon(SDL_Window* window)
 {
-    std::vector<uint8_t> png = engine::FileUtils::getInstance()->getFileData("icons/pocket-clinic-64.png");
+    std::vector<uint8_t> png = engine::FilePaths::getInstance()->getFileData("icons/pocket-clinic-64.png");
     engine::RefPtr<engine::Image> image(engine::Image::create(1, 1));
     if (png.empty() || !image || !image->initWithPNGData(png.data(), png.size(), false)) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->getData(), image->getWidth(), image->getHeight(),
@@ -334,7 +334,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     setenv("SDL_VIDEO_X11_WMCLASS", "pocket-clinic", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "pocket-clinic", 0);
     // --assets and --lang before anything reads a file or a text (the window's title does).
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());

@@ -3,7 +3,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -214,7 +214,7 @@ std::string Monkey::sceneName() const
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
-    if (dynamic_cast<engine::TransitionScene*>(scene)) return "(transition)";
+    if (dynamic_cast<engine::SceneTransition*>(scene)) return "(transition)";
     for (const std::string& name : childClassNames(scene))
         if (isGameLayerClass(name)) return name;
     return "";
@@ -412,7 +412,7 @@ std::vector<Monkey::Target> Monkey::targets()
         if (size.width < 1 || size.height < 1 || dynamic_cast<engine::Layer*>(node)) continue;
         float weight = 0;
         if (dynamic_cast<engine::MenuItem*>(node) || dynamic_cast<engine::Control*>(node)) weight = 6;
-        else if (dynamic_cast<engine::TargetedTouchDelegate*>(node)) weight = 5;
+        else if (dynamic_cast<engine::TouchHandler*>(node)) weight = 5;
         else if (dynamic_cast<engine::Sprite*>(node)) weight = node->getTag() != -1 ? 3 : 1;
         if (weight == 0) continue;
         engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(size.width * inside(m_random), size.height * inside(m_random)));

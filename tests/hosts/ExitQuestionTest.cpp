@@ -7,7 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -40,7 +40,7 @@ public:
         layer->setTouchEnabled(true);
         return layer;
     }
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         ++touches;
         return true;
@@ -56,7 +56,7 @@ protected:
         m_context = engine::HeadlessGLContext::create(640, 960);
         if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
         engine::GLContext::setCurrent(m_context.get());
-        engine::FileUtils::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
+        engine::FilePaths::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
         m_scene = engine::Scene::create();
         m_game = GameLayer::create();
         m_scene->addChild(m_game);
@@ -68,7 +68,7 @@ protected:
         DirectorFixture::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         engine::GLContext::setCurrent(nullptr);
         m_context.reset();
     }

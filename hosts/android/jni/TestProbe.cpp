@@ -3,8 +3,8 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppEntry.h"
@@ -42,7 +42,7 @@ ForegroundCounter& counter()
 {
     static ForegroundCounter* c = [] {
         auto* made = new ForegroundCounter();
-        engine::NotificationCenter::getInstance()->addObserver(
+        engine::Notifications::getInstance()->addObserver(
             made, callfuncO_selector(ForegroundCounter::onPost), AppEntry::kComeToForegroundNotification);
         return made;
     }();
@@ -74,7 +74,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_getIntegerForKey(JNIEnv* env, jclass, jstring key,
                                                                          jint missing)
 {
-    return engine::UserDefault::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
+    return engine::SettingsStore::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env, jclass, jstring name,

@@ -1,10 +1,10 @@
 // Start-up of the game: design space, sounds, first scene, background and foreground, and the
 // second call of the initialisation entry after the GL context was re-created.
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
-#include "engine/core/NotificationCenter.h"
+#include "engine/core/KeyDispatcher.h"
+#include "engine/core/Notifications.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
@@ -35,13 +35,13 @@ protected:
     {
         reset();
         engine::AudioEngine::install(nullptr);
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
     }
     static void reset()
     {
         AppEntry::resetForTests();
         engine::Director::resetForTests();
-        engine::NotificationCenter::resetForTests();
+        engine::Notifications::resetForTests();
     }
 
     engine::RecordingAudio* m_audio = nullptr; // owned by the audio engine
@@ -52,10 +52,10 @@ class NotificationCounter : public engine::Ref {
 public:
     explicit NotificationCounter(const char* name)
     {
-        engine::NotificationCenter::getInstance()->addObserver(
+        engine::Notifications::getInstance()->addObserver(
             this, callfuncO_selector(NotificationCounter::onPost), name);
     }
-    ~NotificationCounter() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    ~NotificationCounter() override { engine::Notifications::getInstance()->removeAllObservers(this); }
     void onPost(engine::Ref* object)
     {
         ++posts;
@@ -116,7 +116,7 @@ TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
     EXPECT_TRUE(AppEntry::hasStarted());
     EXPECT_EQ(1, AppEntry::delegatesCreated());
     EXPECT_NE(nullptr, engine::Application::sharedApplication());
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
+    EXPECT_FALSE(engine::FilePaths::getInstance()->isPopupNotify());
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(1.0 / 60, director->getAnimationInterval());
     EXPECT_EQ((std::vector<std::string>{"preloadBackgroundMusic game.mp3", "preloadEffect sub_button.wav",
@@ -189,7 +189,7 @@ TEST_F(AppStartupTest, BackInTheTitleAsksForTheExitDialogAndMenuDoesNothing)
 {
     AppEntry::nativeInit(640, 960);
     ScopedRecordingPlatform platform;
-    engine::KeypadDispatcher* keypad = engine::Director::getInstance()->getKeypadDispatcher();
+    engine::KeyDispatcher* keypad = engine::Director::getInstance()->getKeyDispatcher();
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Menu));
     EXPECT_TRUE(platform.services.calls.empty());
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Back));

@@ -1,8 +1,8 @@
 // The native bridge: the DDJni lookup against a scripted JNI, the platform-services fallback, the
 // silent no-op with neither, and the album's answer counted in the settings store.
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/JniSupport.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/app/AppEntry.h"
 #include "game/app/DDJniBridge.h"
 #include "game/app/DDLoadingIndicator.h"
@@ -117,7 +117,7 @@ protected:
     void TearDown() override
     {
         DDJniBridge::setJavaVM(nullptr);
-        engine::JniHelper::setJavaVM(nullptr);
+        engine::JniSupport::setJavaVM(nullptr);
         PlatformServices::install(nullptr);
     }
 };
@@ -235,7 +235,7 @@ TEST_F(BridgeTest, LibraryLoadHandsTheVmToEngineAndBridge)
 {
     ScriptedJava java;
     EXPECT_EQ(JNI_VERSION_1_4, AppEntry::onLoad(&java.vm));
-    EXPECT_EQ(&java.vm, engine::JniHelper::getJavaVM());
+    EXPECT_EQ(&java.vm, engine::JniSupport::getJavaVM());
     EXPECT_EQ(&java.vm, DDJniBridge::getJavaVM());
     EXPECT_TRUE(java.log.empty()); // nothing is called at load time
 }
@@ -253,22 +253,22 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.string());
-        engine::UserDefault::getInstance()->reset();
+        engine::FilePaths::getInstance()->setWritablePath(m_dir.string());
+        engine::SettingsStore::getInstance()->reset();
     }
     void TearDown() override
     {
-        engine::UserDefault::getInstance()->reset();
-        engine::FileUtils::getInstance()->setWritablePath("");
+        engine::SettingsStore::getInstance()->reset();
+        engine::FilePaths::getInstance()->setWritablePath("");
         std::filesystem::remove_all(m_dir);
     }
 
-    static int counter() { return engine::UserDefault::getInstance()->getIntegerForKey(DDSharers::kPictureCounterKey, -1); }
+    static int counter() { return engine::SettingsStore::getInstance()->getIntegerForKey(DDSharers::kPictureCounterKey, -1); }
 
     // What a new process would read from disk.
     static int flushedCounter()
     {
-        engine::UserDefault::getInstance()->reset();
+        engine::SettingsStore::getInstance()->reset();
         return counter();
     }
 
@@ -306,7 +306,7 @@ TEST_F(PictureCounterTest, OutOfRangeCounterReadsIntoRangeAndSaturates)
     const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
-        engine::UserDefault::getInstance()->setIntegerForKey(DDSharers::kPictureCounterKey, c.stored);
+        engine::SettingsStore::getInstance()->setIntegerForKey(DDSharers::kPictureCounterKey, c.stored);
         EXPECT_EQ(c.read, DDSharers::pictureCounter());
         DDSharers::pictureDidSave(1);
         EXPECT_EQ(c.afterSave, flushedCounter());

@@ -3,7 +3,7 @@
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/core/Director.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"

@@ -6,9 +6,9 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/SceneTransition.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,7 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/DDSharers.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
@@ -93,19 +93,19 @@ protected:
     }
 
     // The colour a stand-in picture is filled with.
-    static engine::Color4B pictureColour(const std::string& name)
+    static engine::Rgba pictureColour(const std::string& name)
     {
-        engine::Image* image = engine::Image::createWithFile(engine::FileUtils::getInstance()->fullPathForFilename(name));
-        return image ? image->getPixel(0, 0) : engine::Color4B{};
+        engine::Image* image = engine::Image::createWithFile(engine::FilePaths::getInstance()->fullPathForFilename(name));
+        return image ? image->getPixel(0, 0) : engine::Rgba{};
     }
     // The pixel of a saved picture at a design point (origin bottom-left).
-    static engine::Color4B savedPixel(const engine::Image& image, Vec2 at)
+    static engine::Rgba savedPixel(const engine::Image& image, Vec2 at)
     {
         return image.getPixel(static_cast<int>(at.x), image.getHeight() - 1 - static_cast<int>(at.y));
     }
 
     std::string file(const std::string& name) const { return writableDir() + name; }
-    int counter() const { return engine::UserDefault::getInstance()->getIntegerForKey("CAKE_PICTURE", -1); }
+    int counter() const { return engine::SettingsStore::getInstance()->getIntegerForKey("CAKE_PICTURE", -1); }
 
     // Opens the studio with the draw button and lets the push happen.
     TovrelDraw::DrawScene* openStudio()
@@ -246,8 +246,8 @@ TEST_F(WK_DisplaySceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAn
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getWidth(), 320);
     EXPECT_EQ(photo->getHeight(), 480);
-    const engine::Color4B body = pictureColour("character_1_shenti_1.png");
-    const engine::Color4B background = pictureColour("bg_kanbing_end_start.png");
+    const engine::Rgba body = pictureColour("character_1_shenti_1.png");
+    const engine::Rgba background = pictureColour("bg_kanbing_end_start.png");
     EXPECT_EQ(savedPixel(*photo, {160, 60}), body) << "the patient is not in the photo";
     EXPECT_EQ(savedPixel(*photo, {10, 470}), background);
     EXPECT_EQ(savedPixel(*photo, worldCentre(m_scene->getHomeItem())), background) << "a button is in the photo";
@@ -342,7 +342,7 @@ TEST_F(WK_DisplaySceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     restartOn(720, 1280);
     setPatient(1, 1);
     // The picture is the point here; the gate has a test of its own below.
-    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
+    engine::SettingsStore::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     tapNode(m_scene->getEmailItem());
     PictureWriter::finishAll();
@@ -412,7 +412,7 @@ TEST_F(WK_DisplaySceneTest, HomeClearsTheGameAndFadesToTheTitle)
     EXPECT_EQ(GameSharedService::getGameInstance()->m_nCharacter, 0);
     EXPECT_EQ(GameSharedService::getGameInstance()->m_nSymptom, 0);
     step();
-    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
     waitFade(0.2f);
     EXPECT_NE(runningLayer<WK_GameStart>(), nullptr);
 }
@@ -487,8 +487,8 @@ TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPh
     engine::Image* pixels = next->newImage();
     ASSERT_NE(pixels, nullptr);
     // The studio's canvas is the 383-unit drawing area; the doodle is centred on it.
-    EXPECT_EQ(pixels->getPixel(160, 240), (engine::Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixels->getPixel(160, 60), (engine::Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixels->getPixel(160, 240), (engine::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixels->getPixel(160, 60), (engine::Rgba{255, 0, 0, 255}));
     EXPECT_EQ(pixels->getPixel(160, 10).a, 0) << "strokes outside the canvas";
     EXPECT_EQ(pixels->getPixel(160, 470).a, 0);
 
@@ -496,13 +496,13 @@ TEST_F(WK_DisplaySceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPh
     PictureWriter::finishAll();
     engine::Image* photo = engine::Image::createWithFile(file("0.png"));
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Color4B{255, 0, 0, 255})) << "the doodle is not in the photo";
+    EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Rgba{255, 0, 0, 255})) << "the doodle is not in the photo";
 }
 
 TEST_F(WK_DisplaySceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhoto)
 {
     // The studio's real brushes and atlases, searched after the stand-in pictures.
-    engine::FileUtils::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
     setPatient(1, 1);
     build();
     TovrelDraw::DrawScene* studio = openStudio();
@@ -520,7 +520,7 @@ TEST_F(WK_DisplaySceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThe
     engine::Image* pixels = canvas->getRenderTexture()->newImage();
     ASSERT_NE(pixels, nullptr);
     // The stroke at y 200 of the screen lies at y 200 of the canvas, whose corner is the origin.
-    EXPECT_EQ(savedPixel(*pixels, {160, 200}), (engine::Color4B{196, 0, 0, 255})) << "the earlier stroke is not in the canvas";
+    EXPECT_EQ(savedPixel(*pixels, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the earlier stroke is not in the canvas";
     EXPECT_EQ(savedPixel(*pixels, {160, 240}).a, 0);
     leaveStudio();
 
@@ -530,8 +530,8 @@ TEST_F(WK_DisplaySceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThe
     ASSERT_NE(photo, nullptr);
     // In the studio the picture sat 48.5 units lower (centred on the drawing area): the stroke
     // comes back over the same spot of the picture.
-    EXPECT_EQ(savedPixel(*photo, {160, 248}), (engine::Color4B{196, 0, 0, 255})) << "the stroke is not in the photo";
-    EXPECT_NE(savedPixel(*photo, {160, 200}), (engine::Color4B{196, 0, 0, 255})) << "the stroke moved off its spot";
+    EXPECT_EQ(savedPixel(*photo, {160, 248}), (engine::Rgba{196, 0, 0, 255})) << "the stroke is not in the photo";
+    EXPECT_NE(savedPixel(*photo, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the stroke moved off its spot";
 }
 
 TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
@@ -558,9 +558,9 @@ TEST_F(WK_DisplaySceneTest, NodesHandedToTheSceneGoIntoThePicture)
 
 TEST_F(WK_DisplaySceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 {
-    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
     // Without its pictures the gate keeps the way out closed; off, mail still works.
-    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
+    engine::SettingsStore::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     build();
     EXPECT_EQ(m_scene->getCameraItem(), nullptr);
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);
@@ -609,7 +609,7 @@ TEST_F(WK_DisplaySceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
         }
         step();
         EXPECT_EQ(runningLayer<TovrelDraw::DrawScene>(), nullptr) << "a studio opened over the fade";
-        EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
         EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer()) << "the picture left the fading scene";
         pressBack();
         waitFade(0.2f);
@@ -664,7 +664,7 @@ TEST_F(WK_DisplaySceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAt
     // what the undo history reports it holds, come back to one level; and the history's holding
     // stops growing at its cap however many visits draw.
     if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "this build does not count live objects";
-    engine::FileUtils::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
     setPatient(1, 1);
     build();
     auto level = [] {

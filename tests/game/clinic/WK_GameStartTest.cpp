@@ -2,11 +2,11 @@
 // things sit on a tall screen.
 #include "game/fixtures/SceneFixture.h"
 #include "game/app/SoundSwitch.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/scenekit/SHParentGate.h"
@@ -25,7 +25,7 @@ bool hasCall(const std::vector<std::string>& calls, const std::string& prefix)
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
 }
 
-std::string normalPicture(const engine::MenuItemImage* item) { return pictureOf(item->getNormalImage()); }
+std::string normalPicture(const engine::ImageMenuItem* item) { return pictureOf(item->getNormalImage()); }
 
 } // namespace
 
@@ -44,7 +44,7 @@ TEST_F(WK_GameStartTest, TitleDropsBouncesAndThePlayButtonPopsOnceThePictureHasA
     ASSERT_NE(nullptr, title);
     engine::Sprite* logo = findSprite(title->getTopLayer(), "title.png");
     engine::Sprite* picture = findSprite(title->getBottomLayer(), "pt_hs.png");
-    engine::MenuItemImage* play = title->getPlayItem();
+    engine::ImageMenuItem* play = title->getPlayItem();
     ASSERT_TRUE(logo && picture && play && title->getSoundItem() && title->getMoreItem());
 
     EXPECT_EQ(Vec2(160, 960), logo->getPosition());
@@ -91,8 +91,8 @@ TEST_F(WK_GameStartTest, CornerButtonsHangFromTheTopRightCorner)
 {
     WK_GameStart* title = startTitle();
     ASSERT_NE(nullptr, title);
-    engine::MenuItemImage* sound = title->getSoundItem();
-    engine::MenuItemImage* more = title->getMoreItem();
+    engine::ImageMenuItem* sound = title->getSoundItem();
+    engine::ImageMenuItem* more = title->getMoreItem();
     EXPECT_EQ(Vec2(1, 1), sound->getAnchorPoint());
     EXPECT_EQ(Vec2(1, 1), more->getAnchorPoint());
     EXPECT_EQ(Vec2(320, 480), sound->getPosition());
@@ -137,7 +137,7 @@ TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMute
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
     EXPECT_FALSE(GameSharedService::getGameInstance()->m_bMusicOn);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(1, engine::UserDefault::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
+    EXPECT_EQ(1, engine::SettingsStore::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
 
     audio().clearCalls();
     tapNode(title->getSoundItem());
@@ -147,7 +147,7 @@ TEST_F(WK_GameStartTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMute
     EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
     EXPECT_TRUE(GameSharedService::getGameInstance()->m_bMusicOn);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(0, engine::UserDefault::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
+    EXPECT_EQ(0, engine::SettingsStore::getInstance()->getIntegerForKey(SoundSwitch::kSettingsKey));
 }
 
 TEST_F(WK_GameStartTest, AnotherSwitchOfTheSoundShowsOnTheButton)
@@ -174,7 +174,7 @@ TEST_F(WK_GameStartTest, BackFromThePatientChoiceRestartsTheMusicButRemembersItW
     waitFade(0.2f);
     WK_SelectBody* choice = runningLayer<WK_SelectBody>();
     ASSERT_NE(nullptr, choice);
-    auto* home = dynamic_cast<engine::MenuItemImage*>(findSprite(choice->getParent(), "home1.png")->getParent());
+    auto* home = dynamic_cast<engine::ImageMenuItem*>(findSprite(choice->getParent(), "home1.png")->getParent());
     ASSERT_NE(nullptr, home);
     audio().clearCalls();
     tapNode(home);

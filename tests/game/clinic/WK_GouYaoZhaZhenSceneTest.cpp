@@ -3,13 +3,13 @@
 #include "game/clinic/WK_GouYaoZhaZhenScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/core/SceneTransition.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_DisplayScene.h"
 #include "game/fixtures/DragFixture.h"
@@ -719,14 +719,14 @@ TEST_F(WK_GouYaoZhaZhenSceneTest, ThePlasterShowsTheNextButtonAfterItsSlideThenS
     tap(worldCentre(s().getNextItem()));
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_NE(runningLayer<WK_DisplayScene>(), nullptr);
 }
 
 TEST_F(WK_GouYaoZhaZhenSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 {
-    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getArm(), nullptr);
     EXPECT_EQ(s().getTissueBox(), nullptr);

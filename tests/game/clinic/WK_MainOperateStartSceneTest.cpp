@@ -4,7 +4,7 @@
 
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/WK_MainOperateStartScene.h"
@@ -157,7 +157,7 @@ TEST_F(WK_MainOperateStartSceneTest, OnATallScreenThePatientStaysDownAndNextStay
 {
     WK_MainOperateStartScene* room = examine(1, 1, 720, 1280);
     EXPECT_TRUE(sameBox({60, 0, 200, 400}, worldBox(room->getBody())));
-    engine::MenuItemImage* next = room->getNextItem();
+    engine::ImageMenuItem* next = room->getNextItem();
     ASSERT_NE(nullptr, next);
     EXPECT_EQ(WK_MainOperateStartScene::kNextTag, next->getTag());
     // Right edge, just under the 50-unit strip at the top.

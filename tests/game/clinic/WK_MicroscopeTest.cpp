@@ -8,7 +8,7 @@
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/clinic/WK_Microscope.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"
 #include "game/scenekit/SHBgLayer.h"
@@ -117,7 +117,7 @@ TEST_F(WK_MicroscopeTest, SceneLayersAndPicturesAsBuilt)
     EXPECT_EQ(Vec2(200, 240), rim->getPosition());
     EXPECT_EQ(255, rim->getOpacity());
 
-    engine::MenuItemImage* next = scene->getNextItem();
+    engine::ImageMenuItem* next = scene->getNextItem();
     ASSERT_NE(nullptr, next);
     EXPECT_TRUE(next->isVisible());
     EXPECT_EQ(WK_Microscope::kNextButtonTag, next->getTag());

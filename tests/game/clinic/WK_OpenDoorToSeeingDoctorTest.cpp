@@ -4,7 +4,7 @@
 
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GeBoZhaZhenScene.h"
 #include "game/clinic/WK_GouYaoZhaZhenScene.h"
@@ -51,7 +51,7 @@ TEST_F(WK_OpenDoorToSeeingDoctorTest, DoorsLampsStripsAndBarsOfTheCorridor)
     engine::Node* layer = corridorLayer(door);
     for (const DoorCase& c : doors) {
         SCOPED_TRACE(c.picture);
-        engine::MenuItemImage* item = door->getDoor(c.complaint);
+        engine::ImageMenuItem* item = door->getDoor(c.complaint);
         ASSERT_NE(nullptr, item);
         EXPECT_EQ(100 + c.complaint, item->getTag());
         EXPECT_EQ(c.picture, pictureOf(item->getNormalImage()));

@@ -5,12 +5,12 @@
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/clinic/WK_DisplayScene.h"
 #include "game/scenekit/SHBgLayer.h"
 #include "game/scenekit/SHPopLayer.h"
@@ -609,14 +609,14 @@ TEST_F(WK_PullThornTest, TheNextButtonLeadsToTheResultScene)
     tap(worldCentre(s().getNextItem()));
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_NE(runningLayer<WK_DisplayScene>(), nullptr);
 }
 
 TEST_F(WK_PullThornTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 {
-    engine::FileUtils::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getPincers(), nullptr);
     EXPECT_EQ(s().getNextItem(), nullptr);

@@ -2,10 +2,10 @@
 // store, the layout of the grid, and the moves to the examination room and back to the title.
 #include "game/fixtures/SceneFixture.h"
 
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/WK_GameStart.h"
 #include "game/clinic/WK_MainOperateStartScene.h"
@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-int storedStarts() { return engine::UserDefault::getInstance()->getIntegerForKey(WK_SelectBody::kStartTimesKey, -1); }
+int storedStarts() { return engine::SettingsStore::getInstance()->getIntegerForKey(WK_SelectBody::kStartTimesKey, -1); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ protected:
     }
     std::string settingsFile() const
     {
-        std::ifstream in(engine::UserDefault::getInstance()->getFilePath(), std::ios::binary);
+        std::ifstream in(engine::SettingsStore::getInstance()->getFilePath(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -88,8 +88,8 @@ TEST_F(WK_SelectBodyTest, FirstFourGamesBringTheComplaintsInOrderThenChanceWithT
 
 TEST_F(WK_SelectBodyTest, CounterAboveFiveIsLeftAloneAndCountsAsFive)
 {
-    engine::UserDefault::getInstance()->setIntegerForKey(WK_SelectBody::kStartTimesKey, 9);
-    ASSERT_TRUE(engine::UserDefault::getInstance()->flush());
+    engine::SettingsStore::getInstance()->setIntegerForKey(WK_SelectBody::kStartTimesKey, 9);
+    ASSERT_TRUE(engine::SettingsStore::getInstance()->flush());
     const std::string before = settingsFile();
     const int expected = randomComplaint(4);
     std::srand(4);
@@ -108,8 +108,8 @@ TEST_F(WK_SelectBodyTest, NegativeCounterReadsAsNoGameYet)
 {
     for (int stored : {-1, -3, INT_MIN}) {
         SCOPED_TRACE(::testing::Message() << "stored " << stored);
-        engine::UserDefault::getInstance()->setIntegerForKey(WK_SelectBody::kStartTimesKey, stored);
-        ASSERT_TRUE(engine::UserDefault::getInstance()->flush());
+        engine::SettingsStore::getInstance()->setIntegerForKey(WK_SelectBody::kStartTimesKey, stored);
+        ASSERT_TRUE(engine::SettingsStore::getInstance()->flush());
         EXPECT_EQ(1, playGame(1));
         EXPECT_EQ(1, storedStarts());
     }
@@ -121,7 +121,7 @@ TEST_F(WK_SelectBodyTest, FreshStoreCountsFromOneAndFlushes)
     ASSERT_NE(nullptr, choice);
     EXPECT_EQ(1, choice->getGameStartTimes());
     // On disk, not only in memory.
-    engine::UserDefault::getInstance()->reset();
+    engine::SettingsStore::getInstance()->reset();
     EXPECT_EQ(1, storedStarts());
 }
 
@@ -134,7 +134,7 @@ TEST_F(WK_SelectBodyTest, GridNamePlatesTitleAndHomeSitWhereTheFrameSays)
     const char* plates[4] = {"cole.png", "amy.png", "danny.png", "george.png"};
     for (int p = 1; p <= 4; ++p) {
         SCOPED_TRACE(::testing::Message() << "patient " << p);
-        engine::MenuItemImage* item = choice->getPatientItem(p);
+        engine::ImageMenuItem* item = choice->getPatientItem(p);
         ASSERT_NE(nullptr, item);
         EXPECT_EQ(100 + p, item->getTag());
         EXPECT_NEAR(centres[p - 1].x, item->getPositionX(), kTol);
@@ -179,7 +179,7 @@ TEST_F(WK_SelectBodyTest, TappingAPatientMarksItAndOpensTheExaminationRoom)
 {
     WK_SelectBody* choice = startChoice();
     ASSERT_NE(nullptr, choice);
-    engine::MenuItemImage* item = choice->getPatientItem(3);
+    engine::ImageMenuItem* item = choice->getPatientItem(3);
     audio().clearCalls();
     tapNode(item);
     EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1"}), audio().calls());

@@ -6,7 +6,7 @@
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameSharedService.h"
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/WK_ShouBieZhaDiaoZhenScene.h"

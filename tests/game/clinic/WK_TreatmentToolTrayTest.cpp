@@ -3,11 +3,11 @@
 #include "game/clinic/WK_TreatmentToolTray.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/MenuItemImage.h"
+#include "engine/ui/ImageMenuItem.h"
 
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/CallFuncN.h"
@@ -401,7 +401,7 @@ TEST_F(WK_TreatmentToolTrayTest, TheNextButtonCannotBePressedBeforeTheEndAndLeav
     EXPECT_EQ(TrayScene::s_nextScenes, 1) << "a second press built another scene";
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::TransitionScene*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_EQ(runningLayer<TrayScene>(), nullptr);
 }

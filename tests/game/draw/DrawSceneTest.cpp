@@ -7,7 +7,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/ControlSlider.h"
+#include "engine/ui/Slider.h"
 #include "game/draw/Brush.h"
 #include "game/draw/CPDropDownPopLayer.h"
 #include "game/draw/CPPlusControlButton.h"
@@ -23,14 +23,14 @@
 
 #include <typeinfo>
 
-using engine::Color3B;
-using engine::Color4B;
+using engine::Rgb;
+using engine::Rgba;
 using engine::Vec2;
 using namespace TovrelDraw;
 
 namespace {
 
-constexpr Color4B kClear{0, 0, 0, 0};
+constexpr Rgba kClear{0, 0, 0, 0};
 
 class DrawSceneTest : public StudioSceneFixture {
 protected:
@@ -83,7 +83,7 @@ TEST_F(DrawSceneTest, AFirstVisitShowsThePictureUnderAnEmptyCanvasAndDrawsRedWit
     EXPECT_TRUE(showsFrame(bar()->getEraserButton()->getBackgroundSprite(), "draw_zjt1.png"));
 
     ASSERT_EQ(brush()->getBrushType(), kBrushTypeNormalPen);
-    EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Color3B{196, 0, 0}));
+    EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Rgb{196, 0, 0}));
     EXPECT_EQ(brush()->getScale(), 1.0f);
     stroke({{60, 100}, {160, 100}, {260, 100}});
     EXPECT_TRUE(colorNear(drawing(), 160, 100, {196, 0, 0, 255}));
@@ -119,14 +119,14 @@ TEST_F(DrawSceneTest, PensMenuChoicesShowInTheTopBarAtOnceAndReachTheBrushWhenIt
     EXPECT_NE(studio()->getCurrentPopLayer(), nullptr) << "choosing a kind closed the menu";
     EXPECT_EQ(bar()->getPenTypeSelectedIndex(), 3);
     EXPECT_EQ(bar()->getPenColorSelectedIndex(), 1);
-    engine::Scale9Sprite* shown = bar()->getPenButton()->getBackgroundSprite();
+    engine::NinePatchSprite* shown = bar()->getPenButton()->getBackgroundSprite();
     EXPECT_TRUE(showsFrame(shown, "draw_zjtd.png")) << "the rebuilt pen button is not selected";
     EXPECT_EQ(iconFrames(shown, {"draw_fbicd.png", "draw_fbic.png"}),
               (std::vector<std::string>{"draw_fbicd.png", "draw_fbic.png"}));
     EXPECT_EQ(brush(), before) << "the brush changed while the menu is open";
 
     // The slider's right end: the widest chalk. Then a swatch closes the menu.
-    engine::ControlSlider* slider = menu->getPenWidthSlider();
+    engine::Slider* slider = menu->getPenWidthSlider();
     const engine::Size sliderSize = slider->getContentSize();
     tap(slider->convertToWorldSpace(Vec2(sliderSize.width, sliderSize.height * 0.5f)));
     EXPECT_FLOAT_EQ(slider->getValue(), 1.0f);
@@ -134,7 +134,7 @@ TEST_F(DrawSceneTest, PensMenuChoicesShowInTheTopBarAtOnceAndReachTheBrushWhenIt
     tapNode(grid->getAllButtons()[18].get());
     EXPECT_EQ(studio()->getCurrentPopLayer(), nullptr) << "picking a colour did not close the menu";
     ASSERT_EQ(brush()->getBrushType(), kBrushTypeChalkPen);
-    EXPECT_EQ(static_cast<ChalkPen*>(brush())->getColor(), (Color3B{255, 0, 0}));
+    EXPECT_EQ(static_cast<ChalkPen*>(brush())->getColor(), (Rgb{255, 0, 0}));
     EXPECT_FLOAT_EQ(brush()->getScale(), 1.0f);
     EXPECT_EQ(studio()->getPenChoices().chalkPenColorIndex, 18);
     waitMenuGone();
@@ -161,7 +161,7 @@ TEST_F(DrawSceneTest, TheStampButtonSelectsTheStampAtOnceAndAStampPicked)
     tapNode(grid->getAllButtons()[4].get());
     EXPECT_EQ(studio()->getCurrentPopLayer(), nullptr);
     EXPECT_EQ(studio()->getSelectedStampIndex(), 4);
-    engine::Scale9Sprite* shown = bar()->getStampButton()->getBackgroundSprite();
+    engine::NinePatchSprite* shown = bar()->getStampButton()->getBackgroundSprite();
     ASSERT_EQ(shown->getChildrenCount(), 1u);
     EXPECT_TRUE(showsFrame(shown->getChildren()[0], "stamp_5.png"));
     EXPECT_FLOAT_EQ(shown->getChildren()[0]->getScale(), 0.65f);
@@ -206,7 +206,7 @@ TEST_F(DrawSceneTest, AClosingMenuTakesNoMoreChoicesAndAStrokeBegunThenKeepsItsS
     // the finger that held it) answer nothing, and the top bar and the brush stay the pencil.
     auto* menu = openMenu<DrawPensMenu>(bar()->getPenButton());
     ASSERT_NE(menu, nullptr);
-    engine::ControlSlider* slider = menu->getPenWidthSlider();
+    engine::Slider* slider = menu->getPenWidthSlider();
     const engine::Size track = slider->getContentSize();
     press(slider->convertToWorldSpace(Vec2(track.width * 0.25f, track.height * 0.5f)), 1);
     tapNode(menu->getCloseButton());
@@ -301,7 +301,7 @@ TEST_F(DrawSceneTest, ASecondVisitStartsFromTheFirstVisitsStrokesAndTheFirstChoi
     EXPECT_TRUE(colorNear(drawing(), 160, 100, {0, 120, 255, 255})) << "the earlier stroke is not in the canvas";
     EXPECT_TRUE(colorNear(drawing(), 160, 150, kClear, 0)) << "the earlier stroke moved";
     EXPECT_EQ(studio()->getPenChoices(), (DrawPensMenu::DataControl{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f}));
-    EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Color3B{196, 0, 0}));
+    EXPECT_EQ(static_cast<NormalPen*>(brush())->getColor(), (Rgb{196, 0, 0}));
 }
 
 // Pixels of two images that differ at all.
@@ -311,7 +311,7 @@ int differingPixels(const engine::Image& a, const engine::Image& b)
     int n = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x) {
-            const Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+            const Rgba p = a.getPixel(x, y), q = b.getPixel(x, y);
             n += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
         }
     return n;

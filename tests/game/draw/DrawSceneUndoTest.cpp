@@ -5,7 +5,7 @@
 #include "tests/game/draw/StudioSceneFixture.h"
 
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 #include "game/draw/CPDropDownPopLayer.h"
 #include "game/draw/DrawCleanPageQuestion.h"
 #include "game/draw/DrawDoodle.h"
@@ -14,14 +14,14 @@
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/DrawUndoHistory.h"
 
-using engine::Color4B;
+using engine::Rgba;
 using engine::Vec2;
 using namespace TovrelDraw;
 
 namespace {
 
-constexpr Color4B kClear{0, 0, 0, 0};
-constexpr Color4B kRed{196, 0, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kRed{196, 0, 0, 255};
 
 class DrawSceneUndoTest : public StudioSceneFixture {
 protected:
@@ -80,7 +80,7 @@ TEST_F(DrawSceneUndoTest, EveryTopBarButtonFitsTheBarOnEveryWindowWithoutOverlap
 TEST_F(DrawSceneUndoTest, UndoIsGreyedUntilThereIsAStepAndPutsTheEarlierPixelsBack)
 {
     openStudio();
-    engine::ControlButton* undo = bar()->getUndoButton();
+    engine::Button* undo = bar()->getUndoButton();
     EXPECT_FALSE(undo->isEnabled()) << "nothing to take back yet";
     EXPECT_TRUE(showsFrame(undo->getBackgroundSpriteForState(engine::ControlState::Disabled), "draw_cxd3.png"));
     tapNode(undo);   // does nothing, and is no stroke on the canvas either

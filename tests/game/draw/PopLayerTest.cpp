@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "game/draw/CPDropDownPopLayer.h"
 #include "game/draw/CPMenuControlButton.h"
@@ -22,7 +22,7 @@ namespace {
 
 // Records what reaches it: touches (as a targeted and a standard handler), control events and
 // will-hide calls, as "name" lines.
-class Recorder : public engine::Ref, public engine::TargetedTouchDelegate, public engine::StandardTouchDelegate {
+class Recorder : public engine::Ref, public engine::TouchHandler, public engine::MultiTouchHandler {
 public:
     static Recorder* create()
     {
@@ -30,12 +30,12 @@ public:
         r->autorelease();
         return r;
     }
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         log.push_back("targeted");
         return true;
     }
-    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { log.push_back("standard"); }
+    void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { log.push_back("standard"); }
     void tapped(engine::Ref*, engine::ControlEvent) { log.push_back("button"); }
     void willHide(engine::Ref* sender)
     {
@@ -73,12 +73,12 @@ TEST_F(PopLayerTest, MaskFadesInAndOut)
 {
     CPPopLayer* pop = CPPopLayer::create(320, 480);
     m_scene->addChild(pop);
-    engine::LayerColor* mask = pop->getMaskLayer();
+    engine::ColorLayer* mask = pop->getMaskLayer();
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->getOpacity(), 0);
     EXPECT_EQ(mask->getZOrder(), -999);
     EXPECT_EQ(mask->getContentSize(), engine::Size(320, 480));
-    EXPECT_EQ(mask->getColor(), engine::Color3B::black());
+    EXPECT_EQ(mask->getColor(), engine::Rgb::black());
 
     pop->show(false);
     EXPECT_EQ(mask->getOpacity(), 90);
@@ -103,8 +103,8 @@ TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
 {
     Recorder* below = Recorder::create();
     engine::TouchDispatcher* touches = director()->getTouchDispatcher();
-    touches->addTargetedDelegate(below, 0, false);
-    touches->addStandardDelegate(below, 0);
+    touches->addTouchHandler(below, 0, false);
+    touches->addMultiTouchHandler(below, 0);
 
     CPPopLayer* pop = CPPopLayer::create(320, 480);
     engine::Layer* sub = panel();
@@ -126,8 +126,8 @@ TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
     tap({20, 20});
     EXPECT_EQ(below->log, (std::vector<std::string>{"button", "targeted", "standard"}))
         << "off the stage it lets touches through";
-    touches->removeDelegate(static_cast<engine::TargetedTouchDelegate*>(below));
-    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(below));
+    touches->removeDelegate(static_cast<engine::TouchHandler*>(below));
+    touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(below));
 }
 
 TEST_F(PopLayerTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <vector>
 
-using engine::Color4B;
-using engine::Color4F;
+using engine::Rgba;
+using engine::RgbaF;
 using engine::Size;
 using engine::Vec2;
 using TovrelDraw::CPSticker;
@@ -25,8 +25,8 @@ protected:
     engine::Sprite* block() { return engine::Sprite::createWithTexture(solidTexture(20, 10, {255, 255, 255, 255})); }
 };
 
-const Color4F kBrown(0.42f, 0.15f, 0.04f, 1.0f);
-const Color4F kShade(0, 0, 0, 0.2f);
+const RgbaF kBrown(0.42f, 0.15f, 0.04f, 1.0f);
+const RgbaF kShade(0, 0, 0, 0.2f);
 
 } // namespace
 
@@ -66,7 +66,7 @@ TEST_F(StickerTest, DrawsOutlineAndShadowAroundThePicture)
     engine::Sprite* sprite = block();
     sprite->setColor({0, 0, 255});
     // Outline 3 in red, shadow moved by (4, −4) in half-transparent black: 30 × 20 in all.
-    CPSticker* sticker = CPSticker::create(sprite, 3, Color4F(1, 0, 0, 1), Size(4, -4), Color4F(0, 0, 0, 0.5f));
+    CPSticker* sticker = CPSticker::create(sprite, 3, RgbaF(1, 0, 0, 1), Size(4, -4), RgbaF(0, 0, 0, 0.5f));
     ASSERT_EQ(sticker->getContentSize(), Size(30, 20));
     sticker->setPosition(15, 10);
     engine::Image& image = *testdata::drawToImage(sticker, 30, 20);
@@ -107,7 +107,7 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
     sticker->setSprite(sprite);
     EXPECT_NE(sticker->getBorderRenderTexture(), border) << "the same sprite again rebuilds";
     border = sticker->getBorderRenderTexture();
-    sticker->setBorderColor(Color4F(0, 0, 1, 1));
+    sticker->setBorderColor(RgbaF(0, 0, 1, 1));
     EXPECT_NE(sticker->getBorderRenderTexture(), border);
     EXPECT_EQ(sticker->getChildrenCount(), 3u) << "the old textures are no longer children";
 
@@ -131,7 +131,7 @@ TEST_F(StickerTest, ColourTintsEveryLayer)
     engine::Sprite* sprite = block();
     CPSticker* sticker = CPSticker::create(sprite, 2, kBrown, Size(2, -2), kShade);
     sticker->setColor({10, 20, 30});
-    const engine::Color3B tint{10, 20, 30};
+    const engine::Rgb tint{10, 20, 30};
     EXPECT_EQ(sticker->getColor(), tint);
     EXPECT_EQ(sprite->getColor(), tint);
     EXPECT_EQ(sticker->getBorderRenderTexture()->getSprite()->getColor(), tint);

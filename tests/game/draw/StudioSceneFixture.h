@@ -6,9 +6,9 @@
 #include "tests/game/draw/StudioFixture.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/DrawScene.h"
 #include "game/draw/DrawSceneDelegate.h"
@@ -56,7 +56,7 @@ protected:
         return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
-    void pressBack() { director()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
+    void pressBack() { director()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
 
     // Whether the node shows the atlas frame of that name.
     static bool showsFrame(const engine::Node* node, const std::string& name)
@@ -64,7 +64,7 @@ protected:
         engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
         if (!frame || !node) return false;
         if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) return sprite->isFrameDisplayed(frame);
-        if (auto* patch = dynamic_cast<const engine::Scale9Sprite*>(node)) return patch->getSpriteFrame() == frame;
+        if (auto* patch = dynamic_cast<const engine::NinePatchSprite*>(node)) return patch->getSpriteFrame() == frame;
         return false;
     }
     // The frames of a background's icons, in child order, picked from `names` ("?" for none).
@@ -82,7 +82,7 @@ protected:
 
     // The host scene with the studio pushed over it (the push done). The host lends a 320 × 383
     // picture of `pictureColor` unless `background` was set before.
-    TovrelDraw::DrawScene* openStudio(engine::Color4B pictureColor = {40, 160, 220, 255})
+    TovrelDraw::DrawScene* openStudio(engine::Rgba pictureColor = {40, 160, 220, 255})
     {
         stage();
         if (!m_host.background)

@@ -99,7 +99,7 @@ TEST_F(JXImageLabelSpriteTest, ALaterMappingReplacesTheEarlierOne)
 
 TEST_F(JXImageLabelSpriteTest, FramesComeFromTheSpriteFrameCache)
 {
-    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("tool_nubmerbar.png");
+    engine::Texture* texture = engine::TextureCache::getInstance()->addImage("tool_nubmerbar.png");
     ASSERT_NE(nullptr, texture);
     // Two frames of different widths cut from one picture.
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(

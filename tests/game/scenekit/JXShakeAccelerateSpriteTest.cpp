@@ -27,7 +27,7 @@ struct ShakeLog : JXShakeAccelerateSpriteDelegate {
     }
 };
 
-struct OtherListener : engine::AccelerometerDelegate {
+struct OtherListener : engine::AccelerationHandler {
     void didAccelerate(const engine::Acceleration&) override {}
 };
 
@@ -148,11 +148,11 @@ TEST_F(JXShakeAccelerateSpriteTest, ATapInsideDisarmsBouncesAndReportsATapOutsid
     JXShakeAccelerateSprite* sprite = addSprite();
     sprite->setTouchEnabled(true);
     sprite->startAccelerateTipAction();
-    struct Later : engine::TargetedTouchDelegate {
+    struct Later : engine::TouchHandler {
         int began = 0;
-        bool ccTouchBegan(engine::Touch*, engine::Event*) override { return ++began, true; }
+        bool onTouchBegan(engine::Touch*, engine::Event*) override { return ++began, true; }
     } later;
-    director()->getTouchDispatcher()->addTargetedDelegate(&later, 2, true);
+    director()->getTouchDispatcher()->addTouchHandler(&later, 2, true);
 
     tap({20, 20});
     EXPECT_EQ(m_log.reports, 0);

@@ -37,8 +37,8 @@ public:
         layer->autorelease();
         return layer;
     }
-    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { calls.push_back("began"); }
-    void ccTouchesEnded(const engine::TouchSet&, engine::Event*) override { calls.push_back("ended"); }
+    void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { calls.push_back("began"); }
+    void onTouchesEnded(const engine::TouchSet&, engine::Event*) override { calls.push_back("ended"); }
     std::vector<std::string> calls;
 };
 
@@ -170,17 +170,17 @@ TEST_F(JXTouchableSpriteTest, EnablingTwiceRegistersOnceAndOffStageNothingIsRegi
     tool->setDelegate(&delegate);
     tool->setTouchEnabled(false);
     tool->setTouchEnabled(true);
-    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TargetedTouchDelegate*>(tool)));
+    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TouchHandler*>(tool)));
 
     holder->addChild(tool);
     tool->setPosition(100, 100);
-    EXPECT_TRUE(dispatcher->isRegistered(static_cast<engine::TargetedTouchDelegate*>(tool)));
+    EXPECT_TRUE(dispatcher->isRegistered(static_cast<engine::TouchHandler*>(tool)));
     tool->setTouchEnabled(true);
     tap(world({100, 100}));
     EXPECT_EQ((std::vector<std::string>{"start", "end"}), delegate.calls);
 
     tool->setTouchEnabled(false);
-    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TargetedTouchDelegate*>(tool)));
+    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TouchHandler*>(tool)));
     delegate.calls.clear();
     tap(world({100, 100}));
     EXPECT_TRUE(delegate.calls.empty());
@@ -189,10 +189,10 @@ TEST_F(JXTouchableSpriteTest, EnablingTwiceRegistersOnceAndOffStageNothingIsRegi
     tool->setTouchEnabled(true);
     tool->retain();
     tool->removeFromParent();
-    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TargetedTouchDelegate*>(tool)));
+    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TouchHandler*>(tool)));
     tool->setTouchEnabled(false);
     holder->addChild(tool);
-    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TargetedTouchDelegate*>(tool)));
+    EXPECT_FALSE(dispatcher->isRegistered(static_cast<engine::TouchHandler*>(tool)));
     tool->release();
 }
 

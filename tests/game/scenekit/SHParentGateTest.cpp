@@ -7,7 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -220,12 +220,12 @@ TEST_F(SHParentGateTest, TheDotsLieInAnotherOrderAcrossShowings)
 
 TEST_F(SHParentGateTest, TheSettingTurnsItOffAndMissingPicturesKeepTheWayClosed)
 {
-    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
+    engine::SettingsStore::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 0);
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(m_layer->sent, 1);
     EXPECT_EQ(SHParentGate::shown(), nullptr);
 
-    engine::UserDefault::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 1);
+    engine::SettingsStore::getInstance()->setIntegerForKey(SHParentGate::kSettingKey, 1);
     hidePictures({"gate_dot_2.png"});
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(m_layer->sent, 1);

@@ -45,7 +45,7 @@ public:
         return true;
     }
     void pressed(engine::Ref*) { m_log->push_back("button"); }
-    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back("layer:began"); }
+    void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back("layer:began"); }
 
 private:
     explicit Underneath(Log* log) : m_log(log) {}
@@ -53,9 +53,9 @@ private:
 };
 
 // A targeted handler at the tools' priority.
-struct Tool : engine::TargetedTouchDelegate {
+struct Tool : engine::TouchHandler {
     Log* log = nullptr;
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         log->push_back("tool:began");
         return true;
@@ -71,7 +71,7 @@ protected:
         m_scene->addChild(Underneath::create(&m_log));
         runScene(m_scene);
         m_tool.log = &m_log;
-        director()->getTouchDispatcher()->addTargetedDelegate(&m_tool, 1, true);
+        director()->getTouchDispatcher()->addTouchHandler(&m_tool, 1, true);
     }
     void TearDown() override
     {
