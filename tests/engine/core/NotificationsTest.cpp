@@ -29,7 +29,7 @@ private:
     Log* m_log;
 };
 
-class Notifications : public ::testing::Test {
+class NotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override { Notifications::resetForTests(); }
     void TearDown() override { Notifications::resetForTests(); }
@@ -41,7 +41,7 @@ protected:
     Log log;
 };
 
-TEST_F(Notifications, DeliversByNameAndObjectFilter)
+TEST_F(NotificationsTest, DeliversByNameAndObjectFilter)
 {
     Thing mine, other;
     Observer any("any", &log), filtered("filtered", &log), elsewhere("elsewhere", &log);
@@ -56,7 +56,7 @@ TEST_F(Notifications, DeliversByNameAndObjectFilter)
     EXPECT_EQ(log, (Log{"any:null", "any:object", "any:object", "filtered:object"}));
 }
 
-TEST_F(Notifications, ObserversMayRemoveThemselvesAndOthersWhileNotified)
+TEST_F(NotificationsTest, ObserversMayRemoveThemselvesAndOthersWhileNotified)
 {
     Observer a("a", &log), b("b", &log), c("c", &log);
     observe(a, "n");
@@ -70,7 +70,7 @@ TEST_F(Notifications, ObserversMayRemoveThemselvesAndOthersWhileNotified)
     EXPECT_EQ(log, (Log{"a:null", "b:null", "b:null"}));
 }
 
-TEST_F(Notifications, RemoveAllObserversForgetsEveryNameOfTheTarget)
+TEST_F(NotificationsTest, RemoveAllObserversForgetsEveryNameOfTheTarget)
 {
     Observer a("a", &log);
     observe(a, "one");
