@@ -32,7 +32,7 @@
 
 namespace {
 
-using namespace TovrelDraw;
+using namespace clinic::studio;
 using engine::Vec2;
 
 constexpr int kWidth = 320, kHeight = 480;

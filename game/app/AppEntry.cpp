@@ -6,17 +6,19 @@
 #include "engine/core/Notifications.h"
 #include "engine/platform/JniSupport.h"
 #include "engine/render/GLRecovery.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/DDJniBridge.h"
-#include "game/app/DDSharers.h"
+#include "game/app/ClinicApp.h"
+#include "game/app/JavaBridge.h"
+#include "game/app/PictureSharing.h"
 
-AppDelegate* AppEntry::s_delegate = nullptr;
+namespace clinic {
+
+ClinicApp* AppEntry::s_delegate = nullptr;
 int AppEntry::s_delegatesCreated = 0;
 
 jint AppEntry::onLoad(JavaVM* vm)
 {
     engine::JniSupport::setJavaVM(vm);
-    DDJniBridge::setJavaVM(vm);
+    JavaBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -33,7 +35,7 @@ void AppEntry::nativeInit(int width, int height)
         return;
     }
     director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    s_delegate = new AppDelegate();
+    s_delegate = new ClinicApp();
     ++s_delegatesCreated;
     s_delegate->run();
 }
@@ -60,7 +62,7 @@ void AppEntry::enterForeground()
 
 void AppEntry::pictureDidSave(int saved)
 {
-    DDSharers::pictureDidSave(saved);
+    PictureSharing::pictureDidSave(saved);
 }
 
 void AppEntry::changeTotalMoney(int)
@@ -73,3 +75,5 @@ void AppEntry::resetForTests()
     s_delegate = nullptr;
     s_delegatesCreated = 0;
 }
+
+} // namespace clinic

@@ -1,3 +1,6 @@
+
+namespace clinic {
+
 // The game's version string, shown by the hosts' --version. POCKET_VERSION is CMake's project
 // version, the one place it is set.
 #ifndef POCKET_VERSION
@@ -6,3 +9,5 @@
 namespace pocketclinic {
 const char* gameVersion() { return POCKET_VERSION; }
 } // namespace pocketclinic
+
+} // namespace clinic

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace clinic {
+
 namespace {
 
 // Placement on the body, per patient: x as a fraction of the body's width W, y of its height H.
@@ -271,3 +273,5 @@ void PatientFaceRig::playBitiAnimation()
         engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
     }));
 }
+
+} // namespace clinic

@@ -16,6 +16,8 @@ class Node;
 class Sprite;
 } // namespace engine
 
+namespace clinic {
+
 class PatientFaceRig : public engine::Ref {
 public:
     // Where the eyeballs start, in their eyes' coordinates, turned towards the nose: the left one
@@ -106,3 +108,5 @@ private:
     int m_nCharacter;
     int m_nSymptom;
 };
+
+} // namespace clinic

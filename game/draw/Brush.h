@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 // Values of Brush::getBrushType().
 enum BrushType : int32_t {
@@ -150,4 +150,4 @@ protected:
     Eraser() : Brush(kBrushTypeEraser) {}
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

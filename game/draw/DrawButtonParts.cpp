@@ -4,13 +4,13 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down, std::vector<engine::Sprite*>* made)
@@ -49,14 +49,14 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
     }
 }
 
-CPSticker* titleSticker(const std::string& text, engine::Label** label)
+Sticker* titleSticker(const std::string& text, engine::Label** label)
 {
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     engine::Label* title = engine::Label::create(text, "ChalkboardSE-Bold", 22 * s);
     if (label) *label = title;
     if (!title) return nullptr;
     title->setColor(engine::Rgb{255, 255, 255});
-    return CPSticker::create(title, 3 * s, engine::RgbaF{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
+    return Sticker::create(title, 3 * s, engine::RgbaF{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
                              engine::RgbaF{0, 0, 0, 0.2f});
 }
 
@@ -122,7 +122,7 @@ engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handle
 {
     engine::NinePatchSprite* face = engine::NinePatchSprite::createWithSpriteFrameName("draw_gbbtn.png");
     if (!face) face = engine::NinePatchSprite::create();
-    CPMenuControlButton* close = CPMenuControlButton::create(face);
+    MenuButton* close = MenuButton::create(face);
     if (!close) return nullptr;
     close->setPreferredSize(face->getOriginalSize());
     close->setZoomOnTouchDown(false);
@@ -132,4 +132,4 @@ engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handle
     return close;
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -3,11 +3,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPMenuControlButton.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/MenuButton.h"
 #include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 // The card's size should its picture be missing, and where its parts sit on it (units from its
@@ -22,7 +22,7 @@ engine::Button* answerButton(const char* normal, const char* pressed, const char
 {
     const std::vector<ButtonIcon> icons = {{icon}};
     engine::NinePatchSprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
-    CPMenuControlButton* button = CPMenuControlButton::create(face);
+    MenuButton* button = MenuButton::create(face);
     if (!button) return nullptr;
     button->setPreferredSize(face->getOriginalSize());
     button->setBackgroundSpriteForState(backgroundWithIcons(pressed, icons, kAnswerIconScale[1], -2),
@@ -49,7 +49,7 @@ bool DrawCleanPageQuestion::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
     m_pCard = panelPicture(kCardPicture, engine::Size(kCardWidth * s, kCardHeight * s));
@@ -92,4 +92,4 @@ void DrawCleanPageQuestion::keepTouched(engine::Ref*, engine::ControlEvent) { an
 void DrawCleanPageQuestion::cleanTouched(engine::Ref*, engine::ControlEvent) { answer(true); }
 void DrawCleanPageQuestion::onBackKey() { answer(false); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -14,7 +14,7 @@ class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawCleanPageQuestion : public engine::Layer {
 public:
@@ -53,4 +53,4 @@ private:
     engine::Button* m_pCleanButton = nullptr;   // child
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -2,7 +2,7 @@
 
 #include "game/draw/DrawUndoHistory.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 DrawDoodle* DrawDoodle::create(int width, int height)
 {
@@ -17,4 +17,4 @@ DrawDoodle* DrawDoodle::create(int width, int height)
 
 void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_pUndoHistory.reset(history); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

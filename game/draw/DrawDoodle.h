@@ -6,7 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderTexture.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawUndoHistory;
 
@@ -26,4 +26,4 @@ private:
     engine::RefPtr<DrawUndoHistory> m_pUndoHistory;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

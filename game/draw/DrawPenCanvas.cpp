@@ -6,13 +6,13 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::BlendFunc;
@@ -463,4 +463,4 @@ void DrawPenCanvas::onExit()
     Sprite::onExit();
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -35,7 +35,7 @@ class Node;
 class RenderTexture;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class Brush;
 class DrawUndoHistory;
@@ -201,4 +201,4 @@ private:
     bool m_bLooseAux = false;                      // touchMovedAtPoint drew without a stroke
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -3,7 +3,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/DrawUndoHistory.h"
 #include "game/draw/ResourcesLoader.h"
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::RenderTexture;
@@ -195,7 +195,7 @@ void DrawPenCanvas::closeSegmentIfQuiet()
 engine::Rgb DrawPenCanvas::nextRandomColor()
 {
     if (m_pReplaying) return m_pReplaying->color;
-    m_obLastRandomColor = CPSingleton<ResourcesLoader>::instance()->randomColor();
+    m_obLastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
     return m_obLastRandomColor;
 }
 
@@ -357,4 +357,4 @@ void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
         m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -4,11 +4,11 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using Sprites = DrawPenTypeSegmentedControl;
@@ -55,7 +55,7 @@ DrawPenTypeSegmentedControl* DrawPenTypeSegmentedControl::create()
 bool DrawPenTypeSegmentedControl::init()
 {
     if (!engine::Node::init()) return false;
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     setContentSize(engine::Size(kWidth * s, kHeight * s));
     for (int k = 0; k < kKindCount; ++k) {
         const Kind& kind = kKinds[k];
@@ -70,7 +70,7 @@ bool DrawPenTypeSegmentedControl::init()
             m_pColorSprites[which][0] = normalIcons[i];
             m_pColorSprites[which][1] = selectedIcons[i];
         }
-        CPPlusControlButton* button = CPPlusControlButton::create();
+        CellButton* button = CellButton::create();
         if (!button) return false;
         button->setPreferredSize(normal->getOriginalSize());
         button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
@@ -91,9 +91,9 @@ bool DrawPenTypeSegmentedControl::init()
 void DrawPenTypeSegmentedControl::setSelectedIndex(int index)
 {
     if (index == m_nSelectedIndex) return;
-    if (CPPlusControlButton* previous = getButton(m_nSelectedIndex)) previous->setEnabled(true);
+    if (CellButton* previous = getButton(m_nSelectedIndex)) previous->setEnabled(true);
     m_nSelectedIndex = index;
-    if (CPPlusControlButton* current = getButton(index)) current->setEnabled(false);
+    if (CellButton* current = getButton(index)) current->setEnabled(false);
 }
 
 void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::ControlEvent)
@@ -125,4 +125,4 @@ void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Rgb& outs
 
 void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Rgb& color) { tint(kChalkColor, color); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -13,9 +13,9 @@ class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPPlusControlButton;
+class CellButton;
 
 class DrawPenTypeSegmentedControl : public engine::Node {
 public:
@@ -36,12 +36,12 @@ public:
     virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
 
     // Buttons, children of the control.
-    virtual CPPlusControlButton* getNormalPenButton() const { return m_pButtons[0]; }
-    virtual CPPlusControlButton* getLightPenButton() const { return m_pButtons[1]; }
-    virtual CPPlusControlButton* getDoubleColorPenButton() const { return m_pButtons[2]; }
-    virtual CPPlusControlButton* getChalkPenButton() const { return m_pButtons[3]; }
-    virtual CPPlusControlButton* getRandomColorPenButton() const { return m_pButtons[4]; }
-    CPPlusControlButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_pButtons[kind] : nullptr; }
+    virtual CellButton* getNormalPenButton() const { return m_pButtons[0]; }
+    virtual CellButton* getLightPenButton() const { return m_pButtons[1]; }
+    virtual CellButton* getDoubleColorPenButton() const { return m_pButtons[2]; }
+    virtual CellButton* getChalkPenButton() const { return m_pButtons[3]; }
+    virtual CellButton* getRandomColorPenButton() const { return m_pButtons[4]; }
+    CellButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_pButtons[kind] : nullptr; }
 
     // Tints of the pen pictures, on the normal and the selected background alike.
     void setNormalPenColor(const engine::Rgb& color);
@@ -68,8 +68,8 @@ private:
     int m_nSelectedIndex = -1;
     engine::Ref* m_pListener = nullptr;   // raw, not owned
     engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
-    CPPlusControlButton* m_pButtons[kKindCount] = {};                      // children
+    CellButton* m_pButtons[kKindCount] = {};                      // children
     engine::Sprite* m_pColorSprites[kColorSpriteCount][2] = {};           // under the buttons
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -2,12 +2,12 @@
 
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawCellGrid.h"
 #include "game/draw/ResourcesLoader.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::Rgb;
@@ -29,7 +29,7 @@ struct Swatch {
 
 std::vector<Swatch> swatches(int type)
 {
-    const ResourcesLoader* r = CPSingleton<ResourcesLoader>::instance();
+    const ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
     std::vector<Swatch> out;
     switch (type) {
     case 0:
@@ -95,7 +95,7 @@ void DrawPensListLayer::setPenType(int type)
         const std::vector<Swatch> all = swatches(type);
         for (size_t k = 0; k < all.size(); ++k) {
             const std::vector<ButtonIcon> icons = swatchIcons(type, all[k]);
-            CPPlusControlButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
+            CellButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
                                                    backgroundWithIcons(kCellSelected, icons, scale, kSelectedOffset[type]));
             if (!button) continue;
             button->setTag(kCellTagBase + static_cast<int>(k));
@@ -103,7 +103,7 @@ void DrawPensListLayer::setPenType(int type)
         }
         rows = {6, 6, 6, 6};
     } else {
-        if (CPPlusControlButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
+        if (CellButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
             button->setTag(kCellTagBase);
             cells.emplace_back(button);
         }
@@ -116,7 +116,7 @@ void DrawPensListLayer::setPenType(int type)
     setLayout(rows);
 }
 
-void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons)
+void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons)
 {
     replaceCells(this, m_obAllButtons, std::move(buttons));
 }
@@ -136,8 +136,8 @@ void DrawPensListLayer::setLayout(const std::vector<int>& rows)
 void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensListLayer> self(this);   // the listener may close the menu
-    setSelectedIndex(static_cast<CPPlusControlButton*>(sender)->getTag() - kCellTagBase);
+    setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
     if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

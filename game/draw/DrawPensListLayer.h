@@ -13,9 +13,9 @@ namespace engine {
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPPlusControlButton;
+class CellButton;
 
 class DrawPensListLayer : public engine::Node {
 public:
@@ -42,9 +42,9 @@ public:
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
     // The cells, children of the grid, in order.
-    virtual const std::vector<engine::RefPtr<CPPlusControlButton>>& getAllButtons() const { return m_obAllButtons; }
+    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
     // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
-    virtual void setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons);
+    virtual void setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons);
     // Cells per row, top row first.
     virtual const std::vector<int>& getLayout() const { return m_obLayout; }
     // Stores the rows and centres each cell in an equal rectangle of the grid.
@@ -60,8 +60,8 @@ private:
     engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
     int m_nPenType = -1;
     int m_nSelectedIndex = -1;
-    std::vector<engine::RefPtr<CPPlusControlButton>> m_obAllButtons;   // also children
+    std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

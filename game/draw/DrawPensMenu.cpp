@@ -5,10 +5,10 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Slider.h"
-#include "game/app/DDConstant.h"
-#include "game/app/SHLanguages.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/app/Languages.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 // Title keys by pen type, as shown when the menu opens and when the kind is changed in it.
@@ -32,7 +32,7 @@ constexpr float kSliderWidth = 170, kSliderHeight = 37;
 
 const char* titleKey(const char* const (&keys)[5], int penType) { return keys[std::clamp(penType, 0, 4)]; }
 
-ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 const DoubleColor& doubleColor(int index)
 {
@@ -69,7 +69,7 @@ bool DrawPensMenu::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
     m_pBackground = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
@@ -83,7 +83,7 @@ bool DrawPensMenu::init()
         m_pCloseButton = close;
     }
 
-    m_pTitleSticker = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Pencil"), &m_pTitleLabel);
+    m_pTitleSticker = titleSticker(clinic::Languages::curLanguages()->valueForString("Pencil"), &m_pTitleLabel);
     if (m_pTitleSticker) {
         m_pTitleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
         m_pBackground->addChild(m_pTitleSticker);
@@ -99,7 +99,7 @@ bool DrawPensMenu::init()
     progress->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
     m_pPenWidthSlider = engine::Slider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
     if (m_pPenWidthSlider) {
-        m_pPenWidthSlider->setDefaultTouchPriority(CPMenuControlButton::kTouchPriority);
+        m_pPenWidthSlider->setDefaultTouchPriority(MenuButton::kTouchPriority);
         m_pPenWidthSlider->setMinimumValue(0);
         m_pPenWidthSlider->setMaximumValue(1);
         m_pPenWidthSlider->setValue(0.5f);
@@ -180,7 +180,7 @@ void DrawPensMenu::showPenType(const char* key)
     if (m_pPenWidthIndicator) m_pPenWidthIndicator->setScale(scale);
     if (m_pPenWidthSlider) m_pPenWidthSlider->setValue(sliderValue(m_obDataControl));
     if (m_pTitleLabel && m_pTitleSticker) {
-        m_pTitleLabel->setString(SHSupports::SHLanguages::curLanguages()->valueForString(key));
+        m_pTitleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
         m_pTitleSticker->reload();
     }
 }
@@ -270,4 +270,4 @@ void DrawPensMenu::onBackKey()
     notify(m_pCloseSelector);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -17,9 +17,9 @@ class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPSticker;
+class Sticker;
 class DrawPenTypeSegmentedControl;
 class DrawPensListLayer;
 
@@ -62,7 +62,7 @@ public:
     virtual engine::Slider* getPenWidthSlider() const { return m_pPenWidthSlider; }
     virtual engine::Sprite* getPenWidthIndicator() const { return m_pPenWidthIndicator; }
     virtual DrawPensListLayer* getDrawPensListLayer() const { return m_pDrawPensListLayer; }
-    virtual CPSticker* getTitleSticker() const { return m_pTitleSticker; }
+    virtual Sticker* getTitleSticker() const { return m_pTitleSticker; }
     engine::Sprite* getBackground() const { return m_pBackground; }
     engine::Node* getCloseButton() const { return m_pCloseButton; }
 
@@ -102,11 +102,11 @@ private:
     engine::Slider* m_pPenWidthSlider = nullptr;                  // child of the background
     engine::Sprite* m_pPenWidthIndicator = nullptr;                      // child of the background
     DrawPensListLayer* m_pDrawPensListLayer = nullptr;                   // child of the background
-    CPSticker* m_pTitleSticker = nullptr;                                // child of the background
+    Sticker* m_pTitleSticker = nullptr;                                // child of the background
     engine::Label* m_pTitleLabel = nullptr;                              // held by the sticker
     engine::Sprite* m_pBackground = nullptr;                             // child
     engine::Node* m_pCloseButton = nullptr;                              // child
     DataControl m_obDataControl;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -13,9 +13,9 @@ namespace engine {
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPPlusControlButton;
+class CellButton;
 
 class DrawStampsListLayer : public engine::Node {
 public:
@@ -35,9 +35,9 @@ public:
     virtual int getSelectedIndex() const { return m_nSelectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
-    virtual const std::vector<engine::RefPtr<CPPlusControlButton>>& getAllButtons() const { return m_obAllButtons; }
+    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
     // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
-    virtual void setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons);
+    virtual void setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons);
     virtual const std::vector<int>& getLayout() const { return m_obLayout; }
     // Stores the rows (cells per row, top first) and centres each cell in an equal rectangle.
     virtual void setLayout(const std::vector<int>& rows);
@@ -54,8 +54,8 @@ private:
     engine::Ref* m_pListener = nullptr;   // raw, not owned
     engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
     int m_nSelectedIndex = -1;
-    std::vector<engine::RefPtr<CPPlusControlButton>> m_obAllButtons;   // also children
+    std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -3,15 +3,15 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/app/SHLanguages.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/app/Languages.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawStampsListLayer.h"
 #include "game/draw/StarsBar.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 // The panel's size should its picture be missing.
 constexpr float kFallbackWidth = 290, kFallbackHeight = 380;
@@ -32,7 +32,7 @@ bool DrawStampsMenu::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
     m_pBackground = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
@@ -46,7 +46,7 @@ bool DrawStampsMenu::init()
         m_pCloseButton = close;
     }
 
-    if (CPSticker* title = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Stamp"), nullptr)) {
+    if (Sticker* title = titleSticker(clinic::Languages::curLanguages()->valueForString("Stamp"), nullptr)) {
         title->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 22 * s));
         m_pBackground->addChild(title);
     }
@@ -97,4 +97,4 @@ void DrawStampsMenu::onBackKey()
     notify(m_pCloseSelector);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

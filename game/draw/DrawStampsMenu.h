@@ -11,9 +11,9 @@ class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPSticker;
+class Sticker;
 class DrawStampsListLayer;
 
 class DrawStampsMenu : public engine::Layer {
@@ -60,4 +60,4 @@ private:
     engine::Node* m_pCloseButton = nullptr;                  // child
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -2,14 +2,14 @@
 
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
+#include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::Rgb;
@@ -22,7 +22,7 @@ constexpr float kBackIconScale[2] = {1.0f, 0.9f};
 constexpr float kToolIconScale[2] = {0.7f, 1.0f};
 constexpr float kStampIconScale[2] = {0.5f, 0.65f};
 
-ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 // The pen button's icons, bottom to top. `colors` keeps the tints alive for the caller.
 std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Rgb (&colors)[2])
@@ -126,7 +126,7 @@ void DrawTopBar::install(engine::Button* old, engine::Button* button, float x)
     if (old) old->removeFromParentAndCleanup(true);
     if (!button) return;
     button->setAnchorPoint(engine::Vec2(0, 0.5f));
-    button->setPosition(engine::Vec2(x * DDConstant::s_scale, getContentSize().height * 0.5f));
+    button->setPosition(engine::Vec2(x * kUiScale, getContentSize().height * 0.5f));
     addChild(button);
 }
 
@@ -204,4 +204,4 @@ void DrawTopBar::setUndoEnabled(bool enabled)
     if (m_pUndoButton && m_pUndoButton->isEnabled() != enabled) m_pUndoButton->setEnabled(enabled);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -11,9 +11,9 @@ namespace engine {
 class Button;
 } // namespace engine
 
-class DrawTopBarButton;
+namespace clinic::studio { class DrawTopBarButton; }
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawTopBar : public engine::Layer {
 public:
@@ -89,4 +89,4 @@ private:
     int m_nStampSelectedIndex = 0;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

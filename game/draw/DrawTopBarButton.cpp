@@ -1,5 +1,7 @@
 #include "game/draw/DrawTopBarButton.h"
 
+namespace clinic::studio {
+
 DrawTopBarButton* DrawTopBarButton::create()
 {
     auto* button = new DrawTopBarButton();
@@ -23,3 +25,5 @@ void DrawTopBarButton::setHighlighted(bool highlighted)
     engine::Button::setHighlighted(highlighted);
     setSelected(isSelected());
 }
+
+} // namespace clinic::studio

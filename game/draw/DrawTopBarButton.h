@@ -4,6 +4,8 @@
 
 #include "engine/ui/Button.h"
 
+namespace clinic::studio {
+
 class DrawTopBarButton : public engine::Button {
 public:
     // An empty button. Autoreleased; null on failure.
@@ -17,3 +19,5 @@ public:
 protected:
     DrawTopBarButton() = default;
 };
+
+} // namespace clinic::studio

@@ -27,7 +27,7 @@
 #include <deque>
 #include <vector>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 // One recorded input of a stroke, replayed with the same brush and the same chance.
 struct DrawUndoEvent {
@@ -82,4 +82,4 @@ private:
     int m_serial = 0;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::Rgb;
@@ -73,4 +73,4 @@ const Rgb& ResourcesLoader::randomColor()
     return m_randomColors[static_cast<size_t>(g_previousRandomIndex)];
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,16 +1,16 @@
 // The drawing studio's fixed catalogue: colour palettes, the pens each pen kind offers, the
 // stamps, and the colour source of the random-colour pen. Built once, read-only afterwards.
 //
-//     const auto& colors = CPSingleton<TovrelDraw::ResourcesLoader>::instance()->getUsedColors();
+//     const auto& colors = Singleton<clinic::studio::ResourcesLoader>::instance()->getUsedColors();
 #pragma once
 
 #include "engine/base/Color.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 
 #include <string>
 #include <vector>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 struct NormalPenFile {
     engine::Rgb color;
@@ -88,7 +88,7 @@ public:
     static int nextRandomColorIndex(long draw, int previous, int count = kRandomColorCount);
 
 private:
-    friend class CPSingleton<ResourcesLoader>;
+    friend class Singleton<ResourcesLoader>;
     ResourcesLoader();
 
     std::vector<engine::Rgb> m_usedColors;
@@ -102,4 +102,4 @@ private:
     std::vector<Book> m_books;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

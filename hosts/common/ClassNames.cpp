@@ -44,7 +44,7 @@ std::string sceneLabel(const engine::Scene* scene)
     if (!scene) return "-";
     if (dynamic_cast<const engine::SceneTransition*>(scene)) return unqualifiedClassName(*scene);
     for (const std::string& name : childClassNames(scene))
-        if (name != "Layer" && name != "ColorLayer" && name != "SHBgLayer") return name;
+        if (name != "Layer" && name != "ColorLayer" && name != "BackgroundLayer") return name;
     return unqualifiedClassName(*scene);
 }
 

@@ -18,7 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/SpriteMenuItem.h"
-#include "game/app/DDJniBridge.h"
+#include "game/app/JavaBridge.h"
 #include "hosts/common/DemoPictures.h"
 
 #include <cmath>

@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace clinic::kit;
+
 namespace pocketclinic::host {
 
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)

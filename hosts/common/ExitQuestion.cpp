@@ -3,7 +3,9 @@
 
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/scenekit/SHModalCard.h"
+#include "game/scenekit/ModalCard.h"
+
+using namespace clinic::kit;
 
 namespace pocketclinic::host {
 
@@ -30,7 +32,7 @@ ExitQuestion* ExitQuestion::create()
 bool ExitQuestion::init()
 {
     if (!Layer::init()) return false;
-    engine::Sprite* card = SHModalCard::addTo(this, "exit_card.png", kTouchPriority);
+    engine::Sprite* card = ModalCard::addTo(this, "exit_card.png", kTouchPriority);
     if (!card) return false;
     m_card = card;
     const engine::Size cardSize = card->getContentSize();

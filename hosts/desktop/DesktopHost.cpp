@@ -12,9 +12,9 @@
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
-#include "game/app/SHLanguages.h"
-#include "game/app/SoundSwitch.h"
-#include "game/scenekit/SHParentGate.h"
+#include "game/app/Languages.h"
+#include "game/app/GameSound.h"
+#include "game/scenekit/ParentalGate.h"
 #include "hosts/common/EngineSession.h"
 #include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
@@ -30,6 +30,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
+
+using namespace clinic::kit;
 
 namespace pocketclinic::host {
 
@@ -149,7 +151,7 @@ private:
                 break;
             }
             if (event.key.keysym.sym == SDLK_m) {
-                SoundSwitch::setMuted(!SoundSwitch::isMuted());
+                GameSound::setMuted(!GameSound::isMuted());
                 break;
             }
             if (ExitQuestion* question = m_services.exitQuestion().question()) {
@@ -157,7 +159,7 @@ private:
                 break;
             }
             // The parental gate takes the digits a grown-up types; Escape still closes it as Back.
-            if (SHParentGate* gate = SHParentGate::shown()) {
+            if (ParentalGate* gate = ParentalGate::shown()) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key >= SDLK_1 && key <= SDLK_9) {
                     gate->enterDigit(int(key - SDLK_1) + 1);
@@ -343,7 +345,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     int status = 0;
     {
         std::string error;
-        const char* title = SHSupports::SHLanguages::curLanguages()->valueForString("Pocket Clinic");
+        const char* title = clinic::Languages::curLanguages()->valueForString("Pocket Clinic");
         std::unique_ptr<SdlGLContext> context = SdlGLContext::create(title, options.width, options.height, &error);
         if (!context) {
             std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());

@@ -101,7 +101,7 @@ std::string fingerSuffix(int finger)
 
 bool isGameLayerClass(const std::string& name)
 {
-    return name.rfind("WK_", 0) == 0 || name == "DrawScene";
+    return name.rfind("WK_", 0) == 0 || name == "StudioScene";
 }
 
 // Live engine objects that should come back to the same level when a scene is visited again:
@@ -113,7 +113,7 @@ long liveLevel()
     if (live < 0) return -1;
     return live - static_cast<long>(engine::TextureCache::getInstance()->getTextureCount()) -
            static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount()) -
-           TovrelDraw::DrawUndoHistory::heldObjects();
+           clinic::studio::DrawUndoHistory::heldObjects();
 }
 
 } // namespace

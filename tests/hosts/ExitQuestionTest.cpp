@@ -3,7 +3,7 @@
 #include "hosts/common/ExitQuestion.h"
 #include "hosts/common/ExitQuestionPresenter.h"
 
-#include "game/scenekit/SHParentGate.h"
+#include "game/scenekit/ParentalGate.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace clinic::kit;
 
 using pocketclinic::host::ExitQuestion;
 using pocketclinic::host::ExitQuestionPresenter;
@@ -200,7 +202,7 @@ TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
         tap(question->leaveCentre());
         EXPECT_EQ(m_presenter->update(), Answer::None) << "left without a grown-up";
         EXPECT_FALSE(m_presenter->isShowing());
-        SHParentGate* gate = SHParentGate::shown();
+        ParentalGate* gate = ParentalGate::shown();
         ASSERT_NE(gate, nullptr);
         if (pass) {
             press(gate->dotCentre(1));
@@ -213,7 +215,7 @@ TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
         step();
         EXPECT_EQ(m_presenter->update(), pass ? Answer::Leave : Answer::KeepPlaying);
         EXPECT_EQ(m_presenter->update(), Answer::None);
-        EXPECT_EQ(SHParentGate::shown(), nullptr);
+        EXPECT_EQ(ParentalGate::shown(), nullptr);
     }
     EXPECT_EQ(m_game->touches, 0);
 }

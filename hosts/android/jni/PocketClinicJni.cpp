@@ -15,6 +15,8 @@
 
 #include <string>
 
+using namespace clinic;
+
 namespace {
 
 // The platform's key codes for Back and Menu.

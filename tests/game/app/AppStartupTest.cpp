@@ -9,16 +9,18 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
+#include "game/app/ClinicApp.h"
 #include "game/app/AppEntry.h"
-#include "game/app/GameSharedService.h"
-#include "game/clinic/WK_GameStart.h"
+#include "game/app/GameState.h"
+#include "game/clinic/TitleScene.h"
 #include "support/RecordingPlatformServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+using namespace clinic;
 
 namespace {
 
@@ -70,7 +72,7 @@ bool titleIsRunning()
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return false;
     for (engine::Node* child : scene->getChildren())
-        if (dynamic_cast<WK_GameStart*>(child)) return true;
+        if (dynamic_cast<TitleScene*>(child)) return true;
     return false;
 }
 
@@ -103,9 +105,9 @@ TEST_F(AppStartupTest, DesignSpaceIs320WideAndFollowsTheScreenShape)
 
 TEST_F(AppStartupTest, DesignHeightStaysFiniteForASurfaceWithoutArea)
 {
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 0));
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 800));
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(-1, 800));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(0, 0));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(0, 800));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(-1, 800));
 }
 
 TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
@@ -143,9 +145,9 @@ TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
     EXPECT_EQ(std::vector<std::string>{"pauseBackgroundMusic"}, m_audio->calls());
 
     // The title's sound switch does not matter to either callback.
-    GameSharedService::getGameInstance()->m_bMusicOn = false;
+    GameState::getGameInstance()->m_bMusicOn = false;
     AppEntry::enterForeground();
-    GameSharedService::getGameInstance()->m_bMusicOn = true;
+    GameState::getGameInstance()->m_bMusicOn = true;
     EXPECT_TRUE(director->isAnimating());
     EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
     EXPECT_EQ((std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}), m_audio->calls());

@@ -6,11 +6,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameSharedService.h"
+#include "game/app/GameState.h"
 #include "game/clinic/PatientFaceRig.h"
-#include "game/clinic/WK_MainOperateStartScene.h"
+#include "game/clinic/ExamRoomScene.h"
 
 #include <cstdlib>
+
+using namespace clinic;
 
 using engine::Vec2;
 
@@ -33,13 +35,13 @@ constexpr float kEyeball = 8;
 class PatientFaceRigTest : public SceneFixture {
 protected:
     // The examination room for a patient and complaint; returns its layer.
-    WK_MainOperateStartScene* examine(int patient, int complaint)
+    ExamRoomScene* examine(int patient, int complaint)
     {
         restartDirector(640, 960);
-        GameSharedService::getGameInstance()->m_nCharacter = patient;
-        GameSharedService::getGameInstance()->m_nSymptom = complaint;
-        runScene(WK_MainOperateStartScene::scene());
-        return runningLayer<WK_MainOperateStartScene>();
+        GameState::getGameInstance()->m_nCharacter = patient;
+        GameState::getGameInstance()->m_nSymptom = complaint;
+        runScene(ExamRoomScene::scene());
+        return runningLayer<ExamRoomScene>();
     }
     // A rig of `style` on a bare body in a plain running scene (no other random draws).
     PatientFaceRig* bareRig(const PatientFaceRig::Style& style, int patient, int complaint)
@@ -73,7 +75,7 @@ protected:
 
 TEST_F(PatientFaceRigTest, PartsSitOnThePatientsSpots)
 {
-    WK_MainOperateStartScene* room = examine(1, 4);
+    ExamRoomScene* room = examine(1, 4);
     ASSERT_NE(nullptr, room);
     PatientFaceRig* rig = room->getFaceRig();
     ASSERT_NE(nullptr, rig->m_pBody);
@@ -134,7 +136,7 @@ TEST_F(PatientFaceRigTest, EyeballsStartTurnedTowardsTheNose)
 
 TEST_F(PatientFaceRigTest, EyeballSitsFourUnitsFromTheCentreHoweverFarTheFinger)
 {
-    WK_MainOperateStartScene* room = examine(1, 4);
+    ExamRoomScene* room = examine(1, 4);
     PatientFaceRig* rig = room->getFaceRig();
     const Vec2 centreLeft = eyeCentre(rig, rig->m_pEyeLeft);
     const Vec2 centreRight = eyeCentre(rig, rig->m_pEyeRight);
@@ -157,7 +159,7 @@ TEST_F(PatientFaceRigTest, EyeballSitsFourUnitsFromTheCentreHoweverFarTheFinger)
 
 TEST_F(PatientFaceRigTest, TargetOnTheCentreLeavesTheEyeballThere)
 {
-    WK_MainOperateStartScene* room = examine(3, 4);
+    ExamRoomScene* room = examine(3, 4);
     PatientFaceRig* rig = room->getFaceRig();
     const Vec2 centre = eyeCentre(rig, rig->m_pEyeLeft);
     EXPECT_EQ(centre, PatientFaceRig::calculateRoundPosition(centre, centre));
@@ -167,7 +169,7 @@ TEST_F(PatientFaceRigTest, TargetOnTheCentreLeavesTheEyeballThere)
 
 TEST_F(PatientFaceRigTest, Patient4sRightEyeballStaysHiddenWhileFollowing)
 {
-    WK_MainOperateStartScene* room = examine(4, 1);
+    ExamRoomScene* room = examine(4, 1);
     PatientFaceRig* rig = room->getFaceRig();
     const Vec2 start = rig->m_pEyeballLeft->getPosition();
     drag({40, 100}, {300, 400});
@@ -178,7 +180,7 @@ TEST_F(PatientFaceRigTest, Patient4sRightEyeballStaysHiddenWhileFollowing)
 
 TEST_F(PatientFaceRigTest, MirroredBodyLooksTheWayTheScreenSays)
 {
-    WK_MainOperateStartScene* room = examine(1, 2);
+    ExamRoomScene* room = examine(1, 2);
     PatientFaceRig* rig = room->getFaceRig();
     ASSERT_FLOAT_EQ(-1, rig->m_pBody->getScaleX());
     for (engine::Sprite* eye : {rig->m_pEyeLeft, rig->m_pEyeRight}) {
@@ -347,7 +349,7 @@ TEST_F(PatientFaceRigTest, ResultFaceIsHappyAndStill)
 TEST_F(PatientFaceRigTest, MissingFacePicturesAreLeftOut)
 {
     hidePictures({"character_1_eyeball.png", "character_1_brow_right_1.png", "character_1_biti.png"});
-    WK_MainOperateStartScene* room = examine(1, 1);
+    ExamRoomScene* room = examine(1, 1);
     PatientFaceRig* rig = room->getFaceRig();
     EXPECT_EQ(nullptr, rig->m_pEyeballLeft);
     EXPECT_EQ(nullptr, rig->m_pBrowRight);
@@ -359,7 +361,7 @@ TEST_F(PatientFaceRigTest, MissingFacePicturesAreLeftOut)
     EXPECT_EQ(1u, rig->m_pBrowLeft->numberOfRunningActions());
 
     hidePictures({"character_2_shenti_3.png"});
-    WK_MainOperateStartScene* bodiless = examine(2, 3);
+    ExamRoomScene* bodiless = examine(2, 3);
     ASSERT_NE(nullptr, bodiless);
     EXPECT_EQ(nullptr, bodiless->getBody());
     EXPECT_EQ(nullptr, bodiless->getTip());

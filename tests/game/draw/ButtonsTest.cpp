@@ -5,17 +5,19 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NinePatchSprite.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/CellButton.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
+using namespace clinic::studio;
+
 using engine::ControlEvent;
 using engine::ControlState;
 using engine::Vec2;
-using TovrelDraw::CPPlusControlButton;
+using clinic::studio::CellButton;
 
 namespace {
 
@@ -47,19 +49,19 @@ TEST_F(StudioFixture, MenuButtonsTakeTheMenuPriority)
     auto background = [] { return engine::NinePatchSprite::createWithSpriteFrame(solidFrame(8, 8, {255, 255, 255, 255})); };
     struct Case { const char* how; std::function<engine::Button*()> make; };
     const Case cases[] = {
-        {"empty", [] { return CPMenuControlButton::create(); }},
-        {"background", [&] { return CPMenuControlButton::create(background()); }},
+        {"empty", [] { return MenuButton::create(); }},
+        {"background", [&] { return MenuButton::create(background()); }},
         {"label and background",
-         [&] { return CPMenuControlButton::create(engine::Label::create("OK", "ChalkboardSE-Bold", 20), background()); }},
-        {"title, font and size", [] { return CPMenuControlButton::create("OK", "ChalkboardSE-Bold", 20); }},
-        {"plus", [] { return CPPlusControlButton::create(); }},
+         [&] { return MenuButton::create(engine::Label::create("OK", "ChalkboardSE-Bold", 20), background()); }},
+        {"title, font and size", [] { return MenuButton::create("OK", "ChalkboardSE-Bold", 20); }},
+        {"plus", [] { return CellButton::create(); }},
     };
     for (const Case& c : cases) {
         engine::Button* button = c.make();
         ASSERT_NE(button, nullptr) << c.how;
         EXPECT_EQ(button->getTouchPriority(), -128) << c.how;
     }
-    EXPECT_EQ(CPMenuControlButton::create(nullptr), nullptr) << "no background: no button";
+    EXPECT_EQ(MenuButton::create(nullptr), nullptr) << "no background: no button";
 }
 
 TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
@@ -80,7 +82,7 @@ TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
         SCOPED_TRACE(c.name);
         engine::Layer* layer = engine::Layer::create();
         stage()->addChild(layer);
-        CPPlusControlButton* button = CPPlusControlButton::create();
+        CellButton* button = CellButton::create();
         button->setPreferredSize(engine::Size(40, 40));
         button->setZoomOnTouchDown(false);
         button->setPosition(160, 240);

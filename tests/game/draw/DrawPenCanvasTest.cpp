@@ -14,7 +14,7 @@ using engine::Rgb;
 using engine::Rgba;
 using engine::Image;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 

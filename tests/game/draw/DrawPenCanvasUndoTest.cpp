@@ -14,7 +14,7 @@
 
 using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 

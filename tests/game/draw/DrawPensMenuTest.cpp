@@ -3,8 +3,8 @@
 #include "tests/game/draw/StudioSceneFixture.h"
 
 #include "engine/ui/Slider.h"
-#include "game/draw/CPPlusControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/CellButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
 #include "game/draw/DrawPensMenu.h"
@@ -14,7 +14,7 @@
 
 using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // look under a finger) and the stamps menu (its grid, the chosen cell, the notification order).
 #include "tests/game/draw/StudioSceneFixture.h"
 
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawStampsListLayer.h"
 #include "game/draw/DrawStampsMenu.h"
 #include "game/draw/DrawTopBar.h"
@@ -10,7 +10,7 @@
 
 using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(DrawStampsMenuTest, TwentyFourStampsInSixRowsOfFourAndAPickNotifiesChange
         EXPECT_NEAR(at.y, expected.y, 1e-3f) << "cell " << k;
         EXPECT_EQ(grid->getAllButtons()[k]->getTag(), DrawStampsListLayer::kCellTagBase + k);
     }
-    CPPlusControlButton* first = grid->getAllButtons()[0].get();
+    CellButton* first = grid->getAllButtons()[0].get();
     EXPECT_TRUE(showsFrame(first->getBackgroundSprite(), "draw_xjd.png"));
     ASSERT_EQ(first->getBackgroundSprite()->getChildrenCount(), 1u);
     EXPECT_TRUE(showsFrame(first->getBackgroundSprite()->getChildren()[0], "stamp_1.png"));

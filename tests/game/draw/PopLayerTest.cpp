@@ -8,15 +8,15 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
-#include "game/draw/CPDropDownPopLayer.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPPopLayer.h"
+#include "game/draw/DropDownPopup.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Popup.h"
 
 #include <string>
 #include <vector>
 
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
     void tapped(engine::Ref*, engine::ControlEvent) { log.push_back("button"); }
     void willHide(engine::Ref* sender)
     {
-        auto* layer = static_cast<CPPopLayer*>(sender);
+        auto* layer = static_cast<Popup*>(sender);
         log.push_back(layer->getParent() ? "will-hide on stage" : "will-hide off stage");
         lastSender = sender;
     }
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(PopLayerTest, MaskFadesInAndOut)
 {
-    CPPopLayer* pop = CPPopLayer::create(320, 480);
+    Popup* pop = Popup::create(320, 480);
     m_scene->addChild(pop);
     engine::ColorLayer* mask = pop->getMaskLayer();
     ASSERT_NE(mask, nullptr);
@@ -106,9 +106,9 @@ TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
     touches->addTouchHandler(below, 0, false);
     touches->addMultiTouchHandler(below, 0);
 
-    CPPopLayer* pop = CPPopLayer::create(320, 480);
+    Popup* pop = Popup::create(320, 480);
     engine::Layer* sub = panel();
-    CPMenuControlButton* button = CPMenuControlButton::create();
+    MenuButton* button = MenuButton::create();
     button->setPreferredSize(engine::Size(60, 40));
     button->setPosition(100, 50);   // the middle of the panel, the middle of the screen
     button->addTargetWithActionForControlEvents(below, control_selector(Recorder::tapped),
@@ -132,7 +132,7 @@ TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
 
 TEST_F(PopLayerTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
 {
-    CPDropDownPopLayer* pop = CPDropDownPopLayer::create(320, 480);
+    DropDownPopup* pop = DropDownPopup::create(320, 480);
     m_scene->addChild(pop);
     engine::RefPtr<engine::Layer> first(panel());
     pop->setSubNode(first.get());
@@ -153,7 +153,7 @@ TEST_F(PopLayerTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
 
 TEST_F(PopLayerTest, DropDownFallsPastTheMiddleAndBouncesBack)
 {
-    CPDropDownPopLayer* pop = CPDropDownPopLayer::create(320, 480);
+    DropDownPopup* pop = DropDownPopup::create(320, 480);
     engine::Layer* sub = panel();
     pop->setSubNode(sub);
     m_scene->addChild(pop);
@@ -185,7 +185,7 @@ TEST_F(PopLayerTest, HidingWithRemovalTellsTheOwnerFirst)
         SCOPED_TRACE(c.animated ? "animated" : "at once");
         Recorder* owner = Recorder::create();
         owner->retain();
-        CPDropDownPopLayer* pop = CPDropDownPopLayer::create(320, 480);
+        DropDownPopup* pop = DropDownPopup::create(320, 480);
         pop->setSubNode(panel());
         pop->setWillHideTarget(owner, callfuncO_selector(Recorder::willHide));
         m_scene->addChild(pop);

@@ -1,6 +1,6 @@
 // The studio's catalogue: table sizes and entries, clamped palette lookups, pen and stamp lists,
 // and the random colour that never repeats the previous one.
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace clinic::studio;
+
 using engine::Rgb;
-using TovrelDraw::ResourcesLoader;
+using clinic::studio::ResourcesLoader;
 
 namespace {
 
-ResourcesLoader& loader() { return *CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader& loader() { return *Singleton<ResourcesLoader>::instance(); }
 
 ::testing::AssertionResult sameColor(const char* what, int index, Rgb expected, Rgb actual)
 {
@@ -27,7 +29,7 @@ ResourcesLoader& loader() { return *CPSingleton<ResourcesLoader>::instance(); }
 
 TEST(ResourcesLoader, IsOneInstanceBuiltOnce)
 {
-    EXPECT_EQ(CPSingleton<ResourcesLoader>::instance(), CPSingleton<ResourcesLoader>::instance());
+    EXPECT_EQ(Singleton<ResourcesLoader>::instance(), Singleton<ResourcesLoader>::instance());
 }
 
 TEST(ResourcesLoader, TablesHoldTheirEntries)
@@ -49,7 +51,7 @@ TEST(ResourcesLoader, TablesHoldTheirEntries)
         EXPECT_TRUE(sameColor("inside colour", p.index, p.inside, r.getDoubleColors()[p.index].inside));
     }
     // A pair is six bytes, outside then inside.
-    EXPECT_EQ(sizeof(TovrelDraw::DoubleColor), 6u);
+    EXPECT_EQ(sizeof(clinic::studio::DoubleColor), 6u);
 }
 
 TEST(ResourcesLoader, UsedColorIndexIsClamped)

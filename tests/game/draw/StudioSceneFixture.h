@@ -10,14 +10,14 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/DrawScene.h"
-#include "game/draw/DrawSceneDelegate.h"
+#include "game/draw/StudioScene.h"
+#include "game/draw/StudioSceneDelegate.h"
 
 #include <string>
 #include <vector>
 
 // A host that lends a solid picture and keeps what the studio hands back, as the result scene does.
-class RecordingHost : public TovrelDraw::DrawSceneDelegate {
+class RecordingHost : public clinic::studio::StudioSceneDelegate {
 public:
     engine::RefPtr<engine::Node> background;
     engine::RefPtr<engine::Node> doodle;
@@ -45,7 +45,7 @@ protected:
 
     static void loadAtlases()
     {
-        for (const char* atlas : TovrelDraw::DrawScene::kAtlases)
+        for (const char* atlas : clinic::studio::StudioScene::kAtlases)
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
 
@@ -82,21 +82,21 @@ protected:
 
     // The host scene with the studio pushed over it (the push done). The host lends a 320 × 383
     // picture of `pictureColor` unless `background` was set before.
-    TovrelDraw::DrawScene* openStudio(engine::Rgba pictureColor = {40, 160, 220, 255})
+    clinic::studio::StudioScene* openStudio(engine::Rgba pictureColor = {40, 160, 220, 255})
     {
         stage();
         if (!m_host.background)
             m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 383, pictureColor)));
-        director()->pushScene(TovrelDraw::DrawScene::scene(&m_host));
+        director()->pushScene(clinic::studio::StudioScene::scene(&m_host));
         step();
         return studio();
     }
-    TovrelDraw::DrawScene* studio() const
+    clinic::studio::StudioScene* studio() const
     {
         engine::Scene* scene = director()->getRunningScene();
         if (!scene) return nullptr;
         for (engine::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<TovrelDraw::DrawScene*>(child)) return layer;
+            if (auto* layer = dynamic_cast<clinic::studio::StudioScene*>(child)) return layer;
         return nullptr;
     }
 
