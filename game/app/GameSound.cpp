@@ -5,15 +5,13 @@
 
 namespace clinic {
 
-namespace GameSound {
-
 namespace {
 void (*g_listener)(bool) = nullptr;
 }
 
-bool isMuted() { return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingsKey, 0) != 0; }
+bool GameSound::isMuted() { return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingsKey, 0) != 0; }
 
-void apply()
+void GameSound::apply()
 {
     const bool muted = isMuted();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -21,7 +19,7 @@ void apply()
     audio->setEffectsVolume(muted ? 0.0f : 1.0f);
 }
 
-void setMuted(bool muted)
+void GameSound::setMuted(bool muted)
 {
     engine::SettingsStore* settings = engine::SettingsStore::getInstance();
     settings->setIntegerForKey(kSettingsKey, muted ? 1 : 0);
@@ -30,8 +28,6 @@ void setMuted(bool muted)
     if (g_listener) g_listener(muted);
 }
 
-void setListener(void (*listener)(bool)) { g_listener = listener; }
-
-} // namespace GameSound
+void GameSound::setListener(void (*listener)(bool)) { g_listener = listener; }
 
 } // namespace clinic

@@ -6,22 +6,23 @@
 
 namespace clinic {
 
-namespace GameSound {
+class GameSound {
+public:
+    static constexpr const char* kSettingsKey = "PocketClinic_Sound_Muted";
+    // The music's volume while sounding (the game's music plays quietly under the effects).
+    static constexpr float kMusicVolume = 0.1f;
 
-inline constexpr const char* kSettingsKey = "PocketClinic_Sound_Muted";
-// The music's volume while sounding (the game's music plays quietly under the effects).
-inline constexpr float kMusicVolume = 0.1f;
+    static bool isMuted();
+    // Stores the choice (flushed at once), applies it to the audio engine and tells the listener.
+    static void setMuted(bool muted);
+    // Applies the stored choice to the audio engine (at start-up, after the sounds are preloaded).
+    static void apply();
 
-bool isMuted();
-// Stores the choice (flushed at once), applies it to the audio engine and tells the listener.
-void setMuted(bool muted);
-// Applies the stored choice to the audio engine (at start-up, after the sounds are preloaded).
-void apply();
+    // Called with the new state after every setMuted; one at a time (the title's sound button
+    // shows it). Null clears it. The function must stay callable until it is cleared.
+    static void setListener(void (*listener)(bool muted));
 
-// Called with the new state after every setMuted; one at a time (the title's sound button shows
-// it). Null clears it. The function must stay callable until it is cleared.
-void setListener(void (*listener)(bool muted));
-
-} // namespace GameSound
+    GameSound() = delete;
+};
 
 } // namespace clinic

@@ -10,8 +10,6 @@
 
 namespace clinic {
 
-namespace JavaBridge {
-
 namespace {
 
 // Written when the library loads, read by whichever thread makes a call.
@@ -28,8 +26,8 @@ void clearThrownException(JNIEnv* env, const char* method)
 
 void callVoid(const char* method)
 {
-    MethodInfo info;
-    if (!getStaticMethodInfo(info, method, "()V")) return;
+    JavaBridge::MethodInfo info;
+    if (!JavaBridge::getStaticMethodInfo(info, method, "()V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
     clearThrownException(info.env, method);
     info.env->DeleteLocalRef(info.classID);
@@ -37,8 +35,8 @@ void callVoid(const char* method)
 
 void callVoidWithString(const char* method, const char* text)
 {
-    MethodInfo info;
-    if (!getStaticMethodInfo(info, method, "(Ljava/lang/String;)V")) return;
+    JavaBridge::MethodInfo info;
+    if (!JavaBridge::getStaticMethodInfo(info, method, "(Ljava/lang/String;)V")) return;
     // Null only when the VM is out of memory (the exception is cleared): the call is dropped.
     jstring argument = engine::JniSupport::newJString(info.env, text ? text : "");
     if (argument) {
@@ -51,17 +49,17 @@ void callVoidWithString(const char* method, const char* text)
 
 } // namespace
 
-void setJavaVM(JavaVM* vm)
+void JavaBridge::setJavaVM(JavaVM* vm)
 {
     g_javaVM.store(vm);
 }
 
-JavaVM* getJavaVM()
+JavaVM* JavaBridge::getJavaVM()
 {
     return g_javaVM.load();
 }
 
-bool getStaticMethodInfo(MethodInfo& info, const char* name, const char* signature)
+bool JavaBridge::getStaticMethodInfo(MethodInfo& info, const char* name, const char* signature)
 {
     JavaVM* vm = g_javaVM.load();
     if (!vm) return false;
@@ -88,7 +86,6 @@ bool getStaticMethodInfo(MethodInfo& info, const char* name, const char* signatu
     return true;
 }
 
-} // namespace JavaBridge
 
 // With a VM the Java side decides, even when its class or method is missing (then nothing
 // happens): the platform services stand in only for hosts that have no Java side at all.
@@ -103,37 +100,37 @@ bool hasJava()
 
 void showExitConfirmDlgJNI()
 {
-    if (hasJava()) JavaBridge::callVoid("showExitConfirmDlg");
+    if (hasJava()) callVoid("showExitConfirmDlg");
     else if (PlatformServices* services = PlatformServices::installed()) services->showExitConfirmDlg();
 }
 
 void showMoreAppJNI()
 {
-    if (hasJava()) JavaBridge::callVoid("showMoreApp");
+    if (hasJava()) callVoid("showMoreApp");
     else if (PlatformServices* services = PlatformServices::installed()) services->showMoreApp();
 }
 
 void showLoadingIndicatorJNI()
 {
-    if (hasJava()) JavaBridge::callVoid("showLoadingIndicator");
+    if (hasJava()) callVoid("showLoadingIndicator");
     else if (PlatformServices* services = PlatformServices::installed()) services->showLoadingIndicator();
 }
 
 void hideLoadingIndicatorJNI()
 {
-    if (hasJava()) JavaBridge::callVoid("hideLoadingIndicator");
+    if (hasJava()) callVoid("hideLoadingIndicator");
     else if (PlatformServices* services = PlatformServices::installed()) services->hideLoadingIndicator();
 }
 
 void saveToAlbumWithFileJNI(const char* path)
 {
-    if (hasJava()) JavaBridge::callVoidWithString("saveToAlbumWithFile", path);
+    if (hasJava()) callVoidWithString("saveToAlbumWithFile", path);
     else if (PlatformServices* services = PlatformServices::installed()) services->saveToAlbumWithFile(path ? path : "");
 }
 
 void shareByEmailWithFileJNI(const char* path)
 {
-    if (hasJava()) JavaBridge::callVoidWithString("shareByEmailWithFile", path);
+    if (hasJava()) callVoidWithString("shareByEmailWithFile", path);
     else if (PlatformServices* services = PlatformServices::installed()) services->shareByEmailWithFile(path ? path : "");
 }
 

@@ -10,29 +10,31 @@
 
 namespace clinic {
 
-namespace JavaBridge {
+class JavaBridge {
+public:
+    // The bridge class, in JNI's slashed form; the host's native exports use the same package.
+    static constexpr const char* kBridgeClass = "org/pocketclinic/DDJni";
 
-// The bridge class, in JNI's slashed form; the native exports of the host use the same package.
-inline constexpr const char* kBridgeClass = "org/pocketclinic/DDJni";
+    // Set once when the library is loaded (null again only in tests). Not owned.
+    static void setJavaVM(JavaVM* vm);
+    static JavaVM* getJavaVM();
 
-// Set once when the library is loaded (null again only in tests). Not owned.
-void setJavaVM(JavaVM* vm);
-JavaVM* getJavaVM();
+    // A looked-up static method of the bridge class. `classID` is a local reference the caller
+    // deletes after the call.
+    struct MethodInfo {
+        JNIEnv* env = nullptr;
+        jclass classID = nullptr;
+        jmethodID methodID = nullptr;
+    };
 
-// A looked-up static method of the bridge class. `classID` is a local reference the caller
-// deletes after the call.
-struct MethodInfo {
-    JNIEnv* env = nullptr;
-    jclass classID = nullptr;
-    jmethodID methodID = nullptr;
+    // Finds the static method `name` with the JNI `signature` on the bridge class, for a call from
+    // the current thread. False when there is no VM, the thread has no JNI environment, the thread
+    // cannot be attached, or the class or method is missing; a failed lookup leaves no Java
+    // exception pending.
+    static bool getStaticMethodInfo(MethodInfo& info, const char* name, const char* signature);
+
+    JavaBridge() = delete;
 };
-
-// Finds the static method `name` with the JNI `signature` on the bridge class, for a call from the
-// current thread. False when there is no VM, the thread has no JNI environment, the thread cannot
-// be attached, or the class or method is missing; a failed lookup leaves no Java exception pending.
-bool getStaticMethodInfo(MethodInfo& info, const char* name, const char* signature);
-
-} // namespace JavaBridge
 
 // The Java side asks the player whether to quit, and quits if confirmed.
 void showExitConfirmDlgJNI();

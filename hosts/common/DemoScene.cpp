@@ -197,12 +197,12 @@ void DemoLayer::onStarButton(engine::Ref*, engine::ControlEvent)
 
 void DemoLayer::onBackKey()
 {
-    showExitConfirmDlgJNI();
+    clinic::showExitConfirmDlgJNI();
 }
 
 void DemoLayer::onMenuKey()
 {
-    showMoreAppJNI();
+    clinic::showMoreAppJNI();
 }
 
 void DemoLayer::didAccelerate(const engine::Acceleration& a)
@@ -227,7 +227,7 @@ void DemoLayer::onPhoto(engine::Ref*)
     engine::GLContext* context = engine::GLContext::getCurrent();
     engine::Image* image = context ? context->readWindowPixels() : nullptr;
     std::string path = engine::FilePaths::getInstance()->getWritablePath() + kPhotoFile;
-    if (image && image->saveToFile(path, false)) saveToAlbumWithFileJNI(path.c_str());
+    if (image && image->saveToFile(path, false)) clinic::saveToAlbumWithFileJNI(path.c_str());
 }
 
 // --- DemoSecondLayer ---

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <deque>
 
+using namespace clinic;
 using namespace clinic::kit;
 
 namespace pocketclinic::host {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pocketclinic {
+namespace clinic {
 const char* gameVersion();
 }
 

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -99,9 +100,14 @@ std::string fingerSuffix(int finger)
     return finger == 1 ? std::string() : " finger " + std::to_string(finger);
 }
 
+// The layer classes of the game's scenes: the monkey reports and tallies by these.
 bool isGameLayerClass(const std::string& name)
 {
-    return name.rfind("WK_", 0) == 0 || name == "StudioScene";
+    static const std::set<std::string> kSceneLayers = {
+        "TitleScene",      "PatientChoiceScene", "ExamRoomScene",     "SurgeryDoorScene", "TemperatureScene",
+        "SplinterScene",   "DogBiteScene",       "ArmBloodDrawScene", "MicroscopeScene",  "HandDripScene",
+        "InfusionScene",   "ResultScene",        "StudioScene"};
+    return kSceneLayers.count(name) != 0;
 }
 
 // Live engine objects that should come back to the same level when a scene is visited again:
