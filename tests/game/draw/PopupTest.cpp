@@ -1,4 +1,4 @@
-// Pop layers: the dimming mask, touches kept from what lies below while the layer's own controls
+// Popups: the dimming mask, touches kept from what lies below while the layer's own controls
 // work, the drop-down's fall and rise, and hiding with removal.
 #include "support/DirectorFixture.h"
 
@@ -48,7 +48,7 @@ public:
     const void* lastSender = nullptr;
 };
 
-class PopLayerTest : public DirectorFixture {
+class PopupTest : public DirectorFixture {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(PopLayerTest, MaskFadesInAndOut)
+TEST_F(PopupTest, MaskFadesInAndOut)
 {
     Popup* pop = Popup::create(320, 480);
     m_scene->addChild(pop);
@@ -99,7 +99,7 @@ TEST_F(PopLayerTest, MaskFadesInAndOut)
     EXPECT_EQ(pop->getParent(), m_scene) << "hidden without removal stays";
 }
 
-TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
+TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
 {
     Recorder* below = Recorder::create();
     engine::TouchDispatcher* touches = director()->getTouchDispatcher();
@@ -130,7 +130,7 @@ TEST_F(PopLayerTest, TakesTouchesFromBelowButItsOwnControlsWork)
     touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(below));
 }
 
-TEST_F(PopLayerTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
+TEST_F(PopupTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
 {
     DropDownPopup* pop = DropDownPopup::create(320, 480);
     m_scene->addChild(pop);
@@ -151,7 +151,7 @@ TEST_F(PopLayerTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
     EXPECT_EQ(second->getPosition(), Vec2(60, 480));
 }
 
-TEST_F(PopLayerTest, DropDownFallsPastTheMiddleAndBouncesBack)
+TEST_F(PopupTest, DropDownFallsPastTheMiddleAndBouncesBack)
 {
     DropDownPopup* pop = DropDownPopup::create(320, 480);
     engine::Layer* sub = panel();
@@ -178,7 +178,7 @@ TEST_F(PopLayerTest, DropDownFallsPastTheMiddleAndBouncesBack)
     EXPECT_EQ(sub->getPosition(), Vec2(60, 480));
 }
 
-TEST_F(PopLayerTest, HidingWithRemovalTellsTheOwnerFirst)
+TEST_F(PopupTest, HidingWithRemovalTellsTheOwnerFirst)
 {
     struct Case { bool animated; };
     for (const Case c : {Case{false}, Case{true}}) {
