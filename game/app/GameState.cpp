@@ -3,12 +3,12 @@
 
 namespace clinic {
 
-GameState* GameState::m_pInstance = nullptr;
+GameState* GameState::m_instance = nullptr;
 
 GameState* GameState::getGameInstance()
 {
-    if (!m_pInstance) m_pInstance = new GameState();
-    return m_pInstance;
+    if (!m_instance) m_instance = new GameState();
+    return m_instance;
 }
 
 } // namespace clinic

@@ -15,15 +15,15 @@ public:
     static GameState* getGameInstance();
 
     // Chosen patient, 1 to 4; 0 means none chosen.
-    int32_t m_nCharacter = 0;
+    int32_t m_character = 0;
     // The patient's complaint: 1 cold, 2 splinter, 3 dog bite, 4 diarrhoea; 0 means none.
-    int32_t m_nSymptom = 0;
+    int32_t m_symptom = 0;
     // What the title's sound button last set; independent of the music that actually plays.
-    bool m_bMusicOn = true;
+    bool m_musicOn = true;
 
 private:
     GameState() = default;
-    static GameState* m_pInstance; // owned: made on first use, retained for the process
+    static GameState* m_instance; // owned: made on first use, retained for the process
 };
 
 } // namespace clinic

@@ -20,9 +20,9 @@ const char* Languages::fileForLanguage(int language) { return language == 1 ? "j
 
 void Languages::initCurLanguage()
 {
-    m_nLanguage = engine::currentLanguage();
+    m_language = engine::currentLanguage();
     auto* files = engine::FilePaths::getInstance();
-    const std::string path = files->fullPathForFilename(fileForLanguage(m_nLanguage));
+    const std::string path = files->fullPathForFilename(fileForLanguage(m_language));
     if (path.empty()) return;
     const std::vector<uint8_t> data = files->getFileData(path);
     if (data.empty()) return;

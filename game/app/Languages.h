@@ -20,7 +20,7 @@ public:
     // Reads the text file for the current language from the resources and parses it.
     void initCurLanguage();
 
-    int getLanguage() const { return m_nLanguage; }
+    int getLanguage() const { return m_language; }
 
     // Parses `"key" = "value";` entries (no escapes; a semicolon ends an entry; empty values and
     // entries without a separator are skipped; later keys win) into `table`. An entry longer than
@@ -37,7 +37,7 @@ public:
 private:
     Languages();
 
-    int m_nLanguage = 0;
+    int m_language = 0;
     std::map<std::string, std::string> m_obTable;
 };
 

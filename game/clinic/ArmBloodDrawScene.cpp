@@ -104,20 +104,20 @@ ArmBloodDrawScene* ArmBloodDrawScene::create() { return initOrDelete(new ArmBloo
 bool ArmBloodDrawScene::init()
 {
     if (!initTreatmentScene({.deskZ = kDeskZ})) return false;
-    m_pTipArrow = m_pBloodDrop = m_pBloodFill = nullptr;
+    m_tipArrow = m_bloodDrop = m_bloodFill = nullptr;
 
-    m_pArm = engine::Sprite::create(patientPicture("character_%d_gb.png"));
-    if (m_pArm) {
+    m_arm = engine::Sprite::create(patientPicture("character_%d_gb.png"));
+    if (m_arm) {
         // Hangs from the top left corner of the frame.
-        m_pArm->setAnchorPoint(Vec2(0, 1));
-        m_pArm->setPosition(0, kFrameHeight);
-        m_pPatientLayer->addChild(m_pArm, kArmZ);
-        setPart(m_pArm);
-        m_pTargetMask = addPartPicture(patientPicture("character_%d_gb_mask.png"), kMaskZ, kMaskAt);
-        if ((m_pStain1 = addPartPicture("zys_gb_1.png", kStain1Z, kStainsAt))) m_pStain1->setOpacity(0);
-        if ((m_pStain2 = addPartPicture("zys_gb_2.png", kStain2Z, kStainsAt))) m_pStain2->setOpacity(0);
+        m_arm->setAnchorPoint(Vec2(0, 1));
+        m_arm->setPosition(0, kFrameHeight);
+        m_patientLayer->addChild(m_arm, kArmZ);
+        setPart(m_arm);
+        m_targetMask = addPartPicture(patientPicture("character_%d_gb_mask.png"), kMaskZ, kMaskAt);
+        if ((m_stain1 = addPartPicture("zys_gb_1.png", kStain1Z, kStainsAt))) m_stain1->setOpacity(0);
+        if ((m_stain2 = addPartPicture("zys_gb_2.png", kStain2Z, kStainsAt))) m_stain2->setOpacity(0);
         createTipCircle(partPoint(kTipCircleAt));
-        useNeedleSteps(kSteps, m_pStain1, m_pStain2);
+        useNeedleSteps(kSteps, m_stain1, m_stain2);
     } else {
         engine::log("ArmBloodDrawScene: missing picture %s", patientPicture("character_%d_gb.png").c_str());
     }
@@ -138,10 +138,10 @@ engine::Scene* ArmBloodDrawScene::createNextScene() { return MicroscopeScene::sc
 void ArmBloodDrawScene::didStartMovingSprite(kit::DraggableSprite* tool)
 {
     tool->stopAllActions();
-    m_bFreshDrag = true;
-    const bool current = tool->getTag() == m_nCurrentTool;
+    m_freshDrag = true;
+    const bool current = tool->getTag() == m_currentTool;
     if (tool->getTag() == kTubeTag) {
-        if (current && m_pTipArrow) m_pTipArrow->setOpacity(255);
+        if (current && m_tipArrow) m_tipArrow->setOpacity(255);
     } else if (current) {
         setTipCircleOpacity(255);
     }
@@ -157,7 +157,7 @@ void ArmBloodDrawScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& 
 
 void ArmBloodDrawScene::didEndMovingSprite(kit::DraggableSprite* tool)
 {
-    if (m_bFreshDrag && tool->getTag() == kTubeTag && m_pTipArrow) m_pTipArrow->setOpacity(0);
+    if (m_freshDrag && tool->getTag() == kTubeTag && m_tipArrow) m_tipArrow->setOpacity(0);
     endNeedleStepDrag(tool);
 }
 
@@ -170,7 +170,7 @@ void ArmBloodDrawScene::toolDidLeaveScene(engine::Node* tool)
     setTipCircleOpacity(0);
     // The tube goes with the needle; the tray forgets it too.
     if (engine::Node* tube = getToolByTag(kTubeTag); tube && tube->getParent() == tool) {
-        m_pBloodDrop = m_pBloodFill = nullptr;
+        m_bloodDrop = m_bloodFill = nullptr;
         removeTool(tube);
     }
     makeToolCurrent(kPlasterTag);
@@ -186,7 +186,7 @@ bool ArmBloodDrawScene::playsItself(const engine::Node* tool) const
 
 Vec2 ArmBloodDrawScene::standInTarget(const engine::Node* tool) const
 {
-    engine::Node* needle = m_pArm ? m_pArm->getChildByTag(kNeedleTag) : nullptr;
+    engine::Node* needle = m_arm ? m_arm->getChildByTag(kNeedleTag) : nullptr;
     if (!tool || tool->getTag() != kTubeTag || !needle) return ToolTray::standInTarget(tool);
     const engine::Rect box = needle->boundingBox();
     return {box.getMidX(), box.getMidY()};
@@ -200,17 +200,17 @@ void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
 {
     if (!needle || needle->getTag() != kNeedleTag || needle != getToolByTag(kNeedleTag)) return;
     removeTipArrow();
-    if ((m_pTipArrow = engine::Sprite::create("tip_jiantou.png"))) {
-        needle->addChild(m_pTipArrow, kTipArrowZ);
-        m_pTipArrow->setRotation(kArrowRotation);
-        m_pTipArrow->setAnchorPoint(Vec2(0.5f, 1));
-        m_pTipArrow->setOpacity(0);
-        tipJianTouTipAction(m_pTipArrow, needle);
+    if ((m_tipArrow = engine::Sprite::create("tip_jiantou.png"))) {
+        needle->addChild(m_tipArrow, kTipArrowZ);
+        m_tipArrow->setRotation(kArrowRotation);
+        m_tipArrow->setAnchorPoint(Vec2(0.5f, 1));
+        m_tipArrow->setOpacity(0);
+        tipJianTouTipAction(m_tipArrow, needle);
     } else {
         engine::log("ArmBloodDrawScene: missing picture tip_jiantou.png");
     }
-    m_nCurrentTool = kTubeTag;
-    tipToMoveToolAction(m_pToolLayer->getChildByTag(kTubeTag));
+    m_currentTool = kTubeTag;
+    tipToMoveToolAction(m_toolLayer->getChildByTag(kTubeTag));
 }
 
 void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* needle)
@@ -227,10 +227,10 @@ void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(a
 
 void ArmBloodDrawScene::removeTipArrow()
 {
-    if (!m_pTipArrow) return;
-    m_pTipArrow->stopAllActions();
-    m_pTipArrow->removeFromParentAndCleanup(true);
-    m_pTipArrow = nullptr;
+    if (!m_tipArrow) return;
+    m_tipArrow->stopAllActions();
+    m_tipArrow->removeFromParentAndCleanup(true);
+    m_tipArrow = nullptr;
 }
 
 // ---- the tube and the blood ----
@@ -238,7 +238,7 @@ void ArmBloodDrawScene::removeTipArrow()
 void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
 {
     // The tube's target is the needle on the arm, not the mask.
-    engine::Node* needle = m_pArm ? m_pArm->getChildByTag(kNeedleTag) : nullptr;
+    engine::Node* needle = m_arm ? m_arm->getChildByTag(kNeedleTag) : nullptr;
     if (!needle || !needle->boundingBox().containsPoint(p)) return;
     removeTipArrow();
     // Docked through world space: it stays where it is on screen. Fresh drag is left as it is (no
@@ -260,21 +260,21 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
         const engine::Size picture = blood->getContentSize();
         const float base = kBloodBase * picture.height;
         const float step = kBloodRise * picture.height / kFillFrames;
-        m_pBloodFill = engine::Sprite::createWithTexture(blood, bloodRect(picture, base + step));
+        m_bloodFill = engine::Sprite::createWithTexture(blood, bloodRect(picture, base + step));
         engine::Animation* rise = engine::Animation::create();
         rise->setDelayPerUnit(kFillFrameTime);
         for (int i = 1; i <= kFillFrames; ++i)
             rise->addFrame(engine::SpriteFrame::create(blood, bloodRect(picture, base + i * step)));
-        if (m_pBloodFill) {
-            m_pBloodFill->setAnchorPoint(Vec2(0, 0));
-            m_pBloodFill->setPosition(0, 0);
-            tube->addChild(m_pBloodFill, kBloodZ);
-            m_pBloodFill->runAction(engine::Sequence::create(
+        if (m_bloodFill) {
+            m_bloodFill->setAnchorPoint(Vec2(0, 0));
+            m_bloodFill->setPosition(0, 0);
+            tube->addChild(m_bloodFill, kBloodZ);
+            m_bloodFill->runAction(engine::Sequence::create(
                 engine::Animate::create(rise),
                 engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled)), nullptr));
         }
     }
-    if (!m_pBloodFill) {
+    if (!m_bloodFill) {
         // Without the blood picture the tube still takes its time before the needle comes out.
         engine::log("ArmBloodDrawScene: missing picture tool_blood.png");
         tube->runAction(engine::Sequence::create(
@@ -283,10 +283,10 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
     }
 
     removeBloodDrop();
-    if ((m_pBloodDrop = engine::Sprite::create("xuedi.png"))) {
-        m_pBloodDrop->setAnchorPoint(Vec2(0.5f, 1));
-        tube->addChild(m_pBloodDrop, kBloodZ);
-        startDrop(m_pBloodDrop);
+    if ((m_bloodDrop = engine::Sprite::create("xuedi.png"))) {
+        m_bloodDrop->setAnchorPoint(Vec2(0.5f, 1));
+        tube->addChild(m_bloodDrop, kBloodZ);
+        startDrop(m_bloodDrop);
     } else {
         engine::log("ArmBloodDrawScene: missing picture xuedi.png");
     }
@@ -314,16 +314,16 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
 {
-    engine::Node* tube = fillOrTube == m_pBloodFill ? fillOrTube->getParent() : fillOrTube;
+    engine::Node* tube = fillOrTube == m_bloodFill ? fillOrTube->getParent() : fillOrTube;
     actionToolBaZhen(nullptr, tube);
 }
 
 void ArmBloodDrawScene::removeBloodDrop()
 {
-    if (!m_pBloodDrop) return;
-    m_pBloodDrop->stopAllActions();
-    m_pBloodDrop->removeFromParentAndCleanup(true);
-    m_pBloodDrop = nullptr;
+    if (!m_bloodDrop) return;
+    m_bloodDrop->stopAllActions();
+    m_bloodDrop->removeFromParentAndCleanup(true);
+    m_bloodDrop = nullptr;
 }
 
 void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
@@ -332,10 +332,10 @@ void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
     if (!tube) return;
     tube->stopAllActions();
     engine::Node* needle = tube->getParent();
-    if (!needle || !m_pArm || needle->getParent() != m_pArm) return;
+    if (!needle || !m_arm || needle->getParent() != m_arm) return;
     needle->stopAllActions();
     needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kPullOut, onNode(m_pArm, kNeedleDock)),
+        engine::MoveTo::create(kPullOut, onNode(m_arm, kNeedleDock)),
         engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::pulledOut)), nullptr));
 }
 

@@ -63,14 +63,14 @@ public:
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or the
     // node is gone) ---
-    engine::Sprite* getArm() const { return m_pArm; }
-    engine::Sprite* getStain1() const { return m_pStain1; }
-    engine::Sprite* getStain2() const { return m_pStain2; }
+    engine::Sprite* getArm() const { return m_arm; }
+    engine::Sprite* getStain1() const { return m_stain1; }
+    engine::Sprite* getStain2() const { return m_stain2; }
     // On the needle from the end of its push until the tube docks.
-    engine::Sprite* getTipArrow() const { return m_pTipArrow; }
+    engine::Sprite* getTipArrow() const { return m_tipArrow; }
     // In the tube while it fills.
-    engine::Sprite* getBloodDrop() const { return m_pBloodDrop; }
-    engine::Sprite* getBloodFill() const { return m_pBloodFill; }
+    engine::Sprite* getBloodDrop() const { return m_bloodDrop; }
+    engine::Sprite* getBloodFill() const { return m_bloodFill; }
 
 protected:
     ArmBloodDrawScene() = default;
@@ -93,12 +93,12 @@ private:
     void removeBloodDrop();
     void startDrop(engine::Node* drop);
 
-    engine::Sprite* m_pArm = nullptr;       // child of the patient layer: the part
-    engine::Sprite* m_pStain1 = nullptr;    // children of the arm
-    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the arm
-    engine::Sprite* m_pTipArrow = nullptr;  // child of the needle
-    engine::Sprite* m_pBloodDrop = nullptr; // child of the tube
-    engine::Sprite* m_pBloodFill = nullptr; // child of the tube
+    engine::Sprite* m_arm = nullptr;       // child of the patient layer: the part
+    engine::Sprite* m_stain1 = nullptr;    // children of the arm
+    engine::Sprite* m_stain2 = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_tipArrow = nullptr;  // child of the needle
+    engine::Sprite* m_bloodDrop = nullptr; // child of the tube
+    engine::Sprite* m_bloodFill = nullptr; // child of the tube
 };
 
 } // namespace clinic

@@ -159,9 +159,9 @@ bool DogBiteScene::init()
     if (!initTreatmentScene({.deskZ = 0})) return false;
     setTouchEnabled(true);
     m_obWaterBeads.clear();
-    m_pTissue = nullptr;
-    m_bTissueHeld = m_bTissueBoxLeaving = false;
-    m_nSpraySound = -1;
+    m_tissue = nullptr;
+    m_tissueHeld = m_tissueBoxLeaving = false;
+    m_spraySound = -1;
     buildArm();
     createFirstToolSets();
     return true;
@@ -169,36 +169,36 @@ bool DogBiteScene::init()
 
 void DogBiteScene::buildArm()
 {
-    m_pArm = engine::Sprite::create(patientPicture("character_%d_arm.png"));
-    if (!m_pArm) {
+    m_arm = engine::Sprite::create(patientPicture("character_%d_arm.png"));
+    if (!m_arm) {
         engine::log("dog bite: missing picture %s", patientPicture("character_%d_arm.png").c_str());
         return;
     }
-    m_pArm->setAnchorPoint({1, 1});
-    m_pArm->setPosition(W, H);
-    m_pPatientLayer->addChild(m_pArm, kArmZ);
-    setPart(m_pArm);
+    m_arm->setAnchorPoint({1, 1});
+    m_arm->setPosition(W, H);
+    m_patientLayer->addChild(m_arm, kArmZ);
+    setPart(m_arm);
 
     const ArmPicture pictures[] = {
-        {"character_%d_arm_mask.png", kMaskZ, kMaskAt, 255, &Self::m_pTargetMask},
-        {"character_%d_shangkou.png", 2, kWoundAt, 255, &Self::m_pWound},
+        {"character_%d_arm_mask.png", kMaskZ, kMaskAt, 255, &Self::m_targetMask},
+        {"character_%d_shangkou.png", 2, kWoundAt, 255, &Self::m_wound},
         {"gouyao_shangkou_yy.png", 2, kWoundAt, 255, nullptr},
-        {"gouyao_shangkou.png", 3, kWoundAt, 0, &Self::m_pCleanedWound},
-        {"character_%d_bengdai.png", 4, kWoundAt, 0, &Self::m_pBandage},
-        {"zys_gb_3.png", 7, kStainAt, 0, &Self::m_pStain1},
-        {"zys_gb_4.png", 3, kStainAt, 0, &Self::m_pStain2},
+        {"gouyao_shangkou.png", 3, kWoundAt, 0, &Self::m_cleanedWound},
+        {"character_%d_bengdai.png", 4, kWoundAt, 0, &Self::m_bandage},
+        {"zys_gb_3.png", 7, kStainAt, 0, &Self::m_stain1},
+        {"zys_gb_4.png", 3, kStainAt, 0, &Self::m_stain2},
     };
     for (const ArmPicture& picture : pictures) {
         engine::Sprite* sprite = addArmPicture(patientPicture(picture.file), picture.z, picture.at);
         if (sprite) sprite->setOpacity(picture.opacity);
         if (picture.member) this->*picture.member = sprite;
     }
-    if (!m_pWound) {
-        m_pWound = engine::Sprite::create();
-        m_pWound->setContentSize(kWoundSize);
-        m_pWound->setAnchorPoint({0, 0});
-        m_pWound->setPosition(armPoint(kWoundAt));
-        m_pArm->addChild(m_pWound, 2);
+    if (!m_wound) {
+        m_wound = engine::Sprite::create();
+        m_wound->setContentSize(kWoundSize);
+        m_wound->setAnchorPoint({0, 0});
+        m_wound->setPosition(armPoint(kWoundAt));
+        m_arm->addChild(m_wound, 2);
     }
     createTipCircle(armPoint(kTipCircleAt));
 }
@@ -212,13 +212,13 @@ engine::Sprite* DogBiteScene::addArmPicture(const std::string& file, int z, cons
     }
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(armPoint(fraction));
-    m_pArm->addChild(sprite, z);
+    m_arm->addChild(sprite, z);
     return sprite;
 }
 
 Vec2 DogBiteScene::armPoint(const Vec2& fraction) const
 {
-    const engine::Size arm = kit::SceneLayout::sizeOf(m_pArm);
+    const engine::Size arm = kit::SceneLayout::sizeOf(m_arm);
     return {fraction.x * arm.width, fraction.y * arm.height};
 }
 
@@ -230,11 +230,11 @@ engine::Vec2 DogBiteScene::standInTarget(const engine::Node* tool) const
     return {box.getMidX(), box.getMidY()};
 }
 
-engine::Rect DogBiteScene::woundBox() const { return m_pWound ? m_pWound->boundingBox() : engine::Rect(); }
+engine::Rect DogBiteScene::woundBox() const { return m_wound ? m_wound->boundingBox() : engine::Rect(); }
 
 void DogBiteScene::createFirstToolSets()
 {
-    m_pTissueBox = static_cast<engine::Sprite*>(createTrayTool(kTissueBox));
+    m_tissueBox = static_cast<engine::Sprite*>(createTrayTool(kTissueBox));
     if (auto* spray = dynamic_cast<kit::DraggableSprite*>(createTrayTool(kSpray))) {
         const engine::Size size = spray->getContentSize();
         spray->setRect({kSprayGrabArea.origin.x * size.width, kSprayGrabArea.origin.y * size.height,
@@ -247,7 +247,7 @@ void DogBiteScene::createSecondToolSets()
 {
     engine::Node* tweezers = createTrayTool(kCleanTweezers);
     engine::Node* roll = createTrayTool(kBandageRoll);
-    m_bEffectStarted = false;
+    m_effectStarted = false;
     actionToolMoveInScene(tweezers);
     actionToolMoveInScene(roll);
 }
@@ -293,9 +293,9 @@ void DogBiteScene::actionToolMoveInSceneCallBack(engine::Node* tool)
     case kCleanTweezersTag: makeToolCurrent(kCleanTweezersTag); break;
     case kSwabTweezersTag:
         setTipCircleOpacity(0);
-        if (m_pTipCircle) m_pTipCircle->setPosition(armPoint(kTipCircleThirdSet));
+        if (m_tipCircle) m_tipCircle->setPosition(armPoint(kTipCircleThirdSet));
         // A target that stands in for the missing mask goes where the circle points.
-        if (m_pTargetMask && !m_pTargetMask->getTexture()) m_pTargetMask->setPosition(armPoint(kTipCircleThirdSet));
+        if (m_targetMask && !m_targetMask->getTexture()) m_targetMask->setPosition(armPoint(kTipCircleThirdSet));
         makeToolCurrent(kSwabTweezersTag);
         break;
     default: break;
@@ -309,14 +309,14 @@ void DogBiteScene::didStartMovingSprite(kit::DraggableSprite* tool)
     // The tissue follows the finger through the layer's own touches; its own drags mean nothing.
     if (tool->getTag() == kTissueTag) return;
     tool->stopAllActions();
-    m_bFreshDrag = true;
+    m_freshDrag = true;
     if (tool->getTag() == kPlungerTag) {
         pushPlunger(tool);
         return;
     }
     // The tip circle shows only in the third set.
     const int tag = tool->getTag();
-    if (tag == m_nCurrentTool && (tag == kSwabTweezersTag || tag == kSyringeTag || tag == kPlasterTag))
+    if (tag == m_currentTool && (tag == kSwabTweezersTag || tag == kSyringeTag || tag == kPlasterTag))
         setTipCircleOpacity(255);
 }
 
@@ -341,29 +341,29 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
     case kCleanTweezersTag: {
         const engine::Rect box = woundBox();
         if (hits(innerRect(box, 0.2f, 0.15f, 0.6f, 0.7f), p)) {
-            m_bFreshDrag = false;
+            m_freshDrag = false;
             setTipCircleOpacity(0);
-            if (m_bEffectStarted) {
-                resume(m_pCleanedWound);
+            if (m_effectStarted) {
+                resume(m_cleanedWound);
             } else {
-                m_bEffectStarted = true;
-                if (m_pCleanedWound) m_pCleanedWound->runAction(engine::FadeTo::create(kCleanTime, 255));
+                m_effectStarted = true;
+                if (m_cleanedWound) m_cleanedWound->runAction(engine::FadeTo::create(kCleanTime, 255));
             }
         } else {
-            pause(m_pCleanedWound);
+            pause(m_cleanedWound);
         }
         break;
     }
     case kBandageRollTag:
         if (hits(woundBox(), p)) {
             setTipCircleOpacity(0);
-            if (m_pBandage) m_pBandage->setOpacity(100);
-        } else if (m_pBandage) {
-            m_pBandage->setOpacity(0);
+            if (m_bandage) m_bandage->setOpacity(100);
+        } else if (m_bandage) {
+            m_bandage->setOpacity(0);
         }
         break;
     case kSwabTweezersTag:
-        applyDabPattern(hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p), {m_pStain1, m_pStain2},
+        applyDabPattern(hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p), {m_stain1, m_stain2},
                         kStainFade);
         break;
     case kSyringeTag:
@@ -384,8 +384,8 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
 
 void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::SEL_CallFuncN then)
 {
-    m_bFreshDrag = false;
-    dockTool(tool, m_pArm, z);
+    m_freshDrag = false;
+    dockTool(tool, m_arm, z);
     tool->runAction(engine::Sequence::create(engine::MoveTo::create(kDockSlide, armPoint(kDockPoint)),
                                              engine::CallFuncN::create(this, then)));
 }
@@ -397,22 +397,22 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
     const Vec2 p = toolPositionInPart(tool);
     // The bandage roll never clears fresh drag: dropping it decides alone.
     if (tag == kBandageRollTag) {
-        if (hits(woundBox(), p) && m_nCurrentTool == kBandageRollTag) {
+        if (hits(woundBox(), p) && m_currentTool == kBandageRollTag) {
             setTipCircleOpacity(0);
-            if (m_pBandage)
-                m_pBandage->runAction(engine::Sequence::create(
+            if (m_bandage)
+                m_bandage->runAction(engine::Sequence::create(
                     engine::FadeTo::create(kBandageFadeIn, 255),
                     engine::CallFunc::create(this, callfunc_selector(DogBiteScene::createThirdToolSets))));
             else
                 createThirdToolSets();
             removeTool(tool);
         } else {
-            if (m_pBandage) m_pBandage->setOpacity(0);
+            if (m_bandage) m_bandage->setOpacity(0);
             actionToolReturnHome(tool);
         }
         return;
     }
-    if (m_bFreshDrag) {
+    if (m_freshDrag) {
         switch (tag) {
         case kSprayTag:
         case kCleanTweezersTag: actionToolReturnHome(tool); break;
@@ -422,7 +422,7 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
             actionToolReturnHome(tool);
             break;
         case kPlasterTag:
-            if (tag == m_nCurrentTool) setTipCircleOpacity(0);
+            if (tag == m_currentTool) setTipCircleOpacity(0);
             actionToolReturnHome(tool);
             break;
         default: break;
@@ -433,12 +433,12 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
     case kSprayTag: endSprayOnWound(tool); break;
     case kCleanTweezersTag:
         setTipCircleOpacity(0);
-        m_bEffectStarted = false;
-        resume(m_pCleanedWound);
+        m_effectStarted = false;
+        resume(m_cleanedWound);
         makeToolCurrent(kBandageRollTag);
         actionToolMoveOutScene(nullptr, tool);
         break;
-    case kSwabTweezersTag: finishSwab(tool, {m_pStain1, m_pStain2}); break;
+    case kSwabTweezersTag: finishSwab(tool, {m_stain1, m_stain2}); break;
     default: break;
     }
 }
@@ -447,7 +447,7 @@ void DogBiteScene::toolDidLeaveScene(engine::Node* tool)
 {
     switch (tool->getTag()) {
     case kTissueBoxTag:
-        m_pTissueBox = nullptr;
+        m_tissueBox = nullptr;
         setTouchEnabled(false);
         createSecondToolSets();
         break;
@@ -469,19 +469,19 @@ void DogBiteScene::moveSpray(kit::DraggableSprite* spray, const Vec2& p)
 {
     if (!hits(woundBox(), p)) {
         stopWater();
-        pause(m_pWound);
+        pause(m_wound);
         return;
     }
-    m_bFreshDrag = false;
+    m_freshDrag = false;
     setTipCircleOpacity(0);
     // An effect that took itself out of the tree is gone: a new one starts.
-    if (m_pWaterEffect && !m_pWaterEffect->getParent()) m_pWaterEffect.reset();
-    if (!m_pWaterEffect) startWater(spray);
-    if (m_bEffectStarted) {
-        resume(m_pWound);
+    if (m_waterEffect && !m_waterEffect->getParent()) m_waterEffect.reset();
+    if (!m_waterEffect) startWater(spray);
+    if (m_effectStarted) {
+        resume(m_wound);
     } else {
-        m_bEffectStarted = true;
-        if (m_pWound) m_pWound->runAction(engine::FadeTo::create(kWashTime, 0));
+        m_effectStarted = true;
+        if (m_wound) m_wound->runAction(engine::FadeTo::create(kWashTime, 0));
     }
 }
 
@@ -501,25 +501,25 @@ void DogBiteScene::startWater(kit::DraggableSprite* spray)
     water->setRotation(kWaterRotation);
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
     spray->addChild(water, kWaterZ);
-    m_pWaterEffect.reset(water);
+    m_waterEffect.reset(water);
     playPenshuiSound();
     schedule(schedule_selector(DogBiteScene::playPenshuiSound), kSpraySoundInterval);
 }
 
 void DogBiteScene::stopWater()
 {
-    if (m_pWaterEffect && m_pWaterEffect->getParent()) m_pWaterEffect->removeFromParentAndCleanup(true);
-    m_pWaterEffect.reset();
+    if (m_waterEffect && m_waterEffect->getParent()) m_waterEffect->removeFromParentAndCleanup(true);
+    m_waterEffect.reset();
     stopPenshuiSound();
-    if (m_nSpraySound != -1) {
-        engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_nSpraySound));
-        m_nSpraySound = -1;
+    if (m_spraySound != -1) {
+        engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_spraySound));
+        m_spraySound = -1;
     }
 }
 
 void DogBiteScene::playPenshuiSound(float)
 {
-    m_nSpraySound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
+    m_spraySound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
 void DogBiteScene::stopPenshuiSound() { unschedule(schedule_selector(DogBiteScene::playPenshuiSound)); }
@@ -529,10 +529,10 @@ void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
     setTipCircleOpacity(0);
     stopWater();
     if (m_obWaterBeads.empty()) createShuiZhuArray();
-    resume(m_pWound);
+    resume(m_wound);
     actionToolMoveOutScene(nullptr, spray);
     const bool beadsSeen = !m_obWaterBeads.empty() && m_obWaterBeads.front()->getTexture();
-    if (!m_pTissueBox || !beadsSeen) {
+    if (!m_tissueBox || !beadsSeen) {
         // No box to take a tissue from, or no beads to see: the second set comes at once.
         setTouchEnabled(false);
         createSecondToolSets();
@@ -543,7 +543,7 @@ void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
 
 void DogBiteScene::createShuiZhuArray()
 {
-    if (!m_pArm) return;
+    if (!m_arm) return;
     const std::string file = patientPicture("character_%d_hanzhu.png");
     for (int i = 0; i < kBeadCount; ++i) {
         engine::Sprite* bead = engine::Sprite::create(file);
@@ -555,7 +555,7 @@ void DogBiteScene::createShuiZhuArray()
         bead->setPosition(armPoint(kBeads[i].at));
         bead->setTag(kFirstBeadTag + i);
         bead->setOpacity(0);
-        m_pArm->addChild(bead, kBeadZ);
+        m_arm->addChild(bead, kBeadZ);
         m_obWaterBeads.emplace_back(bead);
         bead->runAction(engine::FadeIn::create(kBeadFadeIn));
     }
@@ -568,7 +568,7 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     const int index = bead->getTag() - kFirstBeadTag;
     if (index < 0 || index >= kBeadCount) return;
     const Bead& spec = kBeads[index];
-    const float B = kit::SceneLayout::sizeOf(m_pArm).height;
+    const float B = kit::SceneLayout::sizeOf(m_arm).height;
     bead->setPosition(armPoint(spec.at));
     bead->runAction(engine::Sequence::create(
         engine::FadeIn::create(spec.fadeIn), engine::MoveBy::create(spec.dropTime, {0, -spec.drop * B}),
@@ -580,62 +580,62 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
 
 void DogBiteScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
-    if (m_nCurrentTool != kTissueBoxTag || m_pTissue || !m_pTissueBox || m_bTissueBoxLeaving) return;
+    if (m_currentTool != kTissueBoxTag || m_tissue || !m_tissueBox || m_tissueBoxLeaving) return;
     engine::Touch* taker = nullptr;
     for (engine::Touch* touch : touches)
-        if (!taker && m_pTissueBox->boundingBox().containsPoint(inToolLayer(touch))) taker = touch;
+        if (!taker && m_tissueBox->boundingBox().containsPoint(inToolLayer(touch))) taker = touch;
     if (!taker) return;
-    m_pTissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
-    if (!m_pTissue) {
+    m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
+    if (!m_tissue) {
         // No tissue to wipe with: the touch on the box ends the step, as a wipe would.
         engine::log("dog bite: missing picture tool_zhijin.png");
         for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
             bead->stopAllActions();
             bead->setOpacity(0);
         }
-        m_bTissueBoxLeaving = true;
-        actionToolMoveOutScene(nullptr, m_pTissueBox);
+        m_tissueBoxLeaving = true;
+        actionToolMoveOutScene(nullptr, m_tissueBox);
         return;
     }
-    m_pToolLayer->addChild(m_pTissue, kTissueZ);
+    m_toolLayer->addChild(m_tissue, kTissueZ);
     // It moves with the finger that took it (these touches); its own would let another finger drag it.
-    m_pTissue->setTouchEnabled(false);
-    m_pTissue->setDelegate(this);
-    m_pTissue->setTag(kTissueTag);
-    m_pTissue->setPosition(m_pTissueBox->getPosition());
-    m_bTissueHeld = true;
-    m_pTissueTouch = taker;
-    m_bFreshDrag = true;
-    m_pTissueBox->stopAllActions();
+    m_tissue->setTouchEnabled(false);
+    m_tissue->setDelegate(this);
+    m_tissue->setTag(kTissueTag);
+    m_tissue->setPosition(m_tissueBox->getPosition());
+    m_tissueHeld = true;
+    m_tissueTouch = taker;
+    m_freshDrag = true;
+    m_tissueBox->stopAllActions();
 }
 
 Vec2 DogBiteScene::inToolLayer(const engine::Touch* touch) const
 {
-    return m_pToolLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_toolLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* DogBiteScene::tissueTouchIn(const engine::TouchSet& touches) const
 {
     for (const engine::Touch* touch : touches)
-        if (m_pTissueTouch == touch) return touch;
+        if (m_tissueTouch == touch) return touch;
     return nullptr;
 }
 
 void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (!m_pTissue || !m_bTissueHeld) return;
+    if (!m_tissue || !m_tissueHeld) return;
     const engine::Touch* touch = tissueTouchIn(touches);
     if (!touch) return;
     const Vec2 p = inToolLayer(touch);
-    if (!m_pTissue->boundingBox().containsPoint(p)) return;
-    m_pTissue->setPosition(p);
-    const engine::Rect tissue = m_pTissue->boundingBox();
+    if (!m_tissue->boundingBox().containsPoint(p)) return;
+    m_tissue->setPosition(p);
+    const engine::Rect tissue = m_tissue->boundingBox();
     for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
         if (!bead->getParent()) continue;
-        const Vec2 at = m_pToolLayer->convertToNodeSpace(bead->getParent()->convertToWorldSpace(bead->getPosition()));
+        const Vec2 at = m_toolLayer->convertToNodeSpace(bead->getParent()->convertToWorldSpace(bead->getPosition()));
         if (!tissue.containsPoint(at) || bead->getOpacity() == 0) continue;
         setTipCircleOpacity(0);
-        m_bFreshDrag = false;
+        m_freshDrag = false;
         bead->stopAllActions();
         bead->runAction(engine::Sequence::create(
             engine::Spawn::create(engine::FadeOut::create(kBeadWipe),
@@ -656,14 +656,14 @@ void DogBiteScene::onTouchesCancelled(const engine::TouchSet& touches, engine::E
 
 void DogBiteScene::releaseTissue()
 {
-    if (!m_pTissue || !m_bTissueHeld) return;
-    m_bTissueHeld = false;
-    m_pTissueTouch.reset();
+    if (!m_tissue || !m_tissueHeld) return;
+    m_tissueHeld = false;
+    m_tissueTouch.reset();
     // Its own touches would let a second finger stop it on its way.
-    m_pTissue->setTouchEnabled(false);
-    const float k = kit::SceneLayout::sizeOf(m_pTissueBox).width;
+    m_tissue->setTouchEnabled(false);
+    const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
     const float d = getDeskHeight();
-    if (m_bFreshDrag) {
+    if (m_freshDrag) {
         sendTissue({0.5f * W + 0.5f * k, kTissueBackY * d});
         return;
     }
@@ -672,13 +672,13 @@ void DogBiteScene::releaseTissue()
         bead->setOpacity(0);
     }
     sendTissue({kTissueOffX * k, d});
-    m_bTissueBoxLeaving = true;
-    actionToolMoveOutScene(nullptr, m_pTissueBox);
+    m_tissueBoxLeaving = true;
+    actionToolMoveOutScene(nullptr, m_tissueBox);
 }
 
 void DogBiteScene::sendTissue(const Vec2& to)
 {
-    m_pTissue->runAction(engine::Sequence::create(
+    m_tissue->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(kTissueOut), engine::MoveTo::create(kTissueOut, to)),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolRemove))));
 }
@@ -686,12 +686,12 @@ void DogBiteScene::sendTissue(const Vec2& to)
 void DogBiteScene::actionToolRemove(engine::Node* node)
 {
     if (!node) return;
-    const bool tissue = node->getTag() == kTissueTag && node == m_pTissue;
+    const bool tissue = node->getTag() == kTissueTag && node == m_tissue;
     node->removeFromParentAndCleanup(true);
     if (tissue) {
-        m_pTissue = nullptr;
-        m_bTissueHeld = false;
-        m_pTissueTouch.reset();
+        m_tissue = nullptr;
+        m_tissueHeld = false;
+        m_tissueTouch.reset();
     }
 }
 
@@ -714,14 +714,14 @@ void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
         return;
     }
     plunger->setTouchEnabled(true);
-    m_pTipArrow = engine::Sprite::create("tip_jiantou.png");
-    if (!m_pTipArrow) {
+    m_tipArrow = engine::Sprite::create("tip_jiantou.png");
+    if (!m_tipArrow) {
         engine::log("dog bite: missing picture tip_jiantou.png");
         return;
     }
-    m_pTipArrow->setAnchorPoint({0.5f, 1});
-    syringe->addChild(m_pTipArrow, kArrowZ);
-    tipJianTouTipAction(m_pTipArrow, syringe);
+    m_tipArrow->setAnchorPoint({0.5f, 1});
+    syringe->addChild(m_tipArrow, kArrowZ);
+    tipJianTouTipAction(m_tipArrow, syringe);
 }
 
 void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe)
@@ -743,10 +743,10 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
     const Vec2 at = plunger->getPosition();
     if (at.x < m_obPlungerStart.x || at.y < m_obPlungerStart.y) plunger->setPosition(m_obPlungerStart);
     plunger->setTouchEnabled(false);
-    if (m_pTipArrow) {
-        m_pTipArrow->stopAllActions();
-        m_pTipArrow->removeFromParentAndCleanup(true);
-        m_pTipArrow = nullptr;
+    if (m_tipArrow) {
+        m_tipArrow->stopAllActions();
+        m_tipArrow->removeFromParentAndCleanup(true);
+        m_tipArrow = nullptr;
     }
     plunger->runAction(engine::Sequence::create(
         engine::MoveTo::create(kPlungerPush, m_obPlungerEnd),

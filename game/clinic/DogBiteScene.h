@@ -90,19 +90,19 @@ public:
 
     // --- what the scene shows (owned by the node tree; null where a picture is missing or the
     // node has gone) ---
-    engine::Sprite* getArm() const { return m_pArm; }
-    engine::Sprite* getWound() const { return m_pWound; }
-    engine::Sprite* getCleanedWound() const { return m_pCleanedWound; }
-    engine::Sprite* getBandage() const { return m_pBandage; }
-    engine::Sprite* getStain1() const { return m_pStain1; }
-    engine::Sprite* getStain2() const { return m_pStain2; }
-    engine::Sprite* getTipArrow() const { return m_pTipArrow; }
-    engine::Sprite* getTissueBox() const { return m_pTissueBox; }
-    kit::DraggableSprite* getTissue() const { return m_pTissue; }
+    engine::Sprite* getArm() const { return m_arm; }
+    engine::Sprite* getWound() const { return m_wound; }
+    engine::Sprite* getCleanedWound() const { return m_cleanedWound; }
+    engine::Sprite* getBandage() const { return m_bandage; }
+    engine::Sprite* getStain1() const { return m_stain1; }
+    engine::Sprite* getStain2() const { return m_stain2; }
+    engine::Sprite* getTipArrow() const { return m_tipArrow; }
+    engine::Sprite* getTissueBox() const { return m_tissueBox; }
+    kit::DraggableSprite* getTissue() const { return m_tissue; }
     // Held by the scene as well as by the bottle, so it never dangles.
-    engine::Node* getWaterEffect() const { return m_pWaterEffect.get(); }
+    engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
     const std::vector<engine::RefPtr<engine::Sprite>>& getWaterBeads() const { return m_obWaterBeads; }
-    int32_t getSpraySound() const { return m_nSpraySound; }
+    int32_t getSpraySound() const { return m_spraySound; }
     const engine::Vec2& getPlungerStart() const { return m_obPlungerStart; }
     const engine::Vec2& getPlungerEnd() const { return m_obPlungerEnd; }
 
@@ -134,26 +134,26 @@ private:
     void arrowGlided(engine::Node* arrow);
     void syringeOut(engine::Node* syringe);
 
-    engine::Sprite* m_pArm = nullptr; // owned by the tree: child of the patient layer; the part
-    engine::Sprite* m_pWound = nullptr; // owned by the tree: child of the arm
-    engine::Sprite* m_pCleanedWound = nullptr; // owned by the tree: child of the arm
-    engine::Sprite* m_pBandage = nullptr; // owned by the tree: child of the arm
-    engine::Sprite* m_pStain1 = nullptr; // owned by the tree: child of the arm
-    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_arm = nullptr; // owned by the tree: child of the patient layer; the part
+    engine::Sprite* m_wound = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_cleanedWound = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_bandage = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_stain1 = nullptr; // owned by the tree: child of the arm
+    engine::Sprite* m_stain2 = nullptr; // owned by the tree: child of the arm
     // On the syringe while it waits for the plunger.
-    engine::Sprite* m_pTipArrow = nullptr; // owned by the tree: child of the syringe; cleared when removed
-    engine::Sprite* m_pTissueBox = nullptr; // owned by the tree: child of the tool layer
+    engine::Sprite* m_tipArrow = nullptr; // owned by the tree: child of the syringe; cleared when removed
+    engine::Sprite* m_tissueBox = nullptr; // owned by the tree: child of the tool layer
     // The tissue in hand: from a touch that began on the box until it has flown off.
-    kit::DraggableSprite* m_pTissue = nullptr; // owned by the tree: child of the tool layer; cleared when it flies off
+    kit::DraggableSprite* m_tissue = nullptr; // owned by the tree: child of the tool layer; cleared when it flies off
     // A finger holds the tissue (it is not yet flying back or off).
-    bool m_bTissueHeld = false;
-    engine::RefPtr<engine::Touch> m_pTissueTouch; // the finger that holds it
+    bool m_tissueHeld = false;
+    engine::RefPtr<engine::Touch> m_tissueTouch; // the finger that holds it
     // The tissue box is on its way out: no more tissues.
-    bool m_bTissueBoxLeaving = false;
-    engine::RefPtr<engine::Node> m_pWaterEffect;
+    bool m_tissueBoxLeaving = false;
+    engine::RefPtr<engine::Node> m_waterEffect;
     std::vector<engine::RefPtr<engine::Sprite>> m_obWaterBeads;
     // Id of the last "shui.mp3" played; −1 when none plays.
-    int32_t m_nSpraySound = -1;
+    int32_t m_spraySound = -1;
     engine::Vec2 m_obPlungerStart;
     engine::Vec2 m_obPlungerEnd;
 };

@@ -78,62 +78,62 @@ bool ExamRoomScene::init()
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
     GameState* shared = GameState::getGameInstance();
-    m_nCharacter = shared->m_nCharacter;
-    m_nSymptom = shared->m_nSymptom;
+    m_character = shared->m_character;
+    m_symptom = shared->m_symptom;
     setTouchEnabled(true);
 
     // The background goes to the scene right after this layer, as its sibling.
-    m_pBgLayer = kit::BackgroundLayer::layerWithFile(kBackground);
-    keepContentLayer(m_pBgLayer, kBackgroundZ);
-    m_pPatientLayer = createContentLayer(kPatientLayerZ);
-    m_pTopLayer = createContentLayer(kTopLayerZ);
-    if (!m_pPatientLayer || !m_pTopLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pPatientLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToLeftTop(m_pTopLayer, m_obDesignSize);
+    m_bgLayer = kit::BackgroundLayer::layerWithFile(kBackground);
+    keepContentLayer(m_bgLayer, kBackgroundZ);
+    m_patientLayer = createContentLayer(kPatientLayerZ);
+    m_topLayer = createContentLayer(kTopLayerZ);
+    if (!m_patientLayer || !m_topLayer) return false;
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_patientLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
 
-    if ((m_pTopStrip = engine::Sprite::create("ui_advert.png"))) {
-        m_pTopLayer->addChild(m_pTopStrip);
-        m_pTopStrip->setAnchorPoint(engine::Vec2(0, 1));
-        m_pTopStrip->setPosition(0, h);
-        kit::SceneLayout::spanWindowWidth(m_pTopStrip);
+    if ((m_topStrip = engine::Sprite::create("ui_advert.png"))) {
+        m_topLayer->addChild(m_topStrip);
+        m_topStrip->setAnchorPoint(engine::Vec2(0, 1));
+        m_topStrip->setPosition(0, h);
+        kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
-    kit::SceneLayout::fitUnderTop(m_pPatientLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_pTopStrip).height);
-    if ((m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+    kit::SceneLayout::fitUnderTop(m_patientLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
+    if ((m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                      menu_selector(ExamRoomScene::topMenuCallBack)))) {
-        m_pNextItem->setTag(kNextTag);
-        engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
-        m_pTopLayer->addChild(menu);
+        m_nextItem->setTag(kNextTag);
+        engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+        m_topLayer->addChild(menu);
         menu->setPosition(0, 0);
-        const engine::Size next = m_pNextItem->getContentSize();
-        m_pNextItem->setPosition(w - next.width * 0.5f,
-                                 h - kit::SceneLayout::sizeOf(m_pTopStrip).height - next.height * 0.5f);
-        kit::SceneLayout::moveToWindowRight(m_pNextItem);
+        const engine::Size next = m_nextItem->getContentSize();
+        m_nextItem->setPosition(w - next.width * 0.5f,
+                                 h - kit::SceneLayout::sizeOf(m_topStrip).height - next.height * 0.5f);
+        kit::SceneLayout::moveToWindowRight(m_nextItem);
     }
 
-    m_pBody = engine::Sprite::create(numbered("character_%d_shenti_%d.png", m_nCharacter, m_nSymptom));
-    if (m_pBody) {
-        m_pPatientLayer->addChild(m_pBody, kBodyZ);
-        m_pBody->setAnchorPoint(engine::Vec2(0.5f, 0));
-        m_pBody->setPosition(w * 0.5f, 0);
+    m_body = engine::Sprite::create(numbered("character_%d_shenti_%d.png", m_character, m_symptom));
+    if (m_body) {
+        m_patientLayer->addChild(m_body, kBodyZ);
+        m_body->setAnchorPoint(engine::Vec2(0.5f, 0));
+        m_body->setPosition(w * 0.5f, 0);
     }
-    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::examRoomStyle(), m_nCharacter, m_nSymptom, m_pBody);
-    m_pFaceRig->initCharacterExpression();
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::examRoomStyle(), m_character, m_symptom, m_body);
+    m_faceRig->initCharacterExpression();
     addComplaintOverlay();
-    if (m_pBody && m_nSymptom == kSplinter) m_pBody->setScaleX(-1);
+    if (m_body && m_symptom == kSplinter) m_body->setScaleX(-1);
     addSymptomTip();
     return true;
 }
 
 void ExamRoomScene::addComplaintOverlay()
 {
-    if (!m_pBody) return;
+    if (!m_body) return;
     for (const Overlay& overlay : kOverlays) {
-        if (overlay.complaint != m_nSymptom || overlay.patient != m_nCharacter || !overlay.pattern) continue;
-        if ((m_pOverlay = engine::Sprite::create(numbered(overlay.pattern, m_nCharacter)))) {
-            m_pBody->addChild(m_pOverlay, 0);
-            m_pOverlay->setAnchorPoint(engine::Vec2(0, 0));
-            const engine::Size body = m_pBody->getContentSize();
-            m_pOverlay->setPosition(overlay.x * body.width, overlay.y * body.height);
+        if (overlay.complaint != m_symptom || overlay.patient != m_character || !overlay.pattern) continue;
+        if ((m_overlay = engine::Sprite::create(numbered(overlay.pattern, m_character)))) {
+            m_body->addChild(m_overlay, 0);
+            m_overlay->setAnchorPoint(engine::Vec2(0, 0));
+            const engine::Size body = m_body->getContentSize();
+            m_overlay->setPosition(overlay.x * body.width, overlay.y * body.height);
         }
         return;
     }
@@ -141,18 +141,18 @@ void ExamRoomScene::addComplaintOverlay()
 
 void ExamRoomScene::addSymptomTip()
 {
-    if (!m_pBody || !(m_pTip = engine::Sprite::create(numbered("tip_zhengzhuang_%d.png", m_nSymptom)))) return;
-    m_pBody->addChild(m_pTip, 0);
-    m_pTip->setAnchorPoint(engine::Vec2(0, 0));
-    const engine::Size body = m_pBody->getContentSize();
-    if (m_nSymptom == kSplinter) {
-        m_pTip->setScaleX(-1);
-        m_pTip->setPosition(kTipXMirrored * body.width, kTipY * body.height);
+    if (!m_body || !(m_tip = engine::Sprite::create(numbered("tip_zhengzhuang_%d.png", m_symptom)))) return;
+    m_body->addChild(m_tip, 0);
+    m_tip->setAnchorPoint(engine::Vec2(0, 0));
+    const engine::Size body = m_body->getContentSize();
+    if (m_symptom == kSplinter) {
+        m_tip->setScaleX(-1);
+        m_tip->setPosition(kTipXMirrored * body.width, kTipY * body.height);
     } else {
-        m_pTip->setPosition(kTipX * body.width, kTipY * body.height);
+        m_tip->setPosition(kTipX * body.width, kTipY * body.height);
     }
-    m_pTip->setOpacity(0);
-    m_pTip->runAction(engine::FadeIn::create(kTipFadeIn));
+    m_tip->setOpacity(0);
+    m_tip->runAction(engine::FadeIn::create(kTipFadeIn));
 }
 
 void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
@@ -166,7 +166,7 @@ void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
 
 void ExamRoomScene::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
 {
-    if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
 }
 
 void ExamRoomScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)

@@ -47,11 +47,11 @@ public:
     void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
 
     // Valid while the scene lives; null when not built (missing picture).
-    PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
-    engine::Sprite* getBody() const { return m_pBody; }
-    engine::Sprite* getTip() const { return m_pTip; }
-    engine::Sprite* getOverlay() const { return m_pOverlay; }
-    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
+    PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
+    engine::Sprite* getBody() const { return m_body; }
+    engine::Sprite* getTip() const { return m_tip; }
+    engine::Sprite* getOverlay() const { return m_overlay; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
 
 protected:
     ExamRoomScene() = default;
@@ -61,17 +61,17 @@ private:
     void addSymptomTip();
 
     engine::Size m_obDesignSize;
-    int m_nCharacter = 0;
-    int m_nSymptom = 0;
-    kit::BackgroundLayer* m_pBgLayer = nullptr;            // the scene's (handed over by the scene function)
-    engine::Layer* m_pPatientLayer = nullptr;   // the scene's
-    engine::Layer* m_pTopLayer = nullptr;       // the scene's
-    engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
-    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer
-    engine::Sprite* m_pBody = nullptr;          // child of the patient layer, carries the rig
-    engine::Sprite* m_pTip = nullptr;           // child of the body
-    engine::Sprite* m_pOverlay = nullptr;       // child of the body
-    engine::RefPtr<PatientFaceRig> m_pFaceRig;
+    int m_character = 0;
+    int m_symptom = 0;
+    kit::BackgroundLayer* m_bgLayer = nullptr;            // the scene's (handed over by the scene function)
+    engine::Layer* m_patientLayer = nullptr;   // the scene's
+    engine::Layer* m_topLayer = nullptr;       // the scene's
+    engine::Sprite* m_topStrip = nullptr; // owned by the tree: in the top layer
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer
+    engine::Sprite* m_body = nullptr;          // child of the patient layer, carries the rig
+    engine::Sprite* m_tip = nullptr;           // child of the body
+    engine::Sprite* m_overlay = nullptr;       // child of the body
+    engine::RefPtr<PatientFaceRig> m_faceRig;
 };
 
 } // namespace clinic

@@ -58,17 +58,17 @@ HandDripScene* HandDripScene::create()
 bool HandDripScene::init()
 {
     if (!initTreatmentScene({.deskZ = kDeskZ})) return false;
-    m_pHand = engine::Sprite::create(patientPicture("character_%d_shoubei.png"));
-    if (m_pHand) {
-        m_pHand->setAnchorPoint(Vec2(0, 0));
-        m_pHand->setPosition(0, kHandY * getDeskHeight());
-        m_pToolLayer->addChild(m_pHand, kHandZ);
-        setPart(m_pHand);
-        m_pTargetMask = addPartPicture(patientPicture("character_%d_shoubei_mask.png"), kMaskZ, kMaskAt);
-        if ((m_pStain1 = addPartPicture("zys_sb_1.png", kStain1Z, kStainsAt))) m_pStain1->setOpacity(0);
-        if ((m_pStain2 = addPartPicture("zys_sb_2.png", kStain2Z, kStainsAt))) m_pStain2->setOpacity(0);
+    m_hand = engine::Sprite::create(patientPicture("character_%d_shoubei.png"));
+    if (m_hand) {
+        m_hand->setAnchorPoint(Vec2(0, 0));
+        m_hand->setPosition(0, kHandY * getDeskHeight());
+        m_toolLayer->addChild(m_hand, kHandZ);
+        setPart(m_hand);
+        m_targetMask = addPartPicture(patientPicture("character_%d_shoubei_mask.png"), kMaskZ, kMaskAt);
+        if ((m_stain1 = addPartPicture("zys_sb_1.png", kStain1Z, kStainsAt))) m_stain1->setOpacity(0);
+        if ((m_stain2 = addPartPicture("zys_sb_2.png", kStain2Z, kStainsAt))) m_stain2->setOpacity(0);
         createTipCircle(partPoint(kTipCircleAt));
-        useNeedleSteps(kSteps, m_pStain1, m_pStain2);
+        useNeedleSteps(kSteps, m_stain1, m_stain2);
     } else {
         engine::log("HandDripScene: missing picture %s",
                     patientPicture("character_%d_shoubei.png").c_str());
@@ -90,16 +90,16 @@ engine::Scene* HandDripScene::createNextScene() { return InfusionScene::scene();
 void HandDripScene::tipToMoveToolAction(engine::Node* tool)
 {
     if (!tool || isHeld(tool)) return;
-    if (tool->getTag() == kPlasterTag && tool->getParent() == m_pToolLayer)
-        m_pToolLayer->reorderChild(tool, kPlasterBelowHandZ);
+    if (tool->getTag() == kPlasterTag && tool->getParent() == m_toolLayer)
+        m_toolLayer->reorderChild(tool, kPlasterBelowHandZ);
     ToolTray::tipToMoveToolAction(tool);
 }
 
 void HandDripScene::didStartMovingSprite(kit::DraggableSprite* tool)
 {
     ToolTray::didStartMovingSprite(tool);
-    if (tool->getTag() == kPlasterTag && tool->getParent() == m_pToolLayer)
-        m_pToolLayer->reorderChild(tool, kPlasterDraggedZ);
+    if (tool->getTag() == kPlasterTag && tool->getParent() == m_toolLayer)
+        m_toolLayer->reorderChild(tool, kPlasterDraggedZ);
 }
 
 void HandDripScene::checkToolMoveIsOutScope(engine::Node* tool)
@@ -118,8 +118,8 @@ void HandDripScene::checkToolMoveIsOutScope(engine::Node* tool)
 
 void HandDripScene::needleWillDock(kit::DraggableSprite*)
 {
-    if (engine::Node* plaster = getToolByTag(kPlasterTag); plaster && plaster->getParent() == m_pToolLayer)
-        m_pToolLayer->reorderChild(plaster, kPlasterBelowHandZ);
+    if (engine::Node* plaster = getToolByTag(kPlasterTag); plaster && plaster->getParent() == m_toolLayer)
+        m_toolLayer->reorderChild(plaster, kPlasterBelowHandZ);
 }
 
 void HandDripScene::actionToolZhaZhen(engine::Node* needle) { pushNeedleIn(needle); }
@@ -128,8 +128,8 @@ void HandDripScene::needlePushedIn(engine::Node* needle) { actionToolZhaZhenCall
 
 void HandDripScene::actionToolZhaZhenCallBack(engine::Node*)
 {
-    m_nCurrentTool = kPlasterTag;
-    tipToMoveToolAction(m_pToolLayer->getChildByTag(kPlasterTag));
+    m_currentTool = kPlasterTag;
+    tipToMoveToolAction(m_toolLayer->getChildByTag(kPlasterTag));
 }
 
 } // namespace clinic

@@ -43,9 +43,9 @@ public:
     void actionToolZhaZhenCallBack(engine::Node* needle);
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing) ---
-    engine::Sprite* getHand() const { return m_pHand; }
-    engine::Sprite* getStain1() const { return m_pStain1; }
-    engine::Sprite* getStain2() const { return m_pStain2; }
+    engine::Sprite* getHand() const { return m_hand; }
+    engine::Sprite* getStain1() const { return m_stain1; }
+    engine::Sprite* getStain2() const { return m_stain2; }
 
 protected:
     HandDripScene() = default;
@@ -56,9 +56,9 @@ protected:
     void needlePushedIn(engine::Node* needle) override;
 
 private:
-    engine::Sprite* m_pHand = nullptr;    // child of the tool layer: the part
-    engine::Sprite* m_pStain1 = nullptr;  // children of the hand
-    engine::Sprite* m_pStain2 = nullptr; // owned by the tree: child of the hand
+    engine::Sprite* m_hand = nullptr;    // child of the tool layer: the part
+    engine::Sprite* m_stain1 = nullptr;  // children of the hand
+    engine::Sprite* m_stain2 = nullptr; // owned by the tree: child of the hand
 };
 
 } // namespace clinic

@@ -82,19 +82,19 @@ bool InfusionScene::init()
 {
     if (!initTreatmentScene({.deskZ = 0, .nextButtonShown = true, .bodyLayer = true})) return false;
     setTouchEnabled(true);
-    m_pTissue = nullptr;
-    m_bTissueInHand = m_bFreshDrag = false;
+    m_tissue = nullptr;
+    m_tissueInHand = m_freshDrag = false;
     m_obSweatBeads.clear();
-    m_nSymptom = GameState::getGameInstance()->m_nSymptom;
+    m_symptom = GameState::getGameInstance()->m_symptom;
 
     buildDrip();
     buildBody();
-    if (m_nSymptom == kDiarrhoea) createHanZhuArray();
+    if (m_symptom == kDiarrhoea) createHanZhuArray();
     buildDesk();
     // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
-    engine::Node* wipe = m_nSymptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_pNose : nullptr)
+    engine::Node* wipe = m_symptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
                          : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
-    hintDrag(m_pTissueBox, wipe);
+    hintDrag(m_tissueBox, wipe);
     return true;
 }
 
@@ -102,75 +102,75 @@ bool InfusionScene::init()
 
 void InfusionScene::buildDrip()
 {
-    if (!(m_pDripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
+    if (!(m_dripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
         engine::log("InfusionScene: missing picture tool_diaozhenping.png");
         return;
     }
-    const engine::Size bottle = m_pDripBottle->getContentSize();
-    m_pDripBottle->setPosition(0.5f * bottle.width, H - (0.5f * bottle.height + kit::SceneLayout::sizeOf(m_pStrip).height));
-    m_pPatientLayer->addChild(m_pDripBottle, 0);
-    if ((m_pDripDrop = engine::Sprite::create("tool_diaozhengdi.png"))) {
-        m_pDripDrop->setAnchorPoint(Vec2(0.5f, 1));
-        m_pDripBottle->addChild(m_pDripDrop, kDripPartsZ);
-        actionYeDiCallBack(m_pDripDrop);
+    const engine::Size bottle = m_dripBottle->getContentSize();
+    m_dripBottle->setPosition(0.5f * bottle.width, H - (0.5f * bottle.height + kit::SceneLayout::sizeOf(m_strip).height));
+    m_patientLayer->addChild(m_dripBottle, 0);
+    if ((m_dripDrop = engine::Sprite::create("tool_diaozhengdi.png"))) {
+        m_dripDrop->setAnchorPoint(Vec2(0.5f, 1));
+        m_dripBottle->addChild(m_dripDrop, kDripPartsZ);
+        actionYeDiCallBack(m_dripDrop);
     }
-    if ((m_pDripLiquid = engine::Sprite::create("tool_diaozhengshui.png"))) {
-        m_pDripLiquid->setAnchorPoint(Vec2(0, 0));
-        m_pDripLiquid->setPosition(0, kLiquidY * bottle.height);
-        m_pDripBottle->addChild(m_pDripLiquid, kDripPartsZ);
+    if ((m_dripLiquid = engine::Sprite::create("tool_diaozhengshui.png"))) {
+        m_dripLiquid->setAnchorPoint(Vec2(0, 0));
+        m_dripLiquid->setPosition(0, kLiquidY * bottle.height);
+        m_dripBottle->addChild(m_dripLiquid, kDripPartsZ);
     }
 }
 
 void InfusionScene::buildBody()
 {
     char name[64];
-    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_nCharacter, m_nSymptom);
-    if ((m_pBody = engine::Sprite::create(name))) {
-        m_obBodySize = m_pBody->getContentSize();
-        m_pBody->setAnchorPoint(Vec2(0, 0));
-        m_pBody->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
-        m_pBodyLayer->addChild(m_pBody, kBodyZ);
+    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, m_symptom);
+    if ((m_body = engine::Sprite::create(name))) {
+        m_obBodySize = m_body->getContentSize();
+        m_body->setAnchorPoint(Vec2(0, 0));
+        m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
+        m_bodyLayer->addChild(m_body, kBodyZ);
     } else {
         engine::log("InfusionScene: missing picture %s", name);
     }
-    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_nCharacter, m_nSymptom, m_pBody);
-    m_pFaceRig->initCharacterExpression();
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
+    m_faceRig->initCharacterExpression();
 }
 
 void InfusionScene::buildDesk()
 {
-    if (!m_pDesk) return;
+    if (!m_desk) return;
     const float d = getDeskHeight();
-    if ((m_pTissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
-        m_pTissueBox->setTag(kTissueBoxTag);
-        m_pTissueBox->setPosition(W + 0.5f * m_pTissueBox->getContentSize().width, kOnDeskY * d);
-        m_pDesk->addChild(m_pTissueBox, 0);
+    if ((m_tissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
+        m_tissueBox->setTag(kTissueBoxTag);
+        m_tissueBox->setPosition(W + 0.5f * m_tissueBox->getContentSize().width, kOnDeskY * d);
+        m_desk->addChild(m_tissueBox, 0);
     }
-    const float k = kit::SceneLayout::sizeOf(m_pTissueBox).width;
-    if ((m_pIcePack = kit::DraggableSprite::spriteWithFileName("tool_bingdai.png"))) {
-        m_pIcePack->setDelegate(this);
-        m_pIcePack->setTouchEnabled(false);
-        m_pIcePack->setTag(kIcePackTag);
-        m_pIcePack->setPosition(W + 1.1f * k + 0.6f * m_pIcePack->getContentSize().width, kOnDeskY * d);
-        m_pDesk->addChild(m_pIcePack, 0);
+    const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
+    if ((m_icePack = kit::DraggableSprite::spriteWithFileName("tool_bingdai.png"))) {
+        m_icePack->setDelegate(this);
+        m_icePack->setTouchEnabled(false);
+        m_icePack->setTag(kIcePackTag);
+        m_icePack->setPosition(W + 1.1f * k + 0.6f * m_icePack->getContentSize().width, kOnDeskY * d);
+        m_desk->addChild(m_icePack, 0);
     }
-    const float i = kit::SceneLayout::sizeOf(m_pIcePack).width;
+    const float i = kit::SceneLayout::sizeOf(m_icePack).width;
 
-    if (m_nSymptom == kCold) {
-        if (m_pTissueBox)
-            m_pTissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
-        if (m_pIcePack)
-            m_pIcePack->runAction(engine::Sequence::create(
+    if (m_symptom == kCold) {
+        if (m_tissueBox)
+            m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
+        if (m_icePack)
+            m_icePack->runAction(engine::Sequence::create(
                 engine::MoveTo::create(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
                 engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)),
                 nullptr));
-        if (m_pBody && (m_pForeheadMark = engine::Sprite::create("tool_bingdai.png"))) {
-            m_pForeheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
-            m_pForeheadMark->setVisible(false);
-            m_pBody->addChild(m_pForeheadMark, 0);
+        if (m_body && (m_foreheadMark = engine::Sprite::create("tool_bingdai.png"))) {
+            m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
+            m_foreheadMark->setVisible(false);
+            m_body->addChild(m_foreheadMark, 0);
         }
-    } else if (m_nSymptom == kDiarrhoea) {
-        if (m_pTissueBox) m_pTissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
+    } else if (m_symptom == kDiarrhoea) {
+        if (m_tissueBox) m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
     }
 }
 
@@ -180,8 +180,8 @@ engine::Scene* InfusionScene::createNextScene() { return ResultScene::scene(null
 
 void InfusionScene::actionYeDiCallBack(engine::Node* drop)
 {
-    if (!drop || !m_pDripBottle) return;
-    const engine::Size bottle = m_pDripBottle->getContentSize();
+    if (!drop || !m_dripBottle) return;
+    const engine::Size bottle = m_dripBottle->getContentSize();
     drop->stopAllActions();
     drop->setPosition(0.5f * bottle.width, kDropY * bottle.height);
     drop->setScale(kDropStartScale);
@@ -197,21 +197,21 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
 
 void InfusionScene::createHanZhuArray()
 {
-    if (!m_pBody || m_nCharacter < 1 || m_nCharacter > 4) return;
-    const float bl = kit::SceneLayout::sizeOf(rig()->m_pBrowLeft).width;
-    const float br = kit::SceneLayout::sizeOf(rig()->m_pBrowRight).width;
+    if (!m_body || m_character < 1 || m_character > 4) return;
+    const float bl = kit::SceneLayout::sizeOf(rig()->m_browLeft).width;
+    const float br = kit::SceneLayout::sizeOf(rig()->m_browRight).width;
     char name[64];
-    std::snprintf(name, sizeof name, "character_%d_hanzhu.png", m_nCharacter);
+    std::snprintf(name, sizeof name, "character_%d_hanzhu.png", m_character);
     for (int n = 0; n < kBeadCount; ++n) {
         engine::Sprite* bead = engine::Sprite::create(name);
         if (!bead) {
             engine::log("InfusionScene: missing picture %s", name);
             return;
         }
-        const BeadPlace& place = kBeads[m_nCharacter - 1][n];
+        const BeadPlace& place = kBeads[m_character - 1][n];
         const float brow = n == 0 ? bl : n == 2 ? br : 0;
         bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
-        m_pBody->addChild(bead, 0);
+        m_body->addChild(bead, 0);
         m_obSweatBeads.emplace_back(bead);
     }
 }
@@ -231,46 +231,46 @@ void InfusionScene::actionHanZhuCallBack(engine::Node* bead)
 
 void InfusionScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
 {
-    if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
 }
 
 Vec2 InfusionScene::inDesk(const engine::Node* node) const
 {
-    return m_pDesk->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+    return m_desk->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
 }
 
 void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
-    if (m_pTissue || !m_pTissueBox || !m_pDesk) return;
+    if (m_tissue || !m_tissueBox || !m_desk) return;
     engine::Touch* taker = nullptr;
     for (engine::Touch* touch : touches)
-        if (!taker && m_pTissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
+        if (!taker && m_tissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
     if (!taker) return;
-    if (!(m_pTissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png"))) {
+    if (!(m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png"))) {
         engine::log("InfusionScene: missing picture tool_zhijin.png");
         return;
     }
-    m_pTissue->setDelegate(this);
-    m_pTissue->setTouchEnabled(true);
-    m_pTissue->setTag(kTissueTag);
-    m_pTissue->setPosition(m_pTissueBox->getPosition());
-    m_pDesk->addChild(m_pTissue, kTissueZ);
-    m_bTissueInHand = true;
-    m_pTissueTouch = taker;
-    m_bFreshDrag = true;
+    m_tissue->setDelegate(this);
+    m_tissue->setTouchEnabled(true);
+    m_tissue->setTag(kTissueTag);
+    m_tissue->setPosition(m_tissueBox->getPosition());
+    m_desk->addChild(m_tissue, kTissueZ);
+    m_tissueInHand = true;
+    m_tissueTouch = taker;
+    m_freshDrag = true;
 }
 
 Vec2 InfusionScene::inDesk(const engine::Touch* touch) const
 {
-    return m_pDesk->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_desk->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* InfusionScene::tissueTouchIn(const engine::TouchSet& touches) const
 {
     for (const engine::Touch* touch : touches)
-        if (m_pTissueTouch == touch) return touch;
+        if (m_tissueTouch == touch) return touch;
     return nullptr;
 }
 
@@ -278,21 +278,21 @@ void InfusionScene::onTouchesMoved(const engine::TouchSet& touches, engine::Even
 {
     if (touches.empty()) return;
     moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
-    if (!m_pTissue || !m_pDesk || m_pTissue->getParent() != m_pDesk || !m_bTissueInHand) return;
+    if (!m_tissue || !m_desk || m_tissue->getParent() != m_desk || !m_tissueInHand) return;
     const engine::Touch* touch = tissueTouchIn(touches);
     if (!touch) return;
     const Vec2 p = inDesk(touch);
-    if (!m_pTissue->boundingBox().containsPoint(p)) return;
-    m_pTissue->setPosition(p);
-    wipeUnder(m_pTissue->boundingBox());
+    if (!m_tissue->boundingBox().containsPoint(p)) return;
+    m_tissue->setPosition(p);
+    wipeUnder(m_tissue->boundingBox());
 }
 
 void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
 {
-    if (m_nSymptom == kCold) {
-        engine::Sprite* nose = rig() ? rig()->m_pNose : nullptr;
+    if (m_symptom == kCold) {
+        engine::Sprite* nose = rig() ? rig()->m_nose : nullptr;
         if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
-        m_bFreshDrag = false;
+        m_freshDrag = false;
         hintProgress();
         nose->stopAllActions();
         const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
@@ -301,11 +301,11 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
                                   nullptr),
             engine::Delay::create(away),
             engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
-    } else if (m_nSymptom == kDiarrhoea) {
+    } else if (m_symptom == kDiarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
             if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
-            m_bFreshDrag = false;
+            m_freshDrag = false;
             hintProgress();
             bead->stopAllActions();
             bead->runAction(engine::Sequence::create(
@@ -328,32 +328,32 @@ void InfusionScene::onTouchesCancelled(const engine::TouchSet& touches, engine::
 
 void InfusionScene::sendTissueAway()
 {
-    if (!m_pTissue || !m_bTissueInHand) return;
-    m_bTissueInHand = false;
-    m_pTissueTouch.reset();
+    if (!m_tissue || !m_tissueInHand) return;
+    m_tissueInHand = false;
+    m_tissueTouch.reset();
     const float d = getDeskHeight();
-    const float k = kit::SceneLayout::sizeOf(m_pTissueBox).width;
+    const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
     engine::FiniteAction* away = nullptr;
-    if (m_bFreshDrag) {
+    if (m_freshDrag) {
         // Nothing wiped: back into the box.
-        m_pTissue->setTouchEnabled(false);
-        away = fadeAndMove(kTissueAway, m_nSymptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
+        m_tissue->setTouchEnabled(false);
+        away = fadeAndMove(kTissueAway, m_symptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
                                                             : Vec2(0.5f * W, kOnDeskY * d));
     } else {
         // Used: thrown off the right edge.
         away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
     }
-    m_pTissue->runAction(engine::Sequence::create(
+    m_tissue->runAction(engine::Sequence::create(
         away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove)), nullptr));
 }
 
 void InfusionScene::actionToolRemove(engine::Node* node)
 {
     if (!node) return;
-    if (node == m_pTissue) {
-        m_pTissue = nullptr;
-        m_bTissueInHand = false;
-        m_pTissueTouch.reset();
+    if (node == m_tissue) {
+        m_tissue = nullptr;
+        m_tissueInHand = false;
+        m_tissueTouch.reset();
     }
     node->removeFromParentAndCleanup(true);
 }
@@ -374,13 +374,13 @@ void InfusionScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 void InfusionScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
     moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
-    if (sprite != m_pIcePack || !m_pForeheadMark || !m_pBody) return;
-    const Vec2 p = m_pBody->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
-    if (!m_pForeheadMark->boundingBox().containsPoint(p)) return;
+    if (sprite != m_icePack || !m_foreheadMark || !m_body) return;
+    const Vec2 p = m_body->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+    if (!m_foreheadMark->boundingBox().containsPoint(p)) return;
     sprite->setTouchEnabled(false);
     engine::RefPtr<kit::DraggableSprite> keep(sprite);
     sprite->removeFromParentAndCleanup(true);
-    m_pBody->addChild(sprite, 0);
+    m_body->addChild(sprite, 0);
     sprite->setPosition(p);
     sprite->runAction(engine::Spawn::create(
         engine::MoveTo::create(kIcePackDock,
@@ -392,7 +392,7 @@ void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
 {
     sprite->setTouchEnabled(false);
     // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
-    if (sprite != m_pIcePack || sprite->getParent() != m_pDesk) return;
+    if (sprite != m_icePack || sprite->getParent() != m_desk) return;
     const float i = sprite->getContentSize().width;
     sprite->runAction(engine::Sequence::create(
         engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),

@@ -68,18 +68,18 @@ public:
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the node does not exist) ---
-    int32_t getSymptom() const { return m_nSymptom; }
-    PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
-    engine::Sprite* getBody() const { return m_pBody; }
-    engine::Sprite* getDripBottle() const { return m_pDripBottle; }
-    engine::Sprite* getDripDrop() const { return m_pDripDrop; }
-    engine::Sprite* getDripLiquid() const { return m_pDripLiquid; }
-    engine::Sprite* getTissueBox() const { return m_pTissueBox; }
-    kit::DraggableSprite* getTissue() const { return m_pTissue; }
-    kit::DraggableSprite* getIcePack() const { return m_pIcePack; }
-    engine::Sprite* getForeheadMark() const { return m_pForeheadMark; }
+    int32_t getSymptom() const { return m_symptom; }
+    PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
+    engine::Sprite* getBody() const { return m_body; }
+    engine::Sprite* getDripBottle() const { return m_dripBottle; }
+    engine::Sprite* getDripDrop() const { return m_dripDrop; }
+    engine::Sprite* getDripLiquid() const { return m_dripLiquid; }
+    engine::Sprite* getTissueBox() const { return m_tissueBox; }
+    kit::DraggableSprite* getTissue() const { return m_tissue; }
+    kit::DraggableSprite* getIcePack() const { return m_icePack; }
+    engine::Sprite* getForeheadMark() const { return m_foreheadMark; }
     const std::vector<engine::RefPtr<engine::Sprite>>& getSweatBeads() const { return m_obSweatBeads; }
-    bool isFreshDrag() const { return m_bFreshDrag; }
+    bool isFreshDrag() const { return m_freshDrag; }
 
 protected:
     InfusionScene() = default;
@@ -96,23 +96,23 @@ private:
     void wipeUnder(const engine::Rect& tissueBox);
     void sendTissueAway();
 
-    int32_t m_nSymptom = 0;
-    PatientFaceRig* rig() const { return m_pFaceRig.get(); }
-    engine::RefPtr<PatientFaceRig> m_pFaceRig;
-    engine::Sprite* m_pBody = nullptr;          // child of the body layer, carries the rig and beads
+    int32_t m_symptom = 0;
+    PatientFaceRig* rig() const { return m_faceRig.get(); }
+    engine::RefPtr<PatientFaceRig> m_faceRig;
+    engine::Sprite* m_body = nullptr;          // child of the body layer, carries the rig and beads
     engine::Size m_obBodySize;
-    engine::Sprite* m_pDripBottle = nullptr;    // child of the patient layer
-    engine::Sprite* m_pDripDrop = nullptr;      // children of the bottle
-    engine::Sprite* m_pDripLiquid = nullptr; // owned by the tree: child of the bottle
-    engine::Sprite* m_pForeheadMark = nullptr;  // child of the body, hidden (cold)
-    engine::Sprite* m_pTissueBox = nullptr;     // child of the desk
-    kit::DraggableSprite* m_pIcePack = nullptr;    // child of the desk, then of the body
-    kit::DraggableSprite* m_pTissue = nullptr;     // child of the desk while it exists
+    engine::Sprite* m_dripBottle = nullptr;    // child of the patient layer
+    engine::Sprite* m_dripDrop = nullptr;      // children of the bottle
+    engine::Sprite* m_dripLiquid = nullptr; // owned by the tree: child of the bottle
+    engine::Sprite* m_foreheadMark = nullptr;  // child of the body, hidden (cold)
+    engine::Sprite* m_tissueBox = nullptr;     // child of the desk
+    kit::DraggableSprite* m_icePack = nullptr;    // child of the desk, then of the body
+    kit::DraggableSprite* m_tissue = nullptr;     // child of the desk while it exists
     // The tissue was taken by the touch that is still down (a tissue flying away is not).
-    bool m_bTissueInHand = false;
-    engine::RefPtr<engine::Touch> m_pTissueTouch; // that touch, while the tissue is in hand
+    bool m_tissueInHand = false;
+    engine::RefPtr<engine::Touch> m_tissueTouch; // that touch, while the tissue is in hand
     // The tissue in hand has wiped nothing yet (the ice pack's drag has no part in it).
-    bool m_bFreshDrag = false;
+    bool m_freshDrag = false;
     std::vector<engine::RefPtr<engine::Sprite>> m_obSweatBeads;
 };
 

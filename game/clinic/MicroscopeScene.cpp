@@ -82,20 +82,20 @@ void MicroscopeScene::onEnter()
     if (getParent())
         for (engine::Node* sibling : getParent()->getChildren())
             if ((background = dynamic_cast<kit::BackgroundLayer*>(sibling))) break;
-    m_pHiddenBackground = background ? background->getBackgroundSprite() : nullptr;
-    if (!renderer || !m_pHiddenBackground || !m_pHiddenBackground->isVisible()) {
-        m_pHiddenBackground = nullptr;
+    m_hiddenBackground = background ? background->getBackgroundSprite() : nullptr;
+    if (!renderer || !m_hiddenBackground || !m_hiddenBackground->isVisible()) {
+        m_hiddenBackground = nullptr;
         return;
     }
     renderer->setClearColor(engine::RgbaF(kBlackColour.r / 255.0f, kBlackColour.g / 255.0f, kBlackColour.b / 255.0f, 1));
-    m_pHiddenBackground->setVisible(false);
+    m_hiddenBackground->setVisible(false);
 }
 
 void MicroscopeScene::onExit()
 {
-    if (m_pHiddenBackground) {
-        m_pHiddenBackground->setVisible(true);
-        m_pHiddenBackground = nullptr;
+    if (m_hiddenBackground) {
+        m_hiddenBackground->setVisible(true);
+        m_hiddenBackground = nullptr;
         if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
             renderer->setClearColor(engine::RgbaF(0, 0, 0, 1));
     }
@@ -108,20 +108,20 @@ bool MicroscopeScene::init()
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
     m_obLastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
-    m_nCount = kMinCount + std::rand() % kCountSpread;
+    m_count = kMinCount + std::rand() % kCountSpread;
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    m_bLeaving = false;
+    m_leaving = false;
 
     // Made in the order the scene adds them (after the background and this layer).
-    m_pBackLayer = createContentLayer(0);
-    m_pMiddleLayer = createContentLayer(0);
-    m_pFrontLayer = createContentLayer(0);
-    m_pTopLayer = createContentLayer(0);
-    if (!m_pBackLayer || !m_pMiddleLayer || !m_pFrontLayer || !m_pTopLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_pTopLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pBackLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pMiddleLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pFrontLayer, m_obDesignSize);
+    m_backLayer = createContentLayer(0);
+    m_middleLayer = createContentLayer(0);
+    m_frontLayer = createContentLayer(0);
+    m_topLayer = createContentLayer(0);
+    if (!m_backLayer || !m_middleLayer || !m_frontLayer || !m_topLayer) return false;
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_backLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_middleLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_frontLayer, m_obDesignSize);
 
     buildTop();
     buildBack();
@@ -139,71 +139,71 @@ void MicroscopeScene::buildTop()
     const float stripHeight = kit::SceneLayout::sizeOf(strip).height;
     if (strip) {
         strip->setPosition(w * 0.5f, h - 0.5f * stripHeight);
-        m_pTopLayer->addChild(strip);
+        m_topLayer->addChild(strip);
         kit::SceneLayout::spanWindowWidth(strip);
     }
-    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(MicroscopeScene::toNextScene));
-    if (!m_pNextItem) return;
-    m_pNextItem->setTag(kNextButtonTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
+    if (!m_nextItem) return;
+    m_nextItem->setTag(kNextButtonTag);
+    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
     menu->setPosition(0, 0);
-    m_pTopLayer->addChild(menu);
-    const engine::Size item = m_pNextItem->getContentSize();
-    m_pNextItem->setPosition(w - 0.5f * item.width, h - stripHeight - 0.5f * item.height);
-    kit::SceneLayout::moveToWindowRight(m_pNextItem);
+    m_topLayer->addChild(menu);
+    const engine::Size item = m_nextItem->getContentSize();
+    m_nextItem->setPosition(w - 0.5f * item.width, h - stripHeight - 0.5f * item.height);
+    kit::SceneLayout::moveToWindowRight(m_nextItem);
 }
 
 void MicroscopeScene::buildBack()
 {
     // The background is the same plain picture and fills the window: no second copy here.
-    if ((m_pSpecimenBack = engine::Sprite::create(kSpecimenBackPicture))) {
-        m_pSpecimenBack->setPosition(kMiddle);
-        m_pBackLayer->addChild(m_pSpecimenBack);
+    if ((m_specimenBack = engine::Sprite::create(kSpecimenBackPicture))) {
+        m_specimenBack->setPosition(kMiddle);
+        m_backLayer->addChild(m_specimenBack);
     }
 }
 
 void MicroscopeScene::buildMiddle()
 {
-    if (!(m_pView = pictureSprite(kViewPicture))) return;
-    m_pView->setPosition(kMiddle);
-    m_pView->setOpacity(0);
-    m_pMiddleLayer->addChild(m_pView);
+    if (!(m_view = pictureSprite(kViewPicture))) return;
+    m_view->setPosition(kMiddle);
+    m_view->setOpacity(0);
+    m_middleLayer->addChild(m_view);
 }
 
 void MicroscopeScene::buildFront()
 {
-    if ((m_pSpecimenFront = engine::Sprite::create(kSpecimenFrontPicture))) {
-        m_pSpecimenFront->setPosition(kMiddle);
-        m_pFrontLayer->addChild(m_pSpecimenFront);
+    if ((m_specimenFront = engine::Sprite::create(kSpecimenFrontPicture))) {
+        m_specimenFront->setPosition(kMiddle);
+        m_frontLayer->addChild(m_specimenFront);
         if (engine::Sprite* rim = pictureSprite(kViewPicture)) {
-            const engine::Size front = m_pSpecimenFront->getContentSize();
+            const engine::Size front = m_specimenFront->getContentSize();
             rim->setPosition(front.width * 0.5f, front.height * 0.5f);
-            m_pSpecimenFront->addChild(rim);
+            m_specimenFront->addChild(rim);
         }
     }
-    if ((m_pMicroscope = pictureSprite(kMicroscopePicture))) {
-        m_pMicroscope->setPosition(kMicroscopeAt);
-        m_pFrontLayer->addChild(m_pMicroscope);
+    if ((m_microscope = pictureSprite(kMicroscopePicture))) {
+        m_microscope->setPosition(kMicroscopeAt);
+        m_frontLayer->addChild(m_microscope);
     }
 }
 
 void MicroscopeScene::initCell()
 {
-    if (m_nCount < 1 || !m_pView) return;
-    const engine::Size view = m_pView->getContentSize();
+    if (m_count < 1 || !m_view) return;
+    const engine::Size view = m_view->getContentSize();
     // One grid point, from two fresh random numbers drawn x first.
     auto gridPoint = [&view] {
         const int rx = std::rand(), ry = std::rand();
         return Vec2(view.width * static_cast<float>(rx % kGrid) * 0.1f,
                     view.height * static_cast<float>(ry % kGrid) * 0.1f);
     };
-    for (int32_t i = 0; i < m_nCount; ++i) {
+    for (int32_t i = 0; i < m_count; ++i) {
         for (const char* picture : {kCellPicture, kGermPicture}) {
             const Vec2 at = gridPoint();
             if (kit::WanderingSprite* sprite = kit::WanderingSprite::initSprite(picture)) {
                 sprite->setPosition(at);
-                m_pView->addChild(sprite);
+                m_view->addChild(sprite);
             }
         }
     }
@@ -211,7 +211,7 @@ void MicroscopeScene::initCell()
 
 engine::Rect MicroscopeScene::getSpecimenBounds() const
 {
-    const float v = kit::SceneLayout::sizeOf(m_pView).width;
+    const float v = kit::SceneLayout::sizeOf(m_view).width;
     return {kMiddle.x - kReachX, kLowY * v, 2 * kReachX, (kHighY - kLowY) * v};
 }
 
@@ -224,22 +224,22 @@ Vec2 MicroscopeScene::clampSpecimen(const Vec2& wanted) const
 
 void MicroscopeScene::moveSpecimenTo(const Vec2& position)
 {
-    if (m_pSpecimenFront) m_pSpecimenFront->setPosition(position);
-    if (m_pSpecimenBack) m_pSpecimenBack->setPosition(position);
+    if (m_specimenFront) m_specimenFront->setPosition(position);
+    if (m_specimenBack) m_specimenBack->setPosition(position);
 }
 
 void MicroscopeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    m_obLastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_pFrontLayer);
+    m_obLastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
 }
 
 void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    const Vec2 p = kit::SceneLayout::getLocationByTouchesInNode(touches, m_pFrontLayer);
+    const Vec2 p = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
     // Without the front picture the back one carries the position.
-    const engine::Sprite* carrier = m_pSpecimenFront ? m_pSpecimenFront : m_pSpecimenBack;
+    const engine::Sprite* carrier = m_specimenFront ? m_specimenFront : m_specimenBack;
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
     moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_obLastTouch.x, from.y + p.y - m_obLastTouch.y)));
     m_obLastTouch = p;
@@ -249,9 +249,9 @@ void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 
 void MicroscopeScene::toNextScene(engine::Ref*)
 {
-    if (m_bLeaving) return;
+    if (m_leaving) return;
     engine::AudioEngine::getInstance()->playEffect(kClick);
-    m_bLeaving = true;
+    m_leaving = true;
     engine::Director::getInstance()->replaceScene(
         engine::FadeTransition::create(kFadeToNext, HandDripScene::scene()));
 }

@@ -74,17 +74,17 @@ public:
 
     // --- what the scene shows (owned by the node tree, valid while the scene lives; a node whose
     // picture is missing is left out and reads null) ---
-    int32_t getCount() const { return m_nCount; }
+    int32_t getCount() const { return m_count; }
     const engine::Vec2& getLastTouch() const { return m_obLastTouch; }
-    engine::Layer* getTopLayer() const { return m_pTopLayer; }
-    engine::Layer* getBackLayer() const { return m_pBackLayer; }
-    engine::Layer* getMiddleLayer() const { return m_pMiddleLayer; }
-    engine::Layer* getFrontLayer() const { return m_pFrontLayer; }
-    engine::Sprite* getSpecimenBack() const { return m_pSpecimenBack; }
-    engine::Sprite* getView() const { return m_pView; }
-    engine::Sprite* getSpecimenFront() const { return m_pSpecimenFront; }
-    engine::Sprite* getMicroscope() const { return m_pMicroscope; }
-    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
+    engine::Layer* getTopLayer() const { return m_topLayer; }
+    engine::Layer* getBackLayer() const { return m_backLayer; }
+    engine::Layer* getMiddleLayer() const { return m_middleLayer; }
+    engine::Layer* getFrontLayer() const { return m_frontLayer; }
+    engine::Sprite* getSpecimenBack() const { return m_specimenBack; }
+    engine::Sprite* getView() const { return m_view; }
+    engine::Sprite* getSpecimenFront() const { return m_specimenFront; }
+    engine::Sprite* getMicroscope() const { return m_microscope; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
 
 protected:
     MicroscopeScene() = default;
@@ -98,22 +98,22 @@ private:
 
     engine::Size m_obDesignSize;
     engine::Vec2 m_obLastTouch;
-    int32_t m_nCount = 0;
-    bool m_bLeaving = false;
+    int32_t m_count = 0;
+    bool m_leaving = false;
 
     // Content layers (GameScene::createContentLayer): owned by the scene once added to it.
-    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pBackLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pMiddleLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pFrontLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_backLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_middleLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_frontLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
-    engine::Sprite* m_pSpecimenBack = nullptr; // owned by the tree: in a content layer
+    engine::Sprite* m_specimenBack = nullptr; // owned by the tree: in a content layer
     // Kept at opacity 0: the frame the cells and germs wander in (they stay fully visible).
-    engine::Sprite* m_pView = nullptr; // owned by the tree: in a content layer
-    engine::Sprite* m_pSpecimenFront = nullptr; // owned by the tree: in a content layer
-    engine::Sprite* m_pMicroscope = nullptr; // owned by the tree: in a content layer
-    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer's menu
-    engine::Sprite* m_pHiddenBackground = nullptr;   // the background layer's picture, while on stage
+    engine::Sprite* m_view = nullptr; // owned by the tree: in a content layer
+    engine::Sprite* m_specimenFront = nullptr; // owned by the tree: in a content layer
+    engine::Sprite* m_microscope = nullptr; // owned by the tree: in a content layer
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer's menu
+    engine::Sprite* m_hiddenBackground = nullptr;   // the background layer's picture, while on stage
 };
 
 } // namespace clinic

@@ -59,14 +59,14 @@ bool PatientChoiceScene::init()
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
 
-    m_pBottomLayer = createContentLayer(kBottomLayerZ);
-    m_pTopLayer = createContentLayer(kTopLayerZ);
-    if (!m_pTopLayer || !m_pBottomLayer) return false;
-    kit::SceneLayout::scaleLayerToLeftTop(m_pTopLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pBottomLayer, m_obDesignSize);
+    m_bottomLayer = createContentLayer(kBottomLayerZ);
+    m_topLayer = createContentLayer(kTopLayerZ);
+    if (!m_topLayer || !m_bottomLayer) return false;
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_bottomLayer, m_obDesignSize);
 
     if (engine::Sprite* title = engine::Sprite::create("title.png")) {
-        m_pTopLayer->addChild(title);
+        m_topLayer->addChild(title);
         title->setAnchorPoint(engine::Vec2(0.5f, 1));
         title->setScale(kTitleScale);
         title->setPosition(w - kTitleScale * 0.5f * title->getContentSize().width, h);
@@ -76,21 +76,21 @@ bool PatientChoiceScene::init()
                                                menu_selector(PatientChoiceScene::homeCallback));
     if (home) {
         engine::Menu* homeMenu = engine::Menu::createWithItem(home);
-        m_pTopLayer->addChild(homeMenu);
+        m_topLayer->addChild(homeMenu);
         const engine::Size size = home->getContentSize();
         homeMenu->setPosition(size.width * 0.5f, h - size.height * 0.5f);
         home->setPosition(0, 0);
     }
 
     engine::Menu* patients = engine::Menu::create();
-    m_pBottomLayer->addChild(patients);
+    m_bottomLayer->addChild(patients);
     patients->setPosition(0, 0);
     for (int i = 0; i < 4; ++i) {
         const PatientCell& cell = kPatients[i];
         auto* item = engine::ImageMenuItem::create(cell.picture, cell.picture, this,
                                                    menu_selector(PatientChoiceScene::menuCallback));
         if (!item) continue;
-        m_pPatientItems[i] = item;
+        m_patientItems[i] = item;
         item->setTag(kFirstPatientTag + i + 1);
         const engine::Size size = item->getContentSize();
         item->setPosition(w * 0.5f + cell.dx * size.width, cell.dy * size.height);
@@ -105,7 +105,7 @@ bool PatientChoiceScene::init()
 
 engine::ImageMenuItem* PatientChoiceScene::getPatientItem(int patient) const
 {
-    return patient >= 1 && patient <= 4 ? m_pPatientItems[patient - 1] : nullptr;
+    return patient >= 1 && patient <= 4 ? m_patientItems[patient - 1] : nullptr;
 }
 
 void PatientChoiceScene::homeCallback(engine::Ref*)
@@ -131,7 +131,7 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     if (!item) return;
     engine::AudioEngine::getInstance()->playEffect(kClick);
     const int patient = item->getTag() - kFirstPatientTag;
-    m_nLastPatient = patient;
+    m_lastPatient = patient;
 
     if (engine::Sprite* frame = engine::Sprite::create(kSelectionFrame)) {
         item->addChild(frame, 2);
@@ -139,10 +139,10 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     }
 
     GameState* shared = GameState::getGameInstance();
-    shared->m_nCharacter = patient;
+    shared->m_character = patient;
     const int r = std::rand();
     const int count = getGameStartTimes();
-    shared->m_nSymptom = count <= 4 ? count : r % 4 + 1;
+    shared->m_symptom = count <= 4 ? count : r % 4 + 1;
 
     engine::Director::getInstance()->replaceScene(
         engine::FadeTransition::create(kFadeToExam, ExamRoomScene::scene()));

@@ -41,17 +41,17 @@ public:
 
     // The patient's item (1 to 4), or null; valid while the layer lives.
     engine::ImageMenuItem* getPatientItem(int patient) const;
-    int getLastTappedPatient() const { return m_nLastPatient; }
+    int getLastTappedPatient() const { return m_lastPatient; }
 
 protected:
     PatientChoiceScene() = default;
 
 private:
     engine::Size m_obDesignSize;
-    engine::Layer* m_pTopLayer = nullptr;    // scene's, pinned to the top-left corner
-    engine::Layer* m_pBottomLayer = nullptr; // scene's, pinned to the bottom edge's middle
-    engine::ImageMenuItem* m_pPatientItems[4] = {}; // owned by the tree: in the bottom layer's menu
-    int m_nLastPatient = 0;
+    engine::Layer* m_topLayer = nullptr;    // scene's, pinned to the top-left corner
+    engine::Layer* m_bottomLayer = nullptr; // scene's, pinned to the bottom edge's middle
+    engine::ImageMenuItem* m_patientItems[4] = {}; // owned by the tree: in the bottom layer's menu
+    int m_lastPatient = 0;
 };
 
 } // namespace clinic

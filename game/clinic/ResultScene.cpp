@@ -130,8 +130,8 @@ bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engin
     m_obDesignSize = kFrame;
 
     // The background goes to the scene right after this layer, before the content layers.
-    m_pBgLayer.reset(kit::BackgroundLayer::layerWithFile("bg_kanbing_end_start.png"));
-    if (m_pBgLayer) keepContentLayer(m_pBgLayer.get(), 0);
+    m_bgLayer.reset(kit::BackgroundLayer::layerWithFile("bg_kanbing_end_start.png"));
+    if (m_bgLayer) keepContentLayer(m_bgLayer.get(), 0);
     else engine::log("ResultScene: missing picture bg_kanbing_end_start.png");
 
     // Content layers: how each is pinned and its z-order in the scene, in the order the scene
@@ -141,11 +141,11 @@ bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engin
         void (*pin)(engine::Node*, const engine::Size&);
         int z;
     } contentLayers[] = {
-        {&ResultScene::m_pPictureLayer, &kit::SceneLayout::scaleLayerToRightbottom, 0},
-        {&ResultScene::m_pButtonsLayer, &kit::SceneLayout::scaleLayerToRightbottom, 3},
-        {&ResultScene::m_pDrawButtonLayer, &kit::SceneLayout::scaleLayerToLeftTop, 3},
-        {&ResultScene::m_pStripLayer, &kit::SceneLayout::scaleLayerToLeftTop, 10},
-        {&ResultScene::m_pStarsLayer, &kit::SceneLayout::scaleLayerToLeftTop, 2},
+        {&ResultScene::m_pictureLayer, &kit::SceneLayout::scaleLayerToRightbottom, 0},
+        {&ResultScene::m_buttonsLayer, &kit::SceneLayout::scaleLayerToRightbottom, 3},
+        {&ResultScene::m_drawButtonLayer, &kit::SceneLayout::scaleLayerToLeftTop, 3},
+        {&ResultScene::m_stripLayer, &kit::SceneLayout::scaleLayerToLeftTop, 10},
+        {&ResultScene::m_starsLayer, &kit::SceneLayout::scaleLayerToLeftTop, 2},
     };
     for (const auto& content : contentLayers) {
         engine::Layer* layer = createContentLayer(content.z);
@@ -158,42 +158,42 @@ bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engin
     engine::Sprite* strip = pictureOrPlaceholder("ui_advert.png");
     strip->setAnchorPoint({0, 1});
     strip->setPosition(0, m_obDesignSize.height);
-    m_pStripLayer->addChild(strip);
+    m_stripLayer->addChild(strip);
     kit::SceneLayout::spanWindowWidth(strip);
-    kit::SceneLayout::fitUnderTop(m_pPictureLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(strip).height);
+    kit::SceneLayout::fitUnderTop(m_pictureLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(strip).height);
 
     engine::Node* picture = engine::Node::create();
     picture->setAnchorPoint({0.5f, 0.5f});
     picture->setContentSize(m_obDesignSize);
     picture->setPosition(kPictureAt);
-    m_pPictureNode.reset(picture);
-    m_pPictureLayer->addChild(picture, kPictureZ);
+    m_pictureNode.reset(picture);
+    m_pictureLayer->addChild(picture, kPictureZ);
     if (a) moveNode(a, picture, kPictureZ, true);
     if (t) {
-        m_pRenderTexture = t;
+        m_renderTexture = t;
         t->setPosition(kPictureAt);
         moveNode(t, picture, kHandedOverZ);
     }
     if (b) moveNode(b, picture, kHandedOverZ, true);
 
     GameState* game = GameState::getGameInstance();
-    m_nCharacter = game->m_nCharacter;
-    m_nSymptom = game->m_nSymptom;
+    m_character = game->m_character;
+    m_symptom = game->m_symptom;
     buildButtons();
     setTouchEnabled(true);
 
-    m_pDoodleNode.reset(engine::Node::create());
-    m_pPictureLayer->addChild(m_pDoodleNode.get(), kDoodleZ);
+    m_doodleNode.reset(engine::Node::create());
+    m_pictureLayer->addChild(m_doodleNode.get(), kDoodleZ);
 
     buildDrawButton();
     showStarAnimation();
     buildBody();
     initCharacterExpression();
     // The splinter was in the left hand: show the patient the other way round, face and plaster too.
-    if (m_nSymptom == 2) m_pBody->setScaleX(-1);
+    if (m_symptom == 2) m_body->setScaleX(-1);
     // A child who waits is shown the draw button.
     createGestureHint();
-    hintTap(m_pDrawItem);
+    hintTap(m_drawItem);
     return true;
 }
 
@@ -205,10 +205,10 @@ void ResultScene::buildButtons()
         const char* selected;
         engine::SEL_MenuHandler callback;
     } buttons[] = {
-        {&ResultScene::m_pHomeItem, "home1.png", "home2.png", menu_selector(ResultScene::replayClickCallBack)},
-        {&ResultScene::m_pCameraItem, "camera1.png", "camera2.png",
+        {&ResultScene::m_homeItem, "home1.png", "home2.png", menu_selector(ResultScene::replayClickCallBack)},
+        {&ResultScene::m_cameraItem, "camera1.png", "camera2.png",
          menu_selector(ResultScene::screenshotsClickCallBack)},
-        {&ResultScene::m_pEmailItem, "email1.png", "email2.png",
+        {&ResultScene::m_emailItem, "email1.png", "email2.png",
          menu_selector(ResultScene::emailClickCallBack)},
     };
     std::vector<engine::MenuItem*> items;
@@ -219,76 +219,76 @@ void ResultScene::buildButtons()
         if (item) items.push_back(item);
     }
     // Left, middle and right along the bottom edge.
-    if (m_pHomeItem) {
-        const engine::Size s = m_pHomeItem->getContentSize();
-        m_pHomeItem->setPosition(kButtonInset * s.width, kButtonInset * s.height);
+    if (m_homeItem) {
+        const engine::Size s = m_homeItem->getContentSize();
+        m_homeItem->setPosition(kButtonInset * s.width, kButtonInset * s.height);
     }
-    if (m_pCameraItem)
-        m_pCameraItem->setPosition(0.5f * m_obDesignSize.width, kButtonInset * m_pCameraItem->getContentSize().height);
-    if (m_pEmailItem) {
-        const engine::Size s = m_pEmailItem->getContentSize();
-        m_pEmailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
+    if (m_cameraItem)
+        m_cameraItem->setPosition(0.5f * m_obDesignSize.width, kButtonInset * m_cameraItem->getContentSize().height);
+    if (m_emailItem) {
+        const engine::Size s = m_emailItem->getContentSize();
+        m_emailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
         // A kiosk offers no mail; a hidden item takes no touches.
-        if (!PlatformServices::mailOffered()) m_pEmailItem->setVisible(false);
+        if (!PlatformServices::mailOffered()) m_emailItem->setVisible(false);
     }
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0, 0);
-    m_pButtonsLayer->addChild(menu);
+    m_buttonsLayer->addChild(menu);
 }
 
 void ResultScene::buildDrawButton()
 {
-    m_pDrawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
+    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
                                                 menu_selector(ResultScene::clickDrawButton));
-    const float itemWidth = m_pDrawItem ? m_pDrawItem->getContentSize().width : 0;
+    const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
-    m_pDrawHalo = engine::Sprite::create("ui_draw_button_bg.png");
-    if (m_pDrawHalo) {
-        m_pDrawHalo->setPosition(at);
-        m_pDrawHalo->runAction(engine::RepeatForever::create(engine::RotateBy::create(kHaloTurnSeconds, 360)));
-        m_pDrawButtonLayer->addChild(m_pDrawHalo);
+    m_drawHalo = engine::Sprite::create("ui_draw_button_bg.png");
+    if (m_drawHalo) {
+        m_drawHalo->setPosition(at);
+        m_drawHalo->runAction(engine::RepeatForever::create(engine::RotateBy::create(kHaloTurnSeconds, 360)));
+        m_drawButtonLayer->addChild(m_drawHalo);
     } else {
         engine::log("ResultScene: missing picture ui_draw_button_bg.png");
     }
-    if (!m_pDrawItem) return;
-    engine::Menu* menu = engine::Menu::createWithItem(m_pDrawItem);
+    if (!m_drawItem) return;
+    engine::Menu* menu = engine::Menu::createWithItem(m_drawItem);
     menu->setPosition(at);
-    m_pDrawButtonLayer->addChild(menu);
+    m_drawButtonLayer->addChild(menu);
 }
 
 void ResultScene::buildBody()
 {
-    const std::string file = m_nSymptom == 4 ? patientPicture("character_%d_shenti.png", m_nCharacter)
-                                             : patientPicture("character_%d_shenti_%d.png", m_nCharacter, m_nSymptom);
-    m_pBody = pictureOrPlaceholder(file);
-    m_pBody->setAnchorPoint({0.5f, 0});
-    m_pBody->setPosition(160, 0);
-    m_pPictureNode->addChild(m_pBody, kBodyZ);
-    m_obBodySize = m_pBody->getContentSize();
+    const std::string file = m_symptom == 4 ? patientPicture("character_%d_shenti.png", m_character)
+                                             : patientPicture("character_%d_shenti_%d.png", m_character, m_symptom);
+    m_body = pictureOrPlaceholder(file);
+    m_body->setAnchorPoint({0.5f, 0});
+    m_body->setPosition(160, 0);
+    m_pictureNode->addChild(m_body, kBodyZ);
+    m_obBodySize = m_body->getContentSize();
 }
 
 void ResultScene::initCharacterExpression()
 {
-    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::resultStyle(), m_nCharacter, m_nSymptom, m_pBody);
-    m_pFaceRig->initCharacterExpression();
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::resultStyle(), m_character, m_symptom, m_body);
+    m_faceRig->initCharacterExpression();
 
     const float w = m_obBodySize.width, h = m_obBodySize.height;
-    if (m_nSymptom == 2) {
-        m_pComplaintOverlay = pictureOrPlaceholder("zhaci_bd.png");
-        m_pComplaintOverlay->setAnchorPoint({0, 0});
-        m_pComplaintOverlay->setPosition(kPlasterOnBody.x * w, kPlasterOnBody.y * h);
-        m_pBody->addChild(m_pComplaintOverlay);
-    } else if (m_nSymptom == 3) {
-        m_pComplaintOverlay = pictureOrPlaceholder(patientPicture("character_%d_gb_2.png", m_nCharacter));
-        m_pComplaintOverlay->setAnchorPoint({0, 0});
-        m_pComplaintOverlay->setPosition(kBiteOnBody.x * w, kBiteOnBody.y * h);
-        m_pBody->addChild(m_pComplaintOverlay);
-        m_pBlinkMark = pictureOrPlaceholder(patientPicture("character_%d_bz.png", m_nCharacter));
-        const engine::Size mark = m_pBlinkMark->getContentSize();
-        m_pBlinkMark->setPosition(kMarkInBite.x * mark.width, kMarkInBite.y * mark.height);
-        m_pBlinkMark->setOpacity(0);
-        m_pComplaintOverlay->addChild(m_pBlinkMark);
-        startBlink(m_pBlinkMark);
+    if (m_symptom == 2) {
+        m_complaintOverlay = pictureOrPlaceholder("zhaci_bd.png");
+        m_complaintOverlay->setAnchorPoint({0, 0});
+        m_complaintOverlay->setPosition(kPlasterOnBody.x * w, kPlasterOnBody.y * h);
+        m_body->addChild(m_complaintOverlay);
+    } else if (m_symptom == 3) {
+        m_complaintOverlay = pictureOrPlaceholder(patientPicture("character_%d_gb_2.png", m_character));
+        m_complaintOverlay->setAnchorPoint({0, 0});
+        m_complaintOverlay->setPosition(kBiteOnBody.x * w, kBiteOnBody.y * h);
+        m_body->addChild(m_complaintOverlay);
+        m_blinkMark = pictureOrPlaceholder(patientPicture("character_%d_bz.png", m_character));
+        const engine::Size mark = m_blinkMark->getContentSize();
+        m_blinkMark->setPosition(kMarkInBite.x * mark.width, kMarkInBite.y * mark.height);
+        m_blinkMark->setOpacity(0);
+        m_complaintOverlay->addChild(m_blinkMark);
+        startBlink(m_blinkMark);
     }
 }
 
@@ -319,7 +319,7 @@ void ResultScene::addStar()
     star->setPosition(static_cast<float>(m_obDesignSize.width * x), static_cast<float>(m_obDesignSize.height * y));
     star->setOpacity(0);
     star->setScale(0);
-    m_pStarsLayer->addChild(star);
+    m_starsLayer->addChild(star);
     const auto seconds = [] { return static_cast<float>(randomFraction()); };
     const float grow = seconds(), show = seconds(), shrink = seconds(), hide = seconds();
     star->runAction(engine::Sequence::create(
@@ -338,7 +338,7 @@ void ResultScene::removeStarCallFunc(engine::Node* star)
 void ResultScene::onEnter()
 {
     kit::GameScene::onEnter();
-    m_bStudioOpen = false;
+    m_studioOpen = false;
 }
 
 // ---- buttons ----
@@ -348,8 +348,8 @@ void ResultScene::replayClickCallBack(engine::Ref*)
     playButtonSound();
     hintProgress();
     GameState* game = GameState::getGameInstance();
-    game->m_nCharacter = 0;
-    game->m_nSymptom = 0;
+    game->m_character = 0;
+    game->m_symptom = 0;
     engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTitleFade, TitleScene::scene()));
 }
 
@@ -360,7 +360,7 @@ std::string ResultScene::getPicturePath() const
 
 bool ResultScene::savePicture(const std::string& name, std::function<void(bool saved)> done)
 {
-    return kit::SceneLayout::saveScreenToFile(name, {m_pBgLayer.get(), m_pPictureLayer}, std::move(done));
+    return kit::SceneLayout::saveScreenToFile(name, {m_bgLayer.get(), m_pictureLayer}, std::move(done));
 }
 
 void ResultScene::screenshotsClickCallBack(engine::Ref*)
@@ -379,7 +379,7 @@ void ResultScene::screenshotsClickCallBack(engine::Ref*)
 void ResultScene::emailClickCallBack(engine::Ref*)
 {
     // The studio goes up next frame: a gate shown now would stay under it, and on the way back.
-    if (m_bStudioOpen) return;
+    if (m_studioOpen) return;
     playButtonSound();
     hintProgress();
     kit::ParentalGate::ask(this, this, callfunc_selector(ResultScene::sendMail));
@@ -400,11 +400,11 @@ void ResultScene::clickDrawButton(engine::Ref*)
     playButtonSound();
     hintProgress();
     // The push takes effect next frame; a second tap before then would open a second studio.
-    if (m_bStudioOpen) return;
+    if (m_studioOpen) return;
     // Another scene change (Home) came first in this frame and wins; building the studio now would
     // take the picture out of a scene on its way out.
     if (engine::Director::getInstance()->isSceneChangePending()) return;
-    m_bStudioOpen = true;
+    m_studioOpen = true;
     engine::Director::getInstance()->pushScene(clinic::studio::StudioScene::scene(this));
 }
 
@@ -412,32 +412,32 @@ void ResultScene::clickDrawButton(engine::Ref*)
 
 engine::Node* ResultScene::backgroundNode(engine::Layer*)
 {
-    if (!m_pPictureNode) return nullptr;
-    moveNode(m_pBgLayer.get(), m_pPictureNode.get(), kBackgroundZ);
-    return m_pPictureNode.get();
+    if (!m_pictureNode) return nullptr;
+    moveNode(m_bgLayer.get(), m_pictureNode.get(), kBackgroundZ);
+    return m_pictureNode.get();
 }
 
-engine::Node* ResultScene::coverDoodleNode(engine::Layer*) { return m_pDoodleNode.get(); }
+engine::Node* ResultScene::coverDoodleNode(engine::Layer*) { return m_doodleNode.get(); }
 
 void ResultScene::didDoodleFinish(engine::Node* picture, engine::Node* doodle)
 {
     if (!picture) return;
-    m_pPictureNode.reset(picture);
-    if (m_pBgLayer) moveNode(m_pBgLayer.get(), getParent(), kBackgroundZ);
-    moveNode(picture, m_pPictureLayer, 0);
+    m_pictureNode.reset(picture);
+    if (m_bgLayer) moveNode(m_bgLayer.get(), getParent(), kBackgroundZ);
+    moveNode(picture, m_pictureLayer, 0);
     picture->setPosition(kPictureAt);
 
     if (doodle) {
         // The studio normally took the old doodle out already; never show two.
-        if (m_pDoodleNode && m_pDoodleNode.get() != doodle && m_pDoodleNode->getParent())
-            m_pDoodleNode->removeFromParentAndCleanup(true);
-        m_pDoodleNode.reset(doodle);
+        if (m_doodleNode && m_doodleNode.get() != doodle && m_doodleNode->getParent())
+            m_doodleNode->removeFromParentAndCleanup(true);
+        m_doodleNode.reset(doodle);
     }
     // Without a new doodle the old one, which the studio took out, goes back.
-    if (m_pDoodleNode && m_pDoodleNode->getParent() != m_pPictureLayer) {
-        moveNode(m_pDoodleNode.get(), m_pPictureLayer, kDoodleZ);
+    if (m_doodleNode && m_doodleNode->getParent() != m_pictureLayer) {
+        moveNode(m_doodleNode.get(), m_pictureLayer, kDoodleZ);
     }
-    if (m_pDoodleNode) m_pDoodleNode->setPosition(picture->getPosition());
+    if (m_doodleNode) m_doodleNode->setPosition(picture->getPosition());
 }
 
 } // namespace clinic

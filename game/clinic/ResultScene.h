@@ -80,24 +80,24 @@ public:
     std::string getPicturePath() const;
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing) ---
-    kit::BackgroundLayer* getBgLayer() const { return m_pBgLayer.get(); }
-    engine::Layer* getPictureLayer() const { return m_pPictureLayer; }
-    engine::Layer* getButtonsLayer() const { return m_pButtonsLayer; }
-    engine::Layer* getStripLayer() const { return m_pStripLayer; }
-    engine::Layer* getStarsLayer() const { return m_pStarsLayer; }
-    engine::Layer* getDrawButtonLayer() const { return m_pDrawButtonLayer; }
-    engine::Node* getPictureNode() const { return m_pPictureNode.get(); }
-    engine::Node* getDoodleNode() const { return m_pDoodleNode.get(); }
-    engine::Sprite* getBody() const { return m_pBody; }
-    PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
-    engine::Sprite* getComplaintOverlay() const { return m_pComplaintOverlay; }
-    engine::Sprite* getBlinkMark() const { return m_pBlinkMark; }
-    engine::ImageMenuItem* getHomeItem() const { return m_pHomeItem; }
-    engine::ImageMenuItem* getCameraItem() const { return m_pCameraItem; }
-    engine::ImageMenuItem* getEmailItem() const { return m_pEmailItem; }
-    engine::ImageMenuItem* getDrawItem() const { return m_pDrawItem; }
-    engine::Sprite* getDrawHalo() const { return m_pDrawHalo; }
-    engine::RenderTexture* getHandedOverTexture() const { return m_pRenderTexture; }
+    kit::BackgroundLayer* getBgLayer() const { return m_bgLayer.get(); }
+    engine::Layer* getPictureLayer() const { return m_pictureLayer; }
+    engine::Layer* getButtonsLayer() const { return m_buttonsLayer; }
+    engine::Layer* getStripLayer() const { return m_stripLayer; }
+    engine::Layer* getStarsLayer() const { return m_starsLayer; }
+    engine::Layer* getDrawButtonLayer() const { return m_drawButtonLayer; }
+    engine::Node* getPictureNode() const { return m_pictureNode.get(); }
+    engine::Node* getDoodleNode() const { return m_doodleNode.get(); }
+    engine::Sprite* getBody() const { return m_body; }
+    PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
+    engine::Sprite* getComplaintOverlay() const { return m_complaintOverlay; }
+    engine::Sprite* getBlinkMark() const { return m_blinkMark; }
+    engine::ImageMenuItem* getHomeItem() const { return m_homeItem; }
+    engine::ImageMenuItem* getCameraItem() const { return m_cameraItem; }
+    engine::ImageMenuItem* getEmailItem() const { return m_emailItem; }
+    engine::ImageMenuItem* getDrawItem() const { return m_drawItem; }
+    engine::Sprite* getDrawHalo() const { return m_drawHalo; }
+    engine::RenderTexture* getHandedOverTexture() const { return m_renderTexture; }
 
 protected:
     ResultScene() = default;
@@ -113,37 +113,37 @@ private:
     bool savePicture(const std::string& name, std::function<void(bool saved)> done);
 
     engine::Size m_obDesignSize;
-    int32_t m_nCharacter = 0;
-    int32_t m_nSymptom = 0;
+    int32_t m_character = 0;
+    int32_t m_symptom = 0;
 
-    engine::RefPtr<kit::BackgroundLayer> m_pBgLayer;
+    engine::RefPtr<kit::BackgroundLayer> m_bgLayer;
     // Content layers (GameScene::createContentLayer), owned by the scene once added to it.
-    engine::Layer* m_pPictureLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pButtonsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pStripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pStarsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pDrawButtonLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_pictureLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_buttonsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_stripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_starsLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_drawButtonLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // The picture that is saved, mailed and lent to the studio; retained, as it spends a visit to
     // the studio outside this scene's tree.
-    engine::RefPtr<engine::Node> m_pPictureNode;
+    engine::RefPtr<engine::Node> m_pictureNode;
     // Retained for the same reason: the studio takes it out of the picture layer.
-    engine::RefPtr<engine::Node> m_pDoodleNode;
+    engine::RefPtr<engine::Node> m_doodleNode;
     // Owned through the node tree.
-    engine::RenderTexture* m_pRenderTexture = nullptr; // owned by the tree: in the picture or draw-button layer
-    engine::Sprite* m_pBody = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::RenderTexture* m_renderTexture = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::Sprite* m_body = nullptr; // owned by the tree: in the picture or draw-button layer
     engine::Size m_obBodySize;
     // The still, happy face on the body.
-    engine::RefPtr<PatientFaceRig> m_pFaceRig;
-    engine::Sprite* m_pComplaintOverlay = nullptr; // owned by the tree: in the picture or draw-button layer
-    engine::Sprite* m_pBlinkMark = nullptr; // owned by the tree: in the picture or draw-button layer
-    engine::ImageMenuItem* m_pHomeItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::ImageMenuItem* m_pCameraItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::ImageMenuItem* m_pEmailItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::ImageMenuItem* m_pDrawItem = nullptr; // owned by the tree: in the buttons layer's menu
-    engine::Sprite* m_pDrawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::RefPtr<PatientFaceRig> m_faceRig;
+    engine::Sprite* m_complaintOverlay = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::Sprite* m_blinkMark = nullptr; // owned by the tree: in the picture or draw-button layer
+    engine::ImageMenuItem* m_homeItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_cameraItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_emailItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::ImageMenuItem* m_drawItem = nullptr; // owned by the tree: in the buttons layer's menu
+    engine::Sprite* m_drawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
     // The studio has been pushed and not yet left: a second tap must not push another.
-    bool m_bStudioOpen = false;
+    bool m_studioOpen = false;
 };
 
 } // namespace clinic

@@ -224,7 +224,7 @@ engine::Scene* SplinterScene::scene()
         engine::log("SplinterScene: the scene layer could not be built");
         return scene;
     }
-    layer->m_pBgLayer = background;
+    layer->m_bgLayer = background;
     scene->addChild(layer, 0);
     layer->addContentLayersToScene(scene);
     return scene;
@@ -236,13 +236,13 @@ bool SplinterScene::init()
 {
     if (!kit::GameScene::init()) return false;
     m_obDesignSize = kFrame;
-    m_nCharacter = GameState::getGameInstance()->m_nCharacter;
+    m_character = GameState::getGameInstance()->m_character;
     m_obDrops.clear();
-    m_pWaterEffect.reset();
-    m_nWaterSound = 0;
-    m_bPincersOnThorn = m_bTweezersOnWound = m_bPlasterOnWound = m_bSprayingStarted = false;
-    m_bTweezersFirstTime = m_bSprayFirstTime = true;
-    m_bThornReached = m_bTweezersApplied = m_bWaterApplied = false;
+    m_waterEffect.reset();
+    m_waterSound = 0;
+    m_pincersOnThorn = m_tweezersOnWound = m_plasterOnWound = m_sprayingStarted = false;
+    m_tweezersFirstTime = m_sprayFirstTime = true;
+    m_thornReached = m_tweezersApplied = m_waterApplied = false;
 
     // Content layers: how each is pinned and its z-order in the scene, in the order the scene
     // function adds them (after the background and the scene's own layer).
@@ -251,10 +251,10 @@ bool SplinterScene::init()
         void (*pin)(engine::Node*, const engine::Size&);
         int z;
     } contentLayers[] = {
-        {&SplinterScene::m_pHandLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 0},
-        {&SplinterScene::m_pDeskLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 0},
-        {&SplinterScene::m_pTopLayer, &kit::SceneLayout::scaleLayerToMiddleTop, 0},
-        {&SplinterScene::m_pHintLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 5},
+        {&SplinterScene::m_handLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 0},
+        {&SplinterScene::m_deskLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 0},
+        {&SplinterScene::m_topLayer, &kit::SceneLayout::scaleLayerToMiddleTop, 0},
+        {&SplinterScene::m_hintLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, 5},
     };
     for (const auto& content : contentLayers) {
         engine::Layer* layer = createContentLayer(content.z);
@@ -269,10 +269,10 @@ bool SplinterScene::init()
     setTouchEnabled(false);
     initTool();
     createGestureHint();
-    hintTool(m_pPincers, m_pThorn);
+    hintTool(m_pincers, m_thorn);
     // Without the pincers nothing can take the splinter; without its picture there is none to
     // see: it comes out by itself and the spray is next.
-    if (!m_pPincers || !m_pThorn->getTexture()) pullThornOut();
+    if (!m_pincers || !m_thorn->getTexture()) pullThornOut();
     return true;
 }
 
@@ -284,54 +284,54 @@ void SplinterScene::hintTool(engine::Node* tool, engine::Node* target, Vec2 targ
 
 void SplinterScene::buildTop()
 {
-    m_pStrip = pictureOrPlaceholder("ui_advert.png");
-    m_pStrip->setAnchorPoint({0, 1});
-    m_pStrip->setPosition(0, m_obDesignSize.height);
-    m_pTopLayer->addChild(m_pStrip);
-    kit::SceneLayout::spanWindowWidth(m_pStrip);
+    m_strip = pictureOrPlaceholder("ui_advert.png");
+    m_strip->setAnchorPoint({0, 1});
+    m_strip->setPosition(0, m_obDesignSize.height);
+    m_topLayer->addChild(m_strip);
+    kit::SceneLayout::spanWindowWidth(m_strip);
 
-    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(SplinterScene::toNextScene));
-    if (!m_pNextItem) return;
-    const engine::Size item = m_pNextItem->getContentSize();
-    m_pNextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
-                             m_obDesignSize.height - m_pStrip->getContentSize().height - 0.5f * item.height);
-    m_pNextItem->setVisible(false);
-    m_pNextItem->setTag(kNextButtonTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
+    if (!m_nextItem) return;
+    const engine::Size item = m_nextItem->getContentSize();
+    m_nextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
+                             m_obDesignSize.height - m_strip->getContentSize().height - 0.5f * item.height);
+    m_nextItem->setVisible(false);
+    m_nextItem->setTag(kNextButtonTag);
+    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
     menu->setPosition(0, 0);
-    m_pTopLayer->addChild(menu);
-    kit::SceneLayout::moveToWindowRight(m_pNextItem);
+    m_topLayer->addChild(menu);
+    kit::SceneLayout::moveToWindowRight(m_nextItem);
 }
 
 void SplinterScene::buildDesk()
 {
-    m_pDesk = pictureOrPlaceholder("tool_desk.png", kDeskSize);
-    m_pDesk->setPosition(kDeskPosition);
-    m_pDeskLayer->addChild(m_pDesk);
-    kit::SceneLayout::spanWindowWidth(m_pDesk);
+    m_desk = pictureOrPlaceholder("tool_desk.png", kDeskSize);
+    m_desk->setPosition(kDeskPosition);
+    m_deskLayer->addChild(m_desk);
+    kit::SceneLayout::spanWindowWidth(m_desk);
 }
 
 void SplinterScene::buildHand()
 {
-    const engine::Size desk = m_pDesk->getContentSize();
-    m_pFinger = pictureOrPlaceholder(patientPicture("character_%d_shouzhi.png", m_nCharacter));
-    const engine::Size finger = m_pFinger->getContentSize();
-    m_pFinger->setAnchorPoint({1, 1});
-    m_pFinger->setPosition(finger.width, desk.height + 0.7f * finger.height);
-    m_pHandLayer->addChild(m_pFinger);
+    const engine::Size desk = m_desk->getContentSize();
+    m_finger = pictureOrPlaceholder(patientPicture("character_%d_shouzhi.png", m_character));
+    const engine::Size finger = m_finger->getContentSize();
+    m_finger->setAnchorPoint({1, 1});
+    m_finger->setPosition(finger.width, desk.height + 0.7f * finger.height);
+    m_handLayer->addChild(m_finger);
 
-    engine::Sprite* hand = pictureOrPlaceholder(patientPicture("character_%d_shouzhi_2.png", m_nCharacter));
+    engine::Sprite* hand = pictureOrPlaceholder(patientPicture("character_%d_shouzhi_2.png", m_character));
     hand->setPosition(finger.width + 0.5f * hand->getContentSize().width,
-                      m_pFinger->getPositionY() - 0.5f * finger.height);
-    m_pHandLayer->addChild(hand);
+                      m_finger->getPositionY() - 0.5f * finger.height);
+    m_handLayer->addChild(hand);
 
     buildFinger();
 }
 
 void SplinterScene::buildFinger()
 {
-    const engine::Size finger = m_pFinger->getContentSize();
+    const engine::Size finger = m_finger->getContentSize();
     engine::Size overlay1;
     for (const FingerPart& part : kFingerParts) {
         engine::Sprite* sprite = pictureOrPlaceholder(part.file, part.number != 4 ? kOverlaySize : engine::Size());
@@ -339,66 +339,66 @@ void SplinterScene::buildFinger()
         const float height = part.ownHeight ? sprite->getContentSize().height : overlay1.height;
         sprite->setPosition(part.x * finger.width, finger.height - part.dy * height);
         sprite->setOpacity(part.opacity);
-        m_pFinger->addChild(sprite, part.z);
+        m_finger->addChild(sprite, part.z);
         switch (part.number) {
         case 1:
-            m_pOverlay1 = sprite;
-            m_pOverlay3 = pictureOrPlaceholder("character_zhaci_3.png");
-            m_pOverlay3->setPosition(kOverlay3InOverlay1.x * overlay1.width, kOverlay3InOverlay1.y * overlay1.height);
-            m_pOverlay1->addChild(m_pOverlay3, 0);
+            m_overlay1 = sprite;
+            m_overlay3 = pictureOrPlaceholder("character_zhaci_3.png");
+            m_overlay3->setPosition(kOverlay3InOverlay1.x * overlay1.width, kOverlay3InOverlay1.y * overlay1.height);
+            m_overlay1->addChild(m_overlay3, 0);
             break;
-        case 2: m_pOverlay2 = sprite; break;
-        case 6: m_pOverlay6 = sprite; break;
-        case 4: m_pThorn = sprite; break;
+        case 2: m_overlay2 = sprite; break;
+        case 6: m_overlay6 = sprite; break;
+        case 4: m_thorn = sprite; break;
         }
     }
 
     // The pincers as they close on the splinter: the arm that reports the shake, under the splinter,
     // and the other arm over it. Both show only while the pincers are there.
-    const engine::Size thorn = m_pThorn->getContentSize();
+    const engine::Size thorn = m_thorn->getContentSize();
     const Vec2 arms(kArmsOnThorn.x * thorn.width, kArmsOnThorn.y * thorn.height);
-    m_pShakeArm = kit::ShakeSprite::spriteWithFileName("tool_qianzi2.png");
-    if (m_pShakeArm) {
-        m_pShakeArm->setAnchorPoint({0.5f, 1});
-        m_pShakeArm->setPosition(arms);
-        m_pShakeArm->setDelegate(this);
-        m_pShakeArm->setTouchEnabled(false);
-        m_pShakeArm->setAccelerometerEnabled(false);
-        m_pShakeArm->setRotation(kArmRotation);
-        m_pShakeArm->setScale(kArmScale);
-        m_pShakeArm->setOpacity(0);
-        m_pThorn->addChild(m_pShakeArm, -1);
+    m_shakeArm = kit::ShakeSprite::spriteWithFileName("tool_qianzi2.png");
+    if (m_shakeArm) {
+        m_shakeArm->setAnchorPoint({0.5f, 1});
+        m_shakeArm->setPosition(arms);
+        m_shakeArm->setDelegate(this);
+        m_shakeArm->setTouchEnabled(false);
+        m_shakeArm->setAccelerometerEnabled(false);
+        m_shakeArm->setRotation(kArmRotation);
+        m_shakeArm->setScale(kArmScale);
+        m_shakeArm->setOpacity(0);
+        m_thorn->addChild(m_shakeArm, -1);
     } else {
         engine::log("SplinterScene: missing picture tool_qianzi2.png");
     }
-    m_pPincersArm = pictureOrPlaceholder("tool_qianzi1.png");
-    m_pPincersArm->setAnchorPoint({0.5f, 1});
-    m_pPincersArm->setPosition(arms);
-    m_pPincersArm->setScale(kArmScale);
-    m_pPincersArm->setRotation(kArmRotation);
-    m_pPincersArm->setOpacity(0);
-    m_pThorn->addChild(m_pPincersArm, 2);
+    m_pincersArm = pictureOrPlaceholder("tool_qianzi1.png");
+    m_pincersArm->setAnchorPoint({0.5f, 1});
+    m_pincersArm->setPosition(arms);
+    m_pincersArm->setScale(kArmScale);
+    m_pincersArm->setRotation(kArmRotation);
+    m_pincersArm->setOpacity(0);
+    m_thorn->addChild(m_pincersArm, 2);
 
-    m_pPlasterPreview = pictureOrPlaceholder("character_zhaci_bd.png");
-    const engine::Size plaster = m_pPlasterPreview->getContentSize();
-    m_pPlasterPreview->setPosition(m_pOverlay1->getPosition() +
+    m_plasterPreview = pictureOrPlaceholder("character_zhaci_bd.png");
+    const engine::Size plaster = m_plasterPreview->getContentSize();
+    m_plasterPreview->setPosition(m_overlay1->getPosition() +
                                    Vec2(kPlasterOffset.x * plaster.width, kPlasterOffset.y * plaster.height));
-    m_pPlasterPreview->setOpacity(0);
-    m_pPlasterPreview->setScale(kPlasterScale);
-    m_pFinger->addChild(m_pPlasterPreview, 0);
+    m_plasterPreview->setOpacity(0);
+    m_plasterPreview->setScale(kPlasterScale);
+    m_finger->addChild(m_plasterPreview, 0);
 
-    m_pOverlay5 = pictureOrPlaceholder(kOverlay5.file, kOverlaySize);
-    m_pOverlay5->setPosition(kOverlay5.x * finger.width,
-                             finger.height - kOverlay5.dy * m_pOverlay5->getContentSize().height);
-    m_pOverlay5->setOpacity(kOverlay5.opacity);
-    m_pFinger->addChild(m_pOverlay5, kOverlay5.z);
+    m_overlay5 = pictureOrPlaceholder(kOverlay5.file, kOverlaySize);
+    m_overlay5->setPosition(kOverlay5.x * finger.width,
+                             finger.height - kOverlay5.dy * m_overlay5->getContentSize().height);
+    m_overlay5->setOpacity(kOverlay5.opacity);
+    m_finger->addChild(m_overlay5, kOverlay5.z);
 }
 
 void SplinterScene::initTool()
 {
-    const engine::Size desk = m_pDesk->getContentSize();
-    kit::DraggableSprite* SplinterScene::*members[] = {&SplinterScene::m_pPincers, &SplinterScene::m_pSpray,
-                                                   &SplinterScene::m_pTweezers, &SplinterScene::m_pPlaster};
+    const engine::Size desk = m_desk->getContentSize();
+    kit::DraggableSprite* SplinterScene::*members[] = {&SplinterScene::m_pincers, &SplinterScene::m_spray,
+                                                   &SplinterScene::m_tweezers, &SplinterScene::m_plaster};
     for (size_t i = 0; i < std::size(kTools); ++i) {
         const ToolSpec& spec = kTools[i];
         kit::DraggableSprite* tool = kit::DraggableSprite::spriteWithFileName(spec.file);
@@ -414,23 +414,23 @@ void SplinterScene::initTool()
         tool->setTag(spec.tag);
         tool->setDelegate(this);
         tool->setTouchEnabled(true);
-        m_pDeskLayer->addChild(tool, spec.z);
+        m_deskLayer->addChild(tool, spec.z);
     }
 
-    if (m_pPincers) {
-        const engine::Size size = m_pPincers->getContentSize();
+    if (m_pincers) {
+        const engine::Size size = m_pincers->getContentSize();
         engine::Sprite* arm = pictureOrPlaceholder("tool_qianzi2.png");
         arm->setPosition(0.5f * size.width, 0.5f * size.height);
-        m_pPincers->addChild(arm, -1);
-        runPulse(m_pPincers, 0.5f, 0.4f);
+        m_pincers->addChild(arm, -1);
+        runPulse(m_pincers, 0.5f, 0.4f);
     }
-    if (m_pSpray) m_pSpray->setRect(scaled(kSprayTouchRect, m_pSpray->getContentSize()));
+    if (m_spray) m_spray->setRect(scaled(kSprayTouchRect, m_spray->getContentSize()));
 
-    m_pTissueBox = engine::Sprite::create("tool_chouzhi.png");
-    if (m_pTissueBox) {
-        m_pTissueBox->setPosition(kTissueBoxX * desk.width, desk.height - 0.5f * m_pTissueBox->getContentSize().height);
-        m_pTissueBox->setTag(kTissueBoxTag);
-        m_pDeskLayer->addChild(m_pTissueBox, 1);
+    m_tissueBox = engine::Sprite::create("tool_chouzhi.png");
+    if (m_tissueBox) {
+        m_tissueBox->setPosition(kTissueBoxX * desk.width, desk.height - 0.5f * m_tissueBox->getContentSize().height);
+        m_tissueBox->setTag(kTissueBoxTag);
+        m_deskLayer->addChild(m_tissueBox, 1);
     } else {
         engine::log("SplinterScene: missing picture tool_chouzhi.png");
     }
@@ -439,11 +439,11 @@ void SplinterScene::initTool()
 engine::Sprite* SplinterScene::getOverlay(int number) const
 {
     switch (number) {
-    case 1: return m_pOverlay1;
-    case 2: return m_pOverlay2;
-    case 3: return m_pOverlay3;
-    case 5: return m_pOverlay5;
-    case 6: return m_pOverlay6;
+    case 1: return m_overlay1;
+    case 2: return m_overlay2;
+    case 3: return m_overlay3;
+    case 5: return m_overlay5;
+    case 6: return m_overlay6;
     default: return nullptr;
     }
 }
@@ -476,7 +476,7 @@ void SplinterScene::didEndMovingSprite(kit::DraggableSprite* sprite)
 
 bool SplinterScene::isToolOnTarget(const kit::DraggableSprite* tool) const
 {
-    engine::Node* target = tool->getTag() == kPincersTag ? m_pThorn : m_pOverlay1;
+    engine::Node* target = tool->getTag() == kPincersTag ? m_thorn : m_overlay1;
     const engine::Rect* fractions = nullptr;
     switch (tool->getTag()) {
     case kPincersTag: fractions = &kPincersTarget; break;
@@ -496,7 +496,7 @@ void SplinterScene::toolUnitCheckLightMoveCheck(engine::Node* tool)
     Vec2 p = tool->getPosition();
     if (p.x < 0.1f * size.width) p.x = 0.1f * size.width;
     else if (p.x > size.width) p.x = size.width;
-    const float top = m_obDesignSize.height - 2.5f * (m_pStrip ? m_pStrip->getContentSize().height : 0);
+    const float top = m_obDesignSize.height - 2.5f * (m_strip ? m_strip->getContentSize().height : 0);
     if (p.y < 0.5f * size.height) p.y = 0.5f * size.height;
     else if (p.y > top) p.y = top;
     tool->setPosition(p);
@@ -508,35 +508,35 @@ void SplinterScene::movePincers(kit::DraggableSprite* pincers)
 {
     pincers->stopAllActions();
     if (isToolOnTarget(pincers)) {
-        m_bPincersOnThorn = m_bThornReached = true;
+        m_pincersOnThorn = m_thornReached = true;
         readyToMakeOutThorn();
     } else {
-        m_bPincersOnThorn = m_bThornReached = false;
+        m_pincersOnThorn = m_thornReached = false;
         returnToOriginalStatus();
     }
 }
 
 void SplinterScene::releasePincers(kit::DraggableSprite* pincers)
 {
-    if (m_bPincersOnThorn) {
+    if (m_pincersOnThorn) {
         beginShakeAction();
         return;
     }
-    const engine::Size desk = m_pDesk->getContentSize();
+    const engine::Size desk = m_desk->getContentSize();
     pincers->setPosition(kPincersHome.x * desk.width, kPincersHome.y * desk.height);
     runPulse(pincers, 0.5f, 0.4f);
 }
 
 void SplinterScene::readyToMakeOutThorn()
 {
-    setOpacityOf(m_pShakeArm, kArmPreviewOpacity);
-    setOpacityOf(m_pPincersArm, kArmPreviewOpacity);
+    setOpacityOf(m_shakeArm, kArmPreviewOpacity);
+    setOpacityOf(m_pincersArm, kArmPreviewOpacity);
 }
 
 void SplinterScene::returnToOriginalStatus()
 {
-    setOpacityOf(m_pShakeArm, 0);
-    setOpacityOf(m_pPincersArm, 0);
+    setOpacityOf(m_shakeArm, 0);
+    setOpacityOf(m_pincersArm, 0);
 }
 
 // ---- step 2: the shake ----
@@ -554,11 +554,11 @@ public:
                              Vec2 exit)
     {
         auto* pull = new ThornPull();
-        pull->m_pScene.reset(scene);
+        pull->m_scene.reset(scene);
         pull->m_obGrips = {thorn};
         for (engine::Node* arm : arms)
             if (arm) pull->m_obGrips.push_back(arm);
-        pull->m_pThorn = thorn;
+        pull->m_thorn = thorn;
         pull->m_obExit = exit;
         pull->init();
         pull->setTouchMode(engine::TouchMode::OneByOne);
@@ -571,7 +571,7 @@ public:
 
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
-        if (m_nTouch >= 0 || !m_pThorn->isVisibleInTree()) return false;
+        if (m_touchId >= 0 || !m_thorn->isVisibleInTree()) return false;
         const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
             const engine::Size size = grip->getContentSize();
             const Vec2 p = grip->convertTouchToNodeSpace(touch);
@@ -579,66 +579,66 @@ public:
             return p.x >= -kSlack && p.y >= -kSlack && p.x <= size.width + kSlack && p.y <= size.height + kSlack;
         });
         if (!onGrip) return false;
-        m_nTouch = touch->getID();
+        m_touchId = touch->getID();
         m_obStart = inThornParent(touch);
         return true;
     }
     void onTouchMoved(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() != m_nTouch) return;
-        const Vec2 out = m_obExit - m_pThorn->getPosition();
+        if (touch->getID() != m_touchId) return;
+        const Vec2 out = m_obExit - m_thorn->getPosition();
         const float length = std::sqrt(out.x * out.x + out.y * out.y);
         if (length <= 0) return;
         const Vec2 moved = inThornParent(touch) - m_obStart;
         if ((moved.x * out.x + moved.y * out.y) / length < SplinterScene::kFingerPullDistance) return;
-        m_nTouch = -1;
-        engine::RefPtr<SplinterScene> scene = m_pScene;
+        m_touchId = -1;
+        engine::RefPtr<SplinterScene> scene = m_scene;
         scene->pullThornByFinger(); // removes this layer with the rest of the hint
     }
     void onTouchEnded(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() == m_nTouch) m_nTouch = -1;
+        if (touch->getID() == m_touchId) m_touchId = -1;
     }
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override { onTouchEnded(touch, event); }
 
 private:
     Vec2 inThornParent(const engine::Touch* touch) const
     {
-        return m_pThorn->getParent()->convertToNodeSpace(touch->getLocation());
+        return m_thorn->getParent()->convertToNodeSpace(touch->getLocation());
     }
 
-    engine::RefPtr<SplinterScene> m_pScene;
+    engine::RefPtr<SplinterScene> m_scene;
     std::vector<engine::Node*> m_obGrips;
-    engine::Node* m_pThorn = nullptr;
+    engine::Node* m_thorn = nullptr;
     Vec2 m_obExit, m_obStart;
-    int m_nTouch = -1;
+    int m_touchId = -1;
 };
 
 } // namespace
 
 void SplinterScene::pullThornOut()
 {
-    m_bThornReached = true;
-    if (m_pPincers) {
-        m_pPincers->removeFromParentAndCleanup(true);
-        m_pPincers = nullptr;
+    m_thornReached = true;
+    if (m_pincers) {
+        m_pincers->removeFromParentAndCleanup(true);
+        m_pincers = nullptr;
     }
     hintClear();
-    m_pThorn->runAction(engine::Sequence::create(
+    m_thorn->runAction(engine::Sequence::create(
         engine::MoveTo::create(kThornExitTime, kThornExit),
         engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
 }
 
 void SplinterScene::beginShakeAction()
 {
-    if (!m_pShakeArm) {
+    if (!m_shakeArm) {
         // No arm to report the shake (its picture is missing): the splinter comes out at once.
-        setOpacityOf(m_pPincersArm, 255);
+        setOpacityOf(m_pincersArm, 255);
         pullThornOut();
         return;
     }
     if (clinic::kit::PopLayer* pop = clinic::kit::PopLayer::create()) {
-        m_pHintLayer->addChild(pop);
+        m_hintLayer->addChild(pop);
         pop->setIsSelfDismiss(false);
 
         engine::Sprite* tip1 = engine::Sprite::create("tip1.png");
@@ -656,13 +656,13 @@ void SplinterScene::beginShakeAction()
     }
 
     // The pincers on the desk have done their part: the arms on the splinter take over.
-    if (m_pPincers) {
-        m_pPincers->removeFromParentAndCleanup(true);
-        m_pPincers = nullptr;
+    if (m_pincers) {
+        m_pincers->removeFromParentAndCleanup(true);
+        m_pincers = nullptr;
     }
-    setOpacityOf(m_pShakeArm, 255);
-    setOpacityOf(m_pPincersArm, 255);
-    if (m_pShakeArm) m_pShakeArm->setAccelerometerEnabled(true);
+    setOpacityOf(m_shakeArm, 255);
+    setOpacityOf(m_pincersArm, 255);
+    if (m_shakeArm) m_shakeArm->setAccelerometerEnabled(true);
     // The shake step shows its own pictures; no hand.
     hintClear();
     scheduleOnce(schedule_selector(SplinterScene::enableFingerPull), kFingerPullAfter);
@@ -671,15 +671,15 @@ void SplinterScene::beginShakeAction()
 void SplinterScene::enableFingerPull(float)
 {
     // The shake came first, or there is nothing to take hold of.
-    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu() || !m_pThorn || m_bFingerPull) return;
-    m_bFingerPull = true;
-    m_pHintLayer->addChild(ThornPull::create(this, m_pThorn, {m_pPincersArm, m_pShakeArm}, kThornExit), 1);
+    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu() || !m_thorn || m_fingerPull) return;
+    m_fingerPull = true;
+    m_hintLayer->addChild(ThornPull::create(this, m_thorn, {m_pincersArm, m_shakeArm}, kThornExit), 1);
 }
 
 void SplinterScene::pullThornByFinger()
 {
-    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu()) return;
-    startOrResumeShakeOutFlour(m_pShakeArm);
+    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu()) return;
+    startOrResumeShakeOutFlour(m_shakeArm);
 }
 
 void SplinterScene::beginShakeCallBack(engine::Node* tip)
@@ -693,42 +693,42 @@ void SplinterScene::beginShakeCallBack(engine::Node* tip)
 
 void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
 {
-    if (!sprite || sprite != m_pShakeArm) return;
-    m_bFingerPull = false;
+    if (!sprite || sprite != m_shakeArm) return;
+    m_fingerPull = false;
     unschedule(schedule_selector(SplinterScene::enableFingerPull));
-    m_pHintLayer->removeAllChildren();
+    m_hintLayer->removeAllChildren();
     sprite->setAccelerometerEnabled(false);
-    m_pThorn->runAction(engine::Sequence::create(
+    m_thorn->runAction(engine::Sequence::create(
         engine::Delay::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
         engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
 }
 
 void SplinterScene::animationAfterShake()
 {
-    if (!m_pSpray) {
+    if (!m_spray) {
         // Without the spray bottle its step ends at once: the wound shows washed, the drops come.
-        m_bSprayingStarted = m_bWaterApplied = true;
-        m_bSprayFirstTime = false;
-        for (engine::Node* node : {m_pOverlay1, m_pOverlay2, m_pOverlay3}) setOpacityOf(node, 0);
-        m_pOverlay6->setVisible(true);
-        m_pOverlay6->setOpacity(255);
+        m_sprayingStarted = m_waterApplied = true;
+        m_sprayFirstTime = false;
+        for (engine::Node* node : {m_overlay1, m_overlay2, m_overlay3}) setOpacityOf(node, 0);
+        m_overlay6->setVisible(true);
+        m_overlay6->setOpacity(255);
         afterPourOutWater();
         return;
     }
-    runPulse(m_pSpray, 1, 0.8f);
-    hintTool(m_pSpray, m_pOverlay1, {0.5f, 0.7f});
+    runPulse(m_spray, 1, 0.8f);
+    hintTool(m_spray, m_overlay1, {0.5f, 0.7f});
 }
 
 // ---- step 3: the spray bottle ----
 
 void SplinterScene::pauseSprayFades()
 {
-    for (engine::Node* node : {m_pOverlay1, m_pOverlay2, m_pOverlay6, m_pOverlay3}) pauseNode(node);
+    for (engine::Node* node : {m_overlay1, m_overlay2, m_overlay6, m_overlay3}) pauseNode(node);
 }
 
 void SplinterScene::resumeSprayFades()
 {
-    for (engine::Node* node : {m_pOverlay1, m_pOverlay2, m_pOverlay6, m_pOverlay3}) resumeNode(node);
+    for (engine::Node* node : {m_overlay1, m_overlay2, m_overlay6, m_overlay3}) resumeNode(node);
 }
 
 void SplinterScene::moveSpray(kit::DraggableSprite* spray)
@@ -740,25 +740,25 @@ void SplinterScene::moveSpray(kit::DraggableSprite* spray)
         pauseSprayFades();
         return;
     }
-    if (m_pWaterEffect || !m_bThornReached) return;
+    if (m_waterEffect || !m_thornReached) return;
     startWater(spray);
-    if (!m_bSprayFirstTime) {
+    if (!m_sprayFirstTime) {
         resumeSprayFades();
         return;
     }
-    m_bSprayFirstTime = false;
-    m_pOverlay1->runAction(engine::FadeTo::create(kFadeSlow, 0));
-    m_pOverlay2->runAction(engine::FadeTo::create(kFadeSlow, 0));
-    m_pOverlay3->runAction(engine::FadeOut::create(kFadeSlow));
-    m_pOverlay6->setVisible(true);
-    m_pOverlay6->setOpacity(0);
-    m_pOverlay6->runAction(engine::FadeIn::create(kFadeSlow));
-    m_bWaterApplied = true;
+    m_sprayFirstTime = false;
+    m_overlay1->runAction(engine::FadeTo::create(kFadeSlow, 0));
+    m_overlay2->runAction(engine::FadeTo::create(kFadeSlow, 0));
+    m_overlay3->runAction(engine::FadeOut::create(kFadeSlow));
+    m_overlay6->setVisible(true);
+    m_overlay6->setOpacity(0);
+    m_overlay6->runAction(engine::FadeIn::create(kFadeSlow));
+    m_waterApplied = true;
 }
 
 void SplinterScene::startWater(kit::DraggableSprite* spray)
 {
-    m_bSprayingStarted = true;
+    m_sprayingStarted = true;
     engine::Node* water = nullptr;
     if (engine::ParticleSystem* particles = engine::ParticleSystem::create("water.plist")) {
         particles->setAutoRemoveOnFinish(true);
@@ -767,7 +767,7 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
         // Without its description the water still runs (sound and fades), unseen.
         water = engine::Node::create();
     }
-    m_pWaterEffect.reset(water);
+    m_waterEffect.reset(water);
     water->setScale(kWaterScale);
     const engine::Size size = spray->getContentSize();
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
@@ -778,22 +778,22 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
 
 void SplinterScene::stopWater(kit::DraggableSprite* spray)
 {
-    if (m_pWaterEffect) {
-        if (m_pWaterEffect->getParent()) m_pWaterEffect->removeFromParentAndCleanup(true);
+    if (m_waterEffect) {
+        if (m_waterEffect->getParent()) m_waterEffect->removeFromParentAndCleanup(true);
         stopPenshuiSound();
-        if (m_nWaterSound != -1) {
-            engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_nWaterSound));
-            m_nWaterSound = -1;
+        if (m_waterSound != -1) {
+            engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_waterSound));
+            m_waterSound = -1;
         }
     }
     spray->removeAllChildren();
-    m_pWaterEffect.reset();
+    m_waterEffect.reset();
 }
 
 void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
 {
-    const engine::Size desk = m_pDesk->getContentSize();
-    if (m_bSprayingStarted && m_bThornReached) {
+    const engine::Size desk = m_desk->getContentSize();
+    if (m_sprayingStarted && m_thornReached) {
         resumeSprayFades();
         // Leaving for good: a second grab on the way out would pour the drops again.
         spray->setTouchEnabled(false);
@@ -804,28 +804,28 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
         stopWater(spray);
         return;
     }
-    if (m_bThornReached) runPulse(spray, 1, 0.8f);
+    if (m_thornReached) runPulse(spray, 1, 0.8f);
     spray->setPosition(kSprayHome.x * desk.width, kSprayHome.y * desk.height);
     stopWater(spray);
 }
 
 void SplinterScene::playPenshuiSound(float)
 {
-    m_nWaterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
+    m_waterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
 void SplinterScene::stopPenshuiSound() { unschedule(schedule_selector(SplinterScene::playPenshuiSound)); }
 
 void SplinterScene::removeSp(engine::Node*)
 {
-    m_pDeskLayer->removeChildByTag(kSprayTag, true);
-    m_pSpray = nullptr;
+    m_deskLayer->removeChildByTag(kSprayTag, true);
+    m_spray = nullptr;
 }
 
 void SplinterScene::afterPourOutWater()
 {
-    const engine::Size overlay6 = m_pOverlay6->getContentSize();
-    const std::string file = patientPicture("character_%d_hanzhu.png", m_nCharacter);
+    const engine::Size overlay6 = m_overlay6->getContentSize();
+    const std::string file = patientPicture("character_%d_hanzhu.png", m_character);
     bool dropsSeen = true;
     for (int i = 0; i < kDropCount; ++i) {
         engine::Sprite* drop = pictureOrPlaceholder(file);
@@ -833,17 +833,17 @@ void SplinterScene::afterPourOutWater()
         drop->setPosition(kDropPlaces[i].x * overlay6.width, kDropPlaces[i].y * overlay6.height);
         drop->setTag(kFirstDropTag + i);
         drop->setOpacity(0);
-        m_pOverlay6->addChild(drop, kDropZ);
+        m_overlay6->addChild(drop, kDropZ);
         m_obDrops.emplace_back(drop);
         drop->runAction(engine::FadeIn::create(kDropFadeIn));
     }
-    runPulse(m_pTissueBox, 0.8f, 1);
+    runPulse(m_tissueBox, 0.8f, 1);
     setTouchEnabled(true);
     // Nothing can wipe the drops, or there are none to see: the step ends at once.
-    if (!m_pTissueBox || !dropsSeen) {
+    if (!m_tissueBox || !dropsSeen) {
         endTissueStep();
     } else {
-        hintDrag(m_pTissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), {0.5f, 0.95f});
+        hintDrag(m_tissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), {0.5f, 0.95f});
     }
 }
 
@@ -860,55 +860,55 @@ void SplinterScene::endTissueStep()
 
 Vec2 SplinterScene::inDeskLayer(const engine::Touch* touch) const
 {
-    return m_pDeskLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_deskLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* SplinterScene::tissueTouchIn(const engine::TouchSet& touches) const
 {
     for (const engine::Touch* touch : touches)
-        if (m_pTissueTouch == touch) return touch;
+        if (m_tissueTouch == touch) return touch;
     return nullptr;
 }
 
 void SplinterScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
-    if (!m_pTissueBox || m_pTissue) return;
+    if (!m_tissueBox || m_tissue) return;
     engine::Touch* taker = nullptr;
     for (engine::Touch* touch : touches)
-        if (!taker && m_pTissueBox->boundingBox().containsPoint(inDeskLayer(touch))) taker = touch;
+        if (!taker && m_tissueBox->boundingBox().containsPoint(inDeskLayer(touch))) taker = touch;
     if (!taker) return;
-    m_pTissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
-    if (!m_pTissue) {
+    m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
+    if (!m_tissue) {
         // No tissue to take: the touch on the box ends the step, as wiping the drops would.
         engine::log("SplinterScene: missing picture tool_zhijin.png");
         endTissueStep();
         return;
     }
-    m_pTissueTouch = taker;
-    const engine::Size desk = m_pDesk->getContentSize();
-    m_pTissue->setPosition(kTissueStart.x * desk.width, kTissueStart.y * desk.height);
-    m_pTissue->setDelegate(this);
+    m_tissueTouch = taker;
+    const engine::Size desk = m_desk->getContentSize();
+    m_tissue->setPosition(kTissueStart.x * desk.width, kTissueStart.y * desk.height);
+    m_tissue->setDelegate(this);
     // It moves with the finger that took it (these touches); its own would let another finger drag it.
-    m_pTissue->setTouchEnabled(false);
-    m_pTissue->setTag(kTissueTag);
-    m_pDeskLayer->addChild(m_pTissue);
-    m_pTissueBox->stopAllActions();
+    m_tissue->setTouchEnabled(false);
+    m_tissue->setTag(kTissueTag);
+    m_deskLayer->addChild(m_tissue);
+    m_tissueBox->stopAllActions();
 }
 
 void SplinterScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (!m_pTissue) return;
+    if (!m_tissue) return;
     const engine::Touch* touch = tissueTouchIn(touches);
     if (!touch) return;
     // Under the finger however far it went since the last move, wiping all along the way.
-    const Vec2 from = m_pTissue->getPosition();
+    const Vec2 from = m_tissue->getPosition();
     const Vec2 to = inDeskLayer(touch);
-    const engine::Size size = m_pTissue->boundingBox().size;
+    const engine::Size size = m_tissue->boundingBox().size;
     const float stride = std::max(1.0f, 0.5f * std::min(size.width, size.height));
     const int steps = std::max(1, static_cast<int>(std::ceil(from.distance(to) / stride)));
     for (int i = 1; i <= steps; ++i) {
-        m_pTissue->setPosition(from + (to - from) * (static_cast<float>(i) / steps));
-        wipeDropsUnder(m_pTissue);
+        m_tissue->setPosition(from + (to - from) * (static_cast<float>(i) / steps));
+        wipeDropsUnder(m_tissue);
     }
 }
 
@@ -917,7 +917,7 @@ void SplinterScene::wipeDropsUnder(engine::Node* tissue)
     const engine::Rect area = tissue->boundingBox();
     for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
         if (!drop->getParent() || drop->getOpacity() == 0) continue;
-        const Vec2 at = m_pDeskLayer->convertToNodeSpace(drop->getParent()->convertToWorldSpace(drop->getPosition()));
+        const Vec2 at = m_deskLayer->convertToNodeSpace(drop->getParent()->convertToWorldSpace(drop->getPosition()));
         if (!area.containsPoint(at)) continue;
         hintProgress();
         drop->stopAllActions();
@@ -939,14 +939,14 @@ void SplinterScene::onTouchesCancelled(const engine::TouchSet& touches, engine::
 
 void SplinterScene::releaseTissue()
 {
-    if (!m_pTissue) return;
-    kit::DraggableSprite* tissue = m_pTissue;
+    if (!m_tissue) return;
+    kit::DraggableSprite* tissue = m_tissue;
     // The tissue leaves on its own; the next touch on the box pulls a new one.
-    m_pTissue = nullptr;
-    m_pTissueTouch.reset();
+    m_tissue = nullptr;
+    m_tissueTouch.reset();
     tissue->setTouchEnabled(false);
-    const float boxWidth = m_pTissueBox ? m_pTissueBox->getContentSize().width : 0;
-    const Vec2 out(160 + boxWidth, kTissueOutY * m_pDesk->getContentSize().height);
+    const float boxWidth = m_tissueBox ? m_tissueBox->getContentSize().width : 0;
+    const Vec2 out(160 + boxWidth, kTissueOutY * m_desk->getContentSize().height);
     tissue->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(kTissueOutTime), engine::MoveTo::create(kTissueOutTime, out)),
         engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::moveInTool))));
@@ -958,7 +958,7 @@ void SplinterScene::moveInTool(engine::Node* tissue)
     // The step is over already: this was a later tissue's flight.
     if (!isTouchEnabled()) return;
     for (int i = 0; i < kDropCount; ++i) {
-        engine::Node* drop = m_pOverlay6->getChildByTag(kFirstDropTag + i);
+        engine::Node* drop = m_overlay6->getChildByTag(kFirstDropTag + i);
         if (drop && drop->getOpacity() != 0) return; // another tissue is needed
     }
     // A tissue taken meanwhile goes out too: with the layer's touches off, its finger's lift would
@@ -966,24 +966,24 @@ void SplinterScene::moveInTool(engine::Node* tissue)
     releaseTissue();
     setTouchEnabled(false);
     hintClear();
-    const engine::Size desk = m_pDesk->getContentSize();
-    if (m_pTissueBox) {
+    const engine::Size desk = m_desk->getContentSize();
+    if (m_tissueBox) {
         const Vec2 out(kTissueBoxExit.x * desk.width, kTissueBoxExit.y * desk.height);
-        m_pTissueBox->runAction(engine::MoveTo::create(kTissueBoxExitTime, out));
+        m_tissueBox->runAction(engine::MoveTo::create(kTissueBoxExitTime, out));
     }
-    if (m_pTweezers)
-        m_pTweezers->runAction(engine::Sequence::create(
+    if (m_tweezers)
+        m_tweezers->runAction(engine::Sequence::create(
             engine::MoveTo::create(kToolsInTime, {kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
             engine::CallFunc::create(this, callfunc_selector(SplinterScene::setNipperAnimation))));
-    if (m_pPlaster)
-        m_pPlaster->runAction(
+    if (m_plaster)
+        m_plaster->runAction(
             engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
-    if (!m_pTweezers) {
+    if (!m_tweezers) {
         // Without the tweezers their step ends at once: the wound shows cleaned, the plaster beckons.
-        m_bTweezersApplied = true;
-        m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
-        m_pOverlay6->stopAllActions();
-        m_pOverlay6->runAction(engine::FadeOut::create(kFadeSlow));
+        m_tweezersApplied = true;
+        m_overlay5->runAction(engine::FadeIn::create(kFadeSlow));
+        m_overlay6->stopAllActions();
+        m_overlay6->runAction(engine::FadeOut::create(kFadeSlow));
         moveOutNipper();
     }
 }
@@ -992,76 +992,76 @@ void SplinterScene::moveInTool(engine::Node* tissue)
 
 void SplinterScene::setNipperAnimation()
 {
-    runPulse(m_pTweezers, 1, 0.8f);
-    hintTool(m_pTweezers, m_pOverlay1, {0.5f, 0.75f});
+    runPulse(m_tweezers, 1, 0.8f);
+    hintTool(m_tweezers, m_overlay1, {0.5f, 0.75f});
 }
 
 void SplinterScene::moveTweezers(kit::DraggableSprite* tweezers)
 {
     tweezers->stopAllActions();
     if (!isToolOnTarget(tweezers)) {
-        m_bTweezersOnWound = false;
-        pauseNode(m_pOverlay5);
-        pauseNode(m_pOverlay6);
+        m_tweezersOnWound = false;
+        pauseNode(m_overlay5);
+        pauseNode(m_overlay6);
         return;
     }
-    m_bTweezersOnWound = true;
-    if (!m_bTweezersFirstTime) {
-        if (m_bThornReached) {
-            resumeNode(m_pOverlay5);
-            resumeNode(m_pOverlay6);
+    m_tweezersOnWound = true;
+    if (!m_tweezersFirstTime) {
+        if (m_thornReached) {
+            resumeNode(m_overlay5);
+            resumeNode(m_overlay6);
         }
         return;
     }
-    if (!m_bThornReached) return;
-    m_bTweezersFirstTime = false;
-    m_bTweezersApplied = true;
+    if (!m_thornReached) return;
+    m_tweezersFirstTime = false;
+    m_tweezersApplied = true;
     // An undo left over from an earlier stroke would fight these fades.
-    m_pOverlay5->stopAllActions();
-    m_pOverlay5->runAction(engine::FadeIn::create(kFadeSlow));
+    m_overlay5->stopAllActions();
+    m_overlay5->runAction(engine::FadeIn::create(kFadeSlow));
     // A fade-in left over from the water would fight this fade-out.
-    m_pOverlay6->stopAllActions();
-    m_pOverlay6->runAction(engine::FadeOut::create(kFadeSlow));
+    m_overlay6->stopAllActions();
+    m_overlay6->runAction(engine::FadeOut::create(kFadeSlow));
 }
 
 void SplinterScene::releaseTweezers(kit::DraggableSprite* tweezers)
 {
-    if (m_bTweezersOnWound) {
-        resumeNode(m_pOverlay5);
-        resumeNode(m_pOverlay6);
+    if (m_tweezersOnWound) {
+        resumeNode(m_overlay5);
+        resumeNode(m_overlay6);
         moveOutNipper();
         return;
     }
     // Lifted off the wound: nothing is cleaned. The fades, paused off the wound, go back to where
     // they started, and the next stroke starts them again.
-    resumeNode(m_pOverlay5);
-    resumeNode(m_pOverlay6);
-    if (m_bTweezersApplied) {
-        m_bTweezersApplied = false;
-        m_bTweezersFirstTime = true;
-        m_pOverlay5->stopAllActions();
-        m_pOverlay5->runAction(engine::FadeTo::create(kCleaningUndo, kOverlay5.opacity));
-        m_pOverlay6->stopAllActions();
-        m_pOverlay6->runAction(engine::FadeTo::create(kCleaningUndo, 255));
+    resumeNode(m_overlay5);
+    resumeNode(m_overlay6);
+    if (m_tweezersApplied) {
+        m_tweezersApplied = false;
+        m_tweezersFirstTime = true;
+        m_overlay5->stopAllActions();
+        m_overlay5->runAction(engine::FadeTo::create(kCleaningUndo, kOverlay5.opacity));
+        m_overlay6->stopAllActions();
+        m_overlay6->runAction(engine::FadeTo::create(kCleaningUndo, 255));
     }
-    if (m_bThornReached && m_bWaterApplied) runPulse(tweezers, 1, 0.8f);
-    const engine::Size desk = m_pDesk->getContentSize();
+    if (m_thornReached && m_waterApplied) runPulse(tweezers, 1, 0.8f);
+    const engine::Size desk = m_desk->getContentSize();
     tweezers->setPosition(kTweezersHome.x * desk.width, kTweezersHome.y * desk.height);
 }
 
 void SplinterScene::moveOutNipper()
 {
-    if (m_pTweezers) {
-        m_pTweezers->setTouchEnabled(false);
-        m_pTweezers->runAction(engine::MoveTo::create(kTweezersExitTime, kTweezersExit));
+    if (m_tweezers) {
+        m_tweezers->setTouchEnabled(false);
+        m_tweezers->runAction(engine::MoveTo::create(kTweezersExitTime, kTweezersExit));
     }
-    if (!m_pPlaster) {
+    if (!m_plaster) {
         // Without the plaster its step ends at once: the plaster shows stuck, the next button comes.
         beginToPasteAnimation();
         return;
     }
-    runPulse(m_pPlaster, 1, 0.8f);
-    hintTool(m_pPlaster, m_pOverlay1);
+    runPulse(m_plaster, 1, 0.8f);
+    hintTool(m_plaster, m_overlay1);
 }
 
 // ---- step 6: plaster ----
@@ -1070,50 +1070,50 @@ void SplinterScene::movePlaster(kit::DraggableSprite* plaster)
 {
     plaster->stopAllActions();
     if (!isToolOnTarget(plaster)) {
-        m_bPlasterOnWound = false;
+        m_plasterOnWound = false;
         returnToPasteOriginalStatus();
-    } else if (m_bThornReached && m_bTweezersApplied) {
-        m_bPlasterOnWound = true;
+    } else if (m_thornReached && m_tweezersApplied) {
+        m_plasterOnWound = true;
         readyToPutWoundPaste();
     }
 }
 
 void SplinterScene::releasePlaster(kit::DraggableSprite* plaster)
 {
-    if (m_bPlasterOnWound) {
+    if (m_plasterOnWound) {
         beginToPasteAnimation();
         return;
     }
-    if (m_bThornReached && m_bWaterApplied && m_bTweezersApplied) runPulse(plaster, 1, 0.8f);
-    const engine::Size desk = m_pDesk->getContentSize();
+    if (m_thornReached && m_waterApplied && m_tweezersApplied) runPulse(plaster, 1, 0.8f);
+    const engine::Size desk = m_desk->getContentSize();
     plaster->setPosition(kPlasterHome.x * desk.width, kPlasterHome.y * desk.height);
 }
 
-void SplinterScene::readyToPutWoundPaste() { setOpacityOf(m_pPlasterPreview, kPlasterPreviewOpacity); }
+void SplinterScene::readyToPutWoundPaste() { setOpacityOf(m_plasterPreview, kPlasterPreviewOpacity); }
 
-void SplinterScene::returnToPasteOriginalStatus() { setOpacityOf(m_pPlasterPreview, 0); }
+void SplinterScene::returnToPasteOriginalStatus() { setOpacityOf(m_plasterPreview, 0); }
 
 void SplinterScene::beginToPasteAnimation()
 {
-    if (m_pPlaster) {
+    if (m_plaster) {
         // Stuck: it cannot be peeled off and stuck on a second time.
-        m_pPlaster->setTouchEnabled(false);
-        m_pPlaster->runAction(engine::FadeOut::create(kPasteFade));
+        m_plaster->setTouchEnabled(false);
+        m_plaster->runAction(engine::FadeOut::create(kPasteFade));
     }
-    setOpacityOf(m_pPlasterPreview, 0);
-    if (!m_pStuckPlaster) {
-        m_pStuckPlaster = pictureOrPlaceholder("character_zhaci_bd.png");
-        const engine::Size plaster = m_pStuckPlaster->getContentSize();
-        m_pStuckPlaster->setScale(kPlasterScale);
-        m_pStuckPlaster->setPosition(m_pOverlay5->getPosition() +
+    setOpacityOf(m_plasterPreview, 0);
+    if (!m_stuckPlaster) {
+        m_stuckPlaster = pictureOrPlaceholder("character_zhaci_bd.png");
+        const engine::Size plaster = m_stuckPlaster->getContentSize();
+        m_stuckPlaster->setScale(kPlasterScale);
+        m_stuckPlaster->setPosition(m_overlay5->getPosition() +
                                      Vec2(kPlasterOffset.x * plaster.width, kPlasterOffset.y * plaster.height));
-        m_pStuckPlaster->setOpacity(0);
-        m_pFinger->addChild(m_pStuckPlaster, 5);
-        m_pStuckPlaster->runAction(engine::FadeIn::create(kPasteFade));
+        m_stuckPlaster->setOpacity(0);
+        m_finger->addChild(m_stuckPlaster, 5);
+        m_stuckPlaster->runAction(engine::FadeIn::create(kPasteFade));
     }
-    m_pOverlay6->runAction(engine::FadeOut::create(kOverlay6LastFade));
-    if (m_pNextItem) m_pNextItem->setVisible(true);
-    hintTap(m_pNextItem);
+    m_overlay6->runAction(engine::FadeOut::create(kOverlay6LastFade));
+    if (m_nextItem) m_nextItem->setVisible(true);
+    hintTap(m_nextItem);
 }
 
 // ---- leaving ----

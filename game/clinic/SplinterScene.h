@@ -66,7 +66,7 @@ public:
     // The finger pulled: as a shake (nothing once the splinter is out).
     void pullThornByFinger();
     // Whether a finger can pull now.
-    bool isFingerPullEnabled() const { return m_bFingerPull; }
+    bool isFingerPullEnabled() const { return m_fingerPull; }
 
     // --- tissues: the layer's own touches, on only while the drops are there; a tissue follows the
     // finger that took it from the box, and only that finger lets it go ---
@@ -107,40 +107,40 @@ public:
 
     // --- what the scene shows (children of the content layers; valid while the scene lives,
     // null where a tool's picture is missing or the tool has gone) ---
-    engine::Layer* getTopLayer() const { return m_pTopLayer; }
-    engine::Layer* getHandLayer() const { return m_pHandLayer; }
-    engine::Layer* getDeskLayer() const { return m_pDeskLayer; }
-    engine::Layer* getHintLayer() const { return m_pHintLayer; }
-    kit::BackgroundLayer* getBgLayer() const { return m_pBgLayer; }
-    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
-    engine::Sprite* getFinger() const { return m_pFinger; }
+    engine::Layer* getTopLayer() const { return m_topLayer; }
+    engine::Layer* getHandLayer() const { return m_handLayer; }
+    engine::Layer* getDeskLayer() const { return m_deskLayer; }
+    engine::Layer* getHintLayer() const { return m_hintLayer; }
+    kit::BackgroundLayer* getBgLayer() const { return m_bgLayer; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
+    engine::Sprite* getFinger() const { return m_finger; }
     // Overlays 1, 2, 3, 5 and 6 of the finger (1-based as their pictures are numbered; 4 is the splinter).
     engine::Sprite* getOverlay(int number) const;
-    engine::Sprite* getThorn() const { return m_pThorn; }
-    kit::ShakeSprite* getShakeArm() const { return m_pShakeArm; }
-    engine::Sprite* getPincersArm() const { return m_pPincersArm; }
-    engine::Sprite* getPlasterPreview() const { return m_pPlasterPreview; }
-    engine::Sprite* getStuckPlaster() const { return m_pStuckPlaster; }
-    kit::DraggableSprite* getPincers() const { return m_pPincers; }
-    kit::DraggableSprite* getSpray() const { return m_pSpray; }
-    engine::Sprite* getTissueBox() const { return m_pTissueBox; }
-    kit::DraggableSprite* getTweezers() const { return m_pTweezers; }
-    kit::DraggableSprite* getPlaster() const { return m_pPlaster; }
-    kit::DraggableSprite* getTissue() const { return m_pTissue; }
+    engine::Sprite* getThorn() const { return m_thorn; }
+    kit::ShakeSprite* getShakeArm() const { return m_shakeArm; }
+    engine::Sprite* getPincersArm() const { return m_pincersArm; }
+    engine::Sprite* getPlasterPreview() const { return m_plasterPreview; }
+    engine::Sprite* getStuckPlaster() const { return m_stuckPlaster; }
+    kit::DraggableSprite* getPincers() const { return m_pincers; }
+    kit::DraggableSprite* getSpray() const { return m_spray; }
+    engine::Sprite* getTissueBox() const { return m_tissueBox; }
+    kit::DraggableSprite* getTweezers() const { return m_tweezers; }
+    kit::DraggableSprite* getPlaster() const { return m_plaster; }
+    kit::DraggableSprite* getTissue() const { return m_tissue; }
     const std::vector<engine::RefPtr<engine::Node>>& getDrops() const { return m_obDrops; }
-    engine::Node* getWaterEffect() const { return m_pWaterEffect.get(); }
-    int32_t getWaterSound() const { return m_nWaterSound; }
+    engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
+    int32_t getWaterSound() const { return m_waterSound; }
 
     // --- the state flags ---
-    bool isPincersOnThorn() const { return m_bPincersOnThorn; }
-    bool isTweezersOnWound() const { return m_bTweezersOnWound; }
-    bool isPlasterOnWound() const { return m_bPlasterOnWound; }
-    bool isSprayingStarted() const { return m_bSprayingStarted; }
-    bool isTweezersFirstTime() const { return m_bTweezersFirstTime; }
-    bool isSprayFirstTime() const { return m_bSprayFirstTime; }
-    bool isThornReached() const { return m_bThornReached; }
-    bool isTweezersApplied() const { return m_bTweezersApplied; }
-    bool isWaterApplied() const { return m_bWaterApplied; }
+    bool isPincersOnThorn() const { return m_pincersOnThorn; }
+    bool isTweezersOnWound() const { return m_tweezersOnWound; }
+    bool isPlasterOnWound() const { return m_plasterOnWound; }
+    bool isSprayingStarted() const { return m_sprayingStarted; }
+    bool isTweezersFirstTime() const { return m_tweezersFirstTime; }
+    bool isSprayFirstTime() const { return m_sprayFirstTime; }
+    bool isThornReached() const { return m_thornReached; }
+    bool isTweezersApplied() const { return m_tweezersApplied; }
+    bool isWaterApplied() const { return m_waterApplied; }
 
 protected:
     SplinterScene() = default;
@@ -175,56 +175,56 @@ private:
 
     engine::Size m_obDesignSize;
     // The chosen patient (GameState), read when the layer is built.
-    int32_t m_nCharacter = 0;
+    int32_t m_character = 0;
 
     // Content layers (GameScene::createContentLayer), owned by the scene once added to it.
-    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pHandLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pDeskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pHintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    bool m_bFingerPull = false;
+    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_handLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_deskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    bool m_fingerPull = false;
     // Set by the scene function; owned by the scene.
-    kit::BackgroundLayer* m_pBgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    kit::BackgroundLayer* m_bgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // Owned through the node tree.
-    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pStrip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pDesk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pFinger = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pOverlay1 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pOverlay2 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pOverlay3 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pOverlay5 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pOverlay6 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pThorn = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    kit::ShakeSprite* m_pShakeArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pPincersArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pPlasterPreview = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pStuckPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    kit::DraggableSprite* m_pPincers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    kit::DraggableSprite* m_pSpray = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_pTissueBox = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    kit::DraggableSprite* m_pTweezers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    kit::DraggableSprite* m_pPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_strip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_desk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_finger = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay1 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay2 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay3 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay5 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay6 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_thorn = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::ShakeSprite* m_shakeArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pincersArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_plasterPreview = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_stuckPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_pincers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_spray = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_tissueBox = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_tweezers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_plaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     // The tissue in hand, while a finger holds it, and that finger.
-    kit::DraggableSprite* m_pTissue = nullptr; // owned by the tree: child of the desk layer while held; cleared when it leaves
-    engine::RefPtr<engine::Touch> m_pTissueTouch;
+    kit::DraggableSprite* m_tissue = nullptr; // owned by the tree: child of the desk layer while held; cleared when it leaves
+    engine::RefPtr<engine::Touch> m_tissueTouch;
 
     std::vector<engine::RefPtr<engine::Node>> m_obDrops;
     // Held here as well as by the bottle: the particle effect may take itself out of the tree.
-    engine::RefPtr<engine::Node> m_pWaterEffect;
-    int32_t m_nWaterSound = 0;
+    engine::RefPtr<engine::Node> m_waterEffect;
+    int32_t m_waterSound = 0;
 
-    bool m_bPincersOnThorn = false;
-    bool m_bTweezersOnWound = false;
-    bool m_bPlasterOnWound = false;
-    bool m_bSprayingStarted = false;
-    bool m_bTweezersFirstTime = true;
-    bool m_bSprayFirstTime = true;
+    bool m_pincersOnThorn = false;
+    bool m_tweezersOnWound = false;
+    bool m_plasterOnWound = false;
+    bool m_sprayingStarted = false;
+    bool m_tweezersFirstTime = true;
+    bool m_sprayFirstTime = true;
     // Set while the pincers are over the splinter; stays set once they were released there.
-    bool m_bThornReached = false;
-    bool m_bTweezersApplied = false;
-    bool m_bWaterApplied = false;
+    bool m_thornReached = false;
+    bool m_tweezersApplied = false;
+    bool m_waterApplied = false;
 };
 
 } // namespace clinic

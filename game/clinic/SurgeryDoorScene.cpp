@@ -79,25 +79,25 @@ SurgeryDoorScene* SurgeryDoorScene::create() { return initOrDelete(new SurgeryDo
 
 SurgeryDoorScene::~SurgeryDoorScene()
 {
-    if (m_pErrorMark) m_pErrorMark->release();
+    if (m_errorMark) m_errorMark->release();
 }
 
 bool SurgeryDoorScene::init()
 {
     if (!kit::GameScene::init()) return false;
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    m_nSymptom = GameState::getGameInstance()->m_nSymptom;
+    m_symptom = GameState::getGameInstance()->m_symptom;
 
-    m_pCorridorLayer = createContentLayer(kCorridorLayerZ);
-    m_pTopLayer = createContentLayer(kTopLayerZ);
-    if (!m_pCorridorLayer || !m_pTopLayer) return false;
+    m_corridorLayer = createContentLayer(kCorridorLayerZ);
+    m_topLayer = createContentLayer(kTopLayerZ);
+    if (!m_corridorLayer || !m_topLayer) return false;
     // Centred rather than against the left edge, so that on a window wider than 2:3 the doors and
     // the sign stay in the middle (the same place on every other shape).
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pCorridorLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleTop(m_pTopLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_corridorLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
 
     if (engine::Sprite* sign = engine::Sprite::create("door_sroom.png")) {
-        m_pTopLayer->addChild(sign);
+        m_topLayer->addChild(sign);
         sign->setAnchorPoint(engine::Vec2(0.5f, 1));
         sign->setPosition(m_obDesignSize.width * 0.5f, m_obDesignSize.height);
     }
@@ -114,7 +114,7 @@ void SurgeryDoorScene::buildCorridor()
     for (float y : {y1, y2}) {
         engine::Sprite* strip = engine::Sprite::create("door_zhezhao.png");
         if (!strip) continue;
-        m_pCorridorLayer->addChild(strip, kStripZ);
+        m_corridorLayer->addChild(strip, kStripZ);
         strip->setAnchorPoint(engine::Vec2(0, 0));
         strip->setPosition(0, y);
         kit::SceneLayout::spanWindowWidth(strip);
@@ -122,13 +122,13 @@ void SurgeryDoorScene::buildCorridor()
     }
 
     engine::Menu* menu = engine::Menu::create();
-    m_pCorridorLayer->addChild(menu, kDoorMenuZ);
+    m_corridorLayer->addChild(menu, kDoorMenuZ);
     menu->setPosition(0, 0);
     for (const Door& door : kDoors) {
         auto* item = engine::ImageMenuItem::create(door.normal, door.pressed, this,
                                                    menu_selector(SurgeryDoorScene::menuCallback));
         if (!item) continue;
-        m_pDoors[door.complaint - 1] = item;
+        m_doors[door.complaint - 1] = item;
         item->setTag(kFirstDoorTag + door.complaint);
         menu->addChild(item);
         const engine::Size d = item->getContentSize();
@@ -138,7 +138,7 @@ void SurgeryDoorScene::buildCorridor()
         item->setPosition(x, y);
 
         if (engine::Sprite* lamp = engine::Sprite::create("door_light.png")) {
-            m_pCorridorLayer->addChild(lamp, kLampZ);
+            m_corridorLayer->addChild(lamp, kLampZ);
             const float stripY = door.row == Row::Upper ? y2 : y1;
             lamp->setPosition(x, stripY - lamp->getContentSize().height * 0.5f);
         }
@@ -147,7 +147,7 @@ void SurgeryDoorScene::buildCorridor()
     for (float y : {zh, y1 + kUpperBarStrips * zh}) {
         engine::Sprite* bar = engine::Sprite::create("door_wall_bar.png");
         if (!bar) continue;
-        m_pCorridorLayer->addChild(bar, kWallBarZ);
+        m_corridorLayer->addChild(bar, kWallBarZ);
         bar->setAnchorPoint(engine::Vec2(0, 0));
         bar->setPosition(0, y);
         kit::SceneLayout::spanWindowWidth(bar);
@@ -156,7 +156,7 @@ void SurgeryDoorScene::buildCorridor()
 
 engine::ImageMenuItem* SurgeryDoorScene::getDoor(int complaint) const
 {
-    return complaint >= 1 && complaint <= 4 ? m_pDoors[complaint - 1] : nullptr;
+    return complaint >= 1 && complaint <= 4 ? m_doors[complaint - 1] : nullptr;
 }
 
 engine::Scene* SurgeryDoorScene::treatmentSceneFor(int complaint)
@@ -176,35 +176,35 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
     if (!door) return;
     engine::AudioEngine::getInstance()->playEffect(kClick);
 
-    if (door->getTag() == kFirstDoorTag + m_nSymptom) {
-        if (m_pErrorMark && m_pErrorMark->getParent()) {
-            m_pErrorMark->stopAllActions();
-            m_pErrorMark->removeFromParentAndCleanup(true);
+    if (door->getTag() == kFirstDoorTag + m_symptom) {
+        if (m_errorMark && m_errorMark->getParent()) {
+            m_errorMark->stopAllActions();
+            m_errorMark->removeFromParentAndCleanup(true);
         }
-        if (engine::Scene* next = treatmentSceneFor(m_nSymptom))
+        if (engine::Scene* next = treatmentSceneFor(m_symptom))
             engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToTreatment, next));
         return;
     }
 
-    if (m_pErrorMark) {
-        m_pErrorMark->stopAllActions();
-        if (m_pErrorMark->getParent()) m_pErrorMark->removeFromParentAndCleanup(true);
+    if (m_errorMark) {
+        m_errorMark->stopAllActions();
+        if (m_errorMark->getParent()) m_errorMark->removeFromParentAndCleanup(true);
     } else {
-        m_pErrorMark = engine::Sprite::create("door_error.png");
-        if (!m_pErrorMark) return;
-        m_pErrorMark->retain();
+        m_errorMark = engine::Sprite::create("door_error.png");
+        if (!m_errorMark) return;
+        m_errorMark->retain();
     }
-    door->addChild(m_pErrorMark, 1);
+    door->addChild(m_errorMark, 1);
     const engine::Size size = door->getContentSize();
-    m_pErrorMark->setPosition(size.width * kMarkX, size.height * kMarkY);
-    m_pErrorMark->setOpacity(kMarkStartOpacity);
-    m_pErrorMark->setScale(kMarkStartScale);
+    m_errorMark->setPosition(size.width * kMarkX, size.height * kMarkY);
+    m_errorMark->setOpacity(kMarkStartOpacity);
+    m_errorMark->setScale(kMarkStartScale);
     std::vector<engine::FiniteAction*> steps;
     for (const MarkStep& step : kMarkPop) {
         engine::FiniteAction* scale = engine::ScaleTo::create(step.duration, step.scale);
         steps.push_back(steps.empty() ? engine::Spawn::create({scale, engine::FadeIn::create(step.duration)}) : scale);
     }
-    m_pErrorMark->runAction(engine::Sequence::create(steps));
+    m_errorMark->runAction(engine::Sequence::create(steps));
 }
 
 } // namespace clinic

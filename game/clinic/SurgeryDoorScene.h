@@ -37,7 +37,7 @@ public:
     // The door of a complaint (1 to 4), or null; valid while the layer lives.
     engine::ImageMenuItem* getDoor(int complaint) const;
     // The one error mark (null until the first wrong tap); retained by the layer.
-    engine::Sprite* getErrorMark() const { return m_pErrorMark; }
+    engine::Sprite* getErrorMark() const { return m_errorMark; }
 
     ~SurgeryDoorScene() override;
 
@@ -48,12 +48,12 @@ private:
     void buildCorridor();
 
     engine::Size m_obDesignSize;
-    int m_nSymptom = 0;
+    int m_symptom = 0;
     // Retained: it moves from door to door and is reused, never rebuilt.
-    engine::Sprite* m_pErrorMark = nullptr; // counted by hand: retained here, released in the destructor
-    engine::Layer* m_pTopLayer = nullptr;       // the scene's
-    engine::Layer* m_pCorridorLayer = nullptr;  // the scene's
-    engine::ImageMenuItem* m_pDoors[4] = {}; // owned by the tree: in the corridor layer's menu
+    engine::Sprite* m_errorMark = nullptr; // counted by hand: retained here, released in the destructor
+    engine::Layer* m_topLayer = nullptr;       // the scene's
+    engine::Layer* m_corridorLayer = nullptr;  // the scene's
+    engine::ImageMenuItem* m_doors[4] = {}; // owned by the tree: in the corridor layer's menu
 };
 
 } // namespace clinic

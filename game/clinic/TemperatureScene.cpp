@@ -74,7 +74,7 @@ engine::Scene* TemperatureScene::scene()
         engine::log("TemperatureScene: the scene layer could not be built");
         return scene;
     }
-    layer->m_pBgLayer = background;
+    layer->m_bgLayer = background;
     scene->addChild(layer, 0);
     layer->addContentLayersToScene(scene);
     return scene;
@@ -87,22 +87,22 @@ Vec2 TemperatureScene::thermometerHome() { return kThermometerHome; }
 bool TemperatureScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_bOverMouth = m_bMeasuring = m_bLeaving = false;
+    m_overMouth = m_measuring = m_leaving = false;
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    m_nCharacter = GameState::getGameInstance()->m_nCharacter;
+    m_character = GameState::getGameInstance()->m_character;
 
     std::srand(unsigned(engine::currentTimeSeconds()));
-    m_nReading = kStartBase + std::rand() % kStartSpan;
-    m_nFever = kFeverBase + std::rand() % kFeverSpan;
+    m_reading = kStartBase + std::rand() % kStartSpan;
+    m_fever = kFeverBase + std::rand() % kFeverSpan;
 
     // In the order the scene receives them, after the background and this layer.
-    m_pBodyLayer = createContentLayer(0);
-    m_pToolLayer = createContentLayer(0);
-    m_pTopLayer = createContentLayer(0);
-    if (!m_pBodyLayer || !m_pToolLayer || !m_pTopLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_pTopLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pBodyLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_pToolLayer, m_obDesignSize);
+    m_bodyLayer = createContentLayer(0);
+    m_toolLayer = createContentLayer(0);
+    m_topLayer = createContentLayer(0);
+    if (!m_bodyLayer || !m_toolLayer || !m_topLayer) return false;
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_bodyLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_toolLayer, m_obDesignSize);
 
     buildTop();
     buildBody();
@@ -110,74 +110,74 @@ bool TemperatureScene::init()
     setTouchEnabled(true);
     // The thermometer is held at its top end, which goes into the mouth.
     createGestureHint();
-    hintDrag(m_pThermometer, getMouth(), {0.3f, 0.85f});
+    hintDrag(m_thermometer, getMouth(), {0.3f, 0.85f});
     return true;
 }
 
 void TemperatureScene::buildTop()
 {
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
-    if ((m_pTopStrip = engine::Sprite::create("ui_advert.png"))) {
-        m_pTopLayer->addChild(m_pTopStrip);
-        m_pTopStrip->setAnchorPoint(Vec2(0, 1));
-        m_pTopStrip->setPosition(0, h);
-        kit::SceneLayout::spanWindowWidth(m_pTopStrip);
+    if ((m_topStrip = engine::Sprite::create("ui_advert.png"))) {
+        m_topLayer->addChild(m_topStrip);
+        m_topStrip->setAnchorPoint(Vec2(0, 1));
+        m_topStrip->setPosition(0, h);
+        kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
-    kit::SceneLayout::fitUnderTop(m_pBodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_pTopStrip).height);
-    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+    kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(TemperatureScene::toNextScene));
-    if (!m_pNextItem) return;
-    m_pNextItem->setTag(kNextTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
+    if (!m_nextItem) return;
+    m_nextItem->setTag(kNextTag);
+    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
     menu->setPosition(0, 0);
-    const engine::Size item = m_pNextItem->getContentSize();
-    m_pNextItem->setPosition(w - 0.5f * item.width, h - kit::SceneLayout::sizeOf(m_pTopStrip).height - 0.5f * item.height);
-    m_pTopLayer->addChild(menu);
-    kit::SceneLayout::moveToWindowRight(m_pNextItem);
-    m_pNextItem->setVisible(false);
+    const engine::Size item = m_nextItem->getContentSize();
+    m_nextItem->setPosition(w - 0.5f * item.width, h - kit::SceneLayout::sizeOf(m_topStrip).height - 0.5f * item.height);
+    m_topLayer->addChild(menu);
+    kit::SceneLayout::moveToWindowRight(m_nextItem);
+    m_nextItem->setVisible(false);
 }
 
 void TemperatureScene::buildBody()
 {
-    m_pBody = engine::Sprite::create(numbered("character_%d_shenti_1.png", m_nCharacter));
-    if (m_pBody) {
-        m_pBodyLayer->addChild(m_pBody, kBodyZ);
-        const engine::Size body = m_pBody->getContentSize();
-        m_pBody->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
+    m_body = engine::Sprite::create(numbered("character_%d_shenti_1.png", m_character));
+    if (m_body) {
+        m_bodyLayer->addChild(m_body, kBodyZ);
+        const engine::Size body = m_body->getContentSize();
+        m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
     }
-    m_pFaceRig = PatientFaceRig::create(PatientFaceRig::temperatureStyle(), m_nCharacter, kCold, m_pBody);
-    m_pFaceRig->initCharacterExpression();
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::temperatureStyle(), m_character, kCold, m_body);
+    m_faceRig->initCharacterExpression();
 }
 
 void TemperatureScene::buildThermometer()
 {
-    if ((m_pThermometer = kit::DraggableSprite::spriteWithFileName("tool_wenduji.png"))) {
-        m_pThermometer->setDelegate(this);
-        m_pThermometer->setTouchEnabled(true);
-        m_pThermometer->setAnchorPoint(Vec2(0, 1));
-        m_pThermometer->setScale(kToolScale);
-        m_pThermometer->setTag(kThermometerTag);
-        m_pThermometer->setPosition(kThermometerHome);
-        m_pToolLayer->addChild(m_pThermometer);
+    if ((m_thermometer = kit::DraggableSprite::spriteWithFileName("tool_wenduji.png"))) {
+        m_thermometer->setDelegate(this);
+        m_thermometer->setTouchEnabled(true);
+        m_thermometer->setAnchorPoint(Vec2(0, 1));
+        m_thermometer->setScale(kToolScale);
+        m_thermometer->setTag(kThermometerTag);
+        m_thermometer->setPosition(kThermometerHome);
+        m_toolLayer->addChild(m_thermometer);
     }
     engine::Sprite* mouth = getMouth();
     // No thermometer, or no mouth to put it in: no temperature can be taken, the step ends at once.
-    if ((!m_pThermometer || !mouth) && m_pNextItem) m_pNextItem->setVisible(true);
-    if (!mouth || !(m_pThermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;
-    m_pThermometerInMouth->setAnchorPoint(Vec2(0, 1));
-    m_pThermometerInMouth->setScale(kToolScale);
-    m_pThermometerInMouth->setOpacity(0);
+    if ((!m_thermometer || !mouth) && m_nextItem) m_nextItem->setVisible(true);
+    if (!mouth || !(m_thermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;
+    m_thermometerInMouth->setAnchorPoint(Vec2(0, 1));
+    m_thermometerInMouth->setScale(kToolScale);
+    m_thermometerInMouth->setOpacity(0);
     const engine::Size m = mouth->getContentSize();
-    const Vec2 at = kInMouth[(m_nCharacter >= 1 && m_nCharacter <= 4 ? m_nCharacter : 1) - 1];
-    m_pThermometerInMouth->setPosition(at.x * m.width, at.y * m.height);
-    mouth->addChild(m_pThermometerInMouth);
+    const Vec2 at = kInMouth[(m_character >= 1 && m_character <= 4 ? m_character : 1) - 1];
+    m_thermometerInMouth->setPosition(at.x * m.width, at.y * m.height);
+    mouth->addChild(m_thermometerInMouth);
 }
 
 // ---- the eyes ----
 
 void TemperatureScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
 {
-    if (m_pFaceRig) m_pFaceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
 }
 
 void TemperatureScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
@@ -199,8 +199,8 @@ void TemperatureScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {
 bool TemperatureScene::isThermometerOverMouth() const
 {
     engine::Sprite* mouth = getMouth();
-    if (!mouth || !m_pThermometer || !m_pThermometer->getParent()) return false;
-    const Vec2 world = m_pThermometer->getParent()->convertToWorldSpace(m_pThermometer->getPosition());
+    if (!mouth || !m_thermometer || !m_thermometer->getParent()) return false;
+    const Vec2 world = m_thermometer->getParent()->convertToWorldSpace(m_thermometer->getPosition());
     const Vec2 p = mouth->convertToNodeSpace(world);
     const engine::Size m = mouth->getContentSize();
     const engine::Rect grown{-kMouthMargin * m.width, -kMouthMargin * m.height, (1 + 2 * kMouthMargin) * m.width,
@@ -216,73 +216,73 @@ void TemperatureScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 void TemperatureScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
     moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
-    if (sprite != m_pThermometer) return;
+    if (sprite != m_thermometer) return;
     if (isThermometerOverMouth()) {
-        m_bOverMouth = true;
+        m_overMouth = true;
         readyToPutInThermomter();
     } else {
-        m_bOverMouth = false;
+        m_overMouth = false;
         returnToOriginalStatus();
     }
 }
 
 void TemperatureScene::didEndMovingSprite(kit::DraggableSprite* sprite)
 {
-    if (sprite != m_pThermometer) return;
-    if (m_bOverMouth) {
+    if (sprite != m_thermometer) return;
+    if (m_overMouth) {
         beginMeasuredTemperature();
     } else {
-        m_pThermometer->setVisible(true);
-        m_pThermometer->setPosition(kThermometerHome);
+        m_thermometer->setVisible(true);
+        m_thermometer->setPosition(kThermometerHome);
     }
 }
 
 void TemperatureScene::readyToPutInThermomter()
 {
-    if (m_pThermometerInMouth) m_pThermometerInMouth->setOpacity(kPreviewOpacity);
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(kPreviewOpacity);
 }
 
 void TemperatureScene::returnToOriginalStatus()
 {
-    if (m_pThermometerInMouth) m_pThermometerInMouth->setOpacity(0);
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(0);
 }
 
 void TemperatureScene::beginMeasuredTemperature()
 {
-    if (m_bMeasuring) return;
-    m_bMeasuring = true;
+    if (m_measuring) return;
+    m_measuring = true;
     hintClear();
-    if (m_pThermometerInMouth) m_pThermometerInMouth->setOpacity(255);
-    if (m_pThermometer) m_pThermometer->setVisible(false);
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(255);
+    if (m_thermometer) m_thermometer->setVisible(false);
 
-    if ((m_pNumberBar = engine::Sprite::create("tool_nubmerbar.png"))) {
-        m_obBarSize = m_pNumberBar->getContentSize();
-        m_pNumberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
-        m_pToolLayer->addChild(m_pNumberBar, kBarZ);
+    if ((m_numberBar = engine::Sprite::create("tool_nubmerbar.png"))) {
+        m_obBarSize = m_numberBar->getContentSize();
+        m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
+        m_toolLayer->addChild(m_numberBar, kBarZ);
     }
-    if ((m_pLabel = kit::ImageLabelSprite::node())) {
+    if ((m_label = kit::ImageLabelSprite::node())) {
         for (int digit = 0; digit <= 9; ++digit)
-            m_pLabel->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
-        m_pLabel->mapTextWithImageName(".", kPointPicture);
-        m_pLabel->mapTextWithImageName("d", kDegreePicture);
-        m_pLabel->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
-        m_pToolLayer->addChild(m_pLabel, kLabelZ);
+            m_label->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
+        m_label->mapTextWithImageName(".", kPointPicture);
+        m_label->mapTextWithImageName("d", kDegreePicture);
+        m_label->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
+        m_toolLayer->addChild(m_label, kLabelZ);
     }
     schedule(schedule_selector(TemperatureScene::changeTemperature), kCountInterval);
 }
 
 void TemperatureScene::changeTemperature(float)
 {
-    ++m_nReading;
-    m_obWholePart = std::to_string(m_nReading / 10);
-    m_obTenthsPart = std::to_string(m_nReading % 10);
-    if (m_pLabel)
-        m_pLabel->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
+    ++m_reading;
+    m_obWholePart = std::to_string(m_reading / 10);
+    m_obTenthsPart = std::to_string(m_reading % 10);
+    if (m_label)
+        m_label->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
                                    kit::ImageLabelSprite::kAlignCenter);
-    if (m_nReading >= m_nFever) {
+    if (m_reading >= m_fever) {
         unschedule(schedule_selector(TemperatureScene::changeTemperature));
-        if (m_pNextItem) m_pNextItem->setVisible(true);
-        hintTap(m_pNextItem);
+        if (m_nextItem) m_nextItem->setVisible(true);
+        hintTap(m_nextItem);
     }
 }
 
@@ -295,8 +295,8 @@ std::string TemperatureScene::getShownText() const
 void TemperatureScene::toNextScene(engine::Ref*)
 {
     engine::AudioEngine::getInstance()->playEffect(kClick);
-    if (m_bLeaving) return;
-    m_bLeaving = true;
+    if (m_leaving) return;
+    m_leaving = true;
     engine::Director::getInstance()->replaceScene(
         engine::FadeTransition::create(kFadeToNext, HandDripScene::scene()));
 }

@@ -70,24 +70,24 @@ public:
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the step has not come yet) ---
-    PatientFaceRig* getFaceRig() const { return m_pFaceRig.get(); }
-    engine::Sprite* getBody() const { return m_pBody; }
-    engine::Sprite* getMouth() const { return m_pFaceRig ? m_pFaceRig->m_pMouth : nullptr; }
-    kit::DraggableSprite* getThermometer() const { return m_pThermometer; }
-    engine::Sprite* getThermometerInMouth() const { return m_pThermometerInMouth; }
-    engine::Sprite* getNumberBar() const { return m_pNumberBar; }
-    kit::ImageLabelSprite* getLabel() const { return m_pLabel; }
-    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
-    engine::Layer* getBodyLayer() const { return m_pBodyLayer; }
-    engine::Layer* getToolLayer() const { return m_pToolLayer; }
-    engine::Layer* getTopLayer() const { return m_pTopLayer; }
-    kit::BackgroundLayer* getBgLayer() const { return m_pBgLayer; }
+    PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
+    engine::Sprite* getBody() const { return m_body; }
+    engine::Sprite* getMouth() const { return m_faceRig ? m_faceRig->m_mouth : nullptr; }
+    kit::DraggableSprite* getThermometer() const { return m_thermometer; }
+    engine::Sprite* getThermometerInMouth() const { return m_thermometerInMouth; }
+    engine::Sprite* getNumberBar() const { return m_numberBar; }
+    kit::ImageLabelSprite* getLabel() const { return m_label; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
+    engine::Layer* getBodyLayer() const { return m_bodyLayer; }
+    engine::Layer* getToolLayer() const { return m_toolLayer; }
+    engine::Layer* getTopLayer() const { return m_topLayer; }
+    kit::BackgroundLayer* getBgLayer() const { return m_bgLayer; }
 
     // Tenths of a degree.
-    int getReading() const { return m_nReading; }
-    int getFever() const { return m_nFever; }
-    bool isOverMouth() const { return m_bOverMouth; }
-    bool isMeasuring() const { return m_bMeasuring; }
+    int getReading() const { return m_reading; }
+    int getFever() const { return m_fever; }
+    bool isOverMouth() const { return m_overMouth; }
+    bool isMeasuring() const { return m_measuring; }
     // The text the label last showed ("37.1d"), empty before the first step.
     std::string getShownText() const;
 
@@ -104,28 +104,28 @@ private:
     bool isThermometerOverMouth() const;
 
     engine::Size m_obDesignSize;
-    int m_nCharacter = 0;
-    int m_nReading = 0;
-    int m_nFever = 0;
-    bool m_bOverMouth = false;
-    bool m_bMeasuring = false;
-    bool m_bLeaving = false;
+    int m_character = 0;
+    int m_reading = 0;
+    int m_fever = 0;
+    bool m_overMouth = false;
+    bool m_measuring = false;
+    bool m_leaving = false;
     std::string m_obWholePart;
     std::string m_obTenthsPart;
     engine::Size m_obBarSize;
 
-    kit::BackgroundLayer* m_pBgLayer = nullptr;          // the scene's
-    engine::Layer* m_pBodyLayer = nullptr;    // the scene's
-    engine::Layer* m_pToolLayer = nullptr;    // the scene's
-    engine::Layer* m_pTopLayer = nullptr;     // the scene's
-    engine::Sprite* m_pTopStrip = nullptr; // owned by the tree: in the top layer
-    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the top layer
-    engine::Sprite* m_pBody = nullptr;        // child of the body layer, carries the rig
-    engine::RefPtr<PatientFaceRig> m_pFaceRig;
-    kit::DraggableSprite* m_pThermometer = nullptr;   // child of the tool layer
-    engine::Sprite* m_pThermometerInMouth = nullptr; // child of the mouth
-    engine::Sprite* m_pNumberBar = nullptr;    // child of the tool layer
-    kit::ImageLabelSprite* m_pLabel = nullptr;    // child of the tool layer
+    kit::BackgroundLayer* m_bgLayer = nullptr;          // the scene's
+    engine::Layer* m_bodyLayer = nullptr;    // the scene's
+    engine::Layer* m_toolLayer = nullptr;    // the scene's
+    engine::Layer* m_topLayer = nullptr;     // the scene's
+    engine::Sprite* m_topStrip = nullptr; // owned by the tree: in the top layer
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer
+    engine::Sprite* m_body = nullptr;        // child of the body layer, carries the rig
+    engine::RefPtr<PatientFaceRig> m_faceRig;
+    kit::DraggableSprite* m_thermometer = nullptr;   // child of the tool layer
+    engine::Sprite* m_thermometerInMouth = nullptr; // child of the mouth
+    engine::Sprite* m_numberBar = nullptr;    // child of the tool layer
+    kit::ImageLabelSprite* m_label = nullptr;    // child of the tool layer
 };
 
 } // namespace clinic

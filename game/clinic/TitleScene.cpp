@@ -66,13 +66,13 @@ bool TitleScene::init()
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
     engine::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
 
-    m_pTopLayer = engine::Layer::create();
-    m_pBottomLayer = engine::Layer::create();
-    if (!m_pTopLayer || !m_pBottomLayer) return false;
-    addChild(m_pTopLayer, 1);
-    kit::SceneLayout::scaleLayerToLeftTop(m_pTopLayer, m_obDesignSize);
-    addChild(m_pBottomLayer, 1);
-    kit::SceneLayout::scaleLayerToLeftbottom(m_pBottomLayer, m_obDesignSize);
+    m_topLayer = engine::Layer::create();
+    m_bottomLayer = engine::Layer::create();
+    if (!m_topLayer || !m_bottomLayer) return false;
+    addChild(m_topLayer, 1);
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
+    addChild(m_bottomLayer, 1);
+    kit::SceneLayout::scaleLayerToLeftbottom(m_bottomLayer, m_obDesignSize);
 
     buildTop();
     buildBottom();
@@ -84,7 +84,7 @@ void TitleScene::buildTop()
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
 
     if (engine::Sprite* title = engine::Sprite::create("title.png")) {
-        m_pTopLayer->addChild(title, 1);
+        m_topLayer->addChild(title, 1);
         title->setPosition(w * 0.5f, h * kTitleStartYFraction);
         std::vector<engine::FiniteAction*> steps;
         for (const TitleStep& step : kTitleDrop) {
@@ -95,23 +95,23 @@ void TitleScene::buildTop()
         title->runAction(engine::Sequence::create(steps));
     }
 
-    m_pSoundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture, this,
+    m_soundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture, this,
                                                  menu_selector(TitleScene::musicCallback));
-    m_pMoreItem = engine::ImageMenuItem::create("more1.png", "more2.png", this,
+    m_moreItem = engine::ImageMenuItem::create("more1.png", "more2.png", this,
                                                 menu_selector(TitleScene::menuCallback));
-    engine::Menu* corner = engine::Menu::create({m_pSoundItem, m_pMoreItem});
-    m_pTopLayer->addChild(corner, 1);
+    engine::Menu* corner = engine::Menu::create({m_soundItem, m_moreItem});
+    m_topLayer->addChild(corner, 1);
     corner->setPosition(0, 0);
-    const float soundWidth = kit::SceneLayout::sizeOf(m_pSoundItem).width;
-    if (m_pSoundItem) m_pSoundItem->setPosition(w, h);
-    if (m_pMoreItem) {
-        m_pMoreItem->setTag(kMoreAppsTag);
-        m_pMoreItem->setPosition(w - soundWidth, h);
+    const float soundWidth = kit::SceneLayout::sizeOf(m_soundItem).width;
+    if (m_soundItem) m_soundItem->setPosition(w, h);
+    if (m_moreItem) {
+        m_moreItem->setTag(kMoreAppsTag);
+        m_moreItem->setPosition(w - soundWidth, h);
         // Hidden items are not hit by touches either.
-        if (!PlatformServices::moreAppsOffered()) m_pMoreItem->setVisible(false);
+        if (!PlatformServices::moreAppsOffered()) m_moreItem->setVisible(false);
     }
     if (GameSound::isMuted()) showSoundState(true);
-    for (engine::ImageMenuItem* item : {m_pSoundItem, m_pMoreItem}) {
+    for (engine::ImageMenuItem* item : {m_soundItem, m_moreItem}) {
         if (!item) continue;
         item->setAnchorPoint(engine::Vec2(1, 1));
         item->setOpacity(0);
@@ -124,7 +124,7 @@ void TitleScene::buildBottom()
     const float w = m_obDesignSize.width;
     auto* revealPlay = engine::CallFunc::create(this, callfunc_selector(TitleScene::startButtonAction));
     if (engine::Sprite* picture = engine::Sprite::create("pt_hs.png")) {
-        m_pBottomLayer->addChild(picture, 0);
+        m_bottomLayer->addChild(picture, 0);
         picture->setAnchorPoint(engine::Vec2(0, 0));
         picture->setPosition(w * kPictureStartXFraction, 0);
         const engine::Vec2 flushRight(w - picture->getContentSize().width, 0);
@@ -134,24 +134,24 @@ void TitleScene::buildBottom()
         runAction(engine::Sequence::create({engine::Delay::create(kPictureSlide), revealPlay}));
     }
 
-    m_pPlayItem = engine::ImageMenuItem::create("play1.png", "play2.png", this,
+    m_playItem = engine::ImageMenuItem::create("play1.png", "play2.png", this,
                                                 menu_selector(TitleScene::menuCallback));
-    engine::Menu* play = engine::Menu::createWithItem(m_pPlayItem);
-    m_pBottomLayer->addChild(play, 1);
+    engine::Menu* play = engine::Menu::createWithItem(m_playItem);
+    m_bottomLayer->addChild(play, 1);
     play->setPosition(0, 0);
-    if (m_pPlayItem) {
-        m_pPlayItem->setTag(kPlayTag);
-        m_pPlayItem->setPosition(w * 0.5f, m_pPlayItem->getContentSize().height);
-        m_pPlayItem->setScale(kPlayStartScale);
-        m_pPlayItem->setOpacity(0);
+    if (m_playItem) {
+        m_playItem->setTag(kPlayTag);
+        m_playItem->setPosition(w * 0.5f, m_playItem->getContentSize().height);
+        m_playItem->setScale(kPlayStartScale);
+        m_playItem->setOpacity(0);
     }
 }
 
 void TitleScene::startButtonAction()
 {
-    if (!m_pPlayItem) return;
-    m_pPlayItem->setOpacity(255);
-    m_pPlayItem->runAction(engine::Sequence::create(
+    if (!m_playItem) return;
+    m_playItem->setOpacity(255);
+    m_playItem->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(kPlayPopTime, kPlayPopScale), engine::ScaleTo::create(kPlaySettleTime, 1.0f)}));
 }
 
@@ -202,10 +202,10 @@ void TitleScene::soundSwitched(bool muted)
 
 void TitleScene::showSoundState(bool muted)
 {
-    GameState::getGameInstance()->m_bMusicOn = !muted;
-    if (!m_pSoundItem) return;
+    GameState::getGameInstance()->m_musicOn = !muted;
+    if (!m_soundItem) return;
     if (engine::Sprite* picture = engine::Sprite::create(muted ? kSoundOffPicture : kSoundOnPicture))
-        m_pSoundItem->setNormalImage(picture);
+        m_soundItem->setNormalImage(picture);
 }
 
 void TitleScene::musicCallback(engine::Ref*)
@@ -213,18 +213,18 @@ void TitleScene::musicCallback(engine::Ref*)
     GameState* shared = GameState::getGameInstance();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     const char* icon = nullptr;
-    if (shared->m_bMusicOn) {
+    if (shared->m_musicOn) {
         audio->stopBackgroundMusic();
         icon = kSoundOffPicture;
-        shared->m_bMusicOn = false;
+        shared->m_musicOn = false;
     } else {
         audio->playBackgroundMusic(kMusic, true);
         icon = kSoundOnPicture;
-        shared->m_bMusicOn = true;
+        shared->m_musicOn = true;
     }
-    GameSound::setMuted(!shared->m_bMusicOn);
-    if (!m_pSoundItem) return;
-    if (engine::Sprite* picture = engine::Sprite::create(icon)) m_pSoundItem->setNormalImage(picture);
+    GameSound::setMuted(!shared->m_musicOn);
+    if (!m_soundItem) return;
+    if (engine::Sprite* picture = engine::Sprite::create(icon)) m_soundItem->setNormalImage(picture);
 }
 
 } // namespace clinic

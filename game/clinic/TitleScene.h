@@ -45,11 +45,11 @@ public:
 
     // Children of the title layer's content layers; valid while the layer lives (null if the
     // item's picture is missing).
-    engine::ImageMenuItem* getSoundItem() const { return m_pSoundItem; }
-    engine::ImageMenuItem* getMoreItem() const { return m_pMoreItem; }
-    engine::ImageMenuItem* getPlayItem() const { return m_pPlayItem; }
-    engine::Layer* getTopLayer() const { return m_pTopLayer; }
-    engine::Layer* getBottomLayer() const { return m_pBottomLayer; }
+    engine::ImageMenuItem* getSoundItem() const { return m_soundItem; }
+    engine::ImageMenuItem* getMoreItem() const { return m_moreItem; }
+    engine::ImageMenuItem* getPlayItem() const { return m_playItem; }
+    engine::Layer* getTopLayer() const { return m_topLayer; }
+    engine::Layer* getBottomLayer() const { return m_bottomLayer; }
 
 protected:
     TitleScene() = default;
@@ -62,11 +62,11 @@ private:
 
     engine::Size m_obDesignSize;
     // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.
-    engine::Layer* m_pTopLayer = nullptr; // owned by the tree: child of this layer
-    engine::Layer* m_pBottomLayer = nullptr; // owned by the tree: child of this layer
-    engine::ImageMenuItem* m_pSoundItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
-    engine::ImageMenuItem* m_pMoreItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
-    engine::ImageMenuItem* m_pPlayItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::Layer* m_topLayer = nullptr; // owned by the tree: child of this layer
+    engine::Layer* m_bottomLayer = nullptr; // owned by the tree: child of this layer
+    engine::ImageMenuItem* m_soundItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::ImageMenuItem* m_moreItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
+    engine::ImageMenuItem* m_playItem = nullptr; // owned by the tree: in a menu of the top or bottom layer
 };
 
 } // namespace clinic

@@ -43,7 +43,7 @@ engine::Action* pulseForever(float half, float high, float low)
 
 engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* parent)
 {
-    if (!parent) parent = m_pToolLayer;
+    if (!parent) parent = m_toolLayer;
     engine::Sprite* sprite = nullptr;
     kit::DraggableSprite* touchable = nullptr;
     if (spec.plainSprite) {
@@ -94,11 +94,11 @@ bool ToolTray::isStandIn(const engine::Node* tool) const
 
 engine::Vec2 ToolTray::standInTarget(const engine::Node*) const
 {
-    if (m_pTargetMask) {
+    if (m_targetMask) {
         const engine::Rect box = getTargetMaskBox();
         return {box.getMidX(), box.getMidY()};
     }
-    return m_pTipCircle ? m_pTipCircle->getPosition() : engine::Vec2();
+    return m_tipCircle ? m_tipCircle->getPosition() : engine::Vec2();
 }
 
 // ---- tools that play their own step ----
@@ -109,7 +109,7 @@ void ToolTray::playDueSteps(float)
     due.swap(m_obDueSteps);
     for (const engine::RefPtr<kit::DraggableSprite>& tool : due)
         // Still this tray's current tool, not docked, gone or taken by a finger meanwhile.
-        if (tool->getParent() && findTool(tool.get()) && tool->getTag() == m_nCurrentTool && !isHeld(tool.get()))
+        if (tool->getParent() && findTool(tool.get()) && tool->getTag() == m_currentTool && !isHeld(tool.get()))
             playStep(tool.get());
 }
 
@@ -117,7 +117,7 @@ void ToolTray::playStep(kit::DraggableSprite* tool)
 {
     engine::RefPtr<kit::DraggableSprite> keep(tool);
     const engine::Vec2 target = standInTarget(tool);
-    if (m_pPart) tool->setPosition(tool->getParent()->convertToNodeSpace(m_pPart->convertToWorldSpace(target)));
+    if (m_part) tool->setPosition(tool->getParent()->convertToNodeSpace(m_part->convertToWorldSpace(target)));
     tool->setTouchEnabled(true);
     m_obOwnDrags.didStartMovingSprite(tool);
     withOwnFreshDrag(tool, [&] { moveCurrentTool(tool, target); });
@@ -167,13 +167,13 @@ void ToolTray::removeTool(engine::Node* tool)
 
 void ToolTray::makeToolCurrent(int tag)
 {
-    m_nCurrentTool = tag;
+    m_currentTool = tag;
     tipToMoveToolAction(getToolByTag(tag));
 }
 
 void ToolTray::tipToMoveToolAction(engine::Node* tool)
 {
-    if (!tool || tool->getTag() != m_nCurrentTool) return;
+    if (!tool || tool->getTag() != m_currentTool) return;
     // Made current while a finger holds it: it beckons (or plays) once it is put down and back home.
     if (isHeld(tool)) return;
     if (playsItself(tool)) {
@@ -191,7 +191,7 @@ void ToolTray::tipToMoveToolAction(engine::Node* tool)
     // A new current tool is progress; the same tool back home after a drop elsewhere is not.
     kit::GestureHint* hint = getGestureHint();
     if (hint && hint->getFrom() != tool) {
-        engine::Node* target = m_pTipCircle ? static_cast<engine::Node*>(m_pTipCircle) : m_pTargetMask;
+        engine::Node* target = m_tipCircle ? static_cast<engine::Node*>(m_tipCircle) : m_targetMask;
         hintDrag(tool, target);
     }
 }
@@ -212,39 +212,39 @@ void ToolTray::runToolPulse(engine::Node* tool)
 
 engine::Sprite* ToolTray::createTipCircle(const engine::Vec2& at)
 {
-    if (!m_pPart) return nullptr;
-    if (!m_pTargetMask) {
+    if (!m_part) return nullptr;
+    if (!m_targetMask) {
         // The target's picture is missing: an empty target where the circle points keeps the
         // step possible.
-        m_pTargetMask = engine::Sprite::create();
-        m_pTargetMask->setContentSize(kStandInTargetSize);
-        m_pTargetMask->setPosition(at);
-        m_pPart->addChild(m_pTargetMask);
+        m_targetMask = engine::Sprite::create();
+        m_targetMask->setContentSize(kStandInTargetSize);
+        m_targetMask->setPosition(at);
+        m_part->addChild(m_targetMask);
     }
-    m_pTipCircle = engine::Sprite::create("tip_yuanquan.png");
-    if (!m_pTipCircle) {
+    m_tipCircle = engine::Sprite::create("tip_yuanquan.png");
+    if (!m_tipCircle) {
         engine::log("treatment tray: missing picture tip_yuanquan.png");
         return nullptr;
     }
-    m_pTipCircle->setPosition(at);
-    m_pTipCircle->setScale(kCircleScale);
-    m_pTipCircle->setOpacity(0);
-    m_pTipCircle->runAction(pulseForever(kCirclePulseHalf, 1.0f, kCircleScale));
-    m_pPart->addChild(m_pTipCircle, kTipCircleZ);
-    return m_pTipCircle;
+    m_tipCircle->setPosition(at);
+    m_tipCircle->setScale(kCircleScale);
+    m_tipCircle->setOpacity(0);
+    m_tipCircle->runAction(pulseForever(kCirclePulseHalf, 1.0f, kCircleScale));
+    m_part->addChild(m_tipCircle, kTipCircleZ);
+    return m_tipCircle;
 }
 
 void ToolTray::setTipCircleOpacity(uint8_t opacity)
 {
-    if (m_pTipCircle) m_pTipCircle->setOpacity(opacity);
+    if (m_tipCircle) m_tipCircle->setOpacity(opacity);
 }
 
 void ToolTray::removeTipCircle()
 {
-    if (!m_pTipCircle) return;
-    m_pTipCircle->stopAllActions();
-    m_pTipCircle->removeFromParentAndCleanup(true);
-    m_pTipCircle = nullptr;
+    if (!m_tipCircle) return;
+    m_tipCircle->stopAllActions();
+    m_tipCircle->removeFromParentAndCleanup(true);
+    m_tipCircle = nullptr;
 }
 
 // ---- drags ----
@@ -254,10 +254,10 @@ void ToolTray::withOwnFreshDrag(kit::DraggableSprite* tool, Call call)
 {
     // The call may remove the tool from the tray (and from the tree).
     engine::RefPtr<kit::DraggableSprite> keep(tool);
-    if (const TrayTool* entry = findTool(tool)) m_bFreshDrag = entry->freshDrag;
+    if (const TrayTool* entry = findTool(tool)) m_freshDrag = entry->freshDrag;
     call();
     for (TrayTool& entry : m_obTools)
-        if (entry.node.get() == tool) entry.freshDrag = m_bFreshDrag;
+        if (entry.node.get() == tool) entry.freshDrag = m_freshDrag;
 }
 
 void ToolTray::OwnDrags::didStartMovingSprite(kit::DraggableSprite* tool)
@@ -278,22 +278,22 @@ void ToolTray::OwnDrags::didEndMovingSprite(kit::DraggableSprite* tool)
 void ToolTray::didStartMovingSprite(kit::DraggableSprite* tool)
 {
     tool->stopAllActions();
-    m_bFreshDrag = true;
-    if (tool->getTag() == m_nCurrentTool) setTipCircleOpacity(255);
+    m_freshDrag = true;
+    if (tool->getTag() == m_currentTool) setTipCircleOpacity(255);
 }
 
 void ToolTray::didMoveSprite(kit::DraggableSprite* tool)
 {
     checkToolMoveIsOutScope(tool);
-    if (tool->getTag() != m_nCurrentTool) return;
+    if (tool->getTag() != m_currentTool) return;
     moveCurrentTool(tool, toolPositionInPart(tool));
 }
 
 void ToolTray::didEndMovingSprite(kit::DraggableSprite* tool)
 {
-    if (m_bNeedleSteps)
+    if (m_needleSteps)
         endNeedleStepDrag(tool);
-    else if (m_bFreshDrag)
+    else if (m_freshDrag)
         actionToolReturnHome(tool);
 }
 
@@ -301,33 +301,33 @@ void ToolTray::checkToolMoveIsOutScope(engine::Node*) {}
 
 engine::Vec2 ToolTray::toolPositionInPart(const engine::Node* tool) const
 {
-    if (!m_pPart || !tool || !tool->getParent()) return {};
-    return m_pPart->convertToNodeSpace(tool->getParent()->convertToWorldSpace(tool->getPosition()));
+    if (!m_part || !tool || !tool->getParent()) return {};
+    return m_part->convertToNodeSpace(tool->getParent()->convertToWorldSpace(tool->getPosition()));
 }
 
 engine::Vec2 ToolTray::partPoint(engine::Vec2 fractions) const
 {
-    if (!m_pPart) return {};
-    const engine::Size size = m_pPart->getContentSize();
+    if (!m_part) return {};
+    const engine::Size size = m_part->getContentSize();
     return {fractions.x * size.width, fractions.y * size.height};
 }
 
 engine::Sprite* ToolTray::addPartPicture(const std::string& picture, int z, engine::Vec2 at)
 {
-    engine::Sprite* sprite = m_pPart ? engine::Sprite::create(picture) : nullptr;
+    engine::Sprite* sprite = m_part ? engine::Sprite::create(picture) : nullptr;
     if (!sprite) {
         engine::log("treatment tray: missing picture %s", picture.c_str());
         return nullptr;
     }
     sprite->setAnchorPoint(engine::Vec2(0, 0));
     sprite->setPosition(partPoint(at));
-    m_pPart->addChild(sprite, z);
+    m_part->addChild(sprite, z);
     return sprite;
 }
 
 engine::Rect ToolTray::getTargetMaskBox() const
 {
-    return m_pTargetMask ? m_pTargetMask->boundingBox() : engine::Rect();
+    return m_targetMask ? m_targetMask->boundingBox() : engine::Rect();
 }
 
 engine::Rect ToolTray::innerRect(const engine::Rect& box, float fx, float fy, float fw, float fh)
@@ -342,19 +342,19 @@ void ToolTray::applyDabPattern(bool inside, std::initializer_list<engine::Node*>
                                            const DabEffect& effect)
 {
     if (!inside) {
-        setTipCircleOpacity(m_bFreshDrag ? 255 : 0);
+        setTipCircleOpacity(m_freshDrag ? 255 : 0);
         for (engine::Node* picture : pictures)
             if (picture) picture->pauseSchedulerAndActions();
         return;
     }
-    m_bFreshDrag = false;
+    m_freshDrag = false;
     setTipCircleOpacity(0);
-    if (m_bEffectStarted) {
+    if (m_effectStarted) {
         for (engine::Node* picture : pictures)
             if (picture) picture->resumeSchedulerAndActions();
         return;
     }
-    m_bEffectStarted = true;
+    m_effectStarted = true;
     for (engine::Node* picture : pictures)
         if (picture) picture->runAction(engine::FadeTo::create(effect.duration, effect.opacity));
 }
@@ -363,7 +363,7 @@ void ToolTray::finishSwab(kit::DraggableSprite* tool, std::initializer_list<engi
 {
     hintClear();
     setTipCircleOpacity(0);
-    m_bEffectStarted = false;
+    m_effectStarted = false;
     for (engine::Node* picture : pictures)
         if (picture) picture->resumeSchedulerAndActions();
     tool->setTouchEnabled(false);
@@ -417,18 +417,18 @@ void ToolTray::actionToolMoveOutSceneCallBack(engine::Node*, engine::Node* tool)
 
 void ToolTray::actionToolAllEndCallBack(engine::Node*)
 {
-    if (m_pNextItem) m_pNextItem->setVisible(true);
-    hintTap(m_pNextItem);
+    if (m_nextItem) m_nextItem->setVisible(true);
+    hintTap(m_nextItem);
 }
 
 // ---- the needle steps ----
 
 void ToolTray::useNeedleSteps(const NeedleSteps& steps, engine::Node* stain1, engine::Node* stain2)
 {
-    m_bNeedleSteps = true;
+    m_needleSteps = true;
     m_obNeedleSteps = steps;
-    m_pNeedleStains[0] = stain1;
-    m_pNeedleStains[1] = stain2;
+    m_needleStains[0] = stain1;
+    m_needleStains[1] = stain2;
 }
 
 bool ToolTray::isHeld(const engine::Node* tool)
@@ -444,20 +444,20 @@ void ToolTray::moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p
 
 void ToolTray::toolDidLeaveScene(engine::Node* tool)
 {
-    if (!m_bNeedleSteps || tool->getTag() != m_obNeedleSteps.swabTag) return;
+    if (!m_needleSteps || tool->getTag() != m_obNeedleSteps.swabTag) return;
     setTipCircleOpacity(0);
     makeToolCurrent(m_obNeedleSteps.needleTag);
 }
 
 bool ToolTray::moveNeedleStepTool(kit::DraggableSprite* tool, const engine::Vec2& p)
 {
-    if (!m_bNeedleSteps) return false;
+    if (!m_needleSteps) return false;
     const NeedleSteps& steps = m_obNeedleSteps;
     const int tag = tool->getTag();
     if (tag != steps.swabTag && tag != steps.needleTag && tag != steps.plasterTag) return false;
-    const bool inside = m_pTargetMask && getTargetMaskBox().containsPoint(p);
+    const bool inside = m_targetMask && getTargetMaskBox().containsPoint(p);
     if (tag == steps.swabTag)
-        applyDabPattern(inside, {m_pNeedleStains[0], m_pNeedleStains[1]}, steps.stainFade);
+        applyDabPattern(inside, {m_needleStains[0], m_needleStains[1]}, steps.stainFade);
     else if (inside && tag == steps.needleTag)
         dockNeedle(tool);
     else if (inside)
@@ -468,18 +468,18 @@ bool ToolTray::moveNeedleStepTool(kit::DraggableSprite* tool, const engine::Vec2
 void ToolTray::endNeedleStepDrag(kit::DraggableSprite* tool)
 {
     setTipCircleOpacity(0);
-    if (m_bFreshDrag)
+    if (m_freshDrag)
         actionToolReturnHome(tool);
-    else if (m_bNeedleSteps && tool->getTag() == m_obNeedleSteps.swabTag)
-        finishSwab(tool, {m_pNeedleStains[0], m_pNeedleStains[1]});
+    else if (m_needleSteps && tool->getTag() == m_obNeedleSteps.swabTag)
+        finishSwab(tool, {m_needleStains[0], m_needleStains[1]});
 }
 
 void ToolTray::dockNeedle(kit::DraggableSprite* needle)
 {
-    m_bFreshDrag = false;
+    m_freshDrag = false;
     setTipCircleOpacity(0);
     needleWillDock(needle);
-    dockTool(needle, m_pPart, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
+    dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
     needle->runAction(engine::Sequence::create(
         engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::pushNeedleIn))));
@@ -487,7 +487,7 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
 {
-    if (!needle || !m_pPart || !m_bNeedleSteps) return;
+    if (!needle || !m_part || !m_needleSteps) return;
     needle->runAction(engine::Sequence::create(
         engine::MoveTo::create(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::needlePushedIn))));
@@ -495,10 +495,10 @@ void ToolTray::pushNeedleIn(engine::Node* needle)
 
 void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
 {
-    m_bFreshDrag = false;
+    m_freshDrag = false;
     setTipCircleOpacity(0);
     if (m_obNeedleSteps.removeTipCircleWithPlaster) removeTipCircle();
-    dockTool(plaster, m_pPart, m_obNeedleSteps.plasterZ);
+    dockTool(plaster, m_part, m_obNeedleSteps.plasterZ);
     plaster->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
                               engine::RotateTo::create(kStepPlasterTurnTime, kStepPlasterTurn)),

@@ -8,7 +8,7 @@
 //   class ArmBloodDrawScene : public ToolTray { ... };
 //   scene():  return buildScene<ArmBloodDrawScene>("bg_gebo_1.png");
 //   init():   initTreatmentScene({.deskZ = 0});
-//             arm = ... into m_pPatientLayer; setPart(arm); m_pTargetMask = mask sprite on the arm;
+//             arm = ... into m_patientLayer; setPart(arm); m_targetMask = mask sprite on the arm;
 //             createTipCircle({0.4609375f * A, 0.634766f * B});
 //             for (const TrayToolSpec& spec : kTools) createTrayTool(spec);   // homes recorded
 //             makeToolCurrent(1001);                                             // it pulses
@@ -27,7 +27,7 @@
 // needlePushedIn and its own overrides.
 // Tools are DraggableSprites whose drags reach this scene's three drag calls (plain sprites where
 // the scene's table says so); the tray keeps each tool's home, pulse and fresh-drag flag. Each
-// tool's drag is its own: during a drag call m_bFreshDrag is the flag of the tool being dragged,
+// tool's drag is its own: during a drag call m_freshDrag is the flag of the tool being dragged,
 // so with two hands on the tray one tool's drag never decides the other's drop. Everything runs
 // on the engine's thread.
 #pragma once
@@ -137,14 +137,14 @@ public:
     virtual void checkToolMoveIsOutScope(engine::Node* tool);
 
     // --- state, for the scene's steps and for tests ---
-    int32_t getCurrentTool() const { return m_nCurrentTool; }
-    bool isFreshDrag() const { return m_bFreshDrag; }
-    bool isEffectStarted() const { return m_bEffectStarted; }
+    int32_t getCurrentTool() const { return m_currentTool; }
+    bool isFreshDrag() const { return m_freshDrag; }
+    bool isEffectStarted() const { return m_effectStarted; }
     // Owned by the part; null before createTipCircle, after removeTipCircle, or when its picture is missing.
-    engine::Sprite* getTipCircle() const { return m_pTipCircle; }
-    engine::Sprite* getTargetMask() const { return m_pTargetMask; }
+    engine::Sprite* getTipCircle() const { return m_tipCircle; }
+    engine::Sprite* getTargetMask() const { return m_targetMask; }
     // The patient picture that carries the target (part space).
-    engine::Node* getPart() const { return m_pPart; }
+    engine::Node* getPart() const { return m_part; }
     // The tool of that tag the tray knows (also after it docked elsewhere), or null once removed.
     engine::Node* getToolByTag(int tag) const;
     // Home of the tool (the scene's formula, taken when it was built); (0, 0) for an unknown tag.
@@ -163,7 +163,7 @@ protected:
     virtual void toolDidLeaveScene(engine::Node* tool);
 
     // Sets the part (not owned; a child of a content layer) whose space targets and p are in.
-    void setPart(engine::Node* part) { m_pPart = part; }
+    void setPart(engine::Node* part) { m_part = part; }
     // "tip_yuanquan.png" on the part at `at`, z 10, scale 0.8, hidden (opacity 0), pulsing between
     // 1.0 and 0.8 (0.5 s each) until removed. Null when there is no part or no picture.
     engine::Sprite* createTipCircle(const engine::Vec2& at);
@@ -233,16 +233,16 @@ protected:
     // Removes the tool from its parent with clean-up and forgets it.
     void removeTool(engine::Node* tool);
 
-    int32_t m_nCurrentTool = 0;
+    int32_t m_currentTool = 0;
     // Set when a drag of a tool starts; cleared when the dragged current tool reaches its target.
     // Each tray tool has a flag of its own: a drag call finds it here, and what it leaves here is
     // kept for that tool (between calls it holds the last dragged tool's flag).
-    bool m_bFreshDrag = false;
+    bool m_freshDrag = false;
     // The current swab's effect has been started (from then on paused and resumed, never restarted).
-    bool m_bEffectStarted = false;
-    engine::Sprite* m_pTipCircle = nullptr;  // child of the part
-    engine::Sprite* m_pTargetMask = nullptr; // child of the part, set by the scene
-    engine::Node* m_pPart = nullptr;         // child of a content layer, set by the scene
+    bool m_effectStarted = false;
+    engine::Sprite* m_tipCircle = nullptr;  // child of the part
+    engine::Sprite* m_targetMask = nullptr; // child of the part, set by the scene
+    engine::Node* m_part = nullptr;         // child of a content layer, set by the scene
 
 private:
     struct TrayTool {
@@ -261,7 +261,7 @@ private:
     void plasterDocked(engine::Node* plaster);
 
     // The tray tools' delegate: passes each drag call on to the scene with the tool's own
-    // fresh-drag flag in m_bFreshDrag, and keeps what the call leaves there. A member of the
+    // fresh-drag flag in m_freshDrag, and keeps what the call leaves there. A member of the
     // scene, so it lives exactly as long as the scene the tools call.
     class OwnDrags final : public kit::DraggableSpriteDelegate {
     public:
@@ -281,9 +281,9 @@ private:
     void toolLeftScene(engine::Node* tool);
 
     std::vector<TrayTool> m_obTools;
-    bool m_bNeedleSteps = false;
+    bool m_needleSteps = false;
     NeedleSteps m_obNeedleSteps;
-    engine::Node* m_pNeedleStains[2] = {nullptr, nullptr}; // children of the part
+    engine::Node* m_needleStains[2] = {nullptr, nullptr}; // children of the part
     OwnDrags m_obOwnDrags{*this};
     // Tools that play their own step on the next frame; held so that none is freed meanwhile.
     std::vector<engine::RefPtr<kit::DraggableSprite>> m_obDueSteps;

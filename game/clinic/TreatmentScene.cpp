@@ -37,84 +37,84 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
 {
     if (!kit::GameScene::init()) return false;
     m_obDesignSize = engine::Size(kFrameWidth, kFrameHeight);
-    m_bLeaving = false;
+    m_leaving = false;
 
     // Members are reached through a protected pointer-to-member only inside the class.
     const ContentLayer layers[] = {
-        {&TreatmentScene::m_pBodyLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, kBodyLayerZ},
-        {&TreatmentScene::m_pPatientLayer, &kit::SceneLayout::scaleLayerToMiddleTop, kPatientLayerZ},
-        {&TreatmentScene::m_pToolLayer, &kit::SceneLayout::scaleLayerToLeftbottom, kToolLayerZ},
-        {&TreatmentScene::m_pMenuLayer, &kit::SceneLayout::scaleLayerToLeftTop, kMenuLayerZ},
-        {&TreatmentScene::m_pStripLayer, &kit::SceneLayout::scaleLayerToLeftTop, kStripLayerZ},
+        {&TreatmentScene::m_bodyLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, kBodyLayerZ},
+        {&TreatmentScene::m_patientLayer, &kit::SceneLayout::scaleLayerToMiddleTop, kPatientLayerZ},
+        {&TreatmentScene::m_toolLayer, &kit::SceneLayout::scaleLayerToLeftbottom, kToolLayerZ},
+        {&TreatmentScene::m_menuLayer, &kit::SceneLayout::scaleLayerToLeftTop, kMenuLayerZ},
+        {&TreatmentScene::m_stripLayer, &kit::SceneLayout::scaleLayerToLeftTop, kStripLayerZ},
     };
     for (const ContentLayer& content : layers) {
-        if (content.member == &TreatmentScene::m_pBodyLayer && !style.bodyLayer) continue;
+        if (content.member == &TreatmentScene::m_bodyLayer && !style.bodyLayer) continue;
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
         content.pin(layer, m_obDesignSize);
         this->*content.member = layer;
     }
 
-    m_nCharacter = GameState::getGameInstance()->m_nCharacter;
+    m_character = GameState::getGameInstance()->m_character;
 
     // Top strip: centred, its top edge on the frame's top edge.
     float stripHeight = 0;
-    m_pStrip = engine::Sprite::create("ui_advert.png");
-    if (m_pStrip) {
-        stripHeight = m_pStrip->getContentSize().height;
-        m_pStrip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
-        m_pStripLayer->addChild(m_pStrip);
-        kit::SceneLayout::spanWindowWidth(m_pStrip);
+    m_strip = engine::Sprite::create("ui_advert.png");
+    if (m_strip) {
+        stripHeight = m_strip->getContentSize().height;
+        m_strip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
+        m_stripLayer->addChild(m_strip);
+        kit::SceneLayout::spanWindowWidth(m_strip);
     } else {
         engine::log("treatment scene: missing picture ui_advert.png");
     }
 
     // Next button: top right corner, just under the strip.
-    m_pNextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
                                                 menu_selector(TreatmentScene::nextScene));
-    if (m_pNextItem) {
-        const engine::Size item = m_pNextItem->getContentSize();
-        m_pNextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);
-        m_pNextItem->setTag(kNextButtonTag);
-        m_pNextItem->setVisible(style.nextButtonShown);
-        engine::Menu* menu = engine::Menu::createWithItem(m_pNextItem);
+    if (m_nextItem) {
+        const engine::Size item = m_nextItem->getContentSize();
+        m_nextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);
+        m_nextItem->setTag(kNextButtonTag);
+        m_nextItem->setVisible(style.nextButtonShown);
+        engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
         menu->setPosition(0, 0);
-        m_pMenuLayer->addChild(menu);
-        kit::SceneLayout::moveToWindowRight(m_pNextItem);
+        m_menuLayer->addChild(menu);
+        kit::SceneLayout::moveToWindowRight(m_nextItem);
     } else {
         engine::log("treatment scene: missing picture next1.png");
     }
 
-    m_pDesk = engine::Sprite::create("tool_desk.png");
-    if (!m_pDesk) {
+    m_desk = engine::Sprite::create("tool_desk.png");
+    if (!m_desk) {
         // The tools hang off the desk: without its picture an empty desk of its size holds them.
         engine::log("treatment scene: missing picture tool_desk.png");
-        m_pDesk = engine::Sprite::create();
-        m_pDesk->setContentSize(kDeskSize);
+        m_desk = engine::Sprite::create();
+        m_desk->setContentSize(kDeskSize);
     }
-    m_pDesk->setPosition(0.5f * kFrameWidth, 0.5f * m_pDesk->getContentSize().height);
-    m_pToolLayer->addChild(m_pDesk, style.deskZ);
-    kit::SceneLayout::spanWindowWidth(m_pDesk);
+    m_desk->setPosition(0.5f * kFrameWidth, 0.5f * m_desk->getContentSize().height);
+    m_toolLayer->addChild(m_desk, style.deskZ);
+    kit::SceneLayout::spanWindowWidth(m_desk);
     createGestureHint();
     return true;
 }
 
-float TreatmentScene::getDeskHeight() const { return kit::SceneLayout::sizeOf(m_pDesk).height; }
+float TreatmentScene::getDeskHeight() const { return kit::SceneLayout::sizeOf(m_desk).height; }
 
 std::string TreatmentScene::patientPicture(const char* pattern) const
 {
     char name[96];
-    std::snprintf(name, sizeof name, pattern, m_nCharacter);
+    std::snprintf(name, sizeof name, pattern, m_character);
     return name;
 }
 
 void TreatmentScene::nextScene(engine::Ref*)
 {
-    if (m_bLeaving) return;
+    if (m_leaving) return;
     engine::AudioEngine::getInstance()->playEffect("main_button.wav");
     engine::Scene* next = createNextScene();
     if (!next) return;
-    m_bLeaving = true;
+    m_leaving = true;
     engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kNextSceneFade, next));
 }
 

@@ -58,16 +58,16 @@ public:
     // --- what the skeleton built (owned by the node tree; valid while the scene lives; a node
     // whose picture is missing is left out and reads null) ---
     const engine::Size& getDesignSize() const { return m_obDesignSize; }
-    int32_t getCharacter() const { return m_nCharacter; }
-    engine::Layer* getStripLayer() const { return m_pStripLayer; }
-    engine::Layer* getMenuLayer() const { return m_pMenuLayer; }
-    engine::Layer* getPatientLayer() const { return m_pPatientLayer; }
-    engine::Layer* getToolLayer() const { return m_pToolLayer; }
+    int32_t getCharacter() const { return m_character; }
+    engine::Layer* getStripLayer() const { return m_stripLayer; }
+    engine::Layer* getMenuLayer() const { return m_menuLayer; }
+    engine::Layer* getPatientLayer() const { return m_patientLayer; }
+    engine::Layer* getToolLayer() const { return m_toolLayer; }
     // Null unless the style asked for it.
-    engine::Layer* getBodyLayer() const { return m_pBodyLayer; }
-    engine::Sprite* getStrip() const { return m_pStrip; }
-    engine::ImageMenuItem* getNextItem() const { return m_pNextItem; }
-    engine::Sprite* getDesk() const { return m_pDesk; }
+    engine::Layer* getBodyLayer() const { return m_bodyLayer; }
+    engine::Sprite* getStrip() const { return m_strip; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
+    engine::Sprite* getDesk() const { return m_desk; }
     // d: the desk picture's height (0 when it is missing).
     float getDeskHeight() const;
 
@@ -88,19 +88,19 @@ protected:
 
     engine::Size m_obDesignSize;
     // The %d in the patient's picture names, read when the layer is built.
-    int32_t m_nCharacter = 0;
+    int32_t m_character = 0;
     // Content layers: retained by GameScene until the scene assembly has added them, then owned by the scene.
-    engine::Layer* m_pStripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pMenuLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pPatientLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pToolLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_pBodyLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Sprite* m_pStrip = nullptr; // owned by the tree: in the strip or menu layer
-    engine::ImageMenuItem* m_pNextItem = nullptr; // owned by the tree: in the strip or menu layer
-    engine::Sprite* m_pDesk = nullptr; // owned by the tree: in the tool layer
+    engine::Layer* m_stripLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_menuLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_patientLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_toolLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_bodyLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Sprite* m_strip = nullptr; // owned by the tree: in the strip or menu layer
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the strip or menu layer
+    engine::Sprite* m_desk = nullptr; // owned by the tree: in the tool layer
 
 private:
-    bool m_bLeaving = false;
+    bool m_leaving = false;
 };
 
 } // namespace clinic

@@ -25,12 +25,12 @@ enum BrushType : int32_t {
 class Brush : public engine::Ref {
 public:
     // Size factor applied to every brush sprite; 1.0 when made.
-    virtual float getScale() const { return m_fScale; }
-    virtual void setScale(float scale) { m_fScale = scale; }
-    virtual int32_t getBrushType() const { return m_nBrushType; }
+    virtual float getScale() const { return m_scale; }
+    virtual void setScale(float scale) { m_scale = scale; }
+    virtual int32_t getBrushType() const { return m_brushType; }
 
 protected:
-    explicit Brush(int32_t type) : m_nBrushType(type) {}
+    explicit Brush(int32_t type) : m_brushType(type) {}
 
     // Autoreleased new brush of a kind.
     template <class T>
@@ -42,8 +42,8 @@ protected:
     }
 
 private:
-    float m_fScale = 1.0f;
-    int32_t m_nBrushType;
+    float m_scale = 1.0f;
+    int32_t m_brushType;
 };
 
 class NormalPen : public Brush {
@@ -129,15 +129,15 @@ class Stamp : public Brush {
 public:
     static Stamp* create() { return make<Stamp>(); }   // autoreleased
     // Sprite-frame name, e.g. "stamp_3.png".
-    virtual std::string getFileName() const { return m_sFileName; }
-    virtual void setFileName(const std::string& fileName) { m_sFileName = fileName; }
+    virtual std::string getFileName() const { return m_fileName; }
+    virtual void setFileName(const std::string& fileName) { m_fileName = fileName; }
 
 protected:
     friend class Brush;
     Stamp() : Brush(kBrushTypeStamp) {}
 
 private:
-    std::string m_sFileName;
+    std::string m_fileName;
 };
 
 // Cuts transparent holes into the canvas.

@@ -52,11 +52,11 @@ bool DrawCleanPageQuestion::init()
     const float s = kUiScale;
     const engine::Size size = getContentSize();
 
-    m_pCard = panelPicture(kCardPicture, engine::Size(kCardWidth * s, kCardHeight * s));
-    m_pCard->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    addChild(m_pCard, -999);
-    const engine::Vec2 corner = m_pCard->getPosition() - engine::Vec2(m_pCard->getContentSize().width * 0.5f,
-                                                                       m_pCard->getContentSize().height * 0.5f);
+    m_card = panelPicture(kCardPicture, engine::Size(kCardWidth * s, kCardHeight * s));
+    m_card->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    addChild(m_card, -999);
+    const engine::Vec2 corner = m_card->getPosition() - engine::Vec2(m_card->getContentSize().width * 0.5f,
+                                                                       m_card->getContentSize().height * 0.5f);
 
     // The badge: the clean-page button's own face, so the child sees what was pressed.
     engine::NinePatchSprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
@@ -65,27 +65,27 @@ bool DrawCleanPageQuestion::init()
     badge->setPosition(corner + engine::Vec2(kCardWidth * 0.5f * s, kBadgeY * s));
     addChild(badge);
 
-    m_pKeepButton = answerButton("draw_qkan1.png", "draw_qkan2.png", "draw_qkkeep.png");
-    m_pCleanButton = answerButton("draw_qkan3.png", "draw_qkan4.png", "draw_qkclean.png");
-    if (!m_pKeepButton || !m_pCleanButton) return false;
-    m_pKeepButton->setPosition(corner + engine::Vec2(kKeepX * s, kAnswerY * s));
-    m_pCleanButton->setPosition(corner + engine::Vec2(kCleanX * s, kAnswerY * s));
-    m_pKeepButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::keepTouched),
+    m_keepButton = answerButton("draw_qkan1.png", "draw_qkan2.png", "draw_qkkeep.png");
+    m_cleanButton = answerButton("draw_qkan3.png", "draw_qkan4.png", "draw_qkclean.png");
+    if (!m_keepButton || !m_cleanButton) return false;
+    m_keepButton->setPosition(corner + engine::Vec2(kKeepX * s, kAnswerY * s));
+    m_cleanButton->setPosition(corner + engine::Vec2(kCleanX * s, kAnswerY * s));
+    m_keepButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::keepTouched),
                                                        engine::ControlEvent::TouchUpInside);
-    m_pCleanButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::cleanTouched),
+    m_cleanButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::cleanTouched),
                                                         engine::ControlEvent::TouchUpInside);
-    addChild(m_pKeepButton);
-    addChild(m_pCleanButton);
+    addChild(m_keepButton);
+    addChild(m_cleanButton);
     return true;
 }
 
 void DrawCleanPageQuestion::answer(bool cleans)
 {
-    if (m_bAnswered) return;
-    m_bAnswered = true;
-    m_bCleans = cleans;
+    if (m_answered) return;
+    m_answered = true;
+    m_cleans = cleans;
     engine::RefPtr<DrawCleanPageQuestion> self(this);   // the answer takes the question away
-    if (m_pListener && m_pAnsweredSelector) (m_pListener->*m_pAnsweredSelector)(this);
+    if (m_listener && m_answeredSelector) (m_listener->*m_answeredSelector)(this);
 }
 
 void DrawCleanPageQuestion::keepTouched(engine::Ref*, engine::ControlEvent) { answer(false); }

@@ -25,14 +25,14 @@ public:
     bool init() override;
 
     // Not retained; the selector is called with this question, at most once.
-    void setListener(engine::Ref* listener) { m_pListener = listener; }
-    void setAnsweredSelector(engine::SEL_CallFuncO selector) { m_pAnsweredSelector = selector; }
+    void setListener(engine::Ref* listener) { m_listener = listener; }
+    void setAnsweredSelector(engine::SEL_CallFuncO selector) { m_answeredSelector = selector; }
     // After the answer: whether it was "clean the page".
-    bool getCleans() const { return m_bCleans; }
+    bool getCleans() const { return m_cleans; }
 
-    engine::Sprite* getCard() const { return m_pCard; }
-    engine::Button* getKeepButton() const { return m_pKeepButton; }
-    engine::Button* getCleanButton() const { return m_pCleanButton; }
+    engine::Sprite* getCard() const { return m_card; }
+    engine::Button* getKeepButton() const { return m_keepButton; }
+    engine::Button* getCleanButton() const { return m_cleanButton; }
 
     void onBackKey() override;
 
@@ -44,13 +44,13 @@ private:
     void cleanTouched(engine::Ref* sender, engine::ControlEvent event);
     void answer(bool cleans);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned: the studio, which the question lives in
-    engine::SEL_CallFuncO m_pAnsweredSelector = nullptr;
-    bool m_bCleans = false;
-    bool m_bAnswered = false;
-    engine::Sprite* m_pCard = nullptr;                 // child
-    engine::Button* m_pKeepButton = nullptr;    // child
-    engine::Button* m_pCleanButton = nullptr;   // child
+    engine::Ref* m_listener = nullptr;   // raw, not owned: the studio, which the question lives in
+    engine::SEL_CallFuncO m_answeredSelector = nullptr;
+    bool m_cleans = false;
+    bool m_answered = false;
+    engine::Sprite* m_card = nullptr;                 // child
+    engine::Button* m_keepButton = nullptr;    // child
+    engine::Button* m_cleanButton = nullptr;   // child
 };
 
 } // namespace clinic::studio

@@ -15,6 +15,6 @@ DrawDoodle* DrawDoodle::create(int width, int height)
     return doodle;
 }
 
-void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_pUndoHistory.reset(history); }
+void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_undoHistory.reset(history); }
 
 } // namespace clinic::studio

@@ -67,8 +67,8 @@ bool DrawPenTypeSegmentedControl::init()
         for (int i = 0; i < kind.iconCount; ++i) {
             const int which = kind.icons[i].colorSprite;
             if (which < 0) continue;
-            m_pColorSprites[which][0] = normalIcons[i];
-            m_pColorSprites[which][1] = selectedIcons[i];
+            m_colorSprites[which][0] = normalIcons[i];
+            m_colorSprites[which][1] = selectedIcons[i];
         }
         CellButton* button = CellButton::create();
         if (!button) return false;
@@ -81,18 +81,18 @@ bool DrawPenTypeSegmentedControl::init()
                                                     engine::ControlEvent::TouchDown);
         button->setPosition(engine::Vec2(kind.x * s, kHeight * 0.5f * s));
         addChild(button);
-        m_pButtons[k] = button;
+        m_buttons[k] = button;
     }
-    m_nSelectedIndex = -1;
+    m_selectedIndex = -1;
     setSelectedIndex(0);
     return true;
 }
 
 void DrawPenTypeSegmentedControl::setSelectedIndex(int index)
 {
-    if (index == m_nSelectedIndex) return;
-    if (CellButton* previous = getButton(m_nSelectedIndex)) previous->setEnabled(true);
-    m_nSelectedIndex = index;
+    if (index == m_selectedIndex) return;
+    if (CellButton* previous = getButton(m_selectedIndex)) previous->setEnabled(true);
+    m_selectedIndex = index;
     if (CellButton* current = getButton(index)) current->setEnabled(false);
 }
 
@@ -100,12 +100,12 @@ void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::Contr
 {
     engine::RefPtr<DrawPenTypeSegmentedControl> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::Button*>(sender))->getTag());
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
 void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Rgb& color)
 {
-    for (engine::Sprite* sprite : m_pColorSprites[which])
+    for (engine::Sprite* sprite : m_colorSprites[which])
         if (sprite) sprite->setColor(color);
 }
 

@@ -77,17 +77,17 @@ bool DrawPensListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_pListener = nullptr;
-    m_pValueChangedSelector = nullptr;
-    m_nPenType = -1;
+    m_listener = nullptr;
+    m_valueChangedSelector = nullptr;
+    m_penType = -1;
     setPenType(kNormalPen);
     return true;
 }
 
 void DrawPensListLayer::setPenType(int type)
 {
-    if (type == m_nPenType) return;
-    m_nPenType = type;
+    if (type == m_penType) return;
+    m_penType = type;
     CellList cells;
     std::vector<int> rows;
     if (type >= kNormalPen && type <= kChalkPen) {
@@ -123,7 +123,7 @@ void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> bu
 
 void DrawPensListLayer::setSelectedIndex(int index)
 {
-    m_nSelectedIndex = index;
+    m_selectedIndex = index;
     chooseCell(m_obAllButtons, index);
 }
 
@@ -137,7 +137,7 @@ void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensListLayer> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
 } // namespace clinic::studio

@@ -30,15 +30,15 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
 
-    virtual int getPenType() const { return m_nPenType; }
+    virtual int getPenType() const { return m_penType; }
     // Builds the cells of kind `type` (none chosen); the kind shown already does nothing.
     virtual void setPenType(int type);
-    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
     // The cells, children of the grid, in order.
@@ -56,10 +56,10 @@ protected:
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
-    int m_nPenType = -1;
-    int m_nSelectedIndex = -1;
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    int m_penType = -1;
+    int m_selectedIndex = -1;
     std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;
 };

@@ -27,8 +27,8 @@ bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_pListener = nullptr;
-    m_pValueChangedSelector = nullptr;
+    m_listener = nullptr;
+    m_valueChangedSelector = nullptr;
     loadButtons();
     return true;
 }
@@ -59,7 +59,7 @@ void DrawStampsListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> 
 
 void DrawStampsListLayer::setSelectedIndex(int index)
 {
-    m_nSelectedIndex = index;
+    m_selectedIndex = index;
     chooseCell(m_obAllButtons, index);
 }
 
@@ -73,7 +73,7 @@ void DrawStampsListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawStampsListLayer> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
 } // namespace clinic::studio

@@ -27,12 +27,12 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
 
-    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
     virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
@@ -51,9 +51,9 @@ protected:
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
-    int m_nSelectedIndex = -1;
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    int m_selectedIndex = -1;
     std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;
 };

@@ -26,13 +26,13 @@ DropDownPopup* DropDownPopup::create(float width, float height)
 
 void DropDownPopup::setWillHideTarget(engine::Ref* target, engine::SEL_CallFuncO selector)
 {
-    m_pWillHideTarget = target;
-    m_pWillHideSelector = selector;
+    m_willHideTarget = target;
+    m_willHideSelector = selector;
 }
 
 void DropDownPopup::setSubNode(engine::Node* node)
 {
-    if (node == m_pSubNode) return;
+    if (node == m_subNode) return;
     Popup::setSubNode(node);
     if (node) node->setPosition(Vec2(node->getPositionX(), getContentSize().height));
 }
@@ -40,7 +40,7 @@ void DropDownPopup::setSubNode(engine::Node* node)
 void DropDownPopup::show(bool animated)
 {
     Popup::show(animated);
-    engine::Node* node = m_pSubNode;
+    engine::Node* node = m_subNode;
     if (!node) return;
     const Vec2 target(node->getPositionX(), (getContentSize().height - node->getContentSize().height) * 0.5f);
     // A hide still sliding the node away must not fight the drop.
@@ -69,8 +69,8 @@ void DropDownPopup::hide(bool animated, bool remove)
     // Without animation and with `remove`, the base hide takes this layer off its parent, which
     // may hold the last reference: keep it (and so its sub node) alive until this call ends.
     engine::RefPtr<DropDownPopup> self(this);
-    if (m_pWillHideTarget && m_pWillHideSelector) (m_pWillHideTarget->*m_pWillHideSelector)(this);
-    engine::Node* node = m_pSubNode;
+    if (m_willHideTarget && m_willHideSelector) (m_willHideTarget->*m_willHideSelector)(this);
+    engine::Node* node = m_subNode;
     Popup::hide(animated, remove);
     if (!node) return;
     const Vec2 away(node->getPositionX(), getContentSize().height);

@@ -35,8 +35,8 @@ protected:
     DropDownPopup() = default;
 
 private:
-    engine::Ref* m_pWillHideTarget = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pWillHideSelector = nullptr;
+    engine::Ref* m_willHideTarget = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_willHideSelector = nullptr;
 };
 
 } // namespace clinic::studio

@@ -33,21 +33,21 @@ bool Popup::initWithWidthAndHeight(float width, float height)
     if (!engine::Layer::init()) return false;
     setTouchEnabled(true);
     setContentSize(engine::Size(width, height));
-    m_pMaskLayer = engine::ColorLayer::create(engine::Rgba{0, 0, 0, 255}, width, height);
-    if (!m_pMaskLayer) return false;
-    m_pMaskLayer->setPosition(engine::Vec2(0, 0));
-    m_pMaskLayer->setOpacity(0);
-    addChild(m_pMaskLayer, kMaskZ);
+    m_maskLayer = engine::ColorLayer::create(engine::Rgba{0, 0, 0, 255}, width, height);
+    if (!m_maskLayer) return false;
+    m_maskLayer->setPosition(engine::Vec2(0, 0));
+    m_maskLayer->setOpacity(0);
+    addChild(m_maskLayer, kMaskZ);
     return true;
 }
 
 void Popup::show(bool animated)
 {
     if (animated) {
-        m_pMaskLayer->stopAllActions();
-        m_pMaskLayer->runAction(engine::FadeTo::create(kFadeDuration, kShownMaskOpacity));
+        m_maskLayer->stopAllActions();
+        m_maskLayer->runAction(engine::FadeTo::create(kFadeDuration, kShownMaskOpacity));
     } else {
-        m_pMaskLayer->setOpacity(kShownMaskOpacity);
+        m_maskLayer->setOpacity(kShownMaskOpacity);
     }
 }
 
@@ -55,15 +55,15 @@ void Popup::hide(bool animated, bool remove)
 {
     if (remove) stopTakingInput();
     if (animated) {
-        m_pMaskLayer->stopAllActions();
+        m_maskLayer->stopAllActions();
         engine::FiniteAction* fade = engine::FadeTo::create(kFadeDuration, 0);
         if (remove)
-            m_pMaskLayer->runAction(engine::Sequence::create(
+            m_maskLayer->runAction(engine::Sequence::create(
                 {fade, engine::CallFunc::create(this, callfunc_selector(Popup::hiddenAnimationDone))}));
         else
-            m_pMaskLayer->runAction(fade);
+            m_maskLayer->runAction(fade);
     } else {
-        m_pMaskLayer->setOpacity(0);
+        m_maskLayer->setOpacity(0);
         if (remove) removeFromParentAndCleanup(true);
     }
 }
@@ -75,9 +75,9 @@ void Popup::stopTakingInput()
     // The mask no longer holds back what lies below: a stroke begun on the canvas while the menu
     // slides away keeps its start.
     setTouchEnabled(false);
-    if (!m_pSubNode) return;
+    if (!m_subNode) return;
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    std::vector<engine::Node*> nodes{m_pSubNode};
+    std::vector<engine::Node*> nodes{m_subNode};
     while (!nodes.empty()) {
         engine::Node* node = nodes.back();
         nodes.pop_back();
@@ -96,12 +96,12 @@ void Popup::stopTakingInput()
 
 void Popup::setSubNode(engine::Node* node)
 {
-    if (node == m_pSubNode) return;
+    if (node == m_subNode) return;
     // Looked up by address: the old node may have been taken off by someone else meanwhile.
     const auto& children = getChildren();
-    if (m_pSubNode && std::find(children.begin(), children.end(), m_pSubNode) != children.end())
-        removeChild(m_pSubNode, true);
-    m_pSubNode = node;
+    if (m_subNode && std::find(children.begin(), children.end(), m_subNode) != children.end())
+        removeChild(m_subNode, true);
+    m_subNode = node;
     if (!node) return;
     node->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Size& size = getContentSize();

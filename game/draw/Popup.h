@@ -36,12 +36,12 @@ public:
     // its parent), or at once (with `remove`, the layer leaves its parent before this returns).
     // With `remove` the layer and its sub node stop taking input at once.
     virtual void hide(bool animated, bool remove);
-    virtual engine::Node* getSubNode() const { return m_pSubNode; }
+    virtual engine::Node* getSubNode() const { return m_subNode; }
     // Replaces the shown node (the old one is removed with cleanup) and centres the new one,
     // added at z 0. The node already shown is left as it is. Null only removes the old one.
     virtual void setSubNode(engine::Node* node);
 
-    engine::ColorLayer* getMaskLayer() const { return m_pMaskLayer; }
+    engine::ColorLayer* getMaskLayer() const { return m_maskLayer; }
     // Takes the layer off its parent, with cleanup (the end of an animated hide with `remove`).
     void hiddenAnimationDone();
 
@@ -57,8 +57,8 @@ protected:
     // Takes the layer and every layer and control under its sub node off touch and key input.
     void stopTakingInput();
 
-    engine::ColorLayer* m_pMaskLayer = nullptr;   // child, z −999
-    engine::Node* m_pSubNode = nullptr;           // child, z 0
+    engine::ColorLayer* m_maskLayer = nullptr;   // child, z −999
+    engine::Node* m_subNode = nullptr;           // child, z 0
 };
 
 } // namespace clinic::studio

@@ -67,17 +67,17 @@ Sticker* Sticker::create(engine::Sprite* sprite, float borderWidth, const engine
 
 Sticker::~Sticker()
 {
-    if (m_pSprite) m_pSprite->release();
-    if (m_pBorderRenderTexture) m_pBorderRenderTexture->release();
-    if (m_pShadowRenderTexture) m_pShadowRenderTexture->release();
+    if (m_sprite) m_sprite->release();
+    if (m_borderRenderTexture) m_borderRenderTexture->release();
+    if (m_shadowRenderTexture) m_shadowRenderTexture->release();
 }
 
 bool Sticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
                                const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
 {
     if (!engine::Sprite::init()) return false;
-    engine::assignRetained(m_pSprite, sprite);
-    m_fBorderWidth = borderWidth;
+    engine::assignRetained(m_sprite, sprite);
+    m_borderWidth = borderWidth;
     m_obBorderColor = borderColor;
     m_obShadowOffset = shadowOffset;
     m_obShadowColor = shadowColor;
@@ -89,17 +89,17 @@ bool Sticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const en
 
 void Sticker::setSprite(engine::Sprite* sprite)
 {
-    if (sprite != m_pSprite) {
-        removeIfChild(this, m_pSprite);
-        engine::assignRetained(m_pSprite, sprite);
+    if (sprite != m_sprite) {
+        removeIfChild(this, m_sprite);
+        engine::assignRetained(m_sprite, sprite);
     }
     reload();
 }
 
 void Sticker::setBorderWidth(float width)
 {
-    if (width == m_fBorderWidth) return;
-    m_fBorderWidth = width;
+    if (width == m_borderWidth) return;
+    m_borderWidth = width;
     reload();
 }
 
@@ -126,26 +126,26 @@ void Sticker::setShadowColor(const engine::RgbaF& color)
 
 void Sticker::setBorderRenderTexture(RenderTexture* texture)
 {
-    if (texture == m_pBorderRenderTexture) return;
+    if (texture == m_borderRenderTexture) return;
     if (texture) texture->retain();
-    if (m_pBorderRenderTexture) m_pBorderRenderTexture->autorelease();
-    m_pBorderRenderTexture = texture;
+    if (m_borderRenderTexture) m_borderRenderTexture->autorelease();
+    m_borderRenderTexture = texture;
 }
 
 void Sticker::setShadowRenderTexture(RenderTexture* texture)
 {
-    if (texture == m_pShadowRenderTexture) return;
+    if (texture == m_shadowRenderTexture) return;
     if (texture) texture->retain();
-    if (m_pShadowRenderTexture) m_pShadowRenderTexture->autorelease();
-    m_pShadowRenderTexture = texture;
+    if (m_shadowRenderTexture) m_shadowRenderTexture->autorelease();
+    m_shadowRenderTexture = texture;
 }
 
 void Sticker::setColor(const engine::Rgb& color)
 {
     engine::Sprite::setColor(color);
-    if (m_pSprite) m_pSprite->setColor(color);
-    if (m_pBorderRenderTexture) m_pBorderRenderTexture->getSprite()->setColor(color);
-    if (m_pShadowRenderTexture) m_pShadowRenderTexture->getSprite()->setColor(color);
+    if (m_sprite) m_sprite->setColor(color);
+    if (m_borderRenderTexture) m_borderRenderTexture->getSprite()->setColor(color);
+    if (m_shadowRenderTexture) m_shadowRenderTexture->getSprite()->setColor(color);
 }
 
 // --- building ---
@@ -188,8 +188,8 @@ RenderTexture* Sticker::silhouette(engine::Sprite* sprite, const engine::RgbaF& 
 
 RenderTexture* Sticker::makeBorder() const
 {
-    const float b = m_fBorderWidth;
-    RenderTexture* shape = silhouette(m_pSprite, m_obBorderColor);
+    const float b = m_borderWidth;
+    RenderTexture* shape = silhouette(m_sprite, m_obBorderColor);
     if (!shape) return nullptr;
     shape->setVisible(true);
     const engine::Size size = shape->getSprite()->getContentSize();
@@ -205,57 +205,57 @@ RenderTexture* Sticker::makeBorder() const
         border->visitNode(shape);
     }
     border->end();
-    border->setPosition(m_pSprite->getPosition());
-    border->setVisible(m_pSprite->isVisible());
+    border->setPosition(m_sprite->getPosition());
+    border->setVisible(m_sprite->isVisible());
     return border;
 }
 
 void Sticker::reload()
 {
-    removeIfChild(this, m_pSprite);
-    removeIfChild(this, m_pBorderRenderTexture);
-    removeIfChild(this, m_pShadowRenderTexture);
+    removeIfChild(this, m_sprite);
+    removeIfChild(this, m_borderRenderTexture);
+    removeIfChild(this, m_shadowRenderTexture);
 
     // A negative width draws no outline either (it would shrink the texture under the picture).
-    setBorderRenderTexture(m_fBorderWidth > 0 && m_pSprite ? makeBorder() : nullptr);
+    setBorderRenderTexture(m_borderWidth > 0 && m_sprite ? makeBorder() : nullptr);
 
     const engine::Size& offset = m_obShadowOffset;
     RenderTexture* shadow = nullptr;
-    if ((offset.width != 0 || offset.height != 0) && m_pSprite) {
-        engine::Sprite* outline = m_pBorderRenderTexture ? m_pBorderRenderTexture->getSprite() : m_pSprite;
+    if ((offset.width != 0 || offset.height != 0) && m_sprite) {
+        engine::Sprite* outline = m_borderRenderTexture ? m_borderRenderTexture->getSprite() : m_sprite;
         shadow = silhouette(outline, m_obShadowColor);
     }
     setShadowRenderTexture(shadow);
 
     engine::Size size;
-    if (m_pShadowRenderTexture) {
-        const engine::Size shadowSize = m_pShadowRenderTexture->getSprite()->getContentSize();
+    if (m_shadowRenderTexture) {
+        const engine::Size shadowSize = m_shadowRenderTexture->getSprite()->getContentSize();
         size = engine::Size(shadowSize.width + std::abs(static_cast<int>(offset.width)),
                             shadowSize.height + std::abs(static_cast<int>(offset.height)));
-    } else if (m_pBorderRenderTexture) {
-        size = m_pBorderRenderTexture->getSprite()->getContentSize();
-    } else if (m_pSprite) {
-        size = m_pSprite->getContentSize();
+    } else if (m_borderRenderTexture) {
+        size = m_borderRenderTexture->getSprite()->getContentSize();
+    } else if (m_sprite) {
+        size = m_sprite->getContentSize();
     }
     setContentSize(size);
 
     const float ox = offset.width, oy = offset.height;
     const Vec2 front((size.width - ox) * 0.5f, (size.height - oy) * 0.5f);
-    if (m_pShadowRenderTexture) {
-        m_pShadowRenderTexture->setPosition(Vec2((size.width + ox) * 0.5f, (size.height + oy) * 0.5f));
-        addChild(m_pShadowRenderTexture, kShadowZ);
+    if (m_shadowRenderTexture) {
+        m_shadowRenderTexture->setPosition(Vec2((size.width + ox) * 0.5f, (size.height + oy) * 0.5f));
+        addChild(m_shadowRenderTexture, kShadowZ);
     }
-    if (m_pBorderRenderTexture) {
-        m_pBorderRenderTexture->setPosition(front);
-        addChild(m_pBorderRenderTexture, kBorderZ);
+    if (m_borderRenderTexture) {
+        m_borderRenderTexture->setPosition(front);
+        addChild(m_borderRenderTexture, kBorderZ);
     }
-    if (m_pSprite) {
-        m_pSprite->setPosition(front);
-        addChild(m_pSprite, kSpriteZ);
+    if (m_sprite) {
+        m_sprite->setPosition(front);
+        addChild(m_sprite, kSpriteZ);
     }
     // Last: the shadow is made from the outline's sprite as the render texture shows it.
-    showPlainCopy(m_pBorderRenderTexture);
-    showPlainCopy(m_pShadowRenderTexture);
+    showPlainCopy(m_borderRenderTexture);
+    showPlainCopy(m_shadowRenderTexture);
 }
 
 } // namespace clinic::studio

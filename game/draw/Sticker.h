@@ -29,12 +29,12 @@ public:
     virtual bool initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
                                 const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
 
-    virtual engine::Sprite* getSprite() const { return m_pSprite; }
+    virtual engine::Sprite* getSprite() const { return m_sprite; }
     // Retains the new picture, releases the old one; always reloads (a label whose text changed
     // is handed in again to redraw the sticker).
     virtual void setSprite(engine::Sprite* sprite);
     // These four store the value and reload, and do nothing for the value already held.
-    virtual float getBorderWidth() const { return m_fBorderWidth; }
+    virtual float getBorderWidth() const { return m_borderWidth; }
     virtual void setBorderWidth(float width);
     virtual engine::RgbaF getBorderColor() const { return m_obBorderColor; }
     virtual void setBorderColor(const engine::RgbaF& color);
@@ -52,9 +52,9 @@ public:
 
     // Null when there is no outline / no shadow. Children of the sticker; retained by the setters,
     // which give the old texture up by autorelease (it lives to the end of the frame).
-    engine::RenderTexture* getBorderRenderTexture() const { return m_pBorderRenderTexture; }
+    engine::RenderTexture* getBorderRenderTexture() const { return m_borderRenderTexture; }
     void setBorderRenderTexture(engine::RenderTexture* texture);
-    engine::RenderTexture* getShadowRenderTexture() const { return m_pShadowRenderTexture; }
+    engine::RenderTexture* getShadowRenderTexture() const { return m_shadowRenderTexture; }
     void setShadowRenderTexture(engine::RenderTexture* texture);
 
     // A render texture of `sprite`'s content size holding the sprite's shape filled with `color`
@@ -69,13 +69,13 @@ protected:
 private:
     engine::RenderTexture* makeBorder() const;
 
-    engine::Sprite* m_pSprite = nullptr;   // strong
-    float m_fBorderWidth = 0;
+    engine::Sprite* m_sprite = nullptr;   // strong
+    float m_borderWidth = 0;
     engine::RgbaF m_obBorderColor;
     engine::Size m_obShadowOffset;
     engine::RgbaF m_obShadowColor;
-    engine::RenderTexture* m_pBorderRenderTexture = nullptr;   // strong
-    engine::RenderTexture* m_pShadowRenderTexture = nullptr;   // strong
+    engine::RenderTexture* m_borderRenderTexture = nullptr;   // strong
+    engine::RenderTexture* m_shadowRenderTexture = nullptr;   // strong
 };
 
 } // namespace clinic::studio

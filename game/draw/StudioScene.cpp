@@ -96,7 +96,7 @@ StudioScene::~StudioScene()
 
 void StudioScene::releaseHostPicture()
 {
-    if (m_pBackgroundNode && m_pBackgroundNode->getParent() == this) removeChild(m_pBackgroundNode.get(), false);
+    if (m_backgroundNode && m_backgroundNode->getParent() == this) removeChild(m_backgroundNode.get(), false);
 }
 
 void StudioScene::cleanup()
@@ -112,10 +112,10 @@ bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
     setKeypadEnabled(true);
     setTouchEnabled(true);
 
-    m_nSelectedButtonType = DrawTopBar::kSelectedPen;
+    m_selectedButtonType = DrawTopBar::kSelectedPen;
     m_obPenChoices = kInitialPenChoices;
-    m_nSelectedStampIndex = 0;
-    m_fEraserScale = kEraserScale;
+    m_selectedStampIndex = 0;
+    m_eraserScale = kEraserScale;
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : kAtlases) frames->addSpriteFramesWithFile(atlas);
@@ -124,50 +124,50 @@ bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
     const float barHeight = topBarHeight();
     const float areaHeight = size.height - barHeight;
 
-    m_pDrawTopBar = DrawTopBar::create(size.width, barHeight);
-    if (!m_pDrawTopBar) return false;
-    m_pDrawTopBar->setContentSize(engine::Size(size.width, barHeight));
-    m_pDrawTopBar->setAnchorPoint(engine::Vec2(0, 0));
-    m_pDrawTopBar->setPosition(engine::Vec2(0, areaHeight));
+    m_drawTopBar = DrawTopBar::create(size.width, barHeight);
+    if (!m_drawTopBar) return false;
+    m_drawTopBar->setContentSize(engine::Size(size.width, barHeight));
+    m_drawTopBar->setAnchorPoint(engine::Vec2(0, 0));
+    m_drawTopBar->setPosition(engine::Vec2(0, areaHeight));
     loadTopbarPenButton();
     loadTopbarStampButton();
-    if (engine::Button* back = m_pDrawTopBar->getBackButton())
+    if (engine::Button* back = m_drawTopBar->getBackButton())
         back->addTargetWithActionForControlEvents(this, control_selector(StudioScene::backButtonPressedCallback),
                                                   ControlEvent::TouchUpInside);
-    if (DrawTopBarButton* eraser = m_pDrawTopBar->getEraserButton())
+    if (DrawTopBarButton* eraser = m_drawTopBar->getEraserButton())
         eraser->addTargetWithActionForControlEvents(this, control_selector(StudioScene::eraserButtonPressedCallback),
                                                     ControlEvent::TouchUpInside);
-    if (engine::Button* undo = m_pDrawTopBar->getUndoButton())
+    if (engine::Button* undo = m_drawTopBar->getUndoButton())
         undo->addTargetWithActionForControlEvents(this, control_selector(StudioScene::undoButtonPressedCallback),
                                                   ControlEvent::TouchUpInside);
-    if (engine::Button* clean = m_pDrawTopBar->getCleanPageButton())
+    if (engine::Button* clean = m_drawTopBar->getCleanPageButton())
         clean->addTargetWithActionForControlEvents(this, control_selector(StudioScene::cleanPageButtonPressedCallback),
                                                    ControlEvent::TouchUpInside);
-    addChild(m_pDrawTopBar, 3);
+    addChild(m_drawTopBar, 3);
 
     loadBackground();
 
     // The canvas is whole pixels big (one per unit) with its lower-left corner on the scene
     // origin, so a touch's scene point is its pixel.
     const int canvasWidth = wholeUnits(size.width), canvasHeight = wholeUnits(areaHeight);
-    m_pDrawPenCanvas = DrawPenCanvas::create(canvasWidth, canvasHeight);
-    engine::Node* cover = m_pDrawDelegate ? m_pDrawDelegate->coverDoodleNode(this) : nullptr;
+    m_drawPenCanvas = DrawPenCanvas::create(canvasWidth, canvasHeight);
+    engine::Node* cover = m_drawDelegate ? m_drawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
         detach(cover);
     }
-    if (m_pDrawPenCanvas) {
-        m_pDrawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
+    if (m_drawPenCanvas) {
+        m_drawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
         if (cover) {
             const engine::Vec2 centre = pictureCentre();
             const engine::Size drawn = drawnSize(cover);
-            m_pDrawPenCanvas->setStartNode(
+            m_drawPenCanvas->setStartNode(
                 cover, engine::Vec2(wholePixelStart(centre.x, drawn.width) + drawn.width * 0.5f,
                                     wholePixelStart(centre.y, drawn.height) + drawn.height * 0.5f));
         }
         // The earlier visit's history goes on from the picture it left.
-        if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_pDrawPenCanvas->setUndoHistory(doodle->getUndoHistory());
-        addChild(m_pDrawPenCanvas, 2);
+        if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_drawPenCanvas->setUndoHistory(doodle->getUndoHistory());
+        addChild(m_drawPenCanvas, 2);
         loadBursh();
     }
     update(0);
@@ -179,15 +179,15 @@ bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
 
 void StudioScene::registerWithTouchDispatcher()
 {
-    if (!m_pDrawPenCanvas) return;
-    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_pDrawPenCanvas, 0);
+    if (!m_drawPenCanvas) return;
+    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
 }
 
 void StudioScene::loadBackground()
 {
-    detach(m_pBackgroundNode.get());
-    if (!m_pDrawDelegate) return;
-    engine::Node* background = m_pDrawDelegate->backgroundNode(this);
+    detach(m_backgroundNode.get());
+    if (!m_drawDelegate) return;
+    engine::Node* background = m_drawDelegate->backgroundNode(this);
     if (!background) return;
     setBackgroundNode(background);
     detach(background);
@@ -201,7 +201,7 @@ engine::Vec2 StudioScene::pictureCentre() const
     engine::Vec2 centre(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f);
     // On windows taller than the picture's frame it sits on the bottom edge, as the host shows
     // it, instead of leaving an empty band under it.
-    if (const engine::Node* picture = m_pBackgroundNode.get()) {
+    if (const engine::Node* picture = m_backgroundNode.get()) {
         const float bottom = centre.y + picture->boundingBox().getMinY() - picture->getPositionY();
         if (bottom > 0) centre.y -= bottom;
     }
@@ -210,19 +210,19 @@ engine::Vec2 StudioScene::pictureCentre() const
 
 void StudioScene::loadBursh()
 {
-    if (!m_pDrawPenCanvas) return;
+    if (!m_drawPenCanvas) return;
     ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
     const DrawPensMenu::DataControl& c = m_obPenChoices;
     Brush* brush = nullptr;
-    if (m_nSelectedButtonType == DrawTopBar::kSelectedStamp) {
+    if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
         const auto& stamps = r->getStampFiles();
         Stamp* stamp = Stamp::create();
-        stamp->setFileName(stamps[std::clamp(m_nSelectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
+        stamp->setFileName(stamps[std::clamp(m_selectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
         stamp->setScale(1.0f);
         brush = stamp;
-    } else if (m_nSelectedButtonType == DrawTopBar::kSelectedEraser) {
+    } else if (m_selectedButtonType == DrawTopBar::kSelectedEraser) {
         Eraser* eraser = Eraser::create();
-        eraser->setScale(m_fEraserScale);
+        eraser->setScale(m_eraserScale);
         brush = eraser;
     } else {
         switch (c.penType) {
@@ -268,30 +268,30 @@ void StudioScene::loadBursh()
         }
         }
     }
-    m_pDrawPenCanvas->setBrush(brush);
+    m_drawPenCanvas->setBrush(brush);
 }
 
 void StudioScene::loadTopbarPenButton()
 {
-    if (!m_pDrawTopBar) return;
+    if (!m_drawTopBar) return;
     const DrawPensMenu::DataControl& c = m_obPenChoices;
-    m_pDrawTopBar->setSelectedButtonType(m_nSelectedButtonType);
-    m_pDrawTopBar->setPenTypeSelectedIndex(c.penType);
+    m_drawTopBar->setSelectedButtonType(m_selectedButtonType);
+    m_drawTopBar->setPenTypeSelectedIndex(c.penType);
     const int colorIndexes[4] = {c.normalPenColorIndex, c.lightPenColorIndex, c.doubleColorPenColorIndex,
                                  c.chalkPenColorIndex};
-    if (c.penType >= 0 && c.penType < 4) m_pDrawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
-    m_pDrawTopBar->reloadPenButton();
-    if (DrawTopBarButton* pen = m_pDrawTopBar->getPenButton())
+    if (c.penType >= 0 && c.penType < 4) m_drawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
+    m_drawTopBar->reloadPenButton();
+    if (DrawTopBarButton* pen = m_drawTopBar->getPenButton())
         pen->addTargetWithActionForControlEvents(this, control_selector(StudioScene::penButtonPressedCallback),
                                                  ControlEvent::TouchUpInside);
 }
 
 void StudioScene::loadTopbarStampButton()
 {
-    if (!m_pDrawTopBar) return;
-    m_pDrawTopBar->setStampSelectedIndex(m_nSelectedStampIndex);
-    m_pDrawTopBar->reloadStampButton();
-    if (DrawTopBarButton* stamp = m_pDrawTopBar->getStampButton())
+    if (!m_drawTopBar) return;
+    m_drawTopBar->setStampSelectedIndex(m_selectedStampIndex);
+    m_drawTopBar->reloadStampButton();
+    if (DrawTopBarButton* stamp = m_drawTopBar->getStampButton())
         stamp->addTargetWithActionForControlEvents(this, control_selector(StudioScene::stampButtonPressedCallback),
                                                    ControlEvent::TouchUpInside);
 }
@@ -306,7 +306,7 @@ void StudioScene::showMenu(engine::Node* menu)
     pop->setPosition(engine::Vec2(0, 0));
     addChild(pop, kPopLayerZ);
     pop->show(true);
-    m_pCurrentPopLayer = pop;
+    m_currentPopLayer = pop;
     pop->setWillHideTarget(this, callfuncO_selector(StudioScene::hidePopLayerCallback));
 }
 
@@ -318,9 +318,9 @@ void StudioScene::hideMenu(engine::Node* menu)
 void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     // A second menu over the first would be left on screen for ever once the first closes.
-    if (m_pCurrentPopLayer || m_bLeaving) return;
-    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedPen);
-    m_nSelectedButtonType = DrawTopBar::kSelectedPen;
+    if (m_currentPopLayer || m_leaving) return;
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedPen);
+    m_selectedButtonType = DrawTopBar::kSelectedPen;
     DrawPensMenu* menu = DrawPensMenu::create();
     if (!menu) return;
     menu->setListener(this);
@@ -332,23 +332,23 @@ void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
 
 void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
 {
-    if (m_pCurrentPopLayer || m_bLeaving) return;
-    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedStamp);
-    m_nSelectedButtonType = DrawTopBar::kSelectedStamp;
+    if (m_currentPopLayer || m_leaving) return;
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedStamp);
+    m_selectedButtonType = DrawTopBar::kSelectedStamp;
     DrawStampsMenu* menu = DrawStampsMenu::create();
     if (!menu) return;
     menu->setListener(this);
     menu->setCloseSelector(callfuncO_selector(StudioScene::stampsMenuClosedCallback));
     menu->setStampChangedSelector(callfuncO_selector(StudioScene::stampsMenuPenStypeChangedCallback));
-    menu->setSelectedIndex(m_nSelectedStampIndex);
+    menu->setSelectedIndex(m_selectedStampIndex);
     showMenu(menu);
 }
 
 void StudioScene::eraserButtonPressedCallback(engine::Ref*, ControlEvent)
 {
-    if (m_pDrawTopBar) m_pDrawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
-    m_nSelectedButtonType = DrawTopBar::kSelectedEraser;
-    m_fEraserScale = kEraserScale;
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
+    m_selectedButtonType = DrawTopBar::kSelectedEraser;
+    m_eraserScale = kEraserScale;
     loadBursh();
 }
 
@@ -373,7 +373,7 @@ void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
 {
     auto* menu = dynamic_cast<DrawStampsMenu*>(sender);
     if (!menu) return;
-    m_nSelectedStampIndex = menu->getSelectedIndex();
+    m_selectedStampIndex = menu->getSelectedIndex();
     loadTopbarStampButton();
 }
 
@@ -383,18 +383,18 @@ void StudioScene::stampsMenuClosedCallback(engine::Ref* sender)
     loadBursh();
 }
 
-void StudioScene::hidePopLayerCallback(engine::Ref*) { m_pCurrentPopLayer = nullptr; }
+void StudioScene::hidePopLayerCallback(engine::Ref*) { m_currentPopLayer = nullptr; }
 
 void StudioScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 {
-    if (m_pCurrentPopLayer || m_bLeaving || !m_pDrawPenCanvas) return;
-    m_pDrawPenCanvas->undo();
+    if (m_currentPopLayer || m_leaving || !m_drawPenCanvas) return;
+    m_drawPenCanvas->undo();
     update(0);
 }
 
 void StudioScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
 {
-    if (m_pCurrentPopLayer || m_bLeaving) return;
+    if (m_currentPopLayer || m_leaving) return;
     DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
     if (!question) return;
     question->setListener(this);
@@ -406,14 +406,14 @@ void StudioScene::cleanPageAnsweredCallback(engine::Ref* sender)
 {
     auto* question = dynamic_cast<DrawCleanPageQuestion*>(sender);
     if (!question) return;
-    if (question->getCleans() && m_pDrawPenCanvas && !m_bLeaving) m_pDrawPenCanvas->cleanPage();
+    if (question->getCleans() && m_drawPenCanvas && !m_leaving) m_drawPenCanvas->cleanPage();
     hideMenu(question);
     update(0);
 }
 
 void StudioScene::update(float)
 {
-    if (m_pDrawTopBar) m_pDrawTopBar->setUndoEnabled(m_pDrawPenCanvas && m_pDrawPenCanvas->canUndo());
+    if (m_drawTopBar) m_drawTopBar->setUndoEnabled(m_drawPenCanvas && m_drawPenCanvas->canUndo());
 }
 
 void StudioScene::saveCanvas()
@@ -422,23 +422,23 @@ void StudioScene::saveCanvas()
     // and at least as tall, and tall enough to hold the whole canvas.
     const engine::Size size = getContentSize();
     const engine::Vec2 centre = pictureCentre();
-    const engine::Size canvas = m_pDrawPenCanvas ? m_pDrawPenCanvas->getContentSize() : engine::Size();
+    const engine::Size canvas = m_drawPenCanvas ? m_drawPenCanvas->getContentSize() : engine::Size();
     const int width = wholeUnits(size.width);
     const int height = std::max(wholeUnits(size.height),
                                 2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
     // Strokes still running end here: the doodle and the history the next visit continues agree.
-    if (m_pDrawPenCanvas) m_pDrawPenCanvas->finishStrokes();
+    if (m_drawPenCanvas) m_drawPenCanvas->finishStrokes();
     DrawDoodle* doodle = DrawDoodle::create(width, height);
     if (doodle) {
-        if (m_pDrawPenCanvas) doodle->setUndoHistory(m_pDrawPenCanvas->getUndoHistory());
+        if (m_drawPenCanvas) doodle->setUndoHistory(m_drawPenCanvas->getUndoHistory());
         doodle->beginWithClear(0, 0, 0, 0);
-        if (m_pDrawPenCanvas) {
-            const engine::Vec2 was = m_pDrawPenCanvas->getPosition();
+        if (m_drawPenCanvas) {
+            const engine::Vec2 was = m_drawPenCanvas->getPosition();
             // The canvas's corner lands on a whole pixel of the doodle.
             const engine::Vec2 start(wholePixelStart(centre.x, float(width)), wholePixelStart(centre.y, float(height)));
-            m_pDrawPenCanvas->setPosition(was - start);
-            doodle->visitNode(m_pDrawPenCanvas);
-            m_pDrawPenCanvas->setPosition(was);
+            m_drawPenCanvas->setPosition(was - start);
+            doodle->visitNode(m_drawPenCanvas);
+            m_drawPenCanvas->setPosition(was);
         }
         doodle->end();
     }
@@ -448,16 +448,16 @@ void StudioScene::saveCanvas()
 void StudioScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     // The pop takes effect next frame; a second Back before then would pop the host as well.
-    if (m_bLeaving) return;
-    m_bLeaving = true;
+    if (m_leaving) return;
+    m_leaving = true;
     saveCanvas();
-    if (m_pDrawDelegate) m_pDrawDelegate->didDoodleFinish(m_pBackgroundNode.get(), m_pDoodleCoverNode.get());
+    if (m_drawDelegate) m_drawDelegate->didDoodleFinish(m_backgroundNode.get(), m_doodleCoverNode.get());
     engine::Director::getInstance()->popScene();
 }
 
 void StudioScene::onBackKey()
 {
-    if (m_pCurrentPopLayer) return;
+    if (m_currentPopLayer) return;
     backButtonPressedCallback(nullptr, ControlEvent::TouchUpInside);
 }
 

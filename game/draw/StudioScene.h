@@ -53,35 +53,35 @@ public:
     // canvas at z 2 with the delegate's earlier doodle painted in and the first brush set.
     virtual bool initWithDelegate(StudioSceneDelegate* delegate);
 
-    virtual DrawTopBar* getDrawTopBar() const { return m_pDrawTopBar; }
-    virtual void setDrawTopBar(DrawTopBar* bar) { m_pDrawTopBar = bar; }
-    virtual StudioSceneDelegate* getDrawDelegate() const { return m_pDrawDelegate; }
+    virtual DrawTopBar* getDrawTopBar() const { return m_drawTopBar; }
+    virtual void setDrawTopBar(DrawTopBar* bar) { m_drawTopBar = bar; }
+    virtual StudioSceneDelegate* getDrawDelegate() const { return m_drawDelegate; }
     // A host that is a counted object (a layer of the scene underneath) is retained until the
     // studio goes: whatever happens to its scene meanwhile, Back reaches a live host.
     virtual void setDrawDelegate(StudioSceneDelegate* delegate)
     {
-        m_pDrawDelegate = delegate;
-        m_pDrawDelegateHolder.reset(dynamic_cast<engine::Ref*>(delegate));
+        m_drawDelegate = delegate;
+        m_drawDelegateHolder.reset(dynamic_cast<engine::Ref*>(delegate));
     }
-    virtual engine::Node* getBackgroundNode() const { return m_pBackgroundNode.get(); }
+    virtual engine::Node* getBackgroundNode() const { return m_backgroundNode.get(); }
     // Retained.
-    virtual void setBackgroundNode(engine::Node* node) { m_pBackgroundNode.reset(node); }
+    virtual void setBackgroundNode(engine::Node* node) { m_backgroundNode.reset(node); }
     // The host's earlier doodle while the studio is open; the new doodle after Back. Retained.
-    virtual engine::Node* getDoodleCoverNode() const { return m_pDoodleCoverNode.get(); }
-    virtual void setDoodleCoverNode(engine::Node* node) { m_pDoodleCoverNode.reset(node); }
+    virtual engine::Node* getDoodleCoverNode() const { return m_doodleCoverNode.get(); }
+    virtual void setDoodleCoverNode(engine::Node* node) { m_doodleCoverNode.reset(node); }
     // The drawing area: (W, H − 97), lower-left corner at the origin. A child (z 2), or null when
     // its render textures could not be made.
-    virtual DrawPenCanvas* getDrawPenCanvas() const { return m_pDrawPenCanvas; }
-    virtual void setDrawPenCanvas(DrawPenCanvas* canvas) { m_pDrawPenCanvas = canvas; }
+    virtual DrawPenCanvas* getDrawPenCanvas() const { return m_drawPenCanvas; }
+    virtual void setDrawPenCanvas(DrawPenCanvas* canvas) { m_drawPenCanvas = canvas; }
 
     // 0 pen, 1 stamp, 2 eraser.
-    int getSelectedButtonType() const { return m_nSelectedButtonType; }
+    int getSelectedButtonType() const { return m_selectedButtonType; }
     // Pen kind, the kinds' colour indexes and widths.
     const DrawPensMenu::DataControl& getPenChoices() const { return m_obPenChoices; }
-    int getSelectedStampIndex() const { return m_nSelectedStampIndex; }
-    float getEraserScale() const { return m_fEraserScale; }
+    int getSelectedStampIndex() const { return m_selectedStampIndex; }
+    float getEraserScale() const { return m_eraserScale; }
     // The pens or stamps menu's pop layer while one is shown (until it starts hiding), else null.
-    DropDownPopup* getCurrentPopLayer() const { return m_pCurrentPopLayer; }
+    DropDownPopup* getCurrentPopLayer() const { return m_currentPopLayer; }
 
     // Top-bar actions (touch-up-inside).
     void penButtonPressedCallback(engine::Ref* sender, engine::ControlEvent event);
@@ -141,18 +141,18 @@ private:
     // Takes the host's picture out without cleanup while it is still a child.
     void releaseHostPicture();
 
-    DrawTopBar* m_pDrawTopBar = nullptr;              // child
-    StudioSceneDelegate* m_pDrawDelegate = nullptr;     // a counted host is kept by the holder; any other outlives the studio
-    engine::RefPtr<engine::Ref> m_pDrawDelegateHolder; // the delegate, when it is counted
-    int m_nSelectedButtonType = 0;
+    DrawTopBar* m_drawTopBar = nullptr;              // child
+    StudioSceneDelegate* m_drawDelegate = nullptr;     // a counted host is kept by the holder; any other outlives the studio
+    engine::RefPtr<engine::Ref> m_drawDelegateHolder; // the delegate, when it is counted
+    int m_selectedButtonType = 0;
     DrawPensMenu::DataControl m_obPenChoices;
-    int m_nSelectedStampIndex = 0;
-    float m_fEraserScale = kEraserScale;
-    engine::RefPtr<engine::Node> m_pBackgroundNode;   // also a child while the studio is open
-    engine::RefPtr<engine::Node> m_pDoodleCoverNode;
-    DrawPenCanvas* m_pDrawPenCanvas = nullptr;        // child
-    DropDownPopup* m_pCurrentPopLayer = nullptr; // child while shown
-    bool m_bLeaving = false;
+    int m_selectedStampIndex = 0;
+    float m_eraserScale = kEraserScale;
+    engine::RefPtr<engine::Node> m_backgroundNode;   // also a child while the studio is open
+    engine::RefPtr<engine::Node> m_doodleCoverNode;
+    DrawPenCanvas* m_drawPenCanvas = nullptr;        // child
+    DropDownPopup* m_currentPopLayer = nullptr; // child while shown
+    bool m_leaving = false;
 };
 
 } // namespace clinic::studio

@@ -36,7 +36,7 @@ BackgroundLayer* BackgroundLayer::layerWithTexture(engine::Texture* texture) { r
 BackgroundLayer* BackgroundLayer::create(engine::Texture* texture, bool keepTopEdge)
 {
     auto* layer = new BackgroundLayer();
-    layer->m_bKeepTopEdge = keepTopEdge;
+    layer->m_keepTopEdge = keepTopEdge;
     if (layer->initWithTexture(texture)) {
         layer->autorelease();
         return layer;
@@ -48,12 +48,12 @@ BackgroundLayer* BackgroundLayer::create(engine::Texture* texture, bool keepTopE
 bool BackgroundLayer::initWithTexture(engine::Texture* texture)
 {
     if (!engine::Layer::init()) return false;
-    m_pBackgroundSprite = engine::Sprite::createWithTexture(texture);
-    if (!m_pBackgroundSprite) return false;
-    addChild(m_pBackgroundSprite);
+    m_backgroundSprite = engine::Sprite::createWithTexture(texture);
+    if (!m_backgroundSprite) return false;
+    addChild(m_backgroundSprite);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    m_pBackgroundSprite->setPosition(win.width * 0.5f, win.height * 0.5f);
+    m_backgroundSprite->setPosition(win.width * 0.5f, win.height * 0.5f);
     // Filling a window taller than 9:16 would zoom the picture until its sides (and what is drawn
     // near them) are cut away; the zoom stops at the 9:16 one and the picture is mirrored at its
     // top and bottom edges to fill the rest.
@@ -61,7 +61,7 @@ bool BackgroundLayer::initWithTexture(engine::Texture* texture)
     // (A 9:16 window's own fill may differ from the constant in its last bit.)
     const bool taller = fill > SceneLayout::kTallestFillScale * 1.001f;
     const float scale = taller ? SceneLayout::kTallestFillScale : fill;
-    m_pBackgroundSprite->setScale(scale);
+    m_backgroundSprite->setScale(scale);
     if (taller) extendMirrored(texture, scale);
     return true;
 }
@@ -73,9 +73,9 @@ void BackgroundLayer::extendMirrored(engine::Texture* texture, float scale)
     // The part of the window not covered by the picture, in the picture's own units, shared
     // between the top and the bottom (or all at the bottom).
     const float gap = (win.height - picture.height * scale) / scale;
-    const float topShare = m_bKeepTopEdge ? 0 : 0.5f;
+    const float topShare = m_keepTopEdge ? 0 : 0.5f;
     const float pictureY = win.height - (topShare * gap + picture.height * 0.5f) * scale;
-    m_pBackgroundSprite->setPositionY(pictureY);
+    m_backgroundSprite->setPositionY(pictureY);
     struct Edge {
         float band, rectY, dir;
     };

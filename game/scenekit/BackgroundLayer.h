@@ -23,15 +23,15 @@ public:
     virtual bool initWithTexture(engine::Texture* texture);
 
     // Owned through the node tree (a child of this layer).
-    engine::Sprite* getBackgroundSprite() const { return m_pBackgroundSprite; }
+    engine::Sprite* getBackgroundSprite() const { return m_backgroundSprite; }
 
 private:
     static BackgroundLayer* create(engine::Texture* texture, bool keepTopEdge);
     // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
     void extendMirrored(engine::Texture* texture, float scale);
 
-    engine::Sprite* m_pBackgroundSprite = nullptr; // owned by the tree: child of this layer
-    bool m_bKeepTopEdge = false; // taller than 9:16: the picture's top at the window's top
+    engine::Sprite* m_backgroundSprite = nullptr; // owned by the tree: child of this layer
+    bool m_keepTopEdge = false; // taller than 9:16: the picture's top at the window's top
 };
 
 } // namespace clinic::kit

@@ -19,24 +19,24 @@ DraggableSprite* DraggableSprite::spriteWithFileName(const std::string& file)
 
 void DraggableSprite::initSprite()
 {
-    m_pDelegate = nullptr;
+    m_delegate = nullptr;
     m_obLastPoint = {};
     m_obTouchRect = {};
-    m_bHasTouchRect = false;
-    m_bIsMoving = false;
-    m_bTouchEnabled = true;
-    m_pTouch.reset();
+    m_hasTouchRect = false;
+    m_isMoving = false;
+    m_touchEnabled = true;
+    m_touch.reset();
 }
 
 void DraggableSprite::setRect(const engine::Rect& rect)
 {
     m_obTouchRect = rect;
-    m_bHasTouchRect = true;
+    m_hasTouchRect = true;
 }
 
 engine::Rect DraggableSprite::getRect() const
 {
-    if (m_bHasTouchRect) return m_obTouchRect;
+    if (m_hasTouchRect) return m_obTouchRect;
     const engine::Size size = getContentSize();
     const float w = size.width <= 20 ? 20 : size.width;
     const float h = size.height <= 20 ? 20 : size.height;
@@ -53,18 +53,18 @@ void DraggableSprite::unregisterTouch()
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
         static_cast<engine::TouchHandler*>(this));
     // The dispatcher forgets the touches it claimed for us: the drag, if any, is over.
-    m_bIsMoving = false;
-    m_pTouch.reset();
+    m_isMoving = false;
+    m_touch.reset();
 }
 
 void DraggableSprite::setTouchEnabled(bool enabled)
 {
-    if (enabled == m_bTouchEnabled) return;
+    if (enabled == m_touchEnabled) return;
     if (isRunning()) {
         if (enabled) registerTouch();
         else unregisterTouch();
     }
-    m_bTouchEnabled = enabled;
+    m_touchEnabled = enabled;
 }
 
 engine::Vec2 DraggableSprite::getPointInParentNode(engine::Touch* touch, engine::Node* node) const
@@ -76,13 +76,13 @@ engine::Vec2 DraggableSprite::getPointInParentNode(engine::Touch* touch, engine:
 void DraggableSprite::onEnter()
 {
     engine::Sprite::onEnter();
-    if (m_bTouchEnabled) registerTouch();
+    if (m_touchEnabled) registerTouch();
 }
 
 void DraggableSprite::onExit()
 {
     engine::Sprite::onExit();
-    if (m_bTouchEnabled) unregisterTouch();
+    if (m_touchEnabled) unregisterTouch();
 }
 
 bool DraggableSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
@@ -92,15 +92,15 @@ bool DraggableSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
     const engine::Vec2 inParent = getParent() ? getPointInParentNode(touch, getParent()) : own;
     if (!getRect().containsPoint(own)) return false;
     // Held already: a second finger on it is claimed (so it reaches nothing below) and ignored.
-    if (m_bIsMoving) return true;
-    m_bIsMoving = true;
-    m_pTouch = touch;
+    if (m_isMoving) return true;
+    m_isMoving = true;
+    m_touch = touch;
     m_obLastPoint = inParent;
-    if (m_pDelegate) m_pDelegate->didStartMovingSprite(this);
+    if (m_delegate) m_delegate->didStartMovingSprite(this);
     return true;
 }
 
-bool DraggableSprite::isHeldBy(const engine::Touch* touch) const { return m_bIsMoving && m_pTouch.get() == touch; }
+bool DraggableSprite::isHeldBy(const engine::Touch* touch) const { return m_isMoving && m_touch.get() == touch; }
 
 void DraggableSprite::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
@@ -108,15 +108,15 @@ void DraggableSprite::onTouchMoved(engine::Touch* touch, engine::Event*)
     const engine::Vec2 point = getPointInParentNode(touch, getParent());
     setPosition(getPosition() + (point - m_obLastPoint));
     m_obLastPoint = point;
-    if (m_pDelegate) m_pDelegate->didMoveSprite(this);
+    if (m_delegate) m_delegate->didMoveSprite(this);
 }
 
 void DraggableSprite::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (!isHeldBy(touch)) return;
-    m_bIsMoving = false;
-    m_pTouch.reset();
-    if (m_pDelegate) m_pDelegate->didEndMovingSprite(this);
+    m_isMoving = false;
+    m_touch.reset();
+    if (m_delegate) m_delegate->didEndMovingSprite(this);
 }
 
 void DraggableSprite::onTouchCancelled(engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); }

@@ -32,9 +32,9 @@ public:
     static DraggableSprite* spriteWithFileName(const std::string& file);
     virtual void initSprite();
 
-    DraggableSpriteDelegate* getDelegate() const { return m_pDelegate; }
+    DraggableSpriteDelegate* getDelegate() const { return m_delegate; }
     // Not owned. Must be set before the sprite can receive a touch.
-    void setDelegate(DraggableSpriteDelegate* delegate) { m_pDelegate = delegate; }
+    void setDelegate(DraggableSpriteDelegate* delegate) { m_delegate = delegate; }
 
     // A custom hit rectangle in the sprite's own coordinates; there is no way back to the default.
     void setRect(const engine::Rect& rect);
@@ -44,8 +44,8 @@ public:
     // Registers or unregisters at once when the value changes (while on the stage); same value: nothing.
     // Unregistering drops a drag under way without an end call.
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_bTouchEnabled; }
-    bool isMoving() const { return m_bIsMoving; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
+    bool isMoving() const { return m_isMoving; }
     // Whether `touch` is the finger that holds the tool now.
     bool isHeldBy(const engine::Touch* touch) const;
 
@@ -63,15 +63,15 @@ public:
 protected:
     DraggableSprite() = default;
 
-    DraggableSpriteDelegate* m_pDelegate = nullptr; // borrowed: the scene (or its tray) that made the tool; called only while the tool is on the stage under it
+    DraggableSpriteDelegate* m_delegate = nullptr; // borrowed: the scene (or its tray) that made the tool; called only while the tool is on the stage under it
     engine::Vec2 m_obLastPoint;     // last finger position in the parent's space
     engine::Rect m_obTouchRect;
-    bool m_bHasTouchRect = false;
-    bool m_bIsMoving = false;
-    bool m_bTouchEnabled = true;
-    // The finger that holds the tool while m_bIsMoving (held so that a new touch that happens to get
+    bool m_hasTouchRect = false;
+    bool m_isMoving = false;
+    bool m_touchEnabled = true;
+    // The finger that holds the tool while m_isMoving (held so that a new touch that happens to get
     // its address can never pass for it).
-    engine::RefPtr<engine::Touch> m_pTouch;
+    engine::RefPtr<engine::Touch> m_touch;
 
 private:
     void registerTouch();

@@ -36,30 +36,30 @@ void GameScene::keepContentLayer(engine::Layer* layer, int zOrderInScene)
 
 void GameScene::createGestureHint()
 {
-    if (m_pGestureHint) return;
-    m_pGestureHint = GestureHint::create();
-    if (m_pGestureHint) keepContentLayer(m_pGestureHint, GestureHint::kZOrder);
+    if (m_gestureHint) return;
+    m_gestureHint = GestureHint::create();
+    if (m_gestureHint) keepContentLayer(m_gestureHint, GestureHint::kZOrder);
     else engine::log("scene: no gesture hints (missing picture hint_hand.png)");
 }
 
 void GameScene::hintDrag(engine::Node* from, engine::Node* to, engine::Vec2 fromFraction, engine::Vec2 toFraction)
 {
-    if (m_pGestureHint) m_pGestureHint->setDrag(from, to, fromFraction, toFraction);
+    if (m_gestureHint) m_gestureHint->setDrag(from, to, fromFraction, toFraction);
 }
 
 void GameScene::hintTap(engine::Node* button)
 {
-    if (m_pGestureHint) m_pGestureHint->setTap(button);
+    if (m_gestureHint) m_gestureHint->setTap(button);
 }
 
 void GameScene::hintClear()
 {
-    if (m_pGestureHint) m_pGestureHint->clear();
+    if (m_gestureHint) m_gestureHint->clear();
 }
 
 void GameScene::hintProgress()
 {
-    if (m_pGestureHint) m_pGestureHint->restartWait();
+    if (m_gestureHint) m_gestureHint->restartWait();
 }
 
 void GameScene::addContentLayersToScene(engine::Scene* scene)

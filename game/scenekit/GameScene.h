@@ -40,7 +40,7 @@ public:
     ~GameScene() override;
 
     // The scene's gesture hint, or null (none made, or its picture is missing). Owned by the scene.
-    GestureHint* getGestureHint() const { return m_pGestureHint; }
+    GestureHint* getGestureHint() const { return m_gestureHint; }
 
 protected:
     GameScene() = default;
@@ -72,7 +72,7 @@ private:
     static void finishScene(engine::Scene* scene, GameScene* layer);
 
     std::vector<std::pair<engine::Layer*, int>> m_contentLayers; // strong until handed over
-    GestureHint* m_pGestureHint = nullptr; // a content layer: the scene's child, alive while the scene is
+    GestureHint* m_gestureHint = nullptr; // a content layer: the scene's child, alive while the scene is
 };
 
 template <class LayerT>

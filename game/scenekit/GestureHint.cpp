@@ -47,11 +47,11 @@ bool GestureHint::init()
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    m_pHand = engine::Sprite::create(kHandPicture);
-    if (!m_pHand) return false;
-    m_pHand->setAnchorPoint({kTipX, kTipY});
-    m_pHand->setVisible(false);
-    addChild(m_pHand);
+    m_hand = engine::Sprite::create(kHandPicture);
+    if (!m_hand) return false;
+    m_hand->setAnchorPoint({kTipX, kTipY});
+    m_hand->setVisible(false);
+    addChild(m_hand);
     return true;
 }
 
@@ -88,11 +88,11 @@ void GestureHint::clear() { set(Kind::None, {}, {}); }
 
 void GestureHint::restartWait()
 {
-    m_fWaited = 0;
+    m_waited = 0;
     hide();
 }
 
-bool GestureHint::isShowing() const { return m_pHand && m_pHand->isVisible(); }
+bool GestureHint::isShowing() const { return m_hand && m_hand->isVisible(); }
 
 // ---- the wait and the gesture ----
 
@@ -113,8 +113,8 @@ void GestureHint::onExit()
 void GestureHint::update(float dt)
 {
     if (m_kind == Kind::None || isShowing() || !m_obFingers.empty() || ParentalGate::shown()) return;
-    m_fWaited += dt;
-    if (m_fWaited >= kWaitSeconds) show();
+    m_waited += dt;
+    if (m_waited >= kWaitSeconds) show();
 }
 
 bool GestureHint::pointOf(const Spot& spot, engine::Vec2* world) const
@@ -128,26 +128,26 @@ bool GestureHint::pointOf(const Spot& spot, engine::Vec2* world) const
 
 void GestureHint::show()
 {
-    m_fWaited = 0;
+    m_waited = 0;
     engine::Vec2 from, to;
     if (!pointOf(m_obFrom, &from)) return;
     if (m_kind == Kind::Drag && !pointOf(m_obTo, &to)) return;
     const engine::Vec2 start = convertToNodeSpace(m_kind == Kind::Tap ? from + kTapFrom : from);
     const engine::Vec2 end = convertToNodeSpace(m_kind == Kind::Tap ? from : to);
 
-    m_pHand->stopAllActions();
-    m_pHand->setPosition(start);
-    m_pHand->setScale(1);
-    m_pHand->setOpacity(0);
-    m_pHand->setVisible(true);
+    m_hand->stopAllActions();
+    m_hand->setPosition(start);
+    m_hand->setScale(1);
+    m_hand->setOpacity(0);
+    m_hand->setVisible(true);
     auto* done = engine::CallFunc::create(this, callfunc_selector(GestureHint::shown));
     if (m_kind == Kind::Drag) {
-        m_pHand->runAction(engine::Sequence::create(
+        m_hand->runAction(engine::Sequence::create(
             {engine::FadeIn::create(kFadeIn), engine::ScaleTo::create(kPress, kPressedScale),
              engine::EaseInOut::create(engine::MoveTo::create(kDragTime, end), 2), engine::Delay::create(kHoldAtEnd),
              engine::ScaleTo::create(kPress, 1), engine::FadeOut::create(kFadeOut), done}));
     } else {
-        m_pHand->runAction(engine::Sequence::create(
+        m_hand->runAction(engine::Sequence::create(
             {engine::FadeIn::create(kFadeIn), engine::EaseInOut::create(engine::MoveTo::create(kTapApproach, end), 2),
              engine::ScaleTo::create(kTapHalf, kPressedScale), engine::ScaleTo::create(kTapHalf, 1),
              engine::ScaleTo::create(kTapHalf, kPressedScale), engine::ScaleTo::create(kTapHalf, 1),
@@ -158,15 +158,15 @@ void GestureHint::show()
 
 void GestureHint::shown()
 {
-    m_pHand->setVisible(false);
-    m_fWaited = 0;
+    m_hand->setVisible(false);
+    m_waited = 0;
 }
 
 void GestureHint::hide()
 {
-    if (!m_pHand) return;
-    m_pHand->stopAllActions();
-    m_pHand->setVisible(false);
+    if (!m_hand) return;
+    m_hand->stopAllActions();
+    m_hand->setVisible(false);
 }
 
 // ---- touches: seen, never taken ----

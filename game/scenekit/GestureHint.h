@@ -60,8 +60,8 @@ public:
     // The hand is on screen (fading in, moving or fading out).
     bool isShowing() const;
     // Seconds waited so far.
-    float getWaited() const { return m_fWaited; }
-    engine::Sprite* getHand() const { return m_pHand; }
+    float getWaited() const { return m_waited; }
+    engine::Sprite* getHand() const { return m_hand; }
 
     void onEnter() override;
     void onExit() override;
@@ -88,8 +88,8 @@ private:
 
     Kind m_kind = Kind::None;
     Spot m_obFrom, m_obTo;
-    engine::Sprite* m_pHand = nullptr; // child
-    float m_fWaited = 0;
+    engine::Sprite* m_hand = nullptr; // child
+    float m_waited = 0;
     std::vector<int> m_obFingers; // ids of the touches down
 };
 

@@ -95,11 +95,11 @@ ParentalGate* ParentalGate::create()
 bool ParentalGate::init()
 {
     if (!engine::Layer::init()) return false;
-    m_pCard = ModalCard::addTo(this, "gate_card.png", kTouchPriority);
+    m_card = ModalCard::addTo(this, "gate_card.png", kTouchPriority);
     engine::Sprite* lock = engine::Sprite::create("gate_lock.png");
-    if (!m_pCard || !lock) return false;
+    if (!m_card || !lock) return false;
     lock->setPosition(kLockAt);
-    m_pCard->addChild(lock, kDotZ);
+    m_card->addChild(lock, kDotZ);
 
     const int layout = nextLayout();
     int order[kDotCount] = {0, 1, 2};
@@ -114,14 +114,14 @@ bool ParentalGate::init()
         m_obDots[i]->setPosition(spots[order[i]]);
         m_obRings[i]->setPosition(spots[order[i]]);
         m_obRings[i]->setVisible(false);
-        m_pCard->addChild(m_obDots[i], kDotZ);
-        m_pCard->addChild(m_obRings[i], kRingZ);
+        m_card->addChild(m_obDots[i], kDotZ);
+        m_card->addChild(m_obRings[i], kRingZ);
     }
-    m_pLiveSegment = engine::Sprite::create("gate_line.png");
-    if (!m_pLiveSegment) return false;
-    m_pLiveSegment->setAnchorPoint({0, 0.5f});
-    m_pLiveSegment->setVisible(false);
-    m_pCard->addChild(m_pLiveSegment, kSegmentZ);
+    m_liveSegment = engine::Sprite::create("gate_line.png");
+    if (!m_liveSegment) return false;
+    m_liveSegment->setAnchorPoint({0, 0.5f});
+    m_liveSegment->setVisible(false);
+    m_card->addChild(m_liveSegment, kSegmentZ);
 
     runAction(engine::Sequence::create(engine::Delay::create(kTimeout),
                                        engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut))));
@@ -130,8 +130,8 @@ bool ParentalGate::init()
 
 void ParentalGate::setAction(engine::Ref* target, engine::SEL_CallFunc onPass)
 {
-    m_pTarget.reset(target);
-    m_pOnPass = onPass;
+    m_target.reset(target);
+    m_onPass = onPass;
 }
 
 void ParentalGate::onEnter()
@@ -149,7 +149,7 @@ void ParentalGate::onExit()
 engine::Vec2 ParentalGate::dotCentre(int number) const
 {
     if (number < 1 || number > kDotCount || !m_obDots[number - 1]) return {};
-    return m_pCard->convertToWorldSpace(m_obDots[number - 1]->getPosition());
+    return m_card->convertToWorldSpace(m_obDots[number - 1]->getPosition());
 }
 
 // ---- the stroke ----
@@ -157,33 +157,33 @@ engine::Vec2 ParentalGate::dotCentre(int number) const
 bool ParentalGate::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     // Every touch is claimed and swallowed while the gate shows; only one finger is followed.
-    if (m_result != Result::Open || m_nFollowed >= 0) return true;
-    const engine::Vec2 p = m_pCard->convertTouchToNodeSpace(touch);
-    const engine::Size card = m_pCard->getContentSize();
+    if (m_result != Result::Open || m_followed >= 0) return true;
+    const engine::Vec2 p = m_card->convertTouchToNodeSpace(touch);
+    const engine::Size card = m_card->getContentSize();
     if (p.x < 0 || p.y < 0 || p.x > card.width || p.y > card.height) {
         cancel();
         return true;
     }
-    m_nFollowed = touch->getID();
+    m_followed = touch->getID();
     follow(p);
     return true;
 }
 
 void ParentalGate::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (touch->getID() != m_nFollowed || m_result != Result::Open) return;
-    follow(m_pCard->convertTouchToNodeSpace(touch));
+    if (touch->getID() != m_followed || m_result != Result::Open) return;
+    follow(m_card->convertTouchToNodeSpace(touch));
 }
 
 void ParentalGate::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
-    if (touch->getID() != m_nFollowed) return;
+    if (touch->getID() != m_followed) return;
     fingerLifted();
 }
 
 void ParentalGate::onTouchCancelled(engine::Touch* touch, engine::Event*)
 {
-    if (touch->getID() != m_nFollowed) return;
+    if (touch->getID() != m_followed) return;
     fingerLifted();
 }
 
@@ -193,28 +193,28 @@ void ParentalGate::follow(const engine::Vec2& p)
         const engine::Vec2 d = p - m_obDots[i]->getPosition();
         if (d.x * d.x + d.y * d.y > kDotRadius * kDotRadius) continue;
         const int number = i + 1;
-        if (number <= m_nReached) continue; // back over a dot already joined
-        if (number != m_nReached + 1) {
+        if (number <= m_reached) continue; // back over a dot already joined
+        if (number != m_reached + 1) {
             fail();
             return;
         }
-        if (m_nReached > 0) addSegment(m_obDots[m_nReached - 1]->getPosition(), m_obDots[i]->getPosition());
-        m_nReached = number;
+        if (m_reached > 0) addSegment(m_obDots[m_reached - 1]->getPosition(), m_obDots[i]->getPosition());
+        m_reached = number;
         m_obRings[i]->setVisible(true);
-        if (m_nReached == kDotCount) {
+        if (m_reached == kDotCount) {
             pass();
             return;
         }
     }
-    if (m_result == Result::Open && m_nReached > 0) {
-        addSegment(m_obDots[m_nReached - 1]->getPosition(), p, m_pLiveSegment);
+    if (m_result == Result::Open && m_reached > 0) {
+        addSegment(m_obDots[m_reached - 1]->getPosition(), p, m_liveSegment);
     }
 }
 
 void ParentalGate::enterDigit(int digit)
 {
-    if (m_result != Result::Open || m_nFollowed >= 0) return;
-    if (digit != m_nReached + 1) {
+    if (m_result != Result::Open || m_followed >= 0) return;
+    if (digit != m_reached + 1) {
         fail();
         return;
     }
@@ -227,7 +227,7 @@ void ParentalGate::addSegment(const engine::Vec2& from, const engine::Vec2& to, 
         segment = engine::Sprite::create("gate_line.png");
         if (!segment) return;
         segment->setAnchorPoint({0, 0.5f});
-        m_pCard->addChild(segment, kSegmentZ);
+        m_card->addChild(segment, kSegmentZ);
     }
     const engine::Vec2 d = to - from;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -240,10 +240,10 @@ void ParentalGate::addSegment(const engine::Vec2& from, const engine::Vec2& to, 
 
 void ParentalGate::fingerLifted()
 {
-    m_nFollowed = -1;
+    m_followed = -1;
     if (m_result != Result::Open) return;
     // A finger that joined a dot and let go before the last one has had its try.
-    if (m_nReached > 0) fail();
+    if (m_reached > 0) fail();
 }
 
 // ---- closing ----
@@ -252,8 +252,8 @@ void ParentalGate::pass()
 {
     m_result = Result::Passed;
     // The action runs with the gate gone, so what it shows (a mail composer, a dialog) is on top.
-    engine::RefPtr<engine::Ref> target = m_pTarget;
-    const engine::SEL_CallFunc onPass = m_pOnPass;
+    engine::RefPtr<engine::Ref> target = m_target;
+    const engine::SEL_CallFunc onPass = m_onPass;
     engine::log("parent gate: passed");
     close();
     if (target.get() && onPass) (target.get()->*onPass)();
@@ -263,9 +263,9 @@ void ParentalGate::fail()
 {
     m_result = Result::Failed;
     engine::log("parent gate: failed");
-    m_pLiveSegment->setVisible(false);
+    m_liveSegment->setVisible(false);
     stopAllActions();
-    m_pCard->runAction(engine::Sequence::create(
+    m_card->runAction(engine::Sequence::create(
         {engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}), engine::MoveBy::create(2 * kShakeStep, {-2 * kShakeDistance, 0}),
          engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}),
          engine::CallFunc::create(this, callfunc_selector(ParentalGate::close))}));
@@ -283,7 +283,7 @@ void ParentalGate::timedOut() { cancel(); }
 
 void ParentalGate::close()
 {
-    m_pTarget.reset();
+    m_target.reset();
     // This may run inside the gate's own touch callback or action: stay alive to the frame's end.
     retain();
     autorelease();

@@ -68,10 +68,10 @@ public:
 
     Result getResult() const { return m_result; }
     // How many dots the followed finger has gone through in turn (0 to 3).
-    int getReached() const { return m_nReached; }
+    int getReached() const { return m_reached; }
     // The centre of dot `number` (1 to 3) in world space (design units); (0, 0) for another number.
     engine::Vec2 dotCentre(int number) const;
-    engine::Sprite* getCard() const { return m_pCard; }
+    engine::Sprite* getCard() const { return m_card; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -91,14 +91,14 @@ private:
     void timedOut();
     void addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment = nullptr);
 
-    engine::RefPtr<engine::Ref> m_pTarget;
-    engine::SEL_CallFunc m_pOnPass = nullptr;
-    engine::Sprite* m_pCard = nullptr;                          // child of this layer
+    engine::RefPtr<engine::Ref> m_target;
+    engine::SEL_CallFunc m_onPass = nullptr;
+    engine::Sprite* m_card = nullptr;                          // child of this layer
     std::array<engine::Sprite*, kDotCount> m_obDots{};          // children of the card, dot 1 first
     std::array<engine::Sprite*, kDotCount> m_obRings{};         // children of the card, shown once reached
-    engine::Sprite* m_pLiveSegment = nullptr;                   // child of the card: last dot to the finger
-    int m_nFollowed = -1;                                       // id of the followed touch, −1 when none
-    int m_nReached = 0;
+    engine::Sprite* m_liveSegment = nullptr;                   // child of the card: last dot to the finger
+    int m_followed = -1;                                       // id of the followed touch, −1 when none
+    int m_reached = 0;
     Result m_result = Result::Open;
 };
 

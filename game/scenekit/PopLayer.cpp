@@ -22,8 +22,8 @@ bool PopLayer::init() { return initWithNodes({}); }
 bool PopLayer::initWithNodes(std::initializer_list<engine::Node*> nodes)
 {
     if (!engine::ColorLayer::initWithColor(engine::Rgba{0, 0, 0, 0})) return false;
-    m_bIsSelfDismiss = true;
-    m_pBackgroundSprite = nullptr;
+    m_isSelfDismiss = true;
+    m_backgroundSprite = nullptr;
     for (engine::Node* node : nodes) {
         if (!node) break;
         addChild(node);
@@ -43,7 +43,7 @@ void PopLayer::removeFromParent()
     autorelease();
     if (getParent()) removeFromParentAndCleanup(true);
     // Removing may free it (its parent was its owner): forget it, so a second removal is safe.
-    engine::Node* background = std::exchange(m_pBackgroundSprite, nullptr);
+    engine::Node* background = std::exchange(m_backgroundSprite, nullptr);
     if (background && background->getParent()) background->removeFromParentAndCleanup(true);
 }
 
@@ -54,7 +54,7 @@ void PopLayer::goBackCallBack(engine::Ref*) { removeFromParent(); }
 bool PopLayer::onTouchBegan(engine::Touch*, engine::Event*)
 {
     if (!isVisibleInTree()) return false;
-    if (m_bIsSelfDismiss) removeFromParent();
+    if (m_isSelfDismiss) removeFromParent();
     return true;
 }
 

@@ -34,12 +34,12 @@ public:
 
     bool init() override;
 
-    bool getIsSelfDismiss() const { return m_bIsSelfDismiss; }
-    void setIsSelfDismiss(bool selfDismiss) { m_bIsSelfDismiss = selfDismiss; }
+    bool getIsSelfDismiss() const { return m_isSelfDismiss; }
+    void setIsSelfDismiss(bool selfDismiss) { m_isSelfDismiss = selfDismiss; }
     // A picture placed outside the layer (in the scene) that goes together with it. Not owned:
     // whoever sets it keeps it alive (normally its parent) while the layer may remove it.
-    engine::Node* getBackgroundSprite() const { return m_pBackgroundSprite; }
-    void setBackgroundSprite(engine::Node* sprite) { m_pBackgroundSprite = sprite; }
+    engine::Node* getBackgroundSprite() const { return m_backgroundSprite; }
+    void setBackgroundSprite(engine::Node* sprite) { m_backgroundSprite = sprite; }
 
     // Removes the layer from its parent (with clean-up), then the background sprite if it has a
     // parent, and forgets the background sprite. Safe from inside the layer's own touch callback.
@@ -56,8 +56,8 @@ private:
     static PopLayer* createWithNodes(std::initializer_list<engine::Node*> nodes);
     bool initWithNodes(std::initializer_list<engine::Node*> nodes);
 
-    bool m_bIsSelfDismiss = true;
-    engine::Node* m_pBackgroundSprite = nullptr; // owned by the tree: child of this layer, removed with it
+    bool m_isSelfDismiss = true;
+    engine::Node* m_backgroundSprite = nullptr; // owned by the tree: child of this layer, removed with it
 };
 
 } // namespace clinic::kit

@@ -49,31 +49,31 @@ ShakeSprite::~ShakeSprite()
 
 void ShakeSprite::initSprite()
 {
-    m_bTouchEnabled = false;
-    m_bAccelerometerEnabled = true;
-    m_fLastX = m_fLastY = m_fLastZ = 0;
-    m_fThresholdX = m_fThresholdY = m_fThresholdZ = kThreshold;
+    m_touchEnabled = false;
+    m_accelerometerEnabled = true;
+    m_lastX = m_lastY = m_lastZ = 0;
+    m_thresholdX = m_thresholdY = m_thresholdZ = kThreshold;
     m_obTipBase1 = m_obTipBase2 = {};
-    m_nBobOffset = 0;
-    m_nBobLimit = kBobLimit;
-    m_bBobGrowing = true;
+    m_bobOffset = 0;
+    m_bobLimit = kBobLimit;
+    m_bobGrowing = true;
 }
 
 void ShakeSprite::setTouchEnabled(bool enabled)
 {
-    if (enabled == m_bTouchEnabled) return;
+    if (enabled == m_touchEnabled) return;
     // Only a sprite on the stage is registered; entering the stage registers it by the flag.
     if (isRunning()) {
         if (enabled) touchDispatcher()->addTouchHandler(this, kTouchPriority, false);
         else touchDispatcher()->removeDelegate(static_cast<engine::TouchHandler*>(this));
     }
-    m_bTouchEnabled = enabled;
+    m_touchEnabled = enabled;
 }
 
 void ShakeSprite::setAccelerometerEnabled(bool enabled)
 {
-    if (enabled == m_bAccelerometerEnabled) return;
-    m_bAccelerometerEnabled = enabled;
+    if (enabled == m_accelerometerEnabled) return;
+    m_accelerometerEnabled = enabled;
     if (!isRunning()) return;
     if (enabled) accelerometer()->setDelegate(this);
     else if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
@@ -92,8 +92,8 @@ engine::Vec2 ShakeSprite::getPointInParentNode(engine::Touch* touch, engine::Nod
 void ShakeSprite::onEnter()
 {
     engine::Sprite::onEnter();
-    if (m_bTouchEnabled) touchDispatcher()->addTouchHandler(this, kTouchPriority, false);
-    if (m_bAccelerometerEnabled) accelerometer()->setDelegate(this);
+    if (m_touchEnabled) touchDispatcher()->addTouchHandler(this, kTouchPriority, false);
+    if (m_accelerometerEnabled) accelerometer()->setDelegate(this);
     scheduleUpdate();
 }
 
@@ -102,43 +102,43 @@ void ShakeSprite::onExit()
     // Another object may have taken the listener since; leave it alone then.
     if (accelerometer()->getDelegate() == this) accelerometer()->setDelegate(nullptr);
     engine::Sprite::onExit();
-    if (m_bTouchEnabled) touchDispatcher()->removeDelegate(static_cast<engine::TouchHandler*>(this));
+    if (m_touchEnabled) touchDispatcher()->removeDelegate(static_cast<engine::TouchHandler*>(this));
 }
 
 void ShakeSprite::didAccelerate(const engine::Acceleration& acceleration)
 {
-    if (!m_bAccelerometerEnabled) return;
-    m_fLastX = static_cast<float>(acceleration.x * 100);
-    m_fLastY = static_cast<float>(acceleration.y * 100);
-    m_fLastZ = static_cast<float>(acceleration.z * 100);
+    if (!m_accelerometerEnabled) return;
+    m_lastX = static_cast<float>(acceleration.x * 100);
+    m_lastY = static_cast<float>(acceleration.y * 100);
+    m_lastZ = static_cast<float>(acceleration.z * 100);
 }
 
 void ShakeSprite::update(float)
 {
-    if (!m_bAccelerometerEnabled) return;
-    if (std::fabs(m_fLastX) >= m_fThresholdX || std::fabs(m_fLastY) >= m_fThresholdY ||
-        std::fabs(m_fLastZ) >= m_fThresholdZ) {
-        if (m_pDelegate) m_pDelegate->startOrResumeShakeOutFlour(this);
+    if (!m_accelerometerEnabled) return;
+    if (std::fabs(m_lastX) >= m_thresholdX || std::fabs(m_lastY) >= m_thresholdY ||
+        std::fabs(m_lastZ) >= m_thresholdZ) {
+        if (m_delegate) m_delegate->startOrResumeShakeOutFlour(this);
     }
 }
 
 bool ShakeSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (getRect().containsPoint(getPointInParentNode(touch, this))) {
-        m_bAccelerometerEnabled = false;
+        m_accelerometerEnabled = false;
         stopAccelerateTipAction();
         std::vector<engine::FiniteAction*> moves;
         for (const BounceStep& step : kBounce)
             moves.push_back(engine::MoveBy::create(kBounceStepSeconds, {0, step.dy}));
         runAction(engine::Repeat::create(engine::Sequence::create(moves), kBounceTimes));
-        if (m_pDelegate) m_pDelegate->startOrResumeShakeOutFlour(this);
+        if (m_delegate) m_delegate->startOrResumeShakeOutFlour(this);
     }
     return true; // claimed in every case, never swallowed
 }
 
 void ShakeSprite::removeTipSprites()
 {
-    for (engine::RefPtr<engine::Sprite>* tip : {&m_pTipSprite1, &m_pTipSprite2}) {
+    for (engine::RefPtr<engine::Sprite>* tip : {&m_tipSprite1, &m_tipSprite2}) {
         if (*tip && (*tip)->getParent()) (*tip)->removeFromParentAndCleanup(true);
         tip->reset();
     }
@@ -156,7 +156,7 @@ void ShakeSprite::startAccelerateTipAction()
             engine::RefPtr<engine::Sprite>* member;
             const char* file;
             engine::Vec2 base;
-        } tips[] = {{&m_pTipSprite1, "tool_jt_1.png", m_obTipBase1}, {&m_pTipSprite2, "tool_jt_2.png", m_obTipBase2}};
+        } tips[] = {{&m_tipSprite1, "tool_jt_1.png", m_obTipBase1}, {&m_tipSprite2, "tool_jt_2.png", m_obTipBase2}};
         for (const auto& tip : tips) {
             engine::Sprite* arrow = engine::Sprite::create(tip.file);
             if (!arrow) continue;
@@ -165,27 +165,27 @@ void ShakeSprite::startAccelerateTipAction()
             tip.member->reset(arrow);
         }
     }
-    m_nBobLimit = kBobLimit;
-    m_nBobOffset = 0;
-    m_bBobGrowing = true;
+    m_bobLimit = kBobLimit;
+    m_bobOffset = 0;
+    m_bobGrowing = true;
     schedule(schedule_selector(ShakeSprite::updateTipSpritePosition), kBobInterval);
 }
 
 void ShakeSprite::stopAccelerateTipAction()
 {
     unschedule(schedule_selector(ShakeSprite::updateTipSpritePosition));
-    if (m_pTipSprite1) m_pTipSprite1->setVisible(false);
-    if (m_pTipSprite2) m_pTipSprite2->setVisible(false);
+    if (m_tipSprite1) m_tipSprite1->setVisible(false);
+    if (m_tipSprite2) m_tipSprite2->setVisible(false);
 }
 
 void ShakeSprite::updateTipSpritePosition(float)
 {
-    m_nBobOffset += m_bBobGrowing ? 1 : -1;
-    if (m_nBobOffset >= m_nBobLimit) m_bBobGrowing = false;
-    else if (m_nBobOffset <= 0) m_bBobGrowing = true;
-    const engine::Vec2 down(0, static_cast<float>(m_nBobOffset));
-    if (m_pTipSprite1) m_pTipSprite1->setPosition(m_obTipBase1 - down);
-    if (m_pTipSprite2) m_pTipSprite2->setPosition(m_obTipBase2 - down);
+    m_bobOffset += m_bobGrowing ? 1 : -1;
+    if (m_bobOffset >= m_bobLimit) m_bobGrowing = false;
+    else if (m_bobOffset <= 0) m_bobGrowing = true;
+    const engine::Vec2 down(0, static_cast<float>(m_bobOffset));
+    if (m_tipSprite1) m_tipSprite1->setPosition(m_obTipBase1 - down);
+    if (m_tipSprite2) m_tipSprite2->setPosition(m_obTipBase2 - down);
 }
 
 } // namespace clinic::kit

@@ -41,18 +41,18 @@ public:
 
     // Resets touch off, accelerometer on, no sample, thresholds 150, no hint.
     virtual void initSprite();
-    virtual ShakeSpriteDelegate* getDelegate() { return m_pDelegate; }
+    virtual ShakeSpriteDelegate* getDelegate() { return m_delegate; }
     // Not owned; the scene owns both and outlives the sprite.
-    virtual void setDelegate(ShakeSpriteDelegate* delegate) { m_pDelegate = delegate; }
+    virtual void setDelegate(ShakeSpriteDelegate* delegate) { m_delegate = delegate; }
 
     // Registers (priority 1, not swallowing) or unregisters at once when the value changes and the
     // sprite is on the stage; off the stage only the flag changes and entering the stage acts on it.
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_bTouchEnabled; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
     // Arms or disarms the shake test. On the stage it also takes the engine's one accelerometer
     // listener (or frees it if it is this sprite); off the stage only the flag changes.
     void setAccelerometerEnabled(bool enabled);
-    bool getAccelerometerStatu() const { return m_bAccelerometerEnabled; }
+    bool getAccelerometerStatu() const { return m_accelerometerEnabled; }
 
     // Shows the two arrows "tool_jt_1.png" and "tool_jt_2.png" beside the sprite (in its parent,
     // z-order 2) and starts their bobbing; a second call replaces the arrows of the first.
@@ -61,8 +61,8 @@ public:
     void stopAccelerateTipAction();
     void updateTipSpritePosition(float dt);
     // The arrows, or null (before the hint, without a parent, or when the picture is missing).
-    engine::Sprite* getTipSprite1() const { return m_pTipSprite1.get(); }
-    engine::Sprite* getTipSprite2() const { return m_pTipSprite2.get(); }
+    engine::Sprite* getTipSprite1() const { return m_tipSprite1.get(); }
+    engine::Sprite* getTipSprite2() const { return m_tipSprite2.get(); }
 
     // (0, 0, content size) in the sprite's own space.
     engine::Rect getRect() const;
@@ -81,18 +81,18 @@ public:
 protected:
     ShakeSprite() = default;
 
-    ShakeSpriteDelegate* m_pDelegate = nullptr; // borrowed: the scene layer that made the sprite; called only while the sprite is on the stage under it
-    bool m_bTouchEnabled = false;
-    bool m_bAccelerometerEnabled = true;
-    float m_fLastX = 0, m_fLastY = 0, m_fLastZ = 0; // last sample × 100
-    float m_fThresholdX = kThreshold, m_fThresholdY = kThreshold, m_fThresholdZ = kThreshold;
+    ShakeSpriteDelegate* m_delegate = nullptr; // borrowed: the scene layer that made the sprite; called only while the sprite is on the stage under it
+    bool m_touchEnabled = false;
+    bool m_accelerometerEnabled = true;
+    float m_lastX = 0, m_lastY = 0, m_lastZ = 0; // last sample × 100
+    float m_thresholdX = kThreshold, m_thresholdY = kThreshold, m_thresholdZ = kThreshold;
     // Children of this sprite's parent; also held here, so a parent that drops them leaves no
     // dangling pointer.
-    engine::RefPtr<engine::Sprite> m_pTipSprite1, m_pTipSprite2;
+    engine::RefPtr<engine::Sprite> m_tipSprite1, m_tipSprite2;
     engine::Vec2 m_obTipBase1, m_obTipBase2;
-    int32_t m_nBobOffset = 0;
-    int32_t m_nBobLimit = kBobLimit;
-    bool m_bBobGrowing = true;
+    int32_t m_bobOffset = 0;
+    int32_t m_bobLimit = kBobLimit;
+    bool m_bobGrowing = true;
 
 private:
     void removeTipSprites();

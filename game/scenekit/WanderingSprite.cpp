@@ -24,7 +24,7 @@ WanderingSprite* WanderingSprite::initSprite(const char* file)
         delete sprite;
         return nullptr;
     }
-    sprite->m_bGrowing = false;
+    sprite->m_growing = false;
     sprite->autorelease();
     return sprite;
 }
@@ -61,13 +61,13 @@ void WanderingSprite::scaleSprite(float)
 {
     const float s = getScale();
     if (s > kLargest) {
-        m_bGrowing = false;
+        m_growing = false;
         setScale(s * kShrink);
     } else if (s < kSmallest) {
-        m_bGrowing = true;
+        m_growing = true;
         setScale(s * kGrow);
     } else {
-        setScale(s * (m_bGrowing ? kGrow : kShrink));
+        setScale(s * (m_growing ? kGrow : kShrink));
     }
 }
 

@@ -28,7 +28,7 @@ public:
     // was going, 1 % per call.
     void scaleSprite(float dt);
 
-    bool isGrowing() const { return m_bGrowing; }
+    bool isGrowing() const { return m_growing; }
 
 protected:
     WanderingSprite() = default;
@@ -36,7 +36,7 @@ protected:
 private:
     void nextStep(engine::Node* self);
 
-    bool m_bGrowing = false;
+    bool m_growing = false;
 };
 
 } // namespace clinic::kit

@@ -117,15 +117,15 @@ bool DemoLayer::init()
     addLabel(this, "engine demo: drag the ball onto the star", 14, engine::Vec2(cx, win.height - 70), -1);
     addLabel(this, " ", 12, engine::Vec2(cx, 100), kTagClock);
 
-    m_pStar = pictureSprite(demo::kStar);
-    m_pBall = pictureSprite(demo::kBall);
-    if (!m_pStar || !m_pBall) return false;
+    m_star = pictureSprite(demo::kStar);
+    m_ball = pictureSprite(demo::kBall);
+    if (!m_star || !m_ball) return false;
 
-    m_pStar->setPosition(cx, win.height - 130);
-    addChild(m_pStar, 0, kTagStar);
+    m_star->setPosition(cx, win.height - 130);
+    addChild(m_star, 0, kTagStar);
 
-    m_pBall->setPosition(cx + float(std::rand() % 81 - 40), win.height / 2);
-    addChild(m_pBall, 2, kTagBall);
+    m_ball->setPosition(cx + float(std::rand() % 81 - 40), win.height / 2);
+    addChild(m_ball, 2, kTagBall);
 
     // The button: a nine-patch per state and a title.
     engine::Button* button = engine::Button::create(
@@ -163,8 +163,8 @@ bool DemoLayer::init()
 void DemoLayer::update(float)
 {
     long now = long(engine::currentTimeSeconds());
-    if (now == m_nClockShown) return;
-    m_nClockShown = now;
+    if (now == m_clockShown) return;
+    m_clockShown = now;
     char text[32];
     std::snprintf(text, sizeof text, "clock %02ld:%02ld:%02ld UTC", now / 3600 % 24, now / 60 % 60, now % 60);
     if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagClock))) label->setString(text);
@@ -172,27 +172,27 @@ void DemoLayer::update(float)
 
 bool DemoLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!hits(m_pBall, touch)) return false;
-    m_bDragging = true;
-    m_obGrip = m_pBall->getPosition() - touch->getLocation();
+    if (!hits(m_ball, touch)) return false;
+    m_dragging = true;
+    m_obGrip = m_ball->getPosition() - touch->getLocation();
     return true;
 }
 
 void DemoLayer::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (m_bDragging) m_pBall->setPosition(touch->getLocation() + m_obGrip);
+    if (m_dragging) m_ball->setPosition(touch->getLocation() + m_obGrip);
 }
 
 void DemoLayer::onTouchEnded(engine::Touch*, engine::Event*)
 {
-    if (!m_bDragging) return;
-    m_bDragging = false;
-    if (m_pStar->isVisible() && m_pStar->boundingBox().containsPoint(m_pBall->getPosition())) m_pStar->setVisible(false);
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (m_star->isVisible() && m_star->boundingBox().containsPoint(m_ball->getPosition())) m_star->setVisible(false);
 }
 
 void DemoLayer::onStarButton(engine::Ref*, engine::ControlEvent)
 {
-    m_pStar->setVisible(!m_pStar->isVisible());
+    m_star->setVisible(!m_star->isVisible());
 }
 
 void DemoLayer::onBackKey()
@@ -209,12 +209,12 @@ void DemoLayer::didAccelerate(const engine::Acceleration& a)
 {
     bool jolt = std::fabs(a.x) >= kJoltG || std::fabs(a.y) >= kJoltG || std::fabs(a.z) >= kJoltG;
     // One jolt is several samples past the threshold; it counts once.
-    if (jolt && !m_bJolted) {
+    if (jolt && !m_jolted) {
         engine::SettingsStore* store = engine::SettingsStore::getInstance();
         store->setIntegerForKey(kShakeSetting, store->getIntegerForKey(kShakeSetting, 0) + 1);
         store->flush();
     }
-    m_bJolted = jolt;
+    m_jolted = jolt;
 }
 
 void DemoLayer::onNext(engine::Ref*)

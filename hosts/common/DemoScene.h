@@ -51,12 +51,12 @@ private:
     DemoLayer() = default;
     engine::MenuItem* menuItem(const char* title, engine::SEL_MenuHandler selector);
 
-    engine::Sprite* m_pBall = nullptr;     // child
-    engine::Sprite* m_pStar = nullptr;     // child
-    bool m_bDragging = false;
-    bool m_bJolted = false;                // the last sample was past the jolt threshold
+    engine::Sprite* m_ball = nullptr;     // child
+    engine::Sprite* m_star = nullptr;     // child
+    bool m_dragging = false;
+    bool m_jolted = false;                // the last sample was past the jolt threshold
     engine::Vec2 m_obGrip;                 // ball position minus finger, while dragging
-    long m_nClockShown = -1;               // the clock second the clock label shows
+    long m_clockShown = -1;               // the clock second the clock label shows
 };
 
 // The second scene of the demo: a label; Back returns to DemoLayer.

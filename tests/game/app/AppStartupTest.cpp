@@ -145,9 +145,9 @@ TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
     EXPECT_EQ(std::vector<std::string>{"pauseBackgroundMusic"}, m_audio->calls());
 
     // The title's sound switch does not matter to either callback.
-    GameState::getGameInstance()->m_bMusicOn = false;
+    GameState::getGameInstance()->m_musicOn = false;
     AppEntry::enterForeground();
-    GameState::getGameInstance()->m_bMusicOn = true;
+    GameState::getGameInstance()->m_musicOn = true;
     EXPECT_TRUE(director->isAnimating());
     EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
     EXPECT_EQ((std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}), m_audio->calls());

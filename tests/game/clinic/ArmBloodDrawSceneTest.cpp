@@ -50,8 +50,8 @@ protected:
     Scene* open(int patient = 1, float w = 640, float h = 960)
     {
         restartDirector(w, h);
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = 4;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = 4;
         runScene(Scene::scene());
         return runningLayer<Scene>();
     }

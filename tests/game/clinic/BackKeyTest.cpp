@@ -37,8 +37,8 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
         {"dog bite", &DogBiteScene::scene},
         {"blood draw", &ArmBloodDrawScene::scene},
     };
-    GameState::getGameInstance()->m_nCharacter = 2;
-    GameState::getGameInstance()->m_nSymptom = 3;
+    GameState::getGameInstance()->m_character = 2;
+    GameState::getGameInstance()->m_symptom = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartDirector(640, 960);

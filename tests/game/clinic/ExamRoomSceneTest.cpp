@@ -50,8 +50,8 @@ protected:
     ExamRoomScene* examine(int patient, int complaint, float w = 640, float h = 960)
     {
         restartDirector(w, h);
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = complaint;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = complaint;
         runScene(ExamRoomScene::scene());
         return runningLayer<ExamRoomScene>();
     }
@@ -88,7 +88,7 @@ TEST_F(ExamRoomSceneTest, BodyPerPatientAndComplaintStandsOnTheBottomEdge)
             EXPECT_TRUE(sameBox({60, 0, 200, 400}, worldBox(body)));
             EXPECT_FLOAT_EQ(complaint == 2 ? -1.0f : 1.0f, body->getScaleX());
             // The runny nose comes with a cold only.
-            EXPECT_EQ(complaint == 1, room->getFaceRig()->m_pNose != nullptr);
+            EXPECT_EQ(complaint == 1, room->getFaceRig()->m_nose != nullptr);
         }
 }
 
@@ -177,16 +177,16 @@ TEST_F(ExamRoomSceneTest, EyesFollowADragAcrossTheRoom)
 {
     ExamRoomScene* room = examine(1, 4);
     PatientFaceRig* rig = room->getFaceRig();
-    const Vec2 start = rig->m_pEyeballLeft->getPosition();
+    const Vec2 start = rig->m_eyeballLeft->getPosition();
     press({20, 20});
-    const Vec2 lookingDownLeft = worldAnchor(rig->m_pEyeballLeft);
-    EXPECT_NE(start, rig->m_pEyeballLeft->getPosition());
+    const Vec2 lookingDownLeft = worldAnchor(rig->m_eyeballLeft);
+    EXPECT_NE(start, rig->m_eyeballLeft->getPosition());
     move({300, 450});
-    const Vec2 lookingUpRight = worldAnchor(rig->m_pEyeballLeft);
+    const Vec2 lookingUpRight = worldAnchor(rig->m_eyeballLeft);
     EXPECT_GT(lookingUpRight.x, lookingDownLeft.x);
     EXPECT_GT(lookingUpRight.y, lookingDownLeft.y);
     release({300, 450});
-    EXPECT_EQ(lookingUpRight, worldAnchor(rig->m_pEyeballLeft));
+    EXPECT_EQ(lookingUpRight, worldAnchor(rig->m_eyeballLeft));
 }
 
 TEST_F(ExamRoomSceneTest, NextGoesToTheSurgeryDoor)
@@ -209,19 +209,19 @@ TEST_F(ExamRoomSceneTest, EyesFollowADraggedToolAndRestOnTheDropPoint)
     room->getBody()->getParent()->addChild(tool, 5);
     tool->setPosition(40, 40);
     const Vec2 leftCentre =
-        rig->m_pBody->convertToWorldSpace(rig->m_pEyeLeft->getPosition() + Vec2(13, 10));
+        rig->m_body->convertToWorldSpace(rig->m_eyeLeft->getPosition() + Vec2(13, 10));
 
     // The grab already turns the eyes to the tool (not to the finger, 20 units off its anchor).
     press(worldAnchor(tool) + Vec2(20, 0));
     Vec2 towards = worldAnchor(tool) - leftCentre;
     EXPECT_TRUE(near(leftCentre + towards * (4 / distance(worldAnchor(tool), leftCentre)),
-                     worldAnchor(rig->m_pEyeballLeft), 2e-3f));
+                     worldAnchor(rig->m_eyeballLeft), 2e-3f));
     move(Vec2(300, 100) + Vec2(20, 0));
     towards = worldAnchor(tool) - leftCentre;
     EXPECT_TRUE(near(leftCentre + towards * (4 / distance(worldAnchor(tool), leftCentre)),
-                     worldAnchor(rig->m_pEyeballLeft), 2e-3f));
-    const Vec2 atDrop = worldAnchor(rig->m_pEyeballLeft);
+                     worldAnchor(rig->m_eyeballLeft), 2e-3f));
+    const Vec2 atDrop = worldAnchor(rig->m_eyeballLeft);
     release(Vec2(300, 100) + Vec2(20, 0));
     step(5);
-    EXPECT_EQ(atDrop, worldAnchor(rig->m_pEyeballLeft));
+    EXPECT_EQ(atDrop, worldAnchor(rig->m_eyeballLeft));
 }

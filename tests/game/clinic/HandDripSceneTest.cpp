@@ -36,8 +36,8 @@ protected:
     {
         setPictures(hidden, {{"tool_desk.png", {320, kDesk}}});
         restartDirector(640, 960);
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = 1;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = 1;
         runScene(HandDripScene::scene());
         return runningLayer<HandDripScene>();
     }

@@ -36,8 +36,8 @@ protected:
     InfusionScene* infuse(int patient, int complaint)
     {
         restartDirector(640, 960);
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = complaint;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = complaint;
         runScene(InfusionScene::scene());
         return runningLayer<InfusionScene>();
     }
@@ -71,7 +71,7 @@ TEST_F(InfusionSceneTest, ColdLayout)
     EXPECT_EQ(2, body->getZOrder());
     EXPECT_TRUE(near({60, -50}, worldBox(body).origin));
     EXPECT_EQ(&PatientFaceRig::infusionStyle(), &scene->getFaceRig()->getStyle());
-    EXPECT_NE(nullptr, scene->getFaceRig()->m_pNose);
+    EXPECT_NE(nullptr, scene->getFaceRig()->m_nose);
     EXPECT_TRUE(scene->getSweatBeads().empty());
 
     engine::Sprite* bottle = scene->getDripBottle();
@@ -114,7 +114,7 @@ TEST_F(InfusionSceneTest, DiarrhoeaSlidesOnlyTheBoxInAndShowsFiveBeads)
 {
     InfusionScene* scene = infuse(1, 4);
     EXPECT_EQ("character_1_shenti_4.png", pictureOf(scene->getBody()));
-    EXPECT_EQ(nullptr, scene->getFaceRig()->m_pNose);
+    EXPECT_EQ(nullptr, scene->getFaceRig()->m_nose);
     EXPECT_EQ(nullptr, scene->getForeheadMark());
     frame(0.5f);
     EXPECT_TRUE(near({0.45f * 320, 0.7f * d}, scene->getTissueBox()->getPosition()));
@@ -193,7 +193,7 @@ TEST_F(InfusionSceneTest, TissueWipesTheNoseWhichComesBackLater)
 {
     InfusionScene* scene = infuse(1, 1);
     frame(0.5f);
-    engine::Sprite* nose = scene->getFaceRig()->m_pNose;
+    engine::Sprite* nose = scene->getFaceRig()->m_nose;
     const Vec2 box = worldCentre(scene->getTissueBox());
     const Vec2 onNose = worldAnchor(nose);
     press(box);
@@ -327,7 +327,7 @@ TEST_F(InfusionSceneTest, ATissueWipeByAnotherFingerLeavesTheHeldIcePackItsOwnDr
     press(grab, 1);
     glide(grab, {60, 250}, 1);
     const Vec2 box = worldCentre(scene->getTissueBox());
-    const Vec2 onNose = worldAnchor(scene->getFaceRig()->m_pNose);
+    const Vec2 onNose = worldAnchor(scene->getFaceRig()->m_nose);
     press(box, 2);
     ASSERT_NE(nullptr, scene->getTissue());
     glide(box, onNose, 2);
@@ -367,9 +367,9 @@ TEST_F(InfusionSceneTest, EyesFollowTheIcePackWhileItIsDragged)
     DraggableSprite* pack = scene->getIcePack();
     press(worldCentre(pack));
     glide(worldCentre(pack), {300, 60});
-    const Vec2 right = worldAnchor(rig->m_pEyeballLeft);
+    const Vec2 right = worldAnchor(rig->m_eyeballLeft);
     glide({300, 60}, {10, 60});
-    EXPECT_LT(worldAnchor(rig->m_pEyeballLeft).x, right.x);
+    EXPECT_LT(worldAnchor(rig->m_eyeballLeft).x, right.x);
     release({10, 60});
 }
 

@@ -44,8 +44,8 @@ protected:
         EXPECT_NE(nullptr, choice);
         if (!choice) return -1;
         tapNode(choice->getPatientItem(patient));
-        EXPECT_EQ(patient, GameState::getGameInstance()->m_nCharacter);
-        return GameState::getGameInstance()->m_nSymptom;
+        EXPECT_EQ(patient, GameState::getGameInstance()->m_character);
+        return GameState::getGameInstance()->m_symptom;
     }
     std::string settingsFile() const
     {
@@ -190,8 +190,8 @@ TEST_F(PatientChoiceSceneTest, TappingAPatientMarksItAndOpensTheExaminationRoom)
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(item, frame->getParent());
     EXPECT_EQ(Vec2(75, 95), frame->getPosition());
-    EXPECT_EQ(3, GameState::getGameInstance()->m_nCharacter);
-    EXPECT_EQ(1, GameState::getGameInstance()->m_nSymptom);
+    EXPECT_EQ(3, GameState::getGameInstance()->m_character);
+    EXPECT_EQ(1, GameState::getGameInstance()->m_symptom);
 
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<ExamRoomScene>());
@@ -202,7 +202,7 @@ TEST_F(PatientChoiceSceneTest, HomeGoesBackToTheTitle)
     PatientChoiceScene* choice = startChoice();
     ASSERT_NE(nullptr, choice);
     tapNode(findSprite(choice->getParent(), "home1.png"));
-    EXPECT_EQ(0, GameState::getGameInstance()->m_nCharacter);
+    EXPECT_EQ(0, GameState::getGameInstance()->m_character);
     waitFade(0.2f);
     EXPECT_NE(nullptr, runningLayer<TitleScene>());
     // Going home starts no game.

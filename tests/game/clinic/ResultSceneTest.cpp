@@ -83,8 +83,8 @@ protected:
     }
     static void setPatient(int patient, int complaint)
     {
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = complaint;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = complaint;
     }
 
     ResultScene* build()
@@ -166,7 +166,7 @@ TEST_F(ResultSceneTest, TheSceneIsAssembledFromItsLayersWithThePictureInTheMiddl
         EXPECT_EQ(s.getDrawHalo()->getPosition(), Vec2(25, 0.82f * 480));
         EXPECT_EQ(countSprites(s.getStarsLayer(), "ui_gy.png"), 5);
         ASSERT_NE(s.getFaceRig(), nullptr);
-        EXPECT_EQ(pictureOf(s.getFaceRig()->m_pMouth), "character_1_mouth_2.png") << "not the happy face";
+        EXPECT_EQ(pictureOf(s.getFaceRig()->m_mouth), "character_1_mouth_2.png") << "not the happy face";
         EXPECT_TRUE(s.isTouchEnabled());
     }
 }
@@ -412,8 +412,8 @@ TEST_F(ResultSceneTest, HomeClearsTheGameAndFadesToTheTitle)
     build();
     tapNode(m_scene->getHomeItem());
     EXPECT_EQ(plays("main_button.wav"), 1);
-    EXPECT_EQ(GameState::getGameInstance()->m_nCharacter, 0);
-    EXPECT_EQ(GameState::getGameInstance()->m_nSymptom, 0);
+    EXPECT_EQ(GameState::getGameInstance()->m_character, 0);
+    EXPECT_EQ(GameState::getGameInstance()->m_symptom, 0);
     step();
     EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
     waitFade(0.2f);

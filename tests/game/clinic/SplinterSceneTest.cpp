@@ -40,8 +40,8 @@ protected:
         if (IsSkipped()) return;
         addResource("particle_water.plist", "water.plist");
         addResource("particle_drop.png", "particle_drop.png");
-        GameState::getGameInstance()->m_nCharacter = 1;
-        GameState::getGameInstance()->m_nSymptom = 2;
+        GameState::getGameInstance()->m_character = 1;
+        GameState::getGameInstance()->m_symptom = 2;
     }
 
     SplinterScene* build()

@@ -27,7 +27,7 @@ protected:
     SurgeryDoorScene* corridor(int complaint, float w = 640, float h = 960)
     {
         restartDirector(w, h);
-        GameState::getGameInstance()->m_nSymptom = complaint;
+        GameState::getGameInstance()->m_symptom = complaint;
         runScene(SurgeryDoorScene::scene());
         return runningLayer<SurgeryDoorScene>();
     }

@@ -51,8 +51,8 @@ protected:
     {
         restartDirector(w, h);
         engine::setFixedTime(clock);
-        GameState::getGameInstance()->m_nCharacter = patient;
-        GameState::getGameInstance()->m_nSymptom = 1;
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = 1;
         runScene(TemperatureScene::scene());
         return runningLayer<TemperatureScene>();
     }
@@ -100,7 +100,7 @@ TEST_F(TemperatureSceneTest, SceneIsBackgroundLayerBodyToolsAndTop)
     EXPECT_EQ(1, body->getZOrder());
     EXPECT_EQ(Vec2(160, 240 - 40), body->getPosition());
     EXPECT_EQ(&PatientFaceRig::temperatureStyle(), &scene->getFaceRig()->getStyle());
-    EXPECT_NE(nullptr, scene->getFaceRig()->m_pNose);
+    EXPECT_NE(nullptr, scene->getFaceRig()->m_nose);
 
     DraggableSprite* tool = scene->getThermometer();
     ASSERT_NE(nullptr, tool);
@@ -251,10 +251,10 @@ TEST_F(TemperatureSceneTest, EyesFollowTheFingerAndTheThermometer)
     TemperatureScene* scene = measure(1);
     PatientFaceRig* rig = scene->getFaceRig();
     press({10, 10});
-    const Vec2 downLeft = worldAnchor(rig->m_pEyeballLeft);
+    const Vec2 downLeft = worldAnchor(rig->m_eyeballLeft);
     release({10, 10});
     dragThermometer(scene, {Vec2(300, 460)}, false);
-    const Vec2 upRight = worldAnchor(rig->m_pEyeballLeft);
+    const Vec2 upRight = worldAnchor(rig->m_eyeballLeft);
     EXPECT_GT(upRight.x, downLeft.x);
     EXPECT_GT(upRight.y, downLeft.y);
 }

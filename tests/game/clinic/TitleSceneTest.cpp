@@ -138,7 +138,7 @@ TEST_F(TitleSceneTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMutesT
     EXPECT_EQ((std::vector<std::string>{"stopBackgroundMusic", "setBackgroundMusicVolume 0", "setEffectsVolume 0"}),
               audio().calls());
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
-    EXPECT_FALSE(GameState::getGameInstance()->m_bMusicOn);
+    EXPECT_FALSE(GameState::getGameInstance()->m_musicOn);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(1, engine::SettingsStore::getInstance()->getIntegerForKey(GameSound::kSettingsKey));
 
@@ -148,7 +148,7 @@ TEST_F(TitleSceneTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMutesT
                                         "setEffectsVolume 1"}),
               audio().calls());
     EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
-    EXPECT_TRUE(GameState::getGameInstance()->m_bMusicOn);
+    EXPECT_TRUE(GameState::getGameInstance()->m_musicOn);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(0, engine::SettingsStore::getInstance()->getIntegerForKey(GameSound::kSettingsKey));
 }
@@ -159,7 +159,7 @@ TEST_F(TitleSceneTest, AnotherSwitchOfTheSoundShowsOnTheButton)
     ASSERT_NE(nullptr, title);
     GameSound::setMuted(true);   // the desktop's M key
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
-    EXPECT_FALSE(GameState::getGameInstance()->m_bMusicOn);
+    EXPECT_FALSE(GameState::getGameInstance()->m_musicOn);
     audio().clearCalls();
     tapNode(title->getSoundItem());
     EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
@@ -171,7 +171,7 @@ TEST_F(TitleSceneTest, BackFromThePatientChoiceRestartsTheMusicButRemembersItWas
     TitleScene* title = startTitle();
     ASSERT_NE(nullptr, title);
     tapNode(title->getSoundItem());
-    ASSERT_FALSE(GameState::getGameInstance()->m_bMusicOn);
+    ASSERT_FALSE(GameState::getGameInstance()->m_musicOn);
 
     tapNode(title->getPlayItem());
     waitFade(0.2f);
@@ -190,7 +190,7 @@ TEST_F(TitleSceneTest, BackFromThePatientChoiceRestartsTheMusicButRemembersItWas
     EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
-    EXPECT_FALSE(GameState::getGameInstance()->m_bMusicOn);
+    EXPECT_FALSE(GameState::getGameInstance()->m_musicOn);
     EXPECT_TRUE(GameSound::isMuted());
 
     // First press: the music starts over, the flag comes on, the sound comes back; second: off.
@@ -198,7 +198,7 @@ TEST_F(TitleSceneTest, BackFromThePatientChoiceRestartsTheMusicButRemembersItWas
     tapNode(title->getSoundItem());
     EXPECT_TRUE(hasCall(audio().calls(), "playBackgroundMusic game.mp3 loop"));
     EXPECT_TRUE(hasCall(audio().calls(), "setEffectsVolume 1"));
-    EXPECT_TRUE(GameState::getGameInstance()->m_bMusicOn);
+    EXPECT_TRUE(GameState::getGameInstance()->m_musicOn);
     EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
     audio().clearCalls();
     tapNode(title->getSoundItem());

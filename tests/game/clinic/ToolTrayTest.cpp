@@ -49,12 +49,12 @@ public:
         part = engine::Sprite::create(patientPicture("character_%d_arm.png"));
         part->setAnchorPoint({1, 1});
         part->setPosition(kFrameWidth, kFrameHeight);
-        m_pPatientLayer->addChild(part, 1);
+        m_patientLayer->addChild(part, 1);
         setPart(part);
-        m_pTargetMask = engine::Sprite::create("character_1_arm_mask.png");
-        m_pTargetMask->setAnchorPoint({0, 0});
-        m_pTargetMask->setPosition(kMaskAt);
-        part->addChild(m_pTargetMask, 3);
+        m_targetMask = engine::Sprite::create("character_1_arm_mask.png");
+        m_targetMask->setAnchorPoint({0, 0});
+        m_targetMask->setPosition(kMaskAt);
+        part->addChild(m_targetMask, 3);
         stain = engine::Sprite::create("zys_gb_3.png");
         stain->setOpacity(0);
         part->addChild(stain, 4);
@@ -70,7 +70,7 @@ public:
     void didEndMovingSprite(DraggableSprite* tool) override
     {
         calls.push_back("end " + std::to_string(tool->getTag()));
-        if (m_bFreshDrag) {
+        if (m_freshDrag) {
             setTipCircleOpacity(0);
             ToolTray::didEndMovingSprite(tool);
         } else if (tool == swab) {
@@ -96,7 +96,7 @@ protected:
         if (tool == swab) {
             applyDabPattern(inside, {stain}, {160, 2});
         } else if (tool == pad && inside) {
-            m_bFreshDrag = false;
+            m_freshDrag = false;
             setTipCircleOpacity(0);
             dockedAt = tool->convertToWorldSpace(tool->getAnchorPointInPoints());
             dockTool(tool, part, 5, kDockedPad);
@@ -129,7 +129,7 @@ protected:
     {
         DragFixture::SetUp();
         if (IsSkipped()) return;
-        GameState::getGameInstance()->m_nCharacter = 1;
+        GameState::getGameInstance()->m_character = 1;
         TrayScene::s_style = {};
         TrayScene::s_nextScenes = 0;
     }
