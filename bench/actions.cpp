@@ -37,16 +37,16 @@ Action* loop(int i)
 {
     // Staggered lengths so the nodes are at different steps of their loops in any one frame.
     const float d = 0.25f + 0.01f * float(i % 50);
-    return RepeatForever::create(Sequence::create({MoveBy::create(d, {10, 0}), RotateBy::create(d, 90),
-                                                   FadeTo::create(d, 100), MoveBy::create(d, {-10, 0}),
-                                                   FadeTo::create(d, 255)}));
+    return engine::make<RepeatForever>(engine::make<Sequence>(engine::make<MoveBy>(d, engine::Vec2{10, 0}), engine::make<RotateBy>(d, 90),
+                                                   engine::make<FadeTo>(d, 100), engine::make<MoveBy>(d, engine::Vec2{-10, 0}),
+                                                   engine::make<FadeTo>(d, 255)));
 }
 
 // A running scene with `count` nodes; `withActions` / `withUpdates` choose what each node has.
 void populate(int count, bool withActions, bool withUpdates)
 {
     Director::resetForTests();
-    Scene* scene = Scene::create();
+    Scene* scene = engine::make<Scene>();
     Director::getInstance()->runWithScene(scene);
     for (int i = 0; i < count; ++i) {
         Ticking* node = Ticking::create();

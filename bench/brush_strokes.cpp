@@ -53,12 +53,12 @@ bool setUpGL()
     director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
     director->setRenderer(renderer.get());
     // A 40 × 40 stamp, as the stamp atlas's pictures are about.
-    engine::Image* image = engine::Image::create(80, 80);
+    engine::Image* image = engine::make<engine::Image>(80, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) image->setPixel(x, y, {255, 120, 0, 255});
-    engine::Texture* texture = engine::Texture::createWithImage(image);
+    engine::Texture* texture = engine::make<engine::Texture>(image);
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 40, 40)), "stamp_1.png");
+        engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 40, 40)), "stamp_1.png");
     return true;
 }
 

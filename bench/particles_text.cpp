@@ -45,7 +45,7 @@ ParticleDescription spray(int maxParticles)
 void BM_ParticleFrame(benchmark::State& state)
 {
     std::srand(1);
-    ParticleSystem* system = ParticleSystem::createWithDescription(spray(static_cast<int>(state.range(0))), nullptr);
+    ParticleSystem* system = engine::make<ParticleSystem>(spray(static_cast<int>(state.range(0))), nullptr);
     system->retain();
     for (int i = 0; i < 120; ++i) system->update(1 / 60.f);   // reach the steady state
     NullRenderer renderer;

@@ -76,7 +76,7 @@ double median(std::vector<double> v)
 // Atlas: 128 × 64 texels; a soft disc of 64 at (0, 0) and one of 16 at (64, 0). Straight alpha.
 engine::Image* makeAtlas()
 {
-    engine::Image* image = engine::Image::create(128, 64);
+    engine::Image* image = engine::make<engine::Image>(128, 64);
     auto disc = [&](int ox, int size, engine::Rgba color) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -180,21 +180,21 @@ struct EngineWorkload : Workload {
         // One design unit per pixel; files are 2 texels per unit, so scale 2 draws 1 texel per pixel.
         director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
         if (!atlas) {
-            atlas.reset(engine::Texture::createWithImage(makeAtlas(), engine::kFilePixelsPerUnit));
+            atlas.reset(engine::make<engine::Texture>(makeAtlas(), engine::kFilePixelsPerUnit));
         }
         if (g_nearest) atlas->setAliasTexParameters();
         else atlas->setAntiAliasTexParameters();
         const engine::Rect pixels = size == 64 ? engine::Rect(0, 0, 64, 64) : engine::Rect(64, 0, 16, 16);
-        engine::SpriteFrame* frame = engine::SpriteFrame::createWithPixels(atlas.get(), pixels, false, engine::Vec2(),
+        engine::SpriteFrame* frame = engine::make<engine::SpriteFrame>(atlas.get(), pixels, false, engine::Vec2(),
                                                                            pixels.size);
         movers = makeMovers(n, size);
         m_size = size;
-        auto* scene = engine::Scene::create();
-        auto* layer = engine::Layer::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
+        engine::Layer* layer = engine::make<engine::Layer>();
         scene->addChild(layer);
         sprites.clear();
         for (const Mover& m : movers) {
-            auto* sprite = engine::Sprite::createWithSpriteFrame(frame);
+            engine::Sprite* sprite = engine::make<engine::Sprite>(frame);
             sprite->setScale(2);
             sprite->setPosition(m.x, m.y);
             layer->addChild(sprite);
@@ -575,12 +575,12 @@ double pngSaveMs(int repeats)
     director->setRenderer(&renderer());
     director->setFrameSize(engine::Size(kWidth, kHeight));
     director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
-    engine::RenderTexture* rt = engine::RenderTexture::create(320, 480);
+    engine::RenderTexture* rt = engine::make<engine::RenderTexture>(320, 480);
     rt->retain();
-    auto* atlas = engine::Texture::createWithImage(makeAtlas(), 1.0f);
+    engine::Texture* atlas = engine::make<engine::Texture>(makeAtlas(), 1.0f);
     rt->beginWithClear(0.9f, 0.95f, 1, 1);
     for (int i = 0; i < 60; ++i) {
-        auto* sprite = engine::Sprite::createWithTexture(atlas, engine::Rect(0, 0, 64, 64));
+        engine::Sprite* sprite = engine::make<engine::Sprite>(atlas, engine::Rect(0, 0, 64, 64));
         sprite->setPosition(float((i * 37) % 320), float((i * 71) % 480));
         sprite->setRotation(float(i * 13));
         rt->visitNode(sprite);

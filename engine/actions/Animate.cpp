@@ -8,20 +8,18 @@
 
 namespace engine {
 
-Animate* Animate::create(Animation* animation)
+bool Animate::init(Animation* animation)
 {
-    if (!animation) return nullptr;
-    auto* action = new Animate(animation);
-    action->autorelease();
-    return action;
+    if (!animation) return false;
+    m_duration = animation->getDuration();
+    assignRetained(m_animation, animation);
+    return true;
 }
 
-Animate::Animate(Animation* animation) : TimedAction(animation->getDuration()), m_animation(animation)
+Animate::~Animate()
 {
-    m_animation->retain();
+    if (m_animation) m_animation->release();
 }
-
-Animate::~Animate() { m_animation->release(); }
 
 void Animate::startWithTarget(Node* target)
 {
@@ -41,6 +39,6 @@ void Animate::update(float t)
     m_target->setDisplayFrameFromAnimation(frames[size_t(index % perLoop)]);
 }
 
-Animate* Animate::clone() const { return create(m_animation); }
+Animate* Animate::clone() const { return make<Animate>(m_animation); }
 
 } // namespace engine

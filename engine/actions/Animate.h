@@ -10,8 +10,9 @@ class Animation;
 
 class Animate : public TimedAction {
 public:
-    // Autoreleased; null if `animation` is null. Retains the animation.
-    static Animate* create(Animation* animation);
+    Animate() : TimedAction(0) {}
+    // Refuses a null animation. Retains the animation.
+    bool init(Animation* animation);
     ~Animate() override;
 
     void startWithTarget(Node* target) override;
@@ -22,9 +23,7 @@ public:
     Animation* getAnimation() const { return m_animation; }
 
 private:
-    explicit Animate(Animation* animation);
-
-    Animation* m_animation; // strong
+    Animation* m_animation = nullptr; // strong
     long m_shown = -1;      // index (over all loops) of the frame last handed to the target
 };
 

@@ -2,20 +2,11 @@
 
 namespace engine {
 
-Animation* Animation::create()
+Animation::Animation(const std::vector<Ref*>& frames, float delayPerFrame, unsigned loops)
 {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
-}
-
-Animation* Animation::create(const std::vector<Ref*>& frames, float delayPerFrame, unsigned loops)
-{
-    Animation* animation = create();
-    for (Ref* frame : frames) animation->addFrame(frame);
-    animation->setDelayPerUnit(delayPerFrame);
-    animation->setLoops(loops);
-    return animation;
+    for (Ref* frame : frames) addFrame(frame);
+    setDelayPerUnit(delayPerFrame);
+    setLoops(loops);
 }
 
 Animation::~Animation()

@@ -12,9 +12,9 @@ namespace engine {
 
 class Animation : public Ref {
 public:
-    // Autoreleased. `delayPerFrame` in seconds; `loops` plays of the frame list per run.
-    static Animation* create();
-    static Animation* create(const std::vector<Ref*>& frames, float delayPerFrame, unsigned loops = 1);
+    Animation() = default;
+    // `delayPerFrame` in seconds; `loops` plays of the frame list per run.
+    Animation(const std::vector<Ref*>& frames, float delayPerFrame, unsigned loops = 1);
     ~Animation() override;
 
     // Retains the frame; null is ignored.
@@ -30,8 +30,6 @@ public:
     float getDuration() const;
 
 private:
-    Animation() = default;
-
     std::vector<Ref*> m_frames; // strong
     float m_delayPerUnit = 0;
     unsigned m_loops = 1;

@@ -2,13 +2,6 @@
 
 namespace engine {
 
-Delay* Delay::create(float duration)
-{
-    auto* action = new Delay(duration);
-    action->autorelease();
-    return action;
-}
-
-Delay* Delay::clone() const { return create(getDuration()); }
+Delay* Delay::clone() const { return make<Delay>(getDuration()); }
 
 } // namespace engine

@@ -7,14 +7,10 @@ namespace engine {
 
 class Delay : public TimedAction {
 public:
-    // Autoreleased.
-    static Delay* create(float duration);
+    explicit Delay(float duration) : TimedAction(duration) {}
 
     void update(float) override {}
     Delay* clone() const override;
-
-private:
-    explicit Delay(float duration) : TimedAction(duration) {}
 };
 
 } // namespace engine

@@ -4,21 +4,19 @@
 
 namespace engine {
 
-EaseAction* EaseAction::create(TimedAction* action, EasingFunction easing)
+bool EaseAction::init(TimedAction* action, EasingFunction easing)
 {
-    if (!action) return nullptr;
-    auto* ease = new EaseAction(action, std::move(easing));
-    ease->autorelease();
-    return ease;
+    if (!action) return false;
+    m_duration = action->getDuration();
+    m_easing = std::move(easing);
+    assignRetained(m_inner, action);
+    return true;
 }
 
-EaseAction::EaseAction(TimedAction* action, EasingFunction easing)
-    : TimedAction(action->getDuration()), m_inner(action), m_easing(std::move(easing))
+EaseAction::~EaseAction()
 {
-    m_inner->retain();
+    if (m_inner) m_inner->release();
 }
-
-EaseAction::~EaseAction() { m_inner->release(); }
 
 void EaseAction::startWithTarget(Node* target)
 {
@@ -34,6 +32,6 @@ void EaseAction::stop()
     TimedAction::stop();
 }
 
-EaseAction* EaseAction::clone() const { return create(m_inner->clone(), m_easing); }
+EaseAction* EaseAction::clone() const { return make<EaseAction>(m_inner->clone(), m_easing); }
 
 } // namespace engine

@@ -8,8 +8,9 @@ namespace engine {
 
 class EaseAction : public TimedAction {
 public:
-    // Autoreleased; null if `action` is null. `easing` must map 0 to 0 and 1 to 1.
-    static EaseAction* create(TimedAction* action, EasingFunction easing);
+    EaseAction() : TimedAction(0) {}
+    // Refuses a null action. `easing` must map 0 to 0 and 1 to 1.
+    bool init(TimedAction* action, EasingFunction easing);
     ~EaseAction() override;
 
     void startWithTarget(Node* target) override;
@@ -20,9 +21,7 @@ public:
     TimedAction* getInnerAction() const { return m_inner; }
 
 protected:
-    EaseAction(TimedAction* action, EasingFunction easing);
-
-    TimedAction* m_inner; // strong
+    TimedAction* m_inner = nullptr; // strong
 
 private:
     EasingFunction m_easing;

@@ -2,19 +2,12 @@
 
 namespace engine {
 
-EaseIn* EaseIn::create(TimedAction* action, float rate)
+bool EaseIn::init(TimedAction* action, float rate)
 {
-    if (!action) return nullptr;
-    auto* ease = new EaseIn(action, rate);
-    ease->autorelease();
-    return ease;
+    m_rate = rate;
+    return EaseAction::init(action, [rate](float t) { return easing::in(t, rate); });
 }
 
-EaseIn::EaseIn(TimedAction* action, float rate)
-    : EaseAction(action, [rate](float t) { return easing::in(t, rate); }), m_rate(rate)
-{
-}
-
-EaseIn* EaseIn::clone() const { return create(m_inner->clone(), m_rate); }
+EaseIn* EaseIn::clone() const { return make<EaseIn>(m_inner->clone(), m_rate); }
 
 } // namespace engine

@@ -7,16 +7,14 @@ namespace engine {
 
 class EaseIn : public EaseAction {
 public:
-    // Autoreleased; null if `action` is null.
-    static EaseIn* create(TimedAction* action, float rate);
+    // Refuses a null action.
+    bool init(TimedAction* action, float rate);
     EaseIn* clone() const override;
 
     float getRate() const { return m_rate; }
 
 private:
-    EaseIn(TimedAction* action, float rate);
-
-    float m_rate;
+    float m_rate = 1;
 };
 
 } // namespace engine

@@ -2,19 +2,12 @@
 
 namespace engine {
 
-EaseInOut* EaseInOut::create(TimedAction* action, float rate)
+bool EaseInOut::init(TimedAction* action, float rate)
 {
-    if (!action) return nullptr;
-    auto* ease = new EaseInOut(action, rate);
-    ease->autorelease();
-    return ease;
+    m_rate = rate;
+    return EaseAction::init(action, [rate](float t) { return easing::inOut(t, rate); });
 }
 
-EaseInOut::EaseInOut(TimedAction* action, float rate)
-    : EaseAction(action, [rate](float t) { return easing::inOut(t, rate); }), m_rate(rate)
-{
-}
-
-EaseInOut* EaseInOut::clone() const { return create(m_inner->clone(), m_rate); }
+EaseInOut* EaseInOut::clone() const { return make<EaseInOut>(m_inner->clone(), m_rate); }
 
 } // namespace engine

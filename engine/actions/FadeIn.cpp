@@ -2,13 +2,6 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration)
-{
-    auto* action = new FadeIn(duration);
-    action->autorelease();
-    return action;
-}
-
-FadeIn* FadeIn::clone() const { return create(getDuration()); }
+FadeIn* FadeIn::clone() const { return make<FadeIn>(getDuration()); }
 
 } // namespace engine

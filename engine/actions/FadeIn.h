@@ -7,12 +7,9 @@ namespace engine {
 
 class FadeIn : public FadeTo {
 public:
-    // Autoreleased.
-    static FadeIn* create(float duration);
-    FadeIn* clone() const override;
-
-private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
+
+    FadeIn* clone() const override;
 };
 
 } // namespace engine

@@ -2,13 +2,6 @@
 
 namespace engine {
 
-FadeOut* FadeOut::create(float duration)
-{
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
-}
-
-FadeOut* FadeOut::clone() const { return create(getDuration()); }
+FadeOut* FadeOut::clone() const { return make<FadeOut>(getDuration()); }
 
 } // namespace engine

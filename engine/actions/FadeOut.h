@@ -7,12 +7,9 @@ namespace engine {
 
 class FadeOut : public FadeTo {
 public:
-    // Autoreleased.
-    static FadeOut* create(float duration);
-    FadeOut* clone() const override;
-
-private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
+
+    FadeOut* clone() const override;
 };
 
 } // namespace engine

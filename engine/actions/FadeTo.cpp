@@ -6,13 +6,6 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity)
-{
-    auto* action = new FadeTo(duration, opacity);
-    action->autorelease();
-    return action;
-}
-
 void FadeTo::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -29,6 +22,6 @@ void FadeTo::update(float t)
     m_target->setOpacity(uint8_t(std::lround(std::fmin(255.f, std::fmax(0.f, value)))));
 }
 
-FadeTo* FadeTo::clone() const { return create(getDuration(), m_end); }
+FadeTo* FadeTo::clone() const { return make<FadeTo>(getDuration(), m_end); }
 
 } // namespace engine

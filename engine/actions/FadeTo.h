@@ -9,16 +9,12 @@ namespace engine {
 
 class FadeTo : public TimedAction {
 public:
-    // Autoreleased.
-    static FadeTo* create(float duration, uint8_t opacity);
+    FadeTo(float duration, uint8_t opacity) : TimedAction(duration), m_end(opacity) {}
 
     void startWithTarget(Node* target) override;
     // Rounds to the nearest opacity; exactly the end value on the last step.
     void update(float t) override;
     FadeTo* clone() const override;
-
-protected:
-    FadeTo(float duration, uint8_t opacity) : TimedAction(duration), m_end(opacity) {}
 
 private:
     uint8_t m_end;

@@ -4,15 +4,8 @@
 
 namespace engine {
 
-Hide* Hide::create()
-{
-    auto* action = new Hide();
-    action->autorelease();
-    return action;
-}
-
 void Hide::update(float) { m_target->setVisible(false); }
 
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::clone() const { return make<Hide>(); }
 
 } // namespace engine

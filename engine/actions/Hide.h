@@ -7,14 +7,10 @@ namespace engine {
 
 class Hide : public InstantAction {
 public:
-    // Autoreleased.
-    static Hide* create();
+    Hide() = default;
 
     void update(float t) override;
     Hide* clone() const override;
-
-private:
-    Hide() = default;
 };
 
 } // namespace engine

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, unsigned jumps)
-{
-    auto* action = new JumpBy(duration, delta, height, jumps);
-    action->autorelease();
-    return action;
-}
-
 void JumpBy::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -34,6 +27,6 @@ void JumpBy::update(float t)
     m_target->setPosition(m_previous);
 }
 
-JumpBy* JumpBy::clone() const { return create(getDuration(), m_delta, m_height, m_jumps); }
+JumpBy* JumpBy::clone() const { return make<JumpBy>(getDuration(), m_delta, m_height, m_jumps); }
 
 } // namespace engine

@@ -10,19 +10,16 @@ namespace engine {
 // Relative like MoveBy: other moves of the target meanwhile add to the jump.
 class JumpBy : public TimedAction {
 public:
-    // Autoreleased.
-    static JumpBy* create(float duration, const Vec2& delta, float height, unsigned jumps);
+    JumpBy(float duration, const Vec2& delta, float height, unsigned jumps)
+        : TimedAction(duration), m_delta(delta), m_height(height), m_jumps(jumps)
+    {
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpBy* clone() const override;
 
 protected:
-    JumpBy(float duration, const Vec2& delta, float height, unsigned jumps)
-        : TimedAction(duration), m_delta(delta), m_height(height), m_jumps(jumps)
-    {
-    }
-
     // Offset from the start at fraction t: the straight line plus the hop's height.
     Vec2 offsetAt(float t) const;
 

@@ -4,13 +4,6 @@
 
 namespace engine {
 
-JumpTo* JumpTo::create(float duration, const Vec2& position, float height, unsigned jumps)
-{
-    auto* action = new JumpTo(duration, position, height, jumps);
-    action->autorelease();
-    return action;
-}
-
 void JumpTo::startWithTarget(Node* target)
 {
     JumpBy::startWithTarget(target);
@@ -19,6 +12,6 @@ void JumpTo::startWithTarget(Node* target)
 
 void JumpTo::update(float t) { m_target->setPosition(t >= 1 ? m_end : m_start + offsetAt(t)); }
 
-JumpTo* JumpTo::clone() const { return create(getDuration(), m_end, m_height, m_jumps); }
+JumpTo* JumpTo::clone() const { return make<JumpTo>(getDuration(), m_end, m_height, m_jumps); }
 
 } // namespace engine

@@ -8,19 +8,16 @@ namespace engine {
 
 class JumpTo : public JumpBy {
 public:
-    // Autoreleased.
-    static JumpTo* create(float duration, const Vec2& position, float height, unsigned jumps);
+    JumpTo(float duration, const Vec2& position, float height, unsigned jumps)
+        : JumpBy(duration, Vec2(), height, jumps), m_end(position)
+    {
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     JumpTo* clone() const override;
 
 private:
-    JumpTo(float duration, const Vec2& position, float height, unsigned jumps)
-        : JumpBy(duration, Vec2(), height, jumps), m_end(position)
-    {
-    }
-
     Vec2 m_end;
 };
 

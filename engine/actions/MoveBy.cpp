@@ -4,13 +4,6 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta)
-{
-    auto* action = new MoveBy(duration, delta);
-    action->autorelease();
-    return action;
-}
-
 void MoveBy::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -24,6 +17,6 @@ void MoveBy::update(float t)
     m_target->setPosition(m_previous);
 }
 
-MoveBy* MoveBy::clone() const { return create(getDuration(), m_delta); }
+MoveBy* MoveBy::clone() const { return make<MoveBy>(getDuration(), m_delta); }
 
 } // namespace engine

@@ -10,15 +10,11 @@ namespace engine {
 // action's offset instead of being overwritten, so two MoveBy in a Spawn combine.
 class MoveBy : public TimedAction {
 public:
-    // Autoreleased.
-    static MoveBy* create(float duration, const Vec2& delta);
+    MoveBy(float duration, const Vec2& delta) : TimedAction(duration), m_delta(delta) {}
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
-
-protected:
-    MoveBy(float duration, const Vec2& delta) : TimedAction(duration), m_delta(delta) {}
 
 private:
     Vec2 m_delta;

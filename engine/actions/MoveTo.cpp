@@ -4,13 +4,6 @@
 
 namespace engine {
 
-MoveTo* MoveTo::create(float duration, const Vec2& position)
-{
-    auto* action = new MoveTo(duration, position);
-    action->autorelease();
-    return action;
-}
-
 void MoveTo::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -22,6 +15,6 @@ void MoveTo::update(float t)
     m_target->setPosition(t >= 1 ? m_end : m_start + (m_end - m_start) * t);
 }
 
-MoveTo* MoveTo::clone() const { return create(getDuration(), m_end); }
+MoveTo* MoveTo::clone() const { return make<MoveTo>(getDuration(), m_end); }
 
 } // namespace engine

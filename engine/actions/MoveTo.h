@@ -10,15 +10,11 @@ namespace engine {
 // step sets exactly the end.
 class MoveTo : public TimedAction {
 public:
-    // Autoreleased.
-    static MoveTo* create(float duration, const Vec2& position);
+    MoveTo(float duration, const Vec2& position) : TimedAction(duration), m_end(position) {}
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveTo* clone() const override;
-
-protected:
-    MoveTo(float duration, const Vec2& position) : TimedAction(duration), m_end(position) {}
 
 private:
     Vec2 m_end;

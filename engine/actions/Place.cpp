@@ -4,15 +4,8 @@
 
 namespace engine {
 
-Place* Place::create(const Vec2& position)
-{
-    auto* action = new Place(position);
-    action->autorelease();
-    return action;
-}
-
 void Place::update(float) { m_target->setPosition(m_position); }
 
-Place* Place::clone() const { return create(m_position); }
+Place* Place::clone() const { return make<Place>(m_position); }
 
 } // namespace engine

@@ -8,15 +8,12 @@ namespace engine {
 
 class Place : public InstantAction {
 public:
-    // Autoreleased.
-    static Place* create(const Vec2& position);
+    explicit Place(const Vec2& position) : m_position(position) {}
 
     void update(float t) override;
     Place* clone() const override;
 
 private:
-    explicit Place(const Vec2& position) : m_position(position) {}
-
     Vec2 m_position;
 };
 

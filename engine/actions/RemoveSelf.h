@@ -8,15 +8,12 @@ namespace engine {
 
 class RemoveSelf : public InstantAction {
 public:
-    // Autoreleased.
-    static RemoveSelf* create(bool cleanup = true);
+    explicit RemoveSelf(bool cleanup = true) : m_cleanup(cleanup) {}
 
     void update(float t) override;
     RemoveSelf* clone() const override;
 
 private:
-    explicit RemoveSelf(bool cleanup) : m_cleanup(cleanup) {}
-
     bool m_cleanup;
 };
 

@@ -2,21 +2,19 @@
 
 namespace engine {
 
-Repeat* Repeat::create(FiniteAction* action, unsigned times)
+bool Repeat::init(FiniteAction* action, unsigned times)
 {
-    if (!action) return nullptr;
-    auto* repeat = new Repeat(action, times);
-    repeat->autorelease();
-    return repeat;
+    if (!action) return false;
+    m_duration = action->getDuration() * float(times);
+    m_times = times;
+    assignRetained(m_inner, action);
+    return true;
 }
 
-Repeat::Repeat(FiniteAction* action, unsigned times)
-    : TimedAction(action->getDuration() * float(times)), m_inner(action), m_times(times)
+Repeat::~Repeat()
 {
-    m_inner->retain();
+    if (m_inner) m_inner->release();
 }
-
-Repeat::~Repeat() { m_inner->release(); }
 
 void Repeat::startWithTarget(Node* target)
 {
@@ -47,6 +45,6 @@ void Repeat::stop()
     TimedAction::stop();
 }
 
-Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
+Repeat* Repeat::clone() const { return make<Repeat>(m_inner->clone(), m_times); }
 
 } // namespace engine

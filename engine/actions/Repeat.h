@@ -8,8 +8,9 @@ namespace engine {
 
 class Repeat : public TimedAction {
 public:
-    // Autoreleased; null if `action` is null. 0 times does nothing, at once.
-    static Repeat* create(FiniteAction* action, unsigned times);
+    Repeat() : TimedAction(0) {}
+    // Refuses a null action. 0 times does nothing, at once.
+    bool init(FiniteAction* action, unsigned times);
     ~Repeat() override;
 
     void startWithTarget(Node* target) override;
@@ -20,10 +21,8 @@ public:
     FiniteAction* getInnerAction() const { return m_inner; }
 
 private:
-    Repeat(FiniteAction* action, unsigned times);
-
-    FiniteAction* m_inner; // strong
-    unsigned m_times;
+    FiniteAction* m_inner = nullptr; // strong
+    unsigned m_times = 0;
     unsigned m_finished = 0; // rounds completed in this run
 };
 

@@ -2,17 +2,17 @@
 
 namespace engine {
 
-RepeatForever* RepeatForever::create(TimedAction* action)
+bool RepeatForever::init(TimedAction* action)
 {
-    if (!action) return nullptr;
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    if (!action) return false;
+    assignRetained(m_inner, action);
+    return true;
 }
 
-RepeatForever::RepeatForever(TimedAction* action) : m_inner(action) { m_inner->retain(); }
-
-RepeatForever::~RepeatForever() { m_inner->release(); }
+RepeatForever::~RepeatForever()
+{
+    if (m_inner) m_inner->release();
+}
 
 void RepeatForever::startWithTarget(Node* target)
 {
@@ -39,6 +39,6 @@ void RepeatForever::stop()
     Action::stop();
 }
 
-RepeatForever* RepeatForever::clone() const { return create(m_inner->clone()); }
+RepeatForever* RepeatForever::clone() const { return make<RepeatForever>(m_inner->clone()); }
 
 } // namespace engine

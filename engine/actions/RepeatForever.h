@@ -9,8 +9,8 @@ namespace engine {
 
 class RepeatForever : public Action {
 public:
-    // Autoreleased; null if `action` is null.
-    static RepeatForever* create(TimedAction* action);
+    // Refuses a null action.
+    bool init(TimedAction* action);
     ~RepeatForever() override;
 
     void startWithTarget(Node* target) override;
@@ -22,9 +22,7 @@ public:
     TimedAction* getInnerAction() const { return m_inner; }
 
 private:
-    explicit RepeatForever(TimedAction* action);
-
-    TimedAction* m_inner; // strong
+    TimedAction* m_inner = nullptr; // strong
 };
 
 } // namespace engine

@@ -4,13 +4,6 @@
 
 namespace engine {
 
-RotateBy* RotateBy::create(float duration, float deltaDegrees)
-{
-    auto* action = new RotateBy(duration, deltaDegrees);
-    action->autorelease();
-    return action;
-}
-
 void RotateBy::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -19,6 +12,6 @@ void RotateBy::startWithTarget(Node* target)
 
 void RotateBy::update(float t) { m_target->setRotation(m_start + m_delta * t); }
 
-RotateBy* RotateBy::clone() const { return create(getDuration(), m_delta); }
+RotateBy* RotateBy::clone() const { return make<RotateBy>(getDuration(), m_delta); }
 
 } // namespace engine

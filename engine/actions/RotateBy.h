@@ -7,16 +7,13 @@ namespace engine {
 
 class RotateBy : public TimedAction {
 public:
-    // Autoreleased.
-    static RotateBy* create(float duration, float deltaDegrees);
+    RotateBy(float duration, float delta) : TimedAction(duration), m_delta(delta) {}
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override;
 
 private:
-    RotateBy(float duration, float delta) : TimedAction(duration), m_delta(delta) {}
-
     float m_delta;
     float m_start = 0;
 };

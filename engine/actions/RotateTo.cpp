@@ -6,13 +6,6 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees)
-{
-    auto* action = new RotateTo(duration, degrees);
-    action->autorelease();
-    return action;
-}
-
 void RotateTo::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -25,6 +18,6 @@ void RotateTo::startWithTarget(Node* target)
 
 void RotateTo::update(float t) { m_target->setRotation(t >= 1 ? m_end : m_start + m_delta * t); }
 
-RotateTo* RotateTo::clone() const { return create(getDuration(), m_end); }
+RotateTo* RotateTo::clone() const { return make<RotateTo>(getDuration(), m_end); }
 
 } // namespace engine

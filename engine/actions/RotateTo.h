@@ -9,16 +9,13 @@ namespace engine {
 
 class RotateTo : public TimedAction {
 public:
-    // Autoreleased.
-    static RotateTo* create(float duration, float degrees);
+    RotateTo(float duration, float degrees) : TimedAction(duration), m_end(degrees) {}
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
 
 private:
-    RotateTo(float duration, float degrees) : TimedAction(duration), m_end(degrees) {}
-
     float m_end;
     float m_start = 0;
     float m_delta = 0; // in (-180, 180]

@@ -2,15 +2,6 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
-
-ScaleBy* ScaleBy::create(float duration, float factorX, float factorY)
-{
-    auto* action = new ScaleBy(duration, factorX, factorY);
-    action->autorelease();
-    return action;
-}
-
 void ScaleBy::startWithTarget(Node* target)
 {
     ScaleTo::startWithTarget(target);
@@ -18,6 +9,6 @@ void ScaleBy::startWithTarget(Node* target)
     m_endY = m_startY * m_factorY;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(getDuration(), m_factorX, m_factorY); }
+ScaleBy* ScaleBy::clone() const { return make<ScaleBy>(getDuration(), m_factorX, m_factorY); }
 
 } // namespace engine

@@ -4,15 +4,6 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
-
-ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
-{
-    auto* action = new ScaleTo(duration, scaleX, scaleY);
-    action->autorelease();
-    return action;
-}
-
 void ScaleTo::startWithTarget(Node* target)
 {
     TimedAction::startWithTarget(target);
@@ -31,6 +22,6 @@ void ScaleTo::update(float t)
     m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(getDuration(), m_endX, m_endY); }
+ScaleTo* ScaleTo::clone() const { return make<ScaleTo>(getDuration(), m_endX, m_endY); }
 
 } // namespace engine

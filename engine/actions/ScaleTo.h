@@ -7,20 +7,17 @@ namespace engine {
 
 class ScaleTo : public TimedAction {
 public:
-    // Autoreleased.
-    static ScaleTo* create(float duration, float scale);
-    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    ScaleTo(float duration, float scale) : ScaleTo(duration, scale, scale) {}
+    ScaleTo(float duration, float scaleX, float scaleY)
+        : TimedAction(duration), m_endX(scaleX), m_endY(scaleY)
+    {
+    }
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override;
 
 protected:
-    ScaleTo(float duration, float scaleX, float scaleY)
-        : TimedAction(duration), m_endX(scaleX), m_endY(scaleY)
-    {
-    }
-
     float m_endX, m_endY;
     float m_startX = 1, m_startY = 1;
 };

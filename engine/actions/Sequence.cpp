@@ -4,31 +4,26 @@
 
 namespace engine {
 
-Sequence* Sequence::create(std::initializer_list<FiniteAction*> actions)
+namespace {
+float totalDuration(const std::vector<FiniteAction*>& steps)
 {
-    return create(std::vector<FiniteAction*>(actions));
+    float total = 0;
+    for (FiniteAction* step : steps)
+        if (step) total += step->getDuration();
+    return total;
 }
+} // namespace
 
-Sequence* Sequence::create(const std::vector<FiniteAction*>& actions)
+Sequence::Sequence(const std::vector<FiniteAction*>& steps) : TimedAction(totalDuration(steps))
 {
-    std::vector<FiniteAction*> steps;
-    std::vector<float> ends;
     float end = 0;
-    for (FiniteAction* action : actions) {
-        if (!action) continue;
-        action->retain();
-        steps.push_back(action);
-        end += action->getDuration();
-        ends.push_back(end);
+    for (FiniteAction* step : steps) {
+        if (!step) continue;
+        step->retain();
+        m_actions.push_back(step);
+        end += step->getDuration();
+        m_ends.push_back(end);
     }
-    auto* sequence = new Sequence(std::move(steps), std::move(ends), end);
-    sequence->autorelease();
-    return sequence;
-}
-
-Sequence::Sequence(std::vector<FiniteAction*> actions, std::vector<float> ends, float duration)
-    : TimedAction(duration), m_actions(std::move(actions)), m_ends(std::move(ends))
-{
 }
 
 Sequence::~Sequence()
@@ -82,7 +77,7 @@ Sequence* Sequence::clone() const
     std::vector<FiniteAction*> copies;
     copies.reserve(m_actions.size());
     for (FiniteAction* action : m_actions) copies.push_back(action->clone());
-    return create(copies);
+    return make<Sequence>(copies);
 }
 
 } // namespace engine

@@ -3,23 +3,21 @@
 #pragma once
 
 #include "engine/actions/TimedAction.h"
-#include "engine/actions/ActionList.h"
 
-#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class Sequence : public TimedAction {
 public:
-    // Autoreleased. Null entries are skipped; no actions make a sequence of 0 s that does nothing.
-    static Sequence* create(std::initializer_list<FiniteAction*> actions);
-    static Sequence* create(const std::vector<FiniteAction*>& actions);
-    // Null-terminated: `Sequence::create(a, b, c, nullptr)`; anything after the first null is ignored.
-    template <class... More>
-    static Sequence* create(FiniteAction* first, More... more)
+    // The steps in order; null entries are skipped, and no steps make a sequence of
+    // 0 s that does nothing: `make<Sequence>(a, b, c)` or `make<Sequence>(list)`.
+    explicit Sequence(const std::vector<FiniteAction*>& steps);
+    template <class... Steps>
+        requires(std::is_convertible_v<Steps, FiniteAction*> && ...)
+    explicit Sequence(Steps&&... steps) : Sequence(std::vector<FiniteAction*>{static_cast<FiniteAction*>(steps)...})
     {
-        return create(actionsBeforeNull(first, more...));
     }
 
     ~Sequence() override;
@@ -32,8 +30,6 @@ public:
     const std::vector<FiniteAction*>& getActions() const { return m_actions; }
 
 private:
-    Sequence(std::vector<FiniteAction*> actions, std::vector<float> ends, float duration);
-
     std::vector<FiniteAction*> m_actions; // strong
     std::vector<float> m_ends;                // end of each step, seconds from the start
     size_t m_current = 0;                     // the step now running (or next to start)

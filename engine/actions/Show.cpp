@@ -4,15 +4,8 @@
 
 namespace engine {
 
-Show* Show::create()
-{
-    auto* action = new Show();
-    action->autorelease();
-    return action;
-}
-
 void Show::update(float) { m_target->setVisible(true); }
 
-Show* Show::clone() const { return create(); }
+Show* Show::clone() const { return make<Show>(); }
 
 } // namespace engine

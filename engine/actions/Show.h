@@ -7,14 +7,10 @@ namespace engine {
 
 class Show : public InstantAction {
 public:
-    // Autoreleased.
-    static Show* create();
+    Show() = default;
 
     void update(float t) override;
     Show* clone() const override;
-
-private:
-    Show() = default;
 };
 
 } // namespace engine

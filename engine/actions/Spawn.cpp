@@ -4,29 +4,24 @@
 
 namespace engine {
 
-Spawn* Spawn::create(std::initializer_list<FiniteAction*> actions)
+namespace {
+float longestDuration(const std::vector<FiniteAction*>& steps)
 {
-    return create(std::vector<FiniteAction*>(actions));
+    float longest = 0;
+    for (FiniteAction* step : steps)
+        if (step) longest = std::max(longest, step->getDuration());
+    return longest;
 }
+} // namespace
 
-Spawn* Spawn::create(const std::vector<FiniteAction*>& actions)
+Spawn::Spawn(const std::vector<FiniteAction*>& steps) : TimedAction(longestDuration(steps))
 {
-    std::vector<FiniteAction*> parts;
-    float duration = 0;
-    for (FiniteAction* action : actions) {
-        if (!action) continue;
-        action->retain();
-        parts.push_back(action);
-        duration = std::max(duration, action->getDuration());
+    for (FiniteAction* step : steps) {
+        if (!step) continue;
+        step->retain();
+        m_actions.push_back(step);
     }
-    auto* spawn = new Spawn(std::move(parts), duration);
-    spawn->autorelease();
-    return spawn;
-}
-
-Spawn::Spawn(std::vector<FiniteAction*> actions, float duration)
-    : TimedAction(duration), m_actions(std::move(actions)), m_running(m_actions.size(), false)
-{
+    m_running.assign(m_actions.size(), false);
 }
 
 Spawn::~Spawn()
@@ -75,7 +70,7 @@ Spawn* Spawn::clone() const
     std::vector<FiniteAction*> copies;
     copies.reserve(m_actions.size());
     for (FiniteAction* action : m_actions) copies.push_back(action->clone());
-    return create(copies);
+    return make<Spawn>(copies);
 }
 
 } // namespace engine

@@ -2,23 +2,21 @@
 #pragma once
 
 #include "engine/actions/TimedAction.h"
-#include "engine/actions/ActionList.h"
 
-#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class Spawn : public TimedAction {
 public:
-    // Autoreleased. Null entries are skipped.
-    static Spawn* create(std::initializer_list<FiniteAction*> actions);
-    static Spawn* create(const std::vector<FiniteAction*>& actions);
-    // Null-terminated: `Spawn::create(a, b, nullptr)`; anything after the first null is ignored.
-    template <class... More>
-    static Spawn* create(FiniteAction* first, More... more)
+    // The steps in order (all at once); null entries are skipped, and no steps make a spawn of
+    // 0 s that does nothing: `make<Spawn>(a, b, c)` or `make<Spawn>(list)`.
+    explicit Spawn(const std::vector<FiniteAction*>& steps);
+    template <class... Steps>
+        requires(std::is_convertible_v<Steps, FiniteAction*> && ...)
+    explicit Spawn(Steps&&... steps) : Spawn(std::vector<FiniteAction*>{static_cast<FiniteAction*>(steps)...})
     {
-        return create(actionsBeforeNull(first, more...));
     }
 
     ~Spawn() override;
@@ -30,8 +28,6 @@ public:
     Spawn* clone() const override;
 
 private:
-    Spawn(std::vector<FiniteAction*> actions, float duration);
-
     std::vector<FiniteAction*> m_actions; // strong
     std::vector<bool> m_running;              // parts started and not yet finished
 };

@@ -4,15 +4,8 @@
 
 namespace engine {
 
-ToggleVisibility* ToggleVisibility::create()
-{
-    auto* action = new ToggleVisibility();
-    action->autorelease();
-    return action;
-}
-
 void ToggleVisibility::update(float) { m_target->setVisible(!m_target->isVisible()); }
 
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
+ToggleVisibility* ToggleVisibility::clone() const { return make<ToggleVisibility>(); }
 
 } // namespace engine

@@ -7,14 +7,10 @@ namespace engine {
 
 class ToggleVisibility : public InstantAction {
 public:
-    // Autoreleased.
-    static ToggleVisibility* create();
+    ToggleVisibility() = default;
 
     void update(float t) override;
     ToggleVisibility* clone() const override;
-
-private:
-    ToggleVisibility() = default;
 };
 
 } // namespace engine

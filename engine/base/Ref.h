@@ -1,6 +1,8 @@
 // Reference counting and the autorelease pool every engine object lives by.
 #pragma once
 
+#include "engine/base/Make.h"
+
 #include <cstddef>
 #include <vector>
 

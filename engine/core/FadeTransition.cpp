@@ -7,31 +7,15 @@
 
 namespace engine {
 
-FadeTransition* FadeTransition::create(float duration, Scene* scene)
+bool FadeTransition::init(float duration, Scene* scene)
 {
-    return create(duration, scene, Rgb::black());
+    return init(duration, scene, Rgb::black());
 }
 
-FadeTransition* FadeTransition::create(float duration, Scene* scene, const Rgb& color)
+bool FadeTransition::init(float duration, Scene* scene, const Rgb& color)
 {
-    auto* transition = new FadeTransition();
-    if (!transition->initWithDuration(duration, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
-}
-
-bool FadeTransition::initWithDuration(float duration, Scene* scene)
-{
-    return initWithDuration(duration, scene, Rgb::black());
-}
-
-bool FadeTransition::initWithDuration(float duration, Scene* scene, const Rgb& color)
-{
-    if (!SceneTransition::initWithDuration(duration, scene)) return false;
-    m_overlay = ColorLayer::create(Rgba{color.r, color.g, color.b, 0});
+    if (!SceneTransition::init(duration, scene)) return false;
+    m_overlay = make<ColorLayer>(Rgba{color.r, color.g, color.b, 0});
     if (!m_overlay) return false;
     addChild(m_overlay, 0);
     return true;

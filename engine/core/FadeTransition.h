@@ -10,18 +10,16 @@ class ColorLayer;
 
 class FadeTransition : public SceneTransition {
 public:
-    // Autoreleased.
-    static FadeTransition* create(float duration, Scene* scene);
-    static FadeTransition* create(float duration, Scene* scene, const Rgb& color);
-    bool initWithDuration(float duration, Scene* scene) override;
-    virtual bool initWithDuration(float duration, Scene* scene, const Rgb& color);
+    FadeTransition() = default;
+
+    bool init(float duration, Scene* scene) override;
+    virtual bool init(float duration, Scene* scene, const Rgb& color);
 
     // The window-sized overlay drawn above the scenes: opacity 0 → 255 over the first half of the
     // duration, 255 → 0 over the second. A child of the transition.
     ColorLayer* getOverlay() const { return m_overlay; }
 
 protected:
-    FadeTransition() = default;
     void progress(float t) override;
     // The out scene until half-way, the in scene after.
     void visitScenes(Renderer* renderer, const AffineTransform& parentToWorld) override;

@@ -8,18 +8,7 @@
 
 namespace engine {
 
-SceneTransition* SceneTransition::create(float duration, Scene* scene)
-{
-    auto* transition = new SceneTransition();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
-}
-
-bool SceneTransition::initWithDuration(float duration, Scene* scene)
+bool SceneTransition::init(float duration, Scene* scene)
 {
     if (!scene || !Scene::init()) return false;
     m_duration = std::max(duration, 0.0f);

@@ -15,9 +15,10 @@ namespace engine {
 
 class SceneTransition : public Scene {
 public:
-    // Autoreleased. The plain transition shows the in scene over the out scene, then cuts.
-    static SceneTransition* create(float duration, Scene* scene);
-    virtual bool initWithDuration(float duration, Scene* scene);
+    SceneTransition() = default;
+
+    // The plain transition shows the in scene over the out scene, then cuts (`duration` in seconds).
+    virtual bool init(float duration, Scene* scene);
     ~SceneTransition() override;
 
     // Strong references: the scene coming in, and the one going out (null until the transition runs,
@@ -39,8 +40,6 @@ public:
     void finish();
 
 protected:
-    SceneTransition() = default;
-
     // Called every frame with the share of the duration gone by, in [0, 1]; exactly 1 at the end.
     virtual void progress(float t);
     // Draws the two scenes; the transition's own children are drawn above them.

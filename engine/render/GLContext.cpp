@@ -24,7 +24,7 @@ Image* GLContext::readWindowPixels() const
 {
     const Size size = getFramebufferSize();
     const int w = int(size.width), h = int(size.height);
-    Image* image = Image::create(w, h);
+    Image* image = make<Image>(w, h);
     if (!image) return nullptr;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -30,29 +30,7 @@ uint8_t mul255(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
 
 } // namespace
 
-Image* Image::create(int width, int height)
-{
-    Image* image = new Image();
-    if (!image->initWithSize(width, height)) {
-        delete image;
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
-}
-
-Image* Image::createWithFile(const std::string& path)
-{
-    Image* image = new Image();
-    if (!image->initWithFile(path)) {
-        delete image;
-        return nullptr;
-    }
-    image->autorelease();
-    return image;
-}
-
-bool Image::initWithSize(int width, int height)
+bool Image::init(int width, int height)
 {
     if (width <= 0 || height <= 0 || size_t(width) * size_t(height) > kMaxPixels) return false;
     m_width = width;
@@ -62,7 +40,7 @@ bool Image::initWithSize(int width, int height)
     return true;
 }
 
-bool Image::initWithFile(const std::string& path, bool premultiply)
+bool Image::init(const std::string& path, bool premultiply)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -123,7 +101,7 @@ bool Image::initWithPNGData(const uint8_t* data, size_t size, bool premultiply)
 
 bool Image::initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied)
 {
-    if (!pixels || !initWithSize(width, height)) return false;
+    if (!pixels || !init(width, height)) return false;
     memcpy(m_pixels.data(), pixels, m_pixels.size());
     m_premultiplied = premultiplied;
     return true;

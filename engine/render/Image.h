@@ -13,15 +13,12 @@ namespace engine {
 
 class Image : public Ref {
 public:
-    // A width × height picture, every pixel transparent black. Autoreleased; null for a size <= 0.
-    static Image* create(int width, int height);
-    // Decodes a PNG file (absolute path, or as given). Autoreleased; null (and a log line) when
-    // the file is missing, damaged or truncated.
-    static Image* createWithFile(const std::string& path);
-
-    bool initWithSize(int width, int height);
+    // A width × height picture, every pixel transparent black; refuses a size <= 0.
+    bool init(int width, int height);
     // `premultiply`: multiply colour by alpha as the pixels are decoded (what textures want).
-    bool initWithFile(const std::string& path, bool premultiply = true);
+    // Decodes a PNG file (absolute path, or as given); refuses (with a log line) a file that is
+    // missing, damaged or truncated.
+    bool init(const std::string& path, bool premultiply = true);
     bool initWithPNGData(const uint8_t* data, size_t size, bool premultiply = true);
     // Copies `width * height * 4` bytes of RGBA, rows top-down.
     bool initWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
@@ -56,7 +53,6 @@ public:
     Image() = default;
 
 private:
-
     int m_width = 0;
     int m_height = 0;
     bool m_premultiplied = false;

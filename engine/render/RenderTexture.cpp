@@ -93,25 +93,14 @@ RenderTexture::~RenderTexture()
     }
 }
 
-RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format)
-{
-    auto* rt = new RenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height, format)) {
-        delete rt;
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
-}
-
-bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat format)
+bool RenderTexture::init(int width, int height, Texture::PixelFormat format)
 {
     if (width <= 0 || height <= 0 || !Node::init()) {
         log("render texture: bad size %d x %d", width, height);
         return false;
     }
     m_format = format;
-    Texture* texture = Texture::createEmpty(width, height, format, 1.0f);
+    Texture* texture = make<Texture>(width, height, format, 1.0f);
     if (!texture) {
         log("render texture: cannot make a %d x %d texture", width, height);
         return false;
@@ -123,7 +112,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::Pixel
     if (!createFramebuffer()) return false;
     clear(0, 0, 0, 0);
 
-    m_sprite = Sprite::createWithTexture(m_texture);
+    m_sprite = make<Sprite>(m_texture);
     if (!m_sprite) return false;
     addChild(m_sprite);
     return true;
@@ -257,7 +246,7 @@ void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWor
 Image* RenderTexture::newImage() const
 {
     const int w = getPixelsWide(), h = getPixelsHigh();
-    Image* image = Image::create(w, h);
+    Image* image = make<Image>(w, h);
     if (!image) return nullptr;
     if (m_generation != glContextGeneration()) {
         // The context is gone: the preserved copy is all there is.
@@ -305,7 +294,7 @@ bool RenderTexture::restoreTexture(Texture& texture)
         pixels.initWithRGBA(m_savedPixels.data(), w, h, true);
         return texture.updateWithImage(pixels);
     }
-    return texture.initEmpty(w, h, m_format, 1.0f);
+    return texture.init(w, h, m_format, 1.0f);
 }
 
 bool RenderTexture::recover()

@@ -33,10 +33,10 @@ class Sprite;
 
 class RenderTexture : public Node {
 public:
-    // Autoreleased; null when the size is not positive or GL cannot make the framebuffer.
-    static RenderTexture* create(int width, int height,
-                                 Texture::PixelFormat format = Texture::PixelFormat::RGBA8888);
-    virtual bool initWithWidthAndHeight(int width, int height, Texture::PixelFormat format);
+    RenderTexture();
+
+    // Refuses a size that is not positive, or when GL cannot make the framebuffer.
+    virtual bool init(int width, int height, Texture::PixelFormat format = Texture::PixelFormat::RGBA8888);
     ~RenderTexture() override;
 
     // Binds the framebuffer; what is drawn until end() lands in the texture.
@@ -80,7 +80,6 @@ public:
     static void recoverAll();
 
 protected:
-    RenderTexture();
     bool createFramebuffer();
     // begin() without drawing the queue first.
     void bindView();

@@ -4,24 +4,22 @@
 
 namespace engine {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect)
+namespace {
+float pixelsPerUnitOf(const Texture* texture) { return texture ? texture->getPixelsPerUnit() : 1.0f; }
+} // namespace
+
+SpriteFrame::SpriteFrame(Texture* texture, const Rect& rect)
+    : SpriteFrame(texture, Rect(rect.origin * pixelsPerUnitOf(texture), rect.size * pixelsPerUnitOf(texture)), false,
+                  Vec2(), rect.size * pixelsPerUnitOf(texture))
 {
-    const float ppu = texture ? texture->getPixelsPerUnit() : 1.0f;
-    const Rect pixels(rect.origin * ppu, rect.size * ppu);
-    return createWithPixels(texture, pixels, false, Vec2(), pixels.size);
 }
 
-SpriteFrame* SpriteFrame::createWithPixels(Texture* texture, const Rect& rectInPixels, bool rotated,
-                                           const Vec2& offsetInPixels, const Size& originalSizeInPixels)
+SpriteFrame::SpriteFrame(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                         const Size& originalSizeInPixels)
+    : m_rectInPixels(rectInPixels), m_rotated(rotated), m_offsetInPixels(offsetInPixels),
+      m_originalSizeInPixels(originalSizeInPixels)
 {
-    auto* frame = new SpriteFrame();
-    frame->setTexture(texture);
-    frame->m_rectInPixels = rectInPixels;
-    frame->m_rotated = rotated;
-    frame->m_offsetInPixels = offsetInPixels;
-    frame->m_originalSizeInPixels = originalSizeInPixels;
-    frame->autorelease();
-    return frame;
+    setTexture(texture);
 }
 
 SpriteFrame::~SpriteFrame()

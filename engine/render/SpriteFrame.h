@@ -9,17 +9,25 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <string>
+
 namespace engine {
 
 class Texture;
 
+// The name of a frame in the sprite-frame cache, where a picture's file name would be ambiguous:
+// `make<Sprite>(FrameName{"ui_next.png"})`.
+struct FrameName {
+    std::string name;
+};
+
 class SpriteFrame : public Ref {
 public:
-    // The whole of `rect` (design units, origin top-left of the texture), untrimmed. Autoreleased.
-    static SpriteFrame* create(Texture* texture, const Rect& rect);
-    // Everything in texture pixels, as atlases give it. Autoreleased.
-    static SpriteFrame* createWithPixels(Texture* texture, const Rect& rectInPixels, bool rotated,
-                                         const Vec2& offsetInPixels, const Size& originalSizeInPixels);
+    // The whole of `rect` (design units, origin top-left of the texture), untrimmed.
+    SpriteFrame(Texture* texture, const Rect& rect);
+    // Everything in texture pixels, as atlases give it.
+    SpriteFrame(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                const Size& originalSizeInPixels);
     ~SpriteFrame() override;
 
     // Strong: the frame retains its texture.
@@ -36,7 +44,6 @@ public:
     Size getOriginalSize() const;
 
 private:
-    SpriteFrame() = default;
     float unitsPerPixel() const;
 
     Texture* m_texture = nullptr;

@@ -180,7 +180,7 @@ bool SpriteFrameCache::addFrames(const std::string& fullPlistPath, const AtlasDe
 {
     std::vector<std::string>& names = m_framesByFile[fullPlistPath];
     for (const AtlasFrame& f : atlas.frames) {
-        addSpriteFrame(SpriteFrame::createWithPixels(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
+        addSpriteFrame(make<SpriteFrame>(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
         names.push_back(f.name);
     }
     return true;

@@ -28,56 +28,22 @@ Texture::~Texture()
     live.erase(std::find(live.begin(), live.end(), this));
 }
 
-Texture* Texture::createWithImage(Image* image, float pixelsPerUnit)
-{
-    if (!image) return nullptr;
-    Texture* texture = new Texture();
-    if (!texture->initWithImage(*image, pixelsPerUnit)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
-}
-
-Texture* Texture::createWithFile(const std::string& fullPath)
-{
-    Texture* texture = new Texture();
-    if (!texture->initWithFile(fullPath)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
-}
-
-Texture* Texture::createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
-{
-    Texture* texture = new Texture();
-    if (!texture->initEmpty(pixelsWide, pixelsHigh, format, pixelsPerUnit)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
-}
-
-bool Texture::initWithImage(const Image& image, float pixelsPerUnit)
+bool Texture::init(const Image& image, float pixelsPerUnit)
 {
     m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
     return upload(image);
 }
 
-bool Texture::initWithFile(const std::string& fullPath)
+bool Texture::init(const std::string& fullPath)
 {
     Image image;
-    if (!image.initWithFile(fullPath, true)) return false;
+    if (!image.init(fullPath, true)) return false;
     m_filePath = fullPath;
     m_pixelsPerUnit = kFilePixelsPerUnit;
     return upload(image, true);
 }
 
-bool Texture::initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
+bool Texture::init(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
 {
     if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
     forgetName();
@@ -184,7 +150,7 @@ bool Texture::reload()
     bool failed = false;
     if (!m_filePath.empty()) {
         Image image;
-        filled = image.initWithFile(m_filePath, true) && upload(image, true);
+        filled = image.init(m_filePath, true) && upload(image, true);
         if (!filled) log("texture: cannot reload %s", m_filePath.c_str());
         failed = !filled;
     } else if (m_reloader) {
@@ -195,7 +161,7 @@ bool Texture::reload()
     if (!filled && m_pixelsWide > 0 && m_pixelsHigh > 0) {
         // Nothing to fill it from: same size, transparent pixels.
         Image blank;
-        blank.initWithSize(m_pixelsWide, m_pixelsHigh);
+        blank.init(m_pixelsWide, m_pixelsHigh);
         upload(blank);
     }
     return !failed;

@@ -24,24 +24,21 @@ constexpr float kFilePixelsPerUnit = 2.0f;
 
 class Texture : public Ref {
 public:
+    Texture();
+
     enum class PixelFormat { RGBA8888, RGB888 };
-
-    // Uploads `image` (premultiplied if it is not already). Autoreleased; null on GL failure.
-    static Texture* createWithImage(Image* image, float pixelsPerUnit = kFilePixelsPerUnit);
-    // Loads a PNG at an absolute path (the texture cache resolves names first). Reloads from the
-    // same file after a context loss. Autoreleased; null (and a log line) when the file is bad.
-    static Texture* createWithFile(const std::string& fullPath);
-
-    // An uninitialised texture of that size (see initEmpty). Autoreleased; null on failure.
-    static Texture* createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
 
     ~Texture() override;
 
     // Keeps no copy of the pixels: reload() runs the reloader (if any) or leaves the texture empty.
-    bool initWithImage(const Image& image, float pixelsPerUnit = kFilePixelsPerUnit);
-    bool initWithFile(const std::string& fullPath);
+    // Uploads `image` (premultiplied if it is not already); refuses a null image or a GL failure.
+    bool init(const Image& image, float pixelsPerUnit = kFilePixelsPerUnit);
+    bool init(Image* image, float pixelsPerUnit = kFilePixelsPerUnit) { return image && init(*image, pixelsPerUnit); }
+    // Loads a PNG at an absolute path (the texture cache resolves names first) and reloads from the
+    // same file after a context loss; refuses (with a log line) a bad file.
+    bool init(const std::string& fullPath);
     // Texture of uninitialised (transparent on most drivers) pixels, e.g. a render target.
-    bool initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
+    bool init(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
     // Replaces the pixels with `image` (same size or not); keeps the pixels-per-unit factor.
     bool updateWithImage(const Image& image);
 
@@ -72,7 +69,7 @@ public:
 
     // --- context loss ---
     // Called by reload() for textures that are not loaded from a file: it must fill the texture
-    // again (typically through updateWithImage or initEmpty). Run-time pictures (labels, render
+    // again (typically through updateWithImage or init). Run-time pictures (labels, render
     // textures) set one; it is stored with the texture and called with it.
     using Reloader = std::function<bool(Texture&)>;
     void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
@@ -85,9 +82,6 @@ public:
     static void forEachLiveTexture(const std::function<void(Texture&)>& fn);
     // Bytes of GL texture storage that live textures hold (pixels × bytes per pixel).
     static size_t liveTextureBytes();
-
-protected:
-    Texture();
 
 private:
     // `withCoverage`: the pixels come from the file, and its coverage is worked out from them.

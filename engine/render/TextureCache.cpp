@@ -40,7 +40,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
-    Texture* texture = Texture::createWithFile(full);
+    Texture* texture = make<Texture>(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
         FilePaths::getInstance()->noteUnreadableFile(fileName);
@@ -55,7 +55,7 @@ Texture* TextureCache::addImage(Image* image, const std::string& key)
 {
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
     if (!image) return nullptr;
-    Texture* texture = Texture::createWithImage(image);
+    Texture* texture = make<Texture>(image);
     if (!texture) return nullptr;
     // A picture made at run time has no file to come back from: keep it for reloads.
     RefPtr<Image> source(image);

@@ -5,47 +5,19 @@
 namespace engine {
 namespace {
 
-ColorLayer* finish(ColorLayer* layer, bool ok)
-{
-    if (!ok) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 uint8_t scaled(uint8_t channel, uint8_t opacity) { return static_cast<uint8_t>((channel * opacity + 127) / 255); }
 
 } // namespace
 
-ColorLayer* ColorLayer::create()
-{
-    auto* layer = new ColorLayer();
-    return finish(layer, layer->init());
-}
+bool ColorLayer::init() { return init(Rgba{0, 0, 0, 0}); }
 
-ColorLayer* ColorLayer::create(const Rgba& color)
-{
-    auto* layer = new ColorLayer();
-    return finish(layer, layer->initWithColor(color));
-}
-
-ColorLayer* ColorLayer::create(const Rgba& color, float width, float height)
-{
-    auto* layer = new ColorLayer();
-    return finish(layer, layer->initWithColor(color, width, height));
-}
-
-bool ColorLayer::init() { return initWithColor(Rgba{0, 0, 0, 0}); }
-
-bool ColorLayer::initWithColor(const Rgba& color)
+bool ColorLayer::init(const Rgba& color)
 {
     const Size win = Director::getInstance()->getWinSize();
-    return initWithColor(color, win.width, win.height);
+    return init(color, win.width, win.height);
 }
 
-bool ColorLayer::initWithColor(const Rgba& color, float width, float height)
+bool ColorLayer::init(const Rgba& color, float width, float height)
 {
     if (!Layer::init()) return false;
     setColor(Rgb{color.r, color.g, color.b});

@@ -8,15 +8,14 @@ namespace engine {
 
 class ColorLayer : public Layer {
 public:
-    // Autoreleased. Without a size the layer is window-sized; the colour's alpha is the opacity.
-    static ColorLayer* create();
-    static ColorLayer* create(const Rgba& color);
-    static ColorLayer* create(const Rgba& color, float width, float height);
+    ColorLayer() = default;
+
+    // Without a size the layer is window-sized; the colour's alpha is the opacity.
 
     // Transparent black, window-sized.
     bool init() override;
-    virtual bool initWithColor(const Rgba& color, float width, float height);
-    bool initWithColor(const Rgba& color);
+    virtual bool init(const Rgba& color, float width, float height);
+    bool init(const Rgba& color);
 
     void changeWidth(float width);
     void changeHeight(float height);
@@ -30,9 +29,6 @@ public:
     Rgba getPremultipliedColor() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-
-protected:
-    ColorLayer() = default;
 
 private:
     // GL_ONE, GL_ONE_MINUS_SRC_ALPHA.

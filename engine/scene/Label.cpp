@@ -10,7 +10,7 @@ namespace {
 // White ink, premultiplied: every channel carries the coverage.
 Image* imageOf(const TextBitmap& bitmap)
 {
-    Image* image = Image::create(bitmap.width, bitmap.height);
+    Image* image = make<Image>(bitmap.width, bitmap.height);
     if (!image) return nullptr;
     uint8_t* out = image->getData();
     for (uint8_t c : bitmap.coverage) {
@@ -23,18 +23,7 @@ Image* imageOf(const TextBitmap& bitmap)
 
 } // namespace
 
-Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, TextAlignment alignment)
-{
-    auto* label = new Label();
-    if (!label->initWithString(text, fontName, fontSize, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
-bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+bool Label::init(const std::string& text, const std::string& fontName, float fontSize,
                            TextAlignment alignment)
 {
     if (!Sprite::init()) return false;
@@ -88,7 +77,7 @@ bool Label::render()
     }
     Size size(bitmap.width / kPixelsPerUnit, bitmap.height / kPixelsPerUnit);
     Texture* texture = nullptr;
-    if (Image* image = imageOf(bitmap)) texture = Texture::createWithImage(image, kPixelsPerUnit);
+    if (Image* image = imageOf(bitmap)) texture = make<Texture>(image, kPixelsPerUnit);
     if (texture) {
         // After a lost context the text is drawn again from what it was made of.
         texture->setReloader([text = m_text, font = m_fontName, px = m_fontSize * kPixelsPerUnit,

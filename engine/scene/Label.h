@@ -12,15 +12,15 @@ namespace engine {
 
 class Label : public Sprite {
 public:
+    Label() = default;
+
     // Pixels of the label's texture per design unit.
     static constexpr float kPixelsPerUnit = 2.0f;
 
     // `fontSize` in design units (the em size); `fontName` a name the rasteriser knows (e.g.
     // "ChalkboardSE-Bold"), a font file, or anything else for the fallback font. Lines are split
-    // at '\n' and aligned inside the widest. Autoreleased; null when no font can be used.
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
-                         TextAlignment alignment = TextAlignment::Center);
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+    // at '\n' and aligned inside the widest. Refuses when no font can be used.
+    virtual bool init(const std::string& text, const std::string& fontName, float fontSize,
                                 TextAlignment alignment = TextAlignment::Center);
 
     // UTF-8. Re-renders only when the text differs from what is shown. Empty text shows nothing
@@ -39,7 +39,6 @@ public:
     unsigned getRenderCount() const { return m_renderCount; }
 
 protected:
-    Label() = default;
     // Rasterises the current text into a new texture; false when no font could be used.
     bool render();
 

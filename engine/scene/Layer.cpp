@@ -8,17 +8,6 @@ namespace {
 Director* director() { return Director::getInstance(); }
 } // namespace
 
-Layer* Layer::create()
-{
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool Layer::init()
 {
     if (!Node::init()) return false;

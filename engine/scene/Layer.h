@@ -23,8 +23,8 @@ class Layer : public Node,
               public KeyHandler,
               public AccelerationHandler {
 public:
-    // Autoreleased.
-    static Layer* create();
+    Layer() = default;
+
     // Content size: the director's window size (design units).
     bool init() override;
 
@@ -57,9 +57,6 @@ public:
     // Targeted default: the touch is not claimed.
     bool onTouchBegan(Touch* touch, Event* event) override;
     void didAccelerate(const Acceleration& acceleration) override;
-
-protected:
-    Layer() = default;
 
 private:
     void registerTouches();

@@ -41,73 +41,29 @@ NinePatchSprite::~NinePatchSprite()
     if (m_frame) m_frame->release();
 }
 
-NinePatchSprite* NinePatchSprite::create()
-{
-    auto* s = new NinePatchSprite();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-NinePatchSprite* NinePatchSprite::create(const std::string& fileName, const Rect& capInsets)
-{
-    auto* s = new NinePatchSprite();
-    if (!s->initWithFile(fileName, capInsets)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-NinePatchSprite* NinePatchSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
-{
-    auto* s = new NinePatchSprite();
-    if (!s->initWithSpriteFrame(frame, capInsets)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-NinePatchSprite* NinePatchSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets)
-{
-    auto* s = new NinePatchSprite();
-    if (!s->initWithSpriteFrameName(frameName, capInsets)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
 bool NinePatchSprite::init() { return Node::init(); }
 
-bool NinePatchSprite::initWithFile(const std::string& fileName, const Rect& capInsets)
+bool NinePatchSprite::init(const std::string& fileName, const Rect& capInsets)
 {
     Texture* texture = TextureCache::getInstance()->addImage(fileName);
     if (!texture) {
         log("nine-patch: no picture %s", fileName.c_str());
         return false;
     }
-    return initWithSpriteFrame(SpriteFrame::create(texture, Rect(Vec2(), texture->getContentSize())), capInsets);
+    return init(make<SpriteFrame>(texture, Rect(Vec2(), texture->getContentSize())), capInsets);
 }
 
-bool NinePatchSprite::initWithSpriteFrameName(const std::string& frameName, const Rect& capInsets)
+bool NinePatchSprite::init(FrameName name, const Rect& capInsets)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name.name);
     if (!frame) {
-        log("nine-patch: no sprite frame %s", frameName.c_str());
+        log("nine-patch: no sprite frame %s", name.name.c_str());
         return false;
     }
-    return initWithSpriteFrame(frame, capInsets);
+    return init(frame, capInsets);
 }
 
-bool NinePatchSprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets)
+bool NinePatchSprite::init(SpriteFrame* frame, const Rect& capInsets)
 {
     if (!frame || !init()) return false;
     m_capInsets = capInsets;

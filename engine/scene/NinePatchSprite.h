@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -21,18 +22,16 @@ class Texture;
 
 class NinePatchSprite : public Node {
 public:
+    NinePatchSprite();
+
     // All autoreleased; null (and a log line) when the picture or frame cannot be had.
     // An empty nine-patch: draws nothing (a button without a background picture).
-    static NinePatchSprite* create();
-    static NinePatchSprite* create(const std::string& fileName, const Rect& capInsets = Rect());
-    static NinePatchSprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     // A frame of the sprite-frame cache.
-    static NinePatchSprite* createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect());
 
     bool init() override;
-    virtual bool initWithFile(const std::string& fileName, const Rect& capInsets = Rect());
-    virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
-    virtual bool initWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect());
+    virtual bool init(const std::string& fileName, const Rect& capInsets = Rect());
+    virtual bool init(SpriteFrame* frame, const Rect& capInsets = Rect());
+    virtual bool init(FrameName name, const Rect& capInsets = Rect());
     ~NinePatchSprite() override;
 
     // Shows another picture; keeps the preferred size (or takes the picture's size when none was set).
@@ -59,7 +58,6 @@ public:
     const std::vector<Quad>& getQuads() const;
 
 protected:
-    NinePatchSprite();
     void rebuildQuads() const;
 
     SpriteFrame* m_frame = nullptr;   // strong

@@ -85,17 +85,6 @@ Node::~Node()
     }
 }
 
-Node* Node::create()
-{
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
 bool Node::init() { return true; }
 
 // --- placement ---

@@ -23,8 +23,8 @@ class Touch;
 
 class Node : public Ref {
 public:
-    // Autoreleased.
-    static Node* create();
+    Node();
+
     virtual bool init();
     ~Node() override;
 
@@ -162,7 +162,6 @@ public:
     void resumeSchedulerAndActions();
 
 protected:
-    Node();
     // Sort helper for subclasses that keep extra child lists.
     void sortChildren();
     // Must be called before m_children is changed other than through the tree methods above: walks

@@ -18,34 +18,12 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 } // namespace
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile)
-{
-    auto* system = new ParticleSystem();
-    if (!system->initWithFile(plistFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
-ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture)
-{
-    auto* system = new ParticleSystem();
-    if (!system->initWithDescription(description, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
-}
-
 ParticleSystem::~ParticleSystem()
 {
     if (m_texture) m_texture->release();
 }
 
-bool ParticleSystem::initWithFile(const std::string& plistFile)
+bool ParticleSystem::init(const std::string& plistFile)
 {
     FilePaths* files = FilePaths::getInstance();
     std::string path = files->fullPathForFilename(plistFile);
@@ -78,10 +56,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     } else if (description->hasEmbeddedImage) {
         log("particles: %s: embedded pictures are not read; drawing squares", plistFile.c_str());
     }
-    return initWithDescription(*description, texture);
+    return init(*description, texture);
 }
 
-bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture* texture)
+bool ParticleSystem::init(const ParticleDescription& description, Texture* texture)
 {
     if (!Node::init()) return false;
     m_emitter = std::make_unique<ParticleEmitter>(description);

@@ -22,15 +22,14 @@ class Texture;
 
 class ParticleSystem : public Node {
 public:
-    // Reads a description file (resolved through the search paths). Autoreleased; null with a log
-    // line when the file is missing or damaged. A picture that cannot be loaded is logged and the
-    // particles are drawn as plain squares.
-    static ParticleSystem* create(const std::string& plistFile);
-    // From a description already read; `texture` may be null (plain squares). Autoreleased.
-    static ParticleSystem* createWithDescription(const ParticleDescription& description, Texture* texture);
+    ParticleSystem() = default;
 
-    virtual bool initWithFile(const std::string& plistFile);
-    virtual bool initWithDescription(const ParticleDescription& description, Texture* texture);
+    // Reads a description file (resolved through the search paths); refuses, with a log line, a
+    // file that is missing or damaged. A picture that cannot be loaded is logged and the
+    // particles are drawn as plain squares.
+    virtual bool init(const std::string& plistFile);
+    // From a description already read; `texture` may be null (plain squares).
+    virtual bool init(const ParticleDescription& description, Texture* texture);
     ~ParticleSystem() override;
 
     void onEnter() override;
@@ -70,8 +69,6 @@ public:
     Vec2 particlePositionInNode(const Particle& particle) const;
 
 protected:
-    ParticleSystem() = default;
-
     std::unique_ptr<ParticleEmitter> m_emitter;
     Texture* m_texture = nullptr;   // strong
     BlendFunc m_blend{1, 0x0303};     // ONE, ONE_MINUS_SRC_ALPHA

@@ -7,13 +7,10 @@ namespace engine {
 
 class Scene : public Node {
 public:
-    // Autoreleased.
-    static Scene* create();
+    Scene() = default;
+
     // Content size: the director's window size (design units).
     bool init() override;
-
-protected:
-    Scene() = default;
 };
 
 } // namespace engine

@@ -13,15 +13,6 @@
 namespace engine {
 namespace {
 
-Sprite* finish(Sprite* sprite, bool ok)
-{
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 
 uint8_t scaled(uint8_t channel, uint8_t opacity) { return uint8_t((channel * opacity + 127) / 255); }
 
@@ -47,42 +38,6 @@ Sprite::~Sprite()
     if (m_texture) m_texture->release();
 }
 
-Sprite* Sprite::create()
-{
-    auto* s = new Sprite();
-    return finish(s, s->init());
-}
-Sprite* Sprite::create(const std::string& fileName)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithFile(fileName));
-}
-Sprite* Sprite::create(const std::string& fileName, const Rect& rect)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithFile(fileName, rect));
-}
-Sprite* Sprite::createWithTexture(Texture* texture)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithTexture(texture));
-}
-Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithTexture(texture, rect, rotated));
-}
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithSpriteFrame(frame));
-}
-Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
-{
-    auto* s = new Sprite();
-    return finish(s, s->initWithSpriteFrameName(frameName));
-}
-
 bool Sprite::init()
 {
     if (!Node::init()) return false;
@@ -93,14 +48,14 @@ bool Sprite::init()
     return true;
 }
 
-bool Sprite::initWithTexture(Texture* texture)
+bool Sprite::init(Texture* texture)
 {
     if (!texture) return false;
     const Size size = texture->getContentSize();
-    return initWithTexture(texture, Rect(0, 0, size.width, size.height), false);
+    return init(texture, Rect(0, 0, size.width, size.height), false);
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated)
+bool Sprite::init(Texture* texture, const Rect& rect, bool rotated)
 {
     if (!texture || !Node::init()) return false;
     m_anchorPoint = Vec2(0.5f, 0.5f);
@@ -113,29 +68,29 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated)
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& fileName)
+bool Sprite::init(const std::string& fileName)
 {
     Texture* texture = TextureCache::getInstance()->addImage(fileName);
-    return texture && initWithTexture(texture);
+    return texture && init(texture);
 }
 
-bool Sprite::initWithFile(const std::string& fileName, const Rect& rect)
+bool Sprite::init(const std::string& fileName, const Rect& rect)
 {
     Texture* texture = TextureCache::getInstance()->addImage(fileName);
-    return texture && initWithTexture(texture, rect, false);
+    return texture && init(texture, rect, false);
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+bool Sprite::init(SpriteFrame* frame)
 {
-    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    if (!frame || !init(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
     setDisplayFrame(frame);
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName)
+bool Sprite::init(FrameName name)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    return frame && initWithSpriteFrame(frame);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name.name);
+    return frame && init(frame);
 }
 
 void Sprite::setTexture(Texture* texture)
@@ -174,7 +129,7 @@ SpriteFrame* Sprite::displayFrame() const
     if (!m_texture) return nullptr;
     const float ppu = m_texture->getPixelsPerUnit();
     const Rect pixels(m_rect.origin * ppu, m_rect.size * ppu);
-    return SpriteFrame::createWithPixels(m_texture, pixels, m_rectRotated, m_unflippedOffset * ppu,
+    return make<SpriteFrame>(m_texture, pixels, m_rectRotated, m_unflippedOffset * ppu,
                                          m_contentSize * ppu);
 }
 

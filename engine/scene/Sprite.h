@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 
 #include <memory>
@@ -21,25 +22,20 @@ class TextureCoverage;
 
 class Sprite : public Node {
 public:
+    Sprite();
+
     // All factories return autoreleased sprites, or null when the picture cannot be had.
     // An empty sprite: no texture, nothing drawn (a container that shows only its children).
-    static Sprite* create();
     // A picture through the texture cache, whole.
-    static Sprite* create(const std::string& fileName);
-    static Sprite* create(const std::string& fileName, const Rect& rect);
-    static Sprite* createWithTexture(Texture* texture);
-    static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // A frame of the sprite-frame cache; null (and a log line) if no frame has that name.
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     bool init() override;
-    virtual bool initWithTexture(Texture* texture);
-    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
-    virtual bool initWithFile(const std::string& fileName);
-    virtual bool initWithFile(const std::string& fileName, const Rect& rect);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
-    virtual bool initWithSpriteFrameName(const std::string& frameName);
+    virtual bool init(Texture* texture);
+    virtual bool init(Texture* texture, const Rect& rect, bool rotated = false);
+    virtual bool init(const std::string& fileName);
+    virtual bool init(const std::string& fileName, const Rect& rect);
+    virtual bool init(SpriteFrame* frame);
+    virtual bool init(FrameName name);
     ~Sprite() override;
 
     // Strong reference; null draws nothing. Keeps the texture rectangle.
@@ -88,7 +84,6 @@ public:
     static void setTrimming(bool on);
 
 protected:
-    Sprite();
     void updateQuadPositions();
     void updateQuadTexCoords();
     void updateQuadColor();

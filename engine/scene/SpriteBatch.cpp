@@ -5,23 +5,17 @@
 
 namespace engine {
 
-SpriteBatch* SpriteBatch::create(const std::string& fileName, unsigned capacity)
+bool SpriteBatch::init(const std::string& fileName, unsigned capacity)
 {
-    return createWithTexture(TextureCache::getInstance()->addImage(fileName), capacity);
+    return init(TextureCache::getInstance()->addImage(fileName), capacity);
 }
 
-SpriteBatch* SpriteBatch::createWithTexture(Texture* texture, unsigned capacity)
+bool SpriteBatch::init(Texture* texture, unsigned capacity)
 {
-    if (!texture) return nullptr;
-    auto* node = new SpriteBatch();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->setTexture(texture);
-    node->m_children.reserve(capacity);
-    node->autorelease();
-    return node;
+    if (!texture || !Node::init()) return false;
+    setTexture(texture);
+    m_children.reserve(capacity);
+    return true;
 }
 
 SpriteBatch::~SpriteBatch()

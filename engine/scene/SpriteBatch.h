@@ -12,9 +12,12 @@ class Texture;
 
 class SpriteBatch : public Node {
 public:
-    // Through the texture cache; `capacity` is a hint. Autoreleased; null if the file is bad.
-    static SpriteBatch* create(const std::string& fileName, unsigned capacity = 29);
-    static SpriteBatch* createWithTexture(Texture* texture, unsigned capacity = 29);
+    SpriteBatch() = default;
+    // A picture through the texture cache, or a texture; `capacity` is a hint. Refuses a bad file
+    // or a null texture.
+    bool init(const std::string& fileName, unsigned capacity = 29);
+    bool init(Texture* texture, unsigned capacity = 29);
+    using Node::init;
     ~SpriteBatch() override;
 
     // Strong reference.
@@ -22,8 +25,6 @@ public:
     void setTexture(Texture* texture);
 
 protected:
-    SpriteBatch() = default;
-
     Texture* m_texture = nullptr; // counted by hand: retained (assignRetained), released in the destructor
 };
 

@@ -52,7 +52,7 @@ Button* Button::create(const std::string& title, const std::string& fontName, fl
     return b;
 }
 
-bool Button::init() { return initWithLabelAndBackgroundSprite(nullptr, NinePatchSprite::create()); }
+bool Button::init() { return initWithLabelAndBackgroundSprite(nullptr, make<NinePatchSprite>()); }
 
 bool Button::initWithBackgroundSprite(NinePatchSprite* background)
 {
@@ -62,8 +62,8 @@ bool Button::initWithBackgroundSprite(NinePatchSprite* background)
 bool Button::initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
                                                         float fontSize)
 {
-    Label* label = Label::create(title, fontName, fontSize);
-    return label && initWithLabelAndBackgroundSprite(label, NinePatchSprite::create());
+    Label* label = make<Label>(title, fontName, fontSize);
+    return label && initWithLabelAndBackgroundSprite(label, make<NinePatchSprite>());
 }
 
 bool Button::initWithLabelAndBackgroundSprite(Label* title, NinePatchSprite* background)

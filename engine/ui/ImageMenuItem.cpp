@@ -28,9 +28,9 @@ bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std
     // Sprite::create logs what it cannot load. One picture is enough: a button missing its
     // pressed picture shows the normal one when pressed, and one missing its normal picture
     // shows the pressed one, so that a damaged file never takes a button away.
-    Sprite* normal = Sprite::create(normalFile);
-    Sprite* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
-    Sprite* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
+    Sprite* normal = make<Sprite>(normalFile);
+    Sprite* selected = selectedFile.empty() ? nullptr : make<Sprite>(selectedFile);
+    Sprite* disabled = disabledFile.empty() ? nullptr : make<Sprite>(disabledFile);
     if (!normal && selected) {
         normal = selected;
         selected = nullptr;

@@ -21,7 +21,7 @@ Slider* Slider::create(Sprite* track, Sprite* progress, Sprite* thumb)
 Slider* Slider::create(const std::string& trackFile, const std::string& progressFile,
                                      const std::string& thumbFile)
 {
-    return create(Sprite::create(trackFile), Sprite::create(progressFile), Sprite::create(thumbFile));
+    return create(make<Sprite>(trackFile), make<Sprite>(progressFile), make<Sprite>(thumbFile));
 }
 
 bool Slider::initWithSprites(Sprite* track, Sprite* progress, Sprite* thumb)

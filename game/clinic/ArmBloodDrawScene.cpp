@@ -106,7 +106,7 @@ bool ArmBloodDrawScene::init()
     if (!initTreatmentScene({.deskZ = kDeskZ})) return false;
     m_tipArrow = m_bloodDrop = m_bloodFill = nullptr;
 
-    m_arm = engine::Sprite::create(patientPicture("character_%d_gb.png"));
+    m_arm = engine::make<engine::Sprite>(patientPicture("character_%d_gb.png"));
     if (m_arm) {
         // Hangs from the top left corner of the frame.
         m_arm->setAnchorPoint(Vec2(0, 1));
@@ -200,7 +200,7 @@ void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
 {
     if (!needle || needle->getTag() != kNeedleTag || needle != getToolByTag(kNeedleTag)) return;
     removeTipArrow();
-    if ((m_tipArrow = engine::Sprite::create("tip_jiantou.png"))) {
+    if ((m_tipArrow = engine::make<engine::Sprite>("tip_jiantou.png"))) {
         needle->addChild(m_tipArrow, kTipArrowZ);
         m_tipArrow->setRotation(kArrowRotation);
         m_tipArrow->setAnchorPoint(Vec2(0.5f, 1));
@@ -218,9 +218,8 @@ void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* n
     if (!arrow || !needle) return;
     arrow->setPosition(onNode(needle, kArrowFrom));
     arrow->stopAllActions();
-    arrow->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kArrowGlide, onNode(needle, kArrowTo)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::arrowGlided)), nullptr));
+    arrow->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kArrowGlide, onNode(needle, kArrowTo)),
+        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::arrowGlided))));
 }
 
 void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -244,46 +243,42 @@ void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
     // Docked through world space: it stays where it is on screen. Fresh drag is left as it is (no
     // end call follows).
     dockTool(tube, needle, kTubeOnNeedleZ, kTubeTag);
-    tube->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kDockSlide, onNode(needle, kTubeDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionToolXiXueCallBack)),
-        nullptr));
+    tube->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kDockSlide, onNode(needle, kTubeDock)),
+        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionToolXiXueCallBack))));
 }
 
 void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
 {
     if (!tube) return;
     // The texture comes through a batch node, as the blood is drawn from it frame by frame.
-    engine::SpriteBatch* batch = engine::SpriteBatch::create("tool_blood.png", 29);
+    engine::SpriteBatch* batch = engine::make<engine::SpriteBatch>("tool_blood.png", 29);
     engine::Texture* blood = batch ? batch->getTexture() : nullptr;
     if (blood) {
         const engine::Size picture = blood->getContentSize();
         const float base = kBloodBase * picture.height;
         const float step = kBloodRise * picture.height / kFillFrames;
-        m_bloodFill = engine::Sprite::createWithTexture(blood, bloodRect(picture, base + step));
-        engine::Animation* rise = engine::Animation::create();
+        m_bloodFill = engine::make<engine::Sprite>(blood, bloodRect(picture, base + step));
+        engine::Animation* rise = engine::make<engine::Animation>();
         rise->setDelayPerUnit(kFillFrameTime);
         for (int i = 1; i <= kFillFrames; ++i)
-            rise->addFrame(engine::SpriteFrame::create(blood, bloodRect(picture, base + i * step)));
+            rise->addFrame(engine::make<engine::SpriteFrame>(blood, bloodRect(picture, base + i * step)));
         if (m_bloodFill) {
             m_bloodFill->setAnchorPoint(Vec2(0, 0));
             m_bloodFill->setPosition(0, 0);
             tube->addChild(m_bloodFill, kBloodZ);
-            m_bloodFill->runAction(engine::Sequence::create(
-                engine::Animate::create(rise),
-                engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled)), nullptr));
+            m_bloodFill->runAction(engine::make<engine::Sequence>(engine::make<engine::Animate>(rise),
+                engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled))));
         }
     }
     if (!m_bloodFill) {
         // Without the blood picture the tube still takes its time before the needle comes out.
         engine::log("ArmBloodDrawScene: missing picture tool_blood.png");
-        tube->runAction(engine::Sequence::create(
-            engine::Delay::create(kFillFrames * kFillFrameTime),
-            engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled)), nullptr));
+        tube->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kFillFrames * kFillFrameTime),
+            engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled))));
     }
 
     removeBloodDrop();
-    if ((m_bloodDrop = engine::Sprite::create("xuedi.png"))) {
+    if ((m_bloodDrop = engine::make<engine::Sprite>("xuedi.png"))) {
         m_bloodDrop->setAnchorPoint(Vec2(0.5f, 1));
         tube->addChild(m_bloodDrop, kBloodZ);
         startDrop(m_bloodDrop);
@@ -306,10 +301,8 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
     drop->setScale(0);
     drop->setPosition(kDropFrom.x * in.width, kDropFrom.y * in.height);
     const float fall = drop->getContentSize().height - kDropFall * in.height;
-    drop->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(kDropTime, Vec2(0, fall)), engine::ScaleTo::create(kDropTime, 1),
-                              nullptr),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionXueDi)), nullptr));
+    drop->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::MoveBy>(kDropTime, Vec2(0, fall)), engine::make<engine::ScaleTo>(kDropTime, 1)),
+        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionXueDi))));
 }
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
@@ -334,9 +327,8 @@ void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
     engine::Node* needle = tube->getParent();
     if (!needle || !m_arm || needle->getParent() != m_arm) return;
     needle->stopAllActions();
-    needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kPullOut, onNode(m_arm, kNeedleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::pulledOut)), nullptr));
+    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kPullOut, onNode(m_arm, kNeedleDock)),
+        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::pulledOut))));
 }
 
 void ArmBloodDrawScene::pulledOut(engine::Node* needle) { actionToolMoveOutScene(nullptr, needle); }

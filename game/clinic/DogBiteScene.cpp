@@ -169,7 +169,7 @@ bool DogBiteScene::init()
 
 void DogBiteScene::buildArm()
 {
-    m_arm = engine::Sprite::create(patientPicture("character_%d_arm.png"));
+    m_arm = engine::make<engine::Sprite>(patientPicture("character_%d_arm.png"));
     if (!m_arm) {
         engine::log("dog bite: missing picture %s", patientPicture("character_%d_arm.png").c_str());
         return;
@@ -194,7 +194,7 @@ void DogBiteScene::buildArm()
         if (picture.member) this->*picture.member = sprite;
     }
     if (!m_wound) {
-        m_wound = engine::Sprite::create();
+        m_wound = engine::make<engine::Sprite>();
         m_wound->setContentSize(kWoundSize);
         m_wound->setAnchorPoint({0, 0});
         m_wound->setPosition(armPoint(kWoundAt));
@@ -205,7 +205,7 @@ void DogBiteScene::buildArm()
 
 engine::Sprite* DogBiteScene::addArmPicture(const std::string& file, int z, const Vec2& fraction)
 {
-    engine::Sprite* sprite = engine::Sprite::create(file);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(file);
     if (!sprite) {
         engine::log("dog bite: missing picture %s", file.c_str());
         return nullptr;
@@ -281,8 +281,7 @@ void DogBiteScene::createThirdToolSets()
 void DogBiteScene::actionToolMoveInScene(engine::Node* tool)
 {
     if (!tool) return;
-    tool->runAction(engine::Sequence::create(
-        engine::MoveBy::create(kSlideIn, {-W, 0}),
+    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(kSlideIn, engine::Vec2{-W, 0}),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolMoveInSceneCallBack))));
 }
 
@@ -347,7 +346,7 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
                 resume(m_cleanedWound);
             } else {
                 m_effectStarted = true;
-                if (m_cleanedWound) m_cleanedWound->runAction(engine::FadeTo::create(kCleanTime, 255));
+                if (m_cleanedWound) m_cleanedWound->runAction(engine::make<engine::FadeTo>(kCleanTime, 255));
             }
         } else {
             pause(m_cleanedWound);
@@ -386,7 +385,7 @@ void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::SEL_C
 {
     m_freshDrag = false;
     dockTool(tool, m_arm, z);
-    tool->runAction(engine::Sequence::create(engine::MoveTo::create(kDockSlide, armPoint(kDockPoint)),
+    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kDockSlide, armPoint(kDockPoint)),
                                              engine::CallFuncN::create(this, then)));
 }
 
@@ -400,8 +399,7 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
         if (hits(woundBox(), p) && m_currentTool == kBandageRollTag) {
             setTipCircleOpacity(0);
             if (m_bandage)
-                m_bandage->runAction(engine::Sequence::create(
-                    engine::FadeTo::create(kBandageFadeIn, 255),
+                m_bandage->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeTo>(kBandageFadeIn, 255),
                     engine::CallFunc::create(this, callfunc_selector(DogBiteScene::createThirdToolSets))));
             else
                 createThirdToolSets();
@@ -481,20 +479,20 @@ void DogBiteScene::moveSpray(kit::DraggableSprite* spray, const Vec2& p)
         resume(m_wound);
     } else {
         m_effectStarted = true;
-        if (m_wound) m_wound->runAction(engine::FadeTo::create(kWashTime, 0));
+        if (m_wound) m_wound->runAction(engine::make<engine::FadeTo>(kWashTime, 0));
     }
 }
 
 void DogBiteScene::startWater(kit::DraggableSprite* spray)
 {
     engine::Node* water = nullptr;
-    if (engine::ParticleSystem* particles = engine::ParticleSystem::create("water.plist")) {
+    if (engine::ParticleSystem* particles = engine::make<engine::ParticleSystem>("water.plist")) {
         particles->setAutoRemoveOnFinish(true);
         water = particles;
     } else {
         // Without its description the water still runs (sound and wash), unseen.
         engine::log("dog bite: water.plist could not be loaded");
-        water = engine::Node::create();
+        water = engine::make<engine::Node>();
     }
     const engine::Size size = spray->getContentSize();
     water->setScale(kWaterScale);
@@ -546,18 +544,18 @@ void DogBiteScene::createShuiZhuArray()
     if (!m_arm) return;
     const std::string file = patientPicture("character_%d_hanzhu.png");
     for (int i = 0; i < kBeadCount; ++i) {
-        engine::Sprite* bead = engine::Sprite::create(file);
+        engine::Sprite* bead = engine::make<engine::Sprite>(file);
         if (!bead) {
             // Unseen, but it still takes the wipe that finishes the step.
             engine::log("dog bite: missing picture %s", file.c_str());
-            bead = engine::Sprite::create();
+            bead = engine::make<engine::Sprite>();
         }
         bead->setPosition(armPoint(kBeads[i].at));
         bead->setTag(kFirstBeadTag + i);
         bead->setOpacity(0);
         m_arm->addChild(bead, kBeadZ);
         m_obWaterBeads.emplace_back(bead);
-        bead->runAction(engine::FadeIn::create(kBeadFadeIn));
+        bead->runAction(engine::make<engine::FadeIn>(kBeadFadeIn));
     }
 }
 
@@ -570,9 +568,8 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     const Bead& spec = kBeads[index];
     const float B = kit::SceneLayout::sizeOf(m_arm).height;
     bead->setPosition(armPoint(spec.at));
-    bead->runAction(engine::Sequence::create(
-        engine::FadeIn::create(spec.fadeIn), engine::MoveBy::create(spec.dropTime, {0, -spec.drop * B}),
-        engine::FadeOut::create(kBeadFadeOut),
+    bead->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(spec.fadeIn), engine::make<engine::MoveBy>(spec.dropTime, engine::Vec2{0, -spec.drop * B}),
+        engine::make<engine::FadeOut>(kBeadFadeOut),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
 }
 
@@ -637,9 +634,8 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
         setTipCircleOpacity(0);
         m_freshDrag = false;
         bead->stopAllActions();
-        bead->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::FadeOut::create(kBeadWipe),
-                                  engine::ScaleTo::create(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
+        bead->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kBeadWipe),
+                                  engine::make<engine::ScaleTo>(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
             engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
     }
 }
@@ -678,8 +674,7 @@ void DogBiteScene::releaseTissue()
 
 void DogBiteScene::sendTissue(const Vec2& to)
 {
-    m_tissue->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(kTissueOut), engine::MoveTo::create(kTissueOut, to)),
+    m_tissue->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOut), engine::make<engine::MoveTo>(kTissueOut, to)),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolRemove))));
 }
 
@@ -699,8 +694,7 @@ void DogBiteScene::actionToolRemove(engine::Node* node)
 
 void DogBiteScene::actionToolZhaZhen(engine::Node* syringe)
 {
-    syringe->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kNeedleInTime, armPoint(kNeedleIn)),
+    syringe->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kNeedleInTime, armPoint(kNeedleIn)),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolZhaZhenCallBack))));
 }
 
@@ -714,7 +708,7 @@ void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
         return;
     }
     plunger->setTouchEnabled(true);
-    m_tipArrow = engine::Sprite::create("tip_jiantou.png");
+    m_tipArrow = engine::make<engine::Sprite>("tip_jiantou.png");
     if (!m_tipArrow) {
         engine::log("dog bite: missing picture tip_jiantou.png");
         return;
@@ -731,8 +725,7 @@ void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syring
     const float x = s.width + kArrowX * arrow->getContentSize().width;
     arrow->stopAllActions();
     arrow->setPosition(x, kArrowFromY * s.height);
-    arrow->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kArrowGlide, {x, kArrowToY * s.height}),
+    arrow->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kArrowGlide, engine::Vec2{x, kArrowToY * s.height}),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::arrowGlided))));
 }
 
@@ -748,8 +741,7 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
         m_tipArrow->removeFromParentAndCleanup(true);
         m_tipArrow = nullptr;
     }
-    plunger->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kPlungerPush, m_obPlungerEnd),
+    plunger->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kPlungerPush, m_obPlungerEnd),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolBaZhen))));
 }
 
@@ -758,8 +750,7 @@ void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plun
 void DogBiteScene::pullSyringeOut(engine::Node* syringe)
 {
     if (!syringe) return;
-    syringe->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kNeedleOutTime, armPoint(kDockPoint)),
+    syringe->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kNeedleOutTime, armPoint(kDockPoint)),
         engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::syringeOut))));
 }
 
@@ -768,7 +759,7 @@ void DogBiteScene::syringeOut(engine::Node* syringe) { actionToolMoveOutScene(nu
 void DogBiteScene::actionToolAllEndCallBack(engine::Node* node)
 {
     removeTipCircle();
-    if (node) node->runAction(engine::ScaleTo::create(kPlasterShrinkTime, kPlasterShrink));
+    if (node) node->runAction(engine::make<engine::ScaleTo>(kPlasterShrinkTime, kPlasterShrink));
     ToolTray::actionToolAllEndCallBack(node);
 }
 

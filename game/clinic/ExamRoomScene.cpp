@@ -91,7 +91,7 @@ bool ExamRoomScene::init()
     kit::SceneLayout::scaleLayerToMiddleBottom(m_patientLayer, m_obDesignSize);
     kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
 
-    if ((m_topStrip = engine::Sprite::create("ui_advert.png"))) {
+    if ((m_topStrip = engine::make<engine::Sprite>("ui_advert.png"))) {
         m_topLayer->addChild(m_topStrip);
         m_topStrip->setAnchorPoint(engine::Vec2(0, 1));
         m_topStrip->setPosition(0, h);
@@ -110,7 +110,7 @@ bool ExamRoomScene::init()
         kit::SceneLayout::moveToWindowRight(m_nextItem);
     }
 
-    m_body = engine::Sprite::create(numbered("character_%d_shenti_%d.png", m_character, m_symptom));
+    m_body = engine::make<engine::Sprite>(numbered("character_%d_shenti_%d.png", m_character, m_symptom));
     if (m_body) {
         m_patientLayer->addChild(m_body, kBodyZ);
         m_body->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -129,7 +129,7 @@ void ExamRoomScene::addComplaintOverlay()
     if (!m_body) return;
     for (const Overlay& overlay : kOverlays) {
         if (overlay.complaint != m_symptom || overlay.patient != m_character || !overlay.pattern) continue;
-        if ((m_overlay = engine::Sprite::create(numbered(overlay.pattern, m_character)))) {
+        if ((m_overlay = engine::make<engine::Sprite>(numbered(overlay.pattern, m_character)))) {
             m_body->addChild(m_overlay, 0);
             m_overlay->setAnchorPoint(engine::Vec2(0, 0));
             const engine::Size body = m_body->getContentSize();
@@ -141,7 +141,7 @@ void ExamRoomScene::addComplaintOverlay()
 
 void ExamRoomScene::addSymptomTip()
 {
-    if (!m_body || !(m_tip = engine::Sprite::create(numbered("tip_zhengzhuang_%d.png", m_symptom)))) return;
+    if (!m_body || !(m_tip = engine::make<engine::Sprite>(numbered("tip_zhengzhuang_%d.png", m_symptom)))) return;
     m_body->addChild(m_tip, 0);
     m_tip->setAnchorPoint(engine::Vec2(0, 0));
     const engine::Size body = m_body->getContentSize();
@@ -152,7 +152,7 @@ void ExamRoomScene::addSymptomTip()
         m_tip->setPosition(kTipX * body.width, kTipY * body.height);
     }
     m_tip->setOpacity(0);
-    m_tip->runAction(engine::FadeIn::create(kTipFadeIn));
+    m_tip->runAction(engine::make<engine::FadeIn>(kTipFadeIn));
 }
 
 void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
@@ -161,7 +161,7 @@ void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || item->getTag() != kNextTag) return;
     engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(kFadeToDoor, SurgeryDoorScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToDoor, SurgeryDoorScene::scene()));
 }
 
 void ExamRoomScene::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)

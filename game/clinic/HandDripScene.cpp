@@ -58,7 +58,7 @@ HandDripScene* HandDripScene::create()
 bool HandDripScene::init()
 {
     if (!initTreatmentScene({.deskZ = kDeskZ})) return false;
-    m_hand = engine::Sprite::create(patientPicture("character_%d_shoubei.png"));
+    m_hand = engine::make<engine::Sprite>(patientPicture("character_%d_shoubei.png"));
     if (m_hand) {
         m_hand->setAnchorPoint(Vec2(0, 0));
         m_hand->setPosition(0, kHandY * getDeskHeight());

@@ -69,7 +69,7 @@ constexpr float kIcePackDock = 0.2f, kIcePackOnForeheadScale = 0.8f, kIcePackBac
 
 engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
 {
-    return engine::Spawn::create(engine::FadeOut::create(duration), engine::MoveTo::create(duration, to), nullptr);
+    return engine::make<engine::Spawn>(engine::make<engine::FadeOut>(duration), engine::make<engine::MoveTo>(duration, to));
 }
 
 } // namespace
@@ -102,19 +102,19 @@ bool InfusionScene::init()
 
 void InfusionScene::buildDrip()
 {
-    if (!(m_dripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
+    if (!(m_dripBottle = engine::make<engine::Sprite>("tool_diaozhenping.png"))) {
         engine::log("InfusionScene: missing picture tool_diaozhenping.png");
         return;
     }
     const engine::Size bottle = m_dripBottle->getContentSize();
     m_dripBottle->setPosition(0.5f * bottle.width, H - (0.5f * bottle.height + kit::SceneLayout::sizeOf(m_strip).height));
     m_patientLayer->addChild(m_dripBottle, 0);
-    if ((m_dripDrop = engine::Sprite::create("tool_diaozhengdi.png"))) {
+    if ((m_dripDrop = engine::make<engine::Sprite>("tool_diaozhengdi.png"))) {
         m_dripDrop->setAnchorPoint(Vec2(0.5f, 1));
         m_dripBottle->addChild(m_dripDrop, kDripPartsZ);
         actionYeDiCallBack(m_dripDrop);
     }
-    if ((m_dripLiquid = engine::Sprite::create("tool_diaozhengshui.png"))) {
+    if ((m_dripLiquid = engine::make<engine::Sprite>("tool_diaozhengshui.png"))) {
         m_dripLiquid->setAnchorPoint(Vec2(0, 0));
         m_dripLiquid->setPosition(0, kLiquidY * bottle.height);
         m_dripBottle->addChild(m_dripLiquid, kDripPartsZ);
@@ -125,7 +125,7 @@ void InfusionScene::buildBody()
 {
     char name[64];
     std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, m_symptom);
-    if ((m_body = engine::Sprite::create(name))) {
+    if ((m_body = engine::make<engine::Sprite>(name))) {
         m_obBodySize = m_body->getContentSize();
         m_body->setAnchorPoint(Vec2(0, 0));
         m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
@@ -141,7 +141,7 @@ void InfusionScene::buildDesk()
 {
     if (!m_desk) return;
     const float d = getDeskHeight();
-    if ((m_tissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
+    if ((m_tissueBox = engine::make<engine::Sprite>("tool_chouzhi.png"))) {
         m_tissueBox->setTag(kTissueBoxTag);
         m_tissueBox->setPosition(W + 0.5f * m_tissueBox->getContentSize().width, kOnDeskY * d);
         m_desk->addChild(m_tissueBox, 0);
@@ -158,19 +158,17 @@ void InfusionScene::buildDesk()
 
     if (m_symptom == kCold) {
         if (m_tissueBox)
-            m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
+            m_tissueBox->runAction(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
         if (m_icePack)
-            m_icePack->runAction(engine::Sequence::create(
-                engine::MoveTo::create(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)),
-                nullptr));
-        if (m_body && (m_foreheadMark = engine::Sprite::create("tool_bingdai.png"))) {
+            m_icePack->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
+                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack))));
+        if (m_body && (m_foreheadMark = engine::make<engine::Sprite>("tool_bingdai.png"))) {
             m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
             m_foreheadMark->setVisible(false);
             m_body->addChild(m_foreheadMark, 0);
         }
     } else if (m_symptom == kDiarrhoea) {
-        if (m_tissueBox) m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
+        if (m_tissueBox) m_tissueBox->runAction(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
     }
 }
 
@@ -186,11 +184,10 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
     drop->setPosition(0.5f * bottle.width, kDropY * bottle.height);
     drop->setScale(kDropStartScale);
     drop->setOpacity(255);
-    drop->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kDropSwell, 1.0f),
-        engine::MoveBy::create(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
-        engine::FadeOut::create(kDropFade), engine::Delay::create(kDropWait),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionYeDiCallBack)), nullptr));
+    drop->runAction(engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kDropSwell, 1.0f),
+        engine::make<engine::MoveBy>(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
+        engine::make<engine::FadeOut>(kDropFade), engine::make<engine::Delay>(kDropWait),
+        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionYeDiCallBack))));
 }
 
 // ---- sweat beads ----
@@ -203,7 +200,7 @@ void InfusionScene::createHanZhuArray()
     char name[64];
     std::snprintf(name, sizeof name, "character_%d_hanzhu.png", m_character);
     for (int n = 0; n < kBeadCount; ++n) {
-        engine::Sprite* bead = engine::Sprite::create(name);
+        engine::Sprite* bead = engine::make<engine::Sprite>(name);
         if (!bead) {
             engine::log("InfusionScene: missing picture %s", name);
             return;
@@ -221,10 +218,8 @@ void InfusionScene::actionHanZhuCallBack(engine::Node* bead)
     if (!bead) return;
     bead->stopAllActions();
     const float away = float(std::rand() % kBeadAwayChoices + kBeadAwayBase);
-    bead->runAction(engine::Sequence::create(
-        engine::Delay::create(away),
-        engine::Spawn::create(engine::ScaleTo::create(kBeadBack, 1, 1), engine::FadeIn::create(kBeadBack), nullptr),
-        nullptr));
+    bead->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(away),
+        engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(kBeadBack, 1, 1), engine::make<engine::FadeIn>(kBeadBack))));
 }
 
 // ---- the tissue ----
@@ -296,11 +291,9 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
         hintProgress();
         nose->stopAllActions();
         const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
-        nose->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kNoseWiped.x, kNoseWiped.y),
-                                  nullptr),
-            engine::Delay::create(away),
-            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
+        nose->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
+            engine::make<engine::Delay>(away),
+            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation))));
     } else if (m_symptom == kDiarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
@@ -308,10 +301,8 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             m_freshDrag = false;
             hintProgress();
             bead->stopAllActions();
-            bead->runAction(engine::Sequence::create(
-                engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kBeadWiped.x, kBeadWiped.y),
-                                      nullptr),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionHanZhuCallBack)), nullptr));
+            bead->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kBeadWiped.x, kBeadWiped.y)),
+                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionHanZhuCallBack))));
         }
     }
 }
@@ -343,8 +334,7 @@ void InfusionScene::sendTissueAway()
         // Used: thrown off the right edge.
         away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
     }
-    m_tissue->runAction(engine::Sequence::create(
-        away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove)), nullptr));
+    m_tissue->runAction(engine::make<engine::Sequence>(away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove))));
 }
 
 void InfusionScene::actionToolRemove(engine::Node* node)
@@ -382,10 +372,9 @@ void InfusionScene::didMoveSprite(kit::DraggableSprite* sprite)
     sprite->removeFromParentAndCleanup(true);
     m_body->addChild(sprite, 0);
     sprite->setPosition(p);
-    sprite->runAction(engine::Spawn::create(
-        engine::MoveTo::create(kIcePackDock,
+    sprite->runAction(engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kIcePackDock,
                                Vec2(kIcePackOnForehead.x * m_obBodySize.width, kIcePackOnForehead.y * m_obBodySize.height)),
-        engine::ScaleTo::create(kIcePackDock, kIcePackOnForeheadScale), nullptr));
+        engine::make<engine::ScaleTo>(kIcePackDock, kIcePackOnForeheadScale)));
 }
 
 void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
@@ -394,9 +383,8 @@ void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
     if (sprite != m_icePack || sprite->getParent() != m_desk) return;
     const float i = sprite->getContentSize().width;
-    sprite->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)), nullptr));
+    sprite->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
+        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack))));
 }
 
 } // namespace clinic

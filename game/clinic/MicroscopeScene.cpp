@@ -49,8 +49,8 @@ constexpr int kGrid = 10;
 // A picture of the scene's atlas by its frame name, else from its own file.
 engine::Sprite* pictureSprite(const char* name)
 {
-    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) return engine::Sprite::createWithSpriteFrameName(name);
-    return engine::Sprite::create(name);
+    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) return engine::make<engine::Sprite>(engine::FrameName{name});
+    return engine::make<engine::Sprite>(name);
 }
 
 float clampTo(float value, float low, float high)
@@ -135,7 +135,7 @@ bool MicroscopeScene::init()
 void MicroscopeScene::buildTop()
 {
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
-    engine::Sprite* strip = engine::Sprite::create("ui_advert.png");
+    engine::Sprite* strip = engine::make<engine::Sprite>("ui_advert.png");
     const float stripHeight = kit::SceneLayout::sizeOf(strip).height;
     if (strip) {
         strip->setPosition(w * 0.5f, h - 0.5f * stripHeight);
@@ -157,7 +157,7 @@ void MicroscopeScene::buildTop()
 void MicroscopeScene::buildBack()
 {
     // The background is the same plain picture and fills the window: no second copy here.
-    if ((m_specimenBack = engine::Sprite::create(kSpecimenBackPicture))) {
+    if ((m_specimenBack = engine::make<engine::Sprite>(kSpecimenBackPicture))) {
         m_specimenBack->setPosition(kMiddle);
         m_backLayer->addChild(m_specimenBack);
     }
@@ -173,7 +173,7 @@ void MicroscopeScene::buildMiddle()
 
 void MicroscopeScene::buildFront()
 {
-    if ((m_specimenFront = engine::Sprite::create(kSpecimenFrontPicture))) {
+    if ((m_specimenFront = engine::make<engine::Sprite>(kSpecimenFrontPicture))) {
         m_specimenFront->setPosition(kMiddle);
         m_frontLayer->addChild(m_specimenFront);
         if (engine::Sprite* rim = pictureSprite(kViewPicture)) {
@@ -253,7 +253,7 @@ void MicroscopeScene::toNextScene(engine::Ref*)
     engine::AudioEngine::getInstance()->playEffect(kClick);
     m_leaving = true;
     engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(kFadeToNext, HandDripScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToNext, HandDripScene::scene()));
 }
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}

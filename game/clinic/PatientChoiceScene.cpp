@@ -65,7 +65,7 @@ bool PatientChoiceScene::init()
     kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
     kit::SceneLayout::scaleLayerToMiddleBottom(m_bottomLayer, m_obDesignSize);
 
-    if (engine::Sprite* title = engine::Sprite::create("title.png")) {
+    if (engine::Sprite* title = engine::make<engine::Sprite>("title.png")) {
         m_topLayer->addChild(title);
         title->setAnchorPoint(engine::Vec2(0.5f, 1));
         title->setScale(kTitleScale);
@@ -95,7 +95,7 @@ bool PatientChoiceScene::init()
         const engine::Size size = item->getContentSize();
         item->setPosition(w * 0.5f + cell.dx * size.width, cell.dy * size.height);
         patients->addChild(item, i);
-        if (engine::Sprite* plate = engine::Sprite::create(cell.namePlate)) {
+        if (engine::Sprite* plate = engine::make<engine::Sprite>(cell.namePlate)) {
             item->addChild(plate, 1);
             plate->setPosition(size.width * 0.5f, plate->getContentSize().height * kNamePlateYFraction);
         }
@@ -111,7 +111,7 @@ engine::ImageMenuItem* PatientChoiceScene::getPatientItem(int patient) const
 void PatientChoiceScene::homeCallback(engine::Ref*)
 {
     engine::AudioEngine::getInstance()->playEffect(kClick);
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToTitle, TitleScene::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTitle, TitleScene::scene()));
 }
 
 int PatientChoiceScene::getGameStartTimes()
@@ -133,7 +133,7 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     const int patient = item->getTag() - kFirstPatientTag;
     m_lastPatient = patient;
 
-    if (engine::Sprite* frame = engine::Sprite::create(kSelectionFrame)) {
+    if (engine::Sprite* frame = engine::make<engine::Sprite>(kSelectionFrame)) {
         item->addChild(frame, 2);
         frame->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f);
     }
@@ -145,7 +145,7 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     shared->m_symptom = count <= 4 ? count : r % 4 + 1;
 
     engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(kFadeToExam, ExamRoomScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToExam, ExamRoomScene::scene()));
 }
 
 } // namespace clinic

@@ -130,7 +130,7 @@ PatientFaceRig* PatientFaceRig::create(const Style& style, int patient, int comp
 
 engine::Sprite* PatientFaceRig::addPart(const char* pattern, int variant, engine::Vec2 anchor)
 {
-    engine::Sprite* part = engine::Sprite::create(pictureName(pattern, m_character, variant));
+    engine::Sprite* part = engine::make<engine::Sprite>(pictureName(pattern, m_character, variant));
     if (!part) return nullptr;
     part->setAnchorPoint(anchor);
     m_body->addChild(part, 0);
@@ -166,13 +166,13 @@ void PatientFaceRig::initCharacterExpression()
     const EyeballStart& start = style.eyeballStart[index];
     if (style.eyeballs[index]) {
         const std::string eyeball = pictureName("character_%d_eyeball.png", m_character, 0);
-        if (m_eyeLeft && (m_eyeballLeft = engine::Sprite::create(eyeball))) {
+        if (m_eyeLeft && (m_eyeballLeft = engine::make<engine::Sprite>(eyeball))) {
             m_eyeLeft->addChild(m_eyeballLeft, 0);
             const engine::Size eye = m_eyeLeft->getContentSize();
             m_eyeballLeft->setPosition(eye.width - start.leftInset * m_eyeballLeft->getContentSize().width,
                                         start.leftY * eye.height);
         }
-        if (m_eyeRight && (m_eyeballRight = engine::Sprite::create(eyeball))) {
+        if (m_eyeRight && (m_eyeballRight = engine::make<engine::Sprite>(eyeball))) {
             m_eyeRight->addChild(m_eyeballRight, 0);
             const engine::Size eye = m_eyeRight->getContentSize();
             m_eyeballRight->setPosition(start.rightInset * m_eyeballRight->getContentSize().width,
@@ -246,13 +246,11 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
     brow->stopAllActions();
     const engine::SEL_CallFunc again = left ? callfunc_selector(PatientFaceRig::playMeimaoAnimationLeft)
                                             : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
-    brow->runAction(engine::Sequence::create({
-        engine::RotateTo::create(kBrowTiltTime, degrees),
-        engine::Delay::create(kBrowHold),
-        engine::RotateTo::create(kBrowBackTime, 0),
-        engine::Delay::create(kBrowRest),
-        engine::CallFunc::create(this, again),
-    }));
+    brow->runAction(engine::make<engine::Sequence>(engine::make<engine::RotateTo>(kBrowTiltTime, degrees),
+        engine::make<engine::Delay>(kBrowHold),
+        engine::make<engine::RotateTo>(kBrowBackTime, 0),
+        engine::make<engine::Delay>(kBrowRest),
+        engine::CallFunc::create(this, again)));
 }
 
 void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_browLeft, kBrowTilt, true); }
@@ -265,13 +263,11 @@ void PatientFaceRig::playBitiAnimation()
     if (m_style->noseOpacityReset) m_nose->setOpacity(255);
     m_nose->stopAllActions();
     const float rest = kNoseRestBase + static_cast<float>(std::rand() % kNoseRestChoices);
-    m_nose->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(kNoseStretchTime, 1, kNoseStretchY),
-        engine::Delay::create(kNoseHold),
-        engine::ScaleTo::create(kNoseBackTime, 1, 1),
-        engine::Delay::create(rest),
-        engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
-    }));
+    m_nose->runAction(engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kNoseStretchTime, 1, kNoseStretchY),
+        engine::make<engine::Delay>(kNoseHold),
+        engine::make<engine::ScaleTo>(kNoseBackTime, 1, 1),
+        engine::make<engine::Delay>(rest),
+        engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation))));
 }
 
 } // namespace clinic

@@ -76,9 +76,9 @@ std::string patientPicture(const char* pattern, int patient, int complaint = 0)
 
 engine::Sprite* pictureOrPlaceholder(const std::string& file)
 {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    if (engine::Sprite* sprite = engine::make<engine::Sprite>(file)) return sprite;
     engine::log("ResultScene: missing picture %s", file.c_str());
-    return engine::Sprite::create();
+    return engine::make<engine::Sprite>();
 }
 
 void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_button.wav"); }
@@ -100,7 +100,7 @@ void moveNode(engine::Node* node, engine::Node* parent, int z, bool cleanup = fa
 engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     ResultScene* layer = create(a, t, b);
     if (!layer) {
         engine::log("ResultScene: the scene layer could not be built");
@@ -114,7 +114,7 @@ engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, eng
 ResultScene* ResultScene::create(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
     auto* layer = new ResultScene();
-    if (!layer->initWithNodes(a, t, b)) {
+    if (!layer->init(a, t, b)) {
         delete layer;
         return nullptr;
     }
@@ -122,9 +122,9 @@ ResultScene* ResultScene::create(engine::Node* a, engine::RenderTexture* t, engi
     return layer;
 }
 
-bool ResultScene::init() { return initWithNodes(nullptr, nullptr, nullptr); }
+bool ResultScene::init() { return init(nullptr, nullptr, nullptr); }
 
-bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
+bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
     if (!kit::GameScene::init()) return false;
     m_obDesignSize = kFrame;
@@ -162,7 +162,7 @@ bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engin
     kit::SceneLayout::spanWindowWidth(strip);
     kit::SceneLayout::fitUnderTop(m_pictureLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(strip).height);
 
-    engine::Node* picture = engine::Node::create();
+    engine::Node* picture = engine::make<engine::Node>();
     picture->setAnchorPoint({0.5f, 0.5f});
     picture->setContentSize(m_obDesignSize);
     picture->setPosition(kPictureAt);
@@ -182,7 +182,7 @@ bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engin
     buildButtons();
     setTouchEnabled(true);
 
-    m_doodleNode.reset(engine::Node::create());
+    m_doodleNode.reset(engine::make<engine::Node>());
     m_pictureLayer->addChild(m_doodleNode.get(), kDoodleZ);
 
     buildDrawButton();
@@ -242,10 +242,10 @@ void ResultScene::buildDrawButton()
                                                 menu_selector(ResultScene::clickDrawButton));
     const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
-    m_drawHalo = engine::Sprite::create("ui_draw_button_bg.png");
+    m_drawHalo = engine::make<engine::Sprite>("ui_draw_button_bg.png");
     if (m_drawHalo) {
         m_drawHalo->setPosition(at);
-        m_drawHalo->runAction(engine::RepeatForever::create(engine::RotateBy::create(kHaloTurnSeconds, 360)));
+        m_drawHalo->runAction(engine::make<engine::RepeatForever>(engine::make<engine::RotateBy>(kHaloTurnSeconds, 360)));
         m_drawButtonLayer->addChild(m_drawHalo);
     } else {
         engine::log("ResultScene: missing picture ui_draw_button_bg.png");
@@ -294,8 +294,7 @@ void ResultScene::initCharacterExpression()
 
 void ResultScene::startBlink(engine::Node* mark)
 {
-    mark->runAction(engine::Sequence::create(
-        engine::FadeIn::create(kBlinkIn), engine::Delay::create(kBlinkHold), engine::FadeOut::create(kBlinkOut),
+    mark->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(kBlinkIn), engine::make<engine::Delay>(kBlinkHold), engine::make<engine::FadeOut>(kBlinkOut),
         engine::CallFuncN::create(this, callfuncN_selector(ResultScene::tipActionCallBack))));
 }
 
@@ -313,7 +312,7 @@ void ResultScene::showStarAnimation()
 
 void ResultScene::addStar()
 {
-    engine::Sprite* star = engine::Sprite::create("ui_gy.png");
+    engine::Sprite* star = engine::make<engine::Sprite>("ui_gy.png");
     if (!star) return;
     const double x = randomFraction(), y = randomFraction();
     star->setPosition(static_cast<float>(m_obDesignSize.width * x), static_cast<float>(m_obDesignSize.height * y));
@@ -322,10 +321,9 @@ void ResultScene::addStar()
     m_starsLayer->addChild(star);
     const auto seconds = [] { return static_cast<float>(randomFraction()); };
     const float grow = seconds(), show = seconds(), shrink = seconds(), hide = seconds();
-    star->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(grow, 1), engine::FadeIn::create(show)),
-        engine::Delay::create(kStarPause),
-        engine::Spawn::create(engine::ScaleTo::create(shrink, 0), engine::FadeOut::create(hide)),
+    star->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(grow, 1), engine::make<engine::FadeIn>(show)),
+        engine::make<engine::Delay>(kStarPause),
+        engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(shrink, 0), engine::make<engine::FadeOut>(hide)),
         engine::CallFuncN::create(this, callfuncN_selector(ResultScene::removeStarCallFunc))));
 }
 
@@ -350,7 +348,7 @@ void ResultScene::replayClickCallBack(engine::Ref*)
     GameState* game = GameState::getGameInstance();
     game->m_character = 0;
     game->m_symptom = 0;
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTitleFade, TitleScene::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTitleFade, TitleScene::scene()));
 }
 
 std::string ResultScene::getPicturePath() const

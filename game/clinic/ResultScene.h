@@ -44,7 +44,7 @@ public:
     static ResultScene* create(engine::Node* a = nullptr, engine::RenderTexture* t = nullptr,
                                    engine::Node* b = nullptr);
     bool init() override;
-    virtual bool initWithNodes(engine::Node* a, engine::RenderTexture* t, engine::Node* b);
+    virtual bool init(engine::Node* a, engine::RenderTexture* t, engine::Node* b);
     void onEnter() override;
 
     // --- buttons (each plays "main_button.wav" first) ---

@@ -155,8 +155,8 @@ engine::Rect scaled(const engine::Rect& fractions, const engine::Size& size)
 // A forever-repeated scale to a, then to b, half a second each.
 engine::Action* pulse(float a, float b)
 {
-    return engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(kPulseHalf, a), engine::ScaleTo::create(kPulseHalf, b)));
+    return engine::make<engine::RepeatForever>(
+        engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kPulseHalf, a), engine::make<engine::ScaleTo>(kPulseHalf, b)));
 }
 
 // The beckoning pulse carries this action tag: a new one replaces the one running (a tool tapped
@@ -178,9 +178,9 @@ void runPulse(engine::Node* node, float a, float b)
 // or aim at the picture's size.
 engine::Sprite* pictureOrPlaceholder(const std::string& file, engine::Size standInSize = {})
 {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    if (engine::Sprite* sprite = engine::make<engine::Sprite>(file)) return sprite;
     engine::log("SplinterScene: missing picture %s", file.c_str());
-    engine::Sprite* placeholder = engine::Sprite::create();
+    engine::Sprite* placeholder = engine::make<engine::Sprite>();
     if (placeholder && standInSize.width > 0) placeholder->setContentSize(standInSize);
     return placeholder;
 }
@@ -216,7 +216,7 @@ void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_bu
 engine::Scene* SplinterScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     SplinterScene* layer = create();
     kit::BackgroundLayer* background = kit::BackgroundLayer::layerWithFile("bg_zhaci.png");
     if (background) scene->addChild(background, 0);
@@ -426,7 +426,7 @@ void SplinterScene::initTool()
     }
     if (m_spray) m_spray->setRect(scaled(kSprayTouchRect, m_spray->getContentSize()));
 
-    m_tissueBox = engine::Sprite::create("tool_chouzhi.png");
+    m_tissueBox = engine::make<engine::Sprite>("tool_chouzhi.png");
     if (m_tissueBox) {
         m_tissueBox->setPosition(kTissueBoxX * desk.width, desk.height - 0.5f * m_tissueBox->getContentSize().height);
         m_tissueBox->setTag(kTissueBoxTag);
@@ -624,8 +624,7 @@ void SplinterScene::pullThornOut()
         m_pincers = nullptr;
     }
     hintClear();
-    m_thorn->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kThornExitTime, kThornExit),
+    m_thorn->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
         engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
 }
 
@@ -641,7 +640,7 @@ void SplinterScene::beginShakeAction()
         m_hintLayer->addChild(pop);
         pop->setIsSelfDismiss(false);
 
-        engine::Sprite* tip1 = engine::Sprite::create("tip1.png");
+        engine::Sprite* tip1 = engine::make<engine::Sprite>("tip1.png");
         Vec2 tip2At(160, 240);
         if (tip1) {
             tip1->setPosition(160, 240);
@@ -649,7 +648,7 @@ void SplinterScene::beginShakeAction()
             beginShakeCallBack(tip1);
             tip2At.y += 0.8f * tip1->getContentSize().height;
         }
-        if (engine::Sprite* tip2 = engine::Sprite::create("tip2.png")) {
+        if (engine::Sprite* tip2 = engine::make<engine::Sprite>("tip2.png")) {
             tip2->setPosition(tip2At);
             pop->addChild(tip2);
         }
@@ -685,9 +684,8 @@ void SplinterScene::pullThornByFinger()
 void SplinterScene::beginShakeCallBack(engine::Node* tip)
 {
     const float h = tip->getContentSize().height;
-    tip->runAction(engine::Sequence::create(
-        engine::MoveBy::create(0.25f, {0, 0.25f * h}), engine::MoveBy::create(0.5f, {0, -0.5f * h}),
-        engine::MoveBy::create(0.25f, {0, 0.25f * h}),
+    tip->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}), engine::make<engine::MoveBy>(0.5f, engine::Vec2{0, -0.5f * h}),
+        engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}),
         engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::beginShakeCallBack))));
 }
 
@@ -698,8 +696,7 @@ void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
     unschedule(schedule_selector(SplinterScene::enableFingerPull));
     m_hintLayer->removeAllChildren();
     sprite->setAccelerometerEnabled(false);
-    m_thorn->runAction(engine::Sequence::create(
-        engine::Delay::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
+    m_thorn->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kShakeDelay), engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
         engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
 }
 
@@ -747,12 +744,12 @@ void SplinterScene::moveSpray(kit::DraggableSprite* spray)
         return;
     }
     m_sprayFirstTime = false;
-    m_overlay1->runAction(engine::FadeTo::create(kFadeSlow, 0));
-    m_overlay2->runAction(engine::FadeTo::create(kFadeSlow, 0));
-    m_overlay3->runAction(engine::FadeOut::create(kFadeSlow));
+    m_overlay1->runAction(engine::make<engine::FadeTo>(kFadeSlow, 0));
+    m_overlay2->runAction(engine::make<engine::FadeTo>(kFadeSlow, 0));
+    m_overlay3->runAction(engine::make<engine::FadeOut>(kFadeSlow));
     m_overlay6->setVisible(true);
     m_overlay6->setOpacity(0);
-    m_overlay6->runAction(engine::FadeIn::create(kFadeSlow));
+    m_overlay6->runAction(engine::make<engine::FadeIn>(kFadeSlow));
     m_waterApplied = true;
 }
 
@@ -760,12 +757,12 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
 {
     m_sprayingStarted = true;
     engine::Node* water = nullptr;
-    if (engine::ParticleSystem* particles = engine::ParticleSystem::create("water.plist")) {
+    if (engine::ParticleSystem* particles = engine::make<engine::ParticleSystem>("water.plist")) {
         particles->setAutoRemoveOnFinish(true);
         water = particles;
     } else {
         // Without its description the water still runs (sound and fades), unseen.
-        water = engine::Node::create();
+        water = engine::make<engine::Node>();
     }
     m_waterEffect.reset(water);
     water->setScale(kWaterScale);
@@ -797,8 +794,7 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
         resumeSprayFades();
         // Leaving for good: a second grab on the way out would pour the drops again.
         spray->setTouchEnabled(false);
-        spray->runAction(engine::Sequence::create(
-            engine::MoveTo::create(kSprayExitTime, {kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
+        spray->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kSprayExitTime, engine::Vec2{kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
             engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::removeSp))));
         afterPourOutWater();
         stopWater(spray);
@@ -835,7 +831,7 @@ void SplinterScene::afterPourOutWater()
         drop->setOpacity(0);
         m_overlay6->addChild(drop, kDropZ);
         m_obDrops.emplace_back(drop);
-        drop->runAction(engine::FadeIn::create(kDropFadeIn));
+        drop->runAction(engine::make<engine::FadeIn>(kDropFadeIn));
     }
     runPulse(m_tissueBox, 0.8f, 1);
     setTouchEnabled(true);
@@ -921,8 +917,8 @@ void SplinterScene::wipeDropsUnder(engine::Node* tissue)
         if (!area.containsPoint(at)) continue;
         hintProgress();
         drop->stopAllActions();
-        drop->runAction(engine::Spawn::create(engine::FadeOut::create(kDropWipeFade),
-                                              engine::ScaleTo::create(kDropWipeScale, kDropWipedScale.x,
+        drop->runAction(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kDropWipeFade),
+                                              engine::make<engine::ScaleTo>(kDropWipeScale, kDropWipedScale.x,
                                                                       kDropWipedScale.y)));
     }
 }
@@ -947,8 +943,7 @@ void SplinterScene::releaseTissue()
     tissue->setTouchEnabled(false);
     const float boxWidth = m_tissueBox ? m_tissueBox->getContentSize().width : 0;
     const Vec2 out(160 + boxWidth, kTissueOutY * m_desk->getContentSize().height);
-    tissue->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(kTissueOutTime), engine::MoveTo::create(kTissueOutTime, out)),
+    tissue->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOutTime), engine::make<engine::MoveTo>(kTissueOutTime, out)),
         engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::moveInTool))));
 }
 
@@ -969,21 +964,20 @@ void SplinterScene::moveInTool(engine::Node* tissue)
     const engine::Size desk = m_desk->getContentSize();
     if (m_tissueBox) {
         const Vec2 out(kTissueBoxExit.x * desk.width, kTissueBoxExit.y * desk.height);
-        m_tissueBox->runAction(engine::MoveTo::create(kTissueBoxExitTime, out));
+        m_tissueBox->runAction(engine::make<engine::MoveTo>(kTissueBoxExitTime, out));
     }
     if (m_tweezers)
-        m_tweezers->runAction(engine::Sequence::create(
-            engine::MoveTo::create(kToolsInTime, {kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
+        m_tweezers->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
             engine::CallFunc::create(this, callfunc_selector(SplinterScene::setNipperAnimation))));
     if (m_plaster)
         m_plaster->runAction(
-            engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
+            engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));
     if (!m_tweezers) {
         // Without the tweezers their step ends at once: the wound shows cleaned, the plaster beckons.
         m_tweezersApplied = true;
-        m_overlay5->runAction(engine::FadeIn::create(kFadeSlow));
+        m_overlay5->runAction(engine::make<engine::FadeIn>(kFadeSlow));
         m_overlay6->stopAllActions();
-        m_overlay6->runAction(engine::FadeOut::create(kFadeSlow));
+        m_overlay6->runAction(engine::make<engine::FadeOut>(kFadeSlow));
         moveOutNipper();
     }
 }
@@ -1018,10 +1012,10 @@ void SplinterScene::moveTweezers(kit::DraggableSprite* tweezers)
     m_tweezersApplied = true;
     // An undo left over from an earlier stroke would fight these fades.
     m_overlay5->stopAllActions();
-    m_overlay5->runAction(engine::FadeIn::create(kFadeSlow));
+    m_overlay5->runAction(engine::make<engine::FadeIn>(kFadeSlow));
     // A fade-in left over from the water would fight this fade-out.
     m_overlay6->stopAllActions();
-    m_overlay6->runAction(engine::FadeOut::create(kFadeSlow));
+    m_overlay6->runAction(engine::make<engine::FadeOut>(kFadeSlow));
 }
 
 void SplinterScene::releaseTweezers(kit::DraggableSprite* tweezers)
@@ -1040,9 +1034,9 @@ void SplinterScene::releaseTweezers(kit::DraggableSprite* tweezers)
         m_tweezersApplied = false;
         m_tweezersFirstTime = true;
         m_overlay5->stopAllActions();
-        m_overlay5->runAction(engine::FadeTo::create(kCleaningUndo, kOverlay5.opacity));
+        m_overlay5->runAction(engine::make<engine::FadeTo>(kCleaningUndo, kOverlay5.opacity));
         m_overlay6->stopAllActions();
-        m_overlay6->runAction(engine::FadeTo::create(kCleaningUndo, 255));
+        m_overlay6->runAction(engine::make<engine::FadeTo>(kCleaningUndo, 255));
     }
     if (m_thornReached && m_waterApplied) runPulse(tweezers, 1, 0.8f);
     const engine::Size desk = m_desk->getContentSize();
@@ -1053,7 +1047,7 @@ void SplinterScene::moveOutNipper()
 {
     if (m_tweezers) {
         m_tweezers->setTouchEnabled(false);
-        m_tweezers->runAction(engine::MoveTo::create(kTweezersExitTime, kTweezersExit));
+        m_tweezers->runAction(engine::make<engine::MoveTo>(kTweezersExitTime, kTweezersExit));
     }
     if (!m_plaster) {
         // Without the plaster its step ends at once: the plaster shows stuck, the next button comes.
@@ -1098,7 +1092,7 @@ void SplinterScene::beginToPasteAnimation()
     if (m_plaster) {
         // Stuck: it cannot be peeled off and stuck on a second time.
         m_plaster->setTouchEnabled(false);
-        m_plaster->runAction(engine::FadeOut::create(kPasteFade));
+        m_plaster->runAction(engine::make<engine::FadeOut>(kPasteFade));
     }
     setOpacityOf(m_plasterPreview, 0);
     if (!m_stuckPlaster) {
@@ -1109,9 +1103,9 @@ void SplinterScene::beginToPasteAnimation()
                                      Vec2(kPlasterOffset.x * plaster.width, kPlasterOffset.y * plaster.height));
         m_stuckPlaster->setOpacity(0);
         m_finger->addChild(m_stuckPlaster, 5);
-        m_stuckPlaster->runAction(engine::FadeIn::create(kPasteFade));
+        m_stuckPlaster->runAction(engine::make<engine::FadeIn>(kPasteFade));
     }
-    m_overlay6->runAction(engine::FadeOut::create(kOverlay6LastFade));
+    m_overlay6->runAction(engine::make<engine::FadeOut>(kOverlay6LastFade));
     if (m_nextItem) m_nextItem->setVisible(true);
     hintTap(m_nextItem);
 }
@@ -1122,7 +1116,7 @@ void SplinterScene::toNextScene(engine::Ref*)
 {
     playButtonSound();
     engine::Scene* next = ResultScene::scene(nullptr, nullptr, nullptr);
-    if (next) engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTransitionTime, next));
+    if (next) engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTransitionTime, next));
 }
 
 } // namespace clinic

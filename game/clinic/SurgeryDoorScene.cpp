@@ -96,7 +96,7 @@ bool SurgeryDoorScene::init()
     kit::SceneLayout::scaleLayerToMiddleBottom(m_corridorLayer, m_obDesignSize);
     kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
 
-    if (engine::Sprite* sign = engine::Sprite::create("door_sroom.png")) {
+    if (engine::Sprite* sign = engine::make<engine::Sprite>("door_sroom.png")) {
         m_topLayer->addChild(sign);
         sign->setAnchorPoint(engine::Vec2(0.5f, 1));
         sign->setPosition(m_obDesignSize.width * 0.5f, m_obDesignSize.height);
@@ -112,7 +112,7 @@ void SurgeryDoorScene::buildCorridor()
     const float y2 = static_cast<float>(h * kUpperStripY);
     float zh = 0;
     for (float y : {y1, y2}) {
-        engine::Sprite* strip = engine::Sprite::create("door_zhezhao.png");
+        engine::Sprite* strip = engine::make<engine::Sprite>("door_zhezhao.png");
         if (!strip) continue;
         m_corridorLayer->addChild(strip, kStripZ);
         strip->setAnchorPoint(engine::Vec2(0, 0));
@@ -137,7 +137,7 @@ void SurgeryDoorScene::buildCorridor()
                                                : kLowerRowStrips * zh + d.height * 0.5f;
         item->setPosition(x, y);
 
-        if (engine::Sprite* lamp = engine::Sprite::create("door_light.png")) {
+        if (engine::Sprite* lamp = engine::make<engine::Sprite>("door_light.png")) {
             m_corridorLayer->addChild(lamp, kLampZ);
             const float stripY = door.row == Row::Upper ? y2 : y1;
             lamp->setPosition(x, stripY - lamp->getContentSize().height * 0.5f);
@@ -145,7 +145,7 @@ void SurgeryDoorScene::buildCorridor()
     }
 
     for (float y : {zh, y1 + kUpperBarStrips * zh}) {
-        engine::Sprite* bar = engine::Sprite::create("door_wall_bar.png");
+        engine::Sprite* bar = engine::make<engine::Sprite>("door_wall_bar.png");
         if (!bar) continue;
         m_corridorLayer->addChild(bar, kWallBarZ);
         bar->setAnchorPoint(engine::Vec2(0, 0));
@@ -182,7 +182,7 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
             m_errorMark->removeFromParentAndCleanup(true);
         }
         if (engine::Scene* next = treatmentSceneFor(m_symptom))
-            engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToTreatment, next));
+            engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTreatment, next));
         return;
     }
 
@@ -190,7 +190,7 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
         m_errorMark->stopAllActions();
         if (m_errorMark->getParent()) m_errorMark->removeFromParentAndCleanup(true);
     } else {
-        m_errorMark = engine::Sprite::create("door_error.png");
+        m_errorMark = engine::make<engine::Sprite>("door_error.png");
         if (!m_errorMark) return;
         m_errorMark->retain();
     }
@@ -201,10 +201,10 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
     m_errorMark->setScale(kMarkStartScale);
     std::vector<engine::FiniteAction*> steps;
     for (const MarkStep& step : kMarkPop) {
-        engine::FiniteAction* scale = engine::ScaleTo::create(step.duration, step.scale);
-        steps.push_back(steps.empty() ? engine::Spawn::create({scale, engine::FadeIn::create(step.duration)}) : scale);
+        engine::FiniteAction* scale = engine::make<engine::ScaleTo>(step.duration, step.scale);
+        steps.push_back(steps.empty() ? engine::make<engine::Spawn>(scale, engine::make<engine::FadeIn>(step.duration)) : scale);
     }
-    m_errorMark->runAction(engine::Sequence::create(steps));
+    m_errorMark->runAction(engine::make<engine::Sequence>(steps));
 }
 
 } // namespace clinic

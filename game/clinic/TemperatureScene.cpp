@@ -66,7 +66,7 @@ std::string numbered(const char* pattern, int n)
 engine::Scene* TemperatureScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     kit::BackgroundLayer* background = kit::BackgroundLayer::layerWithFile(kBackground);
     if (background) scene->addChild(background, 0);
     TemperatureScene* layer = create();
@@ -117,7 +117,7 @@ bool TemperatureScene::init()
 void TemperatureScene::buildTop()
 {
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
-    if ((m_topStrip = engine::Sprite::create("ui_advert.png"))) {
+    if ((m_topStrip = engine::make<engine::Sprite>("ui_advert.png"))) {
         m_topLayer->addChild(m_topStrip);
         m_topStrip->setAnchorPoint(Vec2(0, 1));
         m_topStrip->setPosition(0, h);
@@ -139,7 +139,7 @@ void TemperatureScene::buildTop()
 
 void TemperatureScene::buildBody()
 {
-    m_body = engine::Sprite::create(numbered("character_%d_shenti_1.png", m_character));
+    m_body = engine::make<engine::Sprite>(numbered("character_%d_shenti_1.png", m_character));
     if (m_body) {
         m_bodyLayer->addChild(m_body, kBodyZ);
         const engine::Size body = m_body->getContentSize();
@@ -163,7 +163,7 @@ void TemperatureScene::buildThermometer()
     engine::Sprite* mouth = getMouth();
     // No thermometer, or no mouth to put it in: no temperature can be taken, the step ends at once.
     if ((!m_thermometer || !mouth) && m_nextItem) m_nextItem->setVisible(true);
-    if (!mouth || !(m_thermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;
+    if (!mouth || !(m_thermometerInMouth = engine::make<engine::Sprite>("tool_wenduji_1.png"))) return;
     m_thermometerInMouth->setAnchorPoint(Vec2(0, 1));
     m_thermometerInMouth->setScale(kToolScale);
     m_thermometerInMouth->setOpacity(0);
@@ -255,7 +255,7 @@ void TemperatureScene::beginMeasuredTemperature()
     if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(255);
     if (m_thermometer) m_thermometer->setVisible(false);
 
-    if ((m_numberBar = engine::Sprite::create("tool_nubmerbar.png"))) {
+    if ((m_numberBar = engine::make<engine::Sprite>("tool_nubmerbar.png"))) {
         m_obBarSize = m_numberBar->getContentSize();
         m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
         m_toolLayer->addChild(m_numberBar, kBarZ);
@@ -298,7 +298,7 @@ void TemperatureScene::toNextScene(engine::Ref*)
     if (m_leaving) return;
     m_leaving = true;
     engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(kFadeToNext, HandDripScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToNext, HandDripScene::scene()));
 }
 
 } // namespace clinic

@@ -66,8 +66,8 @@ bool TitleScene::init()
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
     engine::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
 
-    m_topLayer = engine::Layer::create();
-    m_bottomLayer = engine::Layer::create();
+    m_topLayer = engine::make<engine::Layer>();
+    m_bottomLayer = engine::make<engine::Layer>();
     if (!m_topLayer || !m_bottomLayer) return false;
     addChild(m_topLayer, 1);
     kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
@@ -83,16 +83,16 @@ void TitleScene::buildTop()
 {
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
 
-    if (engine::Sprite* title = engine::Sprite::create("title.png")) {
+    if (engine::Sprite* title = engine::make<engine::Sprite>("title.png")) {
         m_topLayer->addChild(title, 1);
         title->setPosition(w * 0.5f, h * kTitleStartYFraction);
         std::vector<engine::FiniteAction*> steps;
         for (const TitleStep& step : kTitleDrop) {
             const engine::Vec2 to(w * step.xFraction, h * step.yFraction);
-            if (step.jumpHeight == 0) steps.push_back(engine::MoveTo::create(step.duration, to));
-            else steps.push_back(engine::JumpTo::create(step.duration, to, step.jumpHeight, 1));
+            if (step.jumpHeight == 0) steps.push_back(engine::make<engine::MoveTo>(step.duration, to));
+            else steps.push_back(engine::make<engine::JumpTo>(step.duration, to, step.jumpHeight, 1));
         }
-        title->runAction(engine::Sequence::create(steps));
+        title->runAction(engine::make<engine::Sequence>(steps));
     }
 
     m_soundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture, this,
@@ -115,7 +115,7 @@ void TitleScene::buildTop()
         if (!item) continue;
         item->setAnchorPoint(engine::Vec2(1, 1));
         item->setOpacity(0);
-        item->runAction(engine::FadeIn::create(kCornerFadeIn));
+        item->runAction(engine::make<engine::FadeIn>(kCornerFadeIn));
     }
 }
 
@@ -123,15 +123,15 @@ void TitleScene::buildBottom()
 {
     const float w = m_obDesignSize.width;
     auto* revealPlay = engine::CallFunc::create(this, callfunc_selector(TitleScene::startButtonAction));
-    if (engine::Sprite* picture = engine::Sprite::create("pt_hs.png")) {
+    if (engine::Sprite* picture = engine::make<engine::Sprite>("pt_hs.png")) {
         m_bottomLayer->addChild(picture, 0);
         picture->setAnchorPoint(engine::Vec2(0, 0));
         picture->setPosition(w * kPictureStartXFraction, 0);
         const engine::Vec2 flushRight(w - picture->getContentSize().width, 0);
-        picture->runAction(engine::Sequence::create({engine::MoveTo::create(kPictureSlide, flushRight), revealPlay}));
+        picture->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kPictureSlide, flushRight), revealPlay));
     } else {
         // Without the picture the play button still comes when the picture would have arrived.
-        runAction(engine::Sequence::create({engine::Delay::create(kPictureSlide), revealPlay}));
+        runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kPictureSlide), revealPlay));
     }
 
     m_playItem = engine::ImageMenuItem::create("play1.png", "play2.png", this,
@@ -151,8 +151,7 @@ void TitleScene::startButtonAction()
 {
     if (!m_playItem) return;
     m_playItem->setOpacity(255);
-    m_playItem->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kPlayPopTime, kPlayPopScale), engine::ScaleTo::create(kPlaySettleTime, 1.0f)}));
+    m_playItem->runAction(engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kPlayPopTime, kPlayPopScale), engine::make<engine::ScaleTo>(kPlaySettleTime, 1.0f)));
 }
 
 void TitleScene::menuCallback(engine::Ref* sender)
@@ -161,7 +160,7 @@ void TitleScene::menuCallback(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     switch (item ? item->getTag() : engine::kNodeTagInvalid) {
     case kPlayTag:
-        engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToChoice, PatientChoiceScene::scene()));
+        engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToChoice, PatientChoiceScene::scene()));
         break;
     case kMoreAppsTag:
         kit::ParentalGate::ask(this, this, callfunc_selector(TitleScene::showMoreApps));
@@ -204,7 +203,7 @@ void TitleScene::showSoundState(bool muted)
 {
     GameState::getGameInstance()->m_musicOn = !muted;
     if (!m_soundItem) return;
-    if (engine::Sprite* picture = engine::Sprite::create(muted ? kSoundOffPicture : kSoundOnPicture))
+    if (engine::Sprite* picture = engine::make<engine::Sprite>(muted ? kSoundOffPicture : kSoundOnPicture))
         m_soundItem->setNormalImage(picture);
 }
 
@@ -224,7 +223,7 @@ void TitleScene::musicCallback(engine::Ref*)
     }
     GameSound::setMuted(!shared->m_musicOn);
     if (!m_soundItem) return;
-    if (engine::Sprite* picture = engine::Sprite::create(icon)) m_soundItem->setNormalImage(picture);
+    if (engine::Sprite* picture = engine::make<engine::Sprite>(icon)) m_soundItem->setNormalImage(picture);
 }
 
 } // namespace clinic

@@ -33,8 +33,8 @@ constexpr int kToolPulseTag = 0x7075;
 
 engine::Action* pulseForever(float half, float high, float low)
 {
-    return engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(half, high), engine::ScaleTo::create(half, low)));
+    return engine::make<engine::RepeatForever>(
+        engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(half, high), engine::make<engine::ScaleTo>(half, low)));
 }
 
 } // namespace
@@ -47,7 +47,7 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
     engine::Sprite* sprite = nullptr;
     kit::DraggableSprite* touchable = nullptr;
     if (spec.plainSprite) {
-        sprite = engine::Sprite::create(spec.picture);
+        sprite = engine::make<engine::Sprite>(spec.picture);
     } else {
         touchable = kit::DraggableSprite::spriteWithFileName(spec.picture);
         sprite = touchable;
@@ -216,12 +216,12 @@ engine::Sprite* ToolTray::createTipCircle(const engine::Vec2& at)
     if (!m_targetMask) {
         // The target's picture is missing: an empty target where the circle points keeps the
         // step possible.
-        m_targetMask = engine::Sprite::create();
+        m_targetMask = engine::make<engine::Sprite>();
         m_targetMask->setContentSize(kStandInTargetSize);
         m_targetMask->setPosition(at);
         m_part->addChild(m_targetMask);
     }
-    m_tipCircle = engine::Sprite::create("tip_yuanquan.png");
+    m_tipCircle = engine::make<engine::Sprite>("tip_yuanquan.png");
     if (!m_tipCircle) {
         engine::log("treatment tray: missing picture tip_yuanquan.png");
         return nullptr;
@@ -314,7 +314,7 @@ engine::Vec2 ToolTray::partPoint(engine::Vec2 fractions) const
 
 engine::Sprite* ToolTray::addPartPicture(const std::string& picture, int z, engine::Vec2 at)
 {
-    engine::Sprite* sprite = m_part ? engine::Sprite::create(picture) : nullptr;
+    engine::Sprite* sprite = m_part ? engine::make<engine::Sprite>(picture) : nullptr;
     if (!sprite) {
         engine::log("treatment tray: missing picture %s", picture.c_str());
         return nullptr;
@@ -356,7 +356,7 @@ void ToolTray::applyDabPattern(bool inside, std::initializer_list<engine::Node*>
     }
     m_effectStarted = true;
     for (engine::Node* picture : pictures)
-        if (picture) picture->runAction(engine::FadeTo::create(effect.duration, effect.opacity));
+        if (picture) picture->runAction(engine::make<engine::FadeTo>(effect.duration, effect.opacity));
 }
 
 void ToolTray::finishSwab(kit::DraggableSprite* tool, std::initializer_list<engine::Node*> pictures)
@@ -389,8 +389,7 @@ void ToolTray::dockTool(kit::DraggableSprite* tool, engine::Node* newParent, int
 void ToolTray::actionToolReturnHome(engine::Node* tool)
 {
     if (!tool) return;
-    tool->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kReturnTime, getToolHome(tool->getTag())),
+    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kReturnTime, getToolHome(tool->getTag())),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolReturnedHome))));
 }
 
@@ -400,8 +399,7 @@ void ToolTray::actionToolMoveOutScene(engine::Node*, engine::Node* tool)
 {
     if (!tool) return;
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(false);
-    tool->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kLeaveTime, {-tool->getContentSize().width, tool->getPositionY()}),
+    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kLeaveTime, engine::Vec2{-tool->getContentSize().width, tool->getPositionY()}),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolLeftScene))));
 }
 
@@ -480,16 +478,14 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
     setTipCircleOpacity(0);
     needleWillDock(needle);
     dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
-    needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
+    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::pushNeedleIn))));
 }
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
 {
     if (!needle || !m_part || !m_needleSteps) return;
-    needle->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
+    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::needlePushedIn))));
 }
 
@@ -499,9 +495,8 @@ void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
     setTipCircleOpacity(0);
     if (m_obNeedleSteps.removeTipCircleWithPlaster) removeTipCircle();
     dockTool(plaster, m_part, m_obNeedleSteps.plasterZ);
-    plaster->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
-                              engine::RotateTo::create(kStepPlasterTurnTime, kStepPlasterTurn)),
+    plaster->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
+                              engine::make<engine::RotateTo>(kStepPlasterTurnTime, kStepPlasterTurn)),
         engine::CallFuncN::create(this, callfuncN_selector(ToolTray::plasterDocked))));
 }
 

@@ -59,7 +59,7 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
 
     // Top strip: centred, its top edge on the frame's top edge.
     float stripHeight = 0;
-    m_strip = engine::Sprite::create("ui_advert.png");
+    m_strip = engine::make<engine::Sprite>("ui_advert.png");
     if (m_strip) {
         stripHeight = m_strip->getContentSize().height;
         m_strip->setPosition(0.5f * kFrameWidth, kFrameHeight - 0.5f * stripHeight);
@@ -85,11 +85,11 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
         engine::log("treatment scene: missing picture next1.png");
     }
 
-    m_desk = engine::Sprite::create("tool_desk.png");
+    m_desk = engine::make<engine::Sprite>("tool_desk.png");
     if (!m_desk) {
         // The tools hang off the desk: without its picture an empty desk of its size holds them.
         engine::log("treatment scene: missing picture tool_desk.png");
-        m_desk = engine::Sprite::create();
+        m_desk = engine::make<engine::Sprite>();
         m_desk->setContentSize(kDeskSize);
     }
     m_desk->setPosition(0.5f * kFrameWidth, 0.5f * m_desk->getContentSize().height);
@@ -115,7 +115,7 @@ void TreatmentScene::nextScene(engine::Ref*)
     engine::Scene* next = createNextScene();
     if (!next) return;
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kNextSceneFade, next));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
 }
 
 } // namespace clinic

@@ -15,11 +15,11 @@ namespace clinic::studio {
 engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down, std::vector<engine::Sprite*>* made)
 {
-    engine::NinePatchSprite* background = engine::NinePatchSprite::createWithSpriteFrameName(frame);
-    if (!background) background = engine::NinePatchSprite::create();
+    engine::NinePatchSprite* background = engine::make<engine::NinePatchSprite>(engine::FrameName{frame});
+    if (!background) background = engine::make<engine::NinePatchSprite>();
     const engine::Size size = background->getOriginalSize();
     for (const ButtonIcon& icon : icons) {
-        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon.frame);
+        engine::Sprite* sprite = engine::make<engine::Sprite>(engine::FrameName{icon.frame});
         if (made) made->push_back(sprite);
         if (!sprite) continue;   // the sprite-frame cache has logged the name
         if (icon.tint) sprite->setColor(*icon.tint);
@@ -52,7 +52,7 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
 Sticker* titleSticker(const std::string& text, engine::Label** label)
 {
     const float s = kUiScale;
-    engine::Label* title = engine::Label::create(text, "ChalkboardSE-Bold", 22 * s);
+    engine::Label* title = engine::make<engine::Label>(text, "ChalkboardSE-Bold", 22 * s);
     if (label) *label = title;
     if (!title) return nullptr;
     title->setColor(engine::Rgb{255, 255, 255});
@@ -62,8 +62,8 @@ Sticker* titleSticker(const std::string& text, engine::Label** label)
 
 engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback)
 {
-    if (engine::Sprite* picture = engine::Sprite::create(file)) return picture;
-    engine::Sprite* empty = engine::Sprite::create();
+    if (engine::Sprite* picture = engine::make<engine::Sprite>(file)) return picture;
+    engine::Sprite* empty = engine::make<engine::Sprite>();
     empty->setContentSize(fallback);
     return empty;
 }
@@ -120,8 +120,8 @@ void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<e
 
 engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position)
 {
-    engine::NinePatchSprite* face = engine::NinePatchSprite::createWithSpriteFrameName("draw_gbbtn.png");
-    if (!face) face = engine::NinePatchSprite::create();
+    engine::NinePatchSprite* face = engine::make<engine::NinePatchSprite>(engine::FrameName{"draw_gbbtn.png"});
+    if (!face) face = engine::make<engine::NinePatchSprite>();
     MenuButton* close = MenuButton::create(face);
     if (!close) return nullptr;
     close->setPreferredSize(face->getOriginalSize());

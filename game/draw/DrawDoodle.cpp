@@ -7,7 +7,7 @@ namespace clinic::studio {
 DrawDoodle* DrawDoodle::create(int width, int height)
 {
     auto* doodle = new DrawDoodle();
-    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture::PixelFormat::RGBA8888)) {
+    if (!doodle->init(width, height, engine::Texture::PixelFormat::RGBA8888)) {
         delete doodle;
         return nullptr;
     }

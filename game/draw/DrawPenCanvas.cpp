@@ -81,8 +81,8 @@ bool DrawPenCanvas::init(int width, int height)
     setContentSize(engine::Size(float(width), float(height)));
 
     const Vec2 middle(width * 0.5f, height * 0.5f);
-    RenderTexture* main = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* main = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* aux = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!main || !aux) {
         engine::log("pen canvas: cannot make %d x %d render textures", width, height);
         return false;
@@ -117,41 +117,41 @@ void DrawPenCanvas::setBrush(Brush* brush)
     switch (brush->getBrushType()) {
     case kBrushTypeNormalPen: {
         const Rgb color = static_cast<NormalPen*>(brush)->getColor();
-        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, &color, kOver));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, &color, kOver));
         break;
     }
     case kBrushTypeLightPen: {
         auto* pen = static_cast<LightPen*>(brush);
         const Rgb main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
-        setBrushSprite1(brushSprite(Sprite::create(kBrushCore), s, &main, kOver));
-        Sprite* glow = brushSprite(Sprite::create(kBrushGlow), s, &shadow, kOver);
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushCore), s, &main, kOver));
+        Sprite* glow = brushSprite(engine::make<Sprite>(kBrushGlow), s, &shadow, kOver);
         if (glow) glow->setOpacity(kGlowOpacity);
         setBrushSprite2(glow);
-        setBrushSprite3(brushSprite(Sprite::create(kBrushRound), s, &centre, kOver));
+        setBrushSprite3(brushSprite(engine::make<Sprite>(kBrushRound), s, &centre, kOver));
         break;
     }
     case kBrushTypeDoubleColorPen: {
         auto* pen = static_cast<DoubleColorPen*>(brush);
         const Rgb outside = pen->getOutsideColor(), inside = pen->getInsideColor();
-        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), 2 * s, &outside, kOver));
-        setBrushSprite2(brushSprite(Sprite::create(kBrushRound), s, &inside, kOver));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), 2 * s, &outside, kOver));
+        setBrushSprite2(brushSprite(engine::make<Sprite>(kBrushRound), s, &inside, kOver));
         break;
     }
     case kBrushTypeChalkPen: {
         const Rgb color = static_cast<ChalkPen*>(brush)->getColor();
-        setBrushSprite1(brushSprite(Sprite::create(kBrushChalk), s, &color, kOver, false));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushChalk), s, &color, kOver, false));
         break;
     }
     case kBrushTypeRandomColorPen:
-        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, nullptr, kOver));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, nullptr, kOver));
         break;
     case kBrushTypeStamp: {
         const std::string frame = static_cast<Stamp*>(brush)->getFileName();
-        setBrushSprite1(brushSprite(Sprite::createWithSpriteFrameName(frame), s, nullptr, kOver));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(engine::FrameName{frame}), s, nullptr, kOver));
         break;
     }
     case kBrushTypeEraser:
-        setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, nullptr, kErase));
+        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, nullptr, kErase));
         break;
     default:
         engine::log("pen canvas: unknown brush type %d", int(brush->getBrushType()));
@@ -342,7 +342,7 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
     for (RenderTexture* aux : m_extraAuxTextures)
         if (!inUse(aux)) return aux;
     const int width = static_cast<int>(m_contentSize.width), height = static_cast<int>(m_contentSize.height);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* aux = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!aux) return nullptr;
     aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
     aux->setVisible(false);

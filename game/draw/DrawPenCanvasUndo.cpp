@@ -118,7 +118,7 @@ RenderTexture* DrawUndoHistory::takeTexture()
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
-    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* texture = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
     return texture;
 }

@@ -65,7 +65,7 @@ std::vector<ButtonIcon> swatchIcons(int type, const Swatch& swatch)
 DrawPensListLayer* DrawPensListLayer::create(float width, float height)
 {
     auto* grid = new DrawPensListLayer();
-    if (!grid->initWithWidthAndHeight(width, height)) {
+    if (!grid->init(width, height)) {
         delete grid;
         return nullptr;
     }
@@ -73,7 +73,7 @@ DrawPensListLayer* DrawPensListLayer::create(float width, float height)
     return grid;
 }
 
-bool DrawPensListLayer::initWithWidthAndHeight(float width, float height)
+bool DrawPensListLayer::init(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));

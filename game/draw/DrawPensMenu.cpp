@@ -93,11 +93,11 @@ bool DrawPensMenu::init()
         m_background->addChild(stars);
     }
 
-    engine::Sprite* track = engine::Sprite::create();
-    engine::Sprite* progress = engine::Sprite::create();
+    engine::Sprite* track = engine::make<engine::Sprite>();
+    engine::Sprite* progress = engine::make<engine::Sprite>();
     track->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
     progress->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
-    m_penWidthSlider = engine::Slider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
+    m_penWidthSlider = engine::Slider::create(track, progress, engine::make<engine::Sprite>(engine::FrameName{"draw_tan.png"}));
     if (m_penWidthSlider) {
         m_penWidthSlider->setDefaultTouchPriority(MenuButton::kTouchPriority);
         m_penWidthSlider->setMinimumValue(0);
@@ -109,7 +109,7 @@ bool DrawPensMenu::init()
                                                                engine::ControlEvent::ValueChanged);
         m_background->addChild(m_penWidthSlider);
     }
-    m_penWidthIndicator = engine::Sprite::create(kIndicatorPicture);
+    m_penWidthIndicator = engine::make<engine::Sprite>(kIndicatorPicture);
     if (m_penWidthIndicator) {
         m_penWidthIndicator->setColor(engine::Rgb{255, 255, 255});
         m_penWidthIndicator->setPosition(engine::Vec2(bg.width * 0.5f + 100 * s, 72 * s));

@@ -15,7 +15,7 @@ constexpr float kSelectedOffset = 1;
 DrawStampsListLayer* DrawStampsListLayer::create(float width, float height)
 {
     auto* grid = new DrawStampsListLayer();
-    if (!grid->initWithWidthAndHeight(width, height)) {
+    if (!grid->init(width, height)) {
         delete grid;
         return nullptr;
     }
@@ -23,7 +23,7 @@ DrawStampsListLayer* DrawStampsListLayer::create(float width, float height)
     return grid;
 }
 
-bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
+bool DrawStampsListLayer::init(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));

@@ -24,7 +24,7 @@ public:
 
     // A grid of width × height design units with every stamp, none chosen. Autoreleased; null on failure.
     static DrawStampsListLayer* create(float width, float height);
-    virtual bool initWithWidthAndHeight(float width, float height);
+    virtual bool init(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
     virtual engine::Ref* getListener() const { return m_listener; }

@@ -75,7 +75,7 @@ DrawTopBarButton* toolButton(const std::vector<ButtonIcon>& icons, const float (
 DrawTopBar* DrawTopBar::create(float width, float height)
 {
     auto* bar = new DrawTopBar();
-    if (!bar->initWithWidthAndHeight(width, height)) {
+    if (!bar->init(width, height)) {
         delete bar;
         return nullptr;
     }
@@ -83,13 +83,13 @@ DrawTopBar* DrawTopBar::create(float width, float height)
     return bar;
 }
 
-bool DrawTopBar::initWithWidthAndHeight(float width, float height)
+bool DrawTopBar::init(float width, float height)
 {
     if (!engine::Layer::init()) return false;
     m_selectedButtonType = kSelectedNone;
     m_penTypeSelectedIndex = m_penColorSelectedIndex = m_stampSelectedIndex = 0;
     setContentSize(engine::Size(width, height));
-    if (engine::Sprite* background = engine::Sprite::create(kBackgroundPicture)) {
+    if (engine::Sprite* background = engine::make<engine::Sprite>(kBackgroundPicture)) {
         background->setPosition(engine::Vec2(width * 0.5f, height * 0.5f));
         addChild(background, -1);
     }

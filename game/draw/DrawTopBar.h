@@ -29,7 +29,7 @@ public:
     // A bar of width × height design units with all four buttons and nothing selected.
     // Autoreleased; null on failure.
     static DrawTopBar* create(float width, float height);
-    virtual bool initWithWidthAndHeight(float width, float height);
+    virtual bool init(float width, float height);
 
     // The buttons now shown (children of the bar; a reload replaces them).
     virtual engine::Button* getBackButton() const { return m_backButton; }

@@ -16,7 +16,7 @@ using engine::Vec2;
 DropDownPopup* DropDownPopup::create(float width, float height)
 {
     auto* layer = new DropDownPopup();
-    if (!layer->initWithWidthAndHeight(width, height)) {
+    if (!layer->init(width, height)) {
         delete layer;
         return nullptr;
     }
@@ -51,17 +51,13 @@ void DropDownPopup::show(bool animated)
     }
     const float t = kDropStepDuration, rate = kDropEaseRate;
     node->setScaleY(0.8f);
-    engine::FiniteAction* squash = engine::Sequence::create({
-        engine::EaseIn::create(engine::ScaleTo::create(t, 1.0f, 1.1f), rate),
-        engine::ScaleTo::create(t, 1.0f, 0.9f),
-        engine::EaseOut::create(engine::ScaleTo::create(t, 1.0f, 1.0f), rate),
-    });
-    engine::FiniteAction* drop = engine::Sequence::create({
-        engine::EaseIn::create(engine::MoveTo::create(t, Vec2(target.x, target.y - 60)), rate),
-        engine::MoveTo::create(t, Vec2(target.x, target.y + 40)),
-        engine::EaseOut::create(engine::MoveTo::create(t, target), rate),
-    });
-    node->runAction(engine::Spawn::create({squash, drop}));
+    engine::FiniteAction* squash = engine::make<engine::Sequence>(engine::make<engine::EaseIn>(engine::make<engine::ScaleTo>(t, 1.0f, 1.1f), rate),
+        engine::make<engine::ScaleTo>(t, 1.0f, 0.9f),
+        engine::make<engine::EaseOut>(engine::make<engine::ScaleTo>(t, 1.0f, 1.0f), rate));
+    engine::FiniteAction* drop = engine::make<engine::Sequence>(engine::make<engine::EaseIn>(engine::make<engine::MoveTo>(t, Vec2(target.x, target.y - 60)), rate),
+        engine::make<engine::MoveTo>(t, Vec2(target.x, target.y + 40)),
+        engine::make<engine::EaseOut>(engine::make<engine::MoveTo>(t, target), rate));
+    node->runAction(engine::make<engine::Spawn>(squash, drop));
 }
 
 void DropDownPopup::hide(bool animated, bool remove)
@@ -76,7 +72,7 @@ void DropDownPopup::hide(bool animated, bool remove)
     const Vec2 away(node->getPositionX(), getContentSize().height);
     node->stopAllActions();
     if (animated)
-        node->runAction(engine::EaseInOut::create(engine::MoveTo::create(kRiseDuration, away), kRiseEaseRate));
+        node->runAction(engine::make<engine::EaseInOut>(engine::make<engine::MoveTo>(kRiseDuration, away), kRiseEaseRate));
     else
         node->setPosition(away);
 }

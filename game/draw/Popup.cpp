@@ -20,7 +20,7 @@ constexpr int kMaskZ = -999;
 Popup* Popup::create(float width, float height)
 {
     auto* layer = new Popup();
-    if (!layer->initWithWidthAndHeight(width, height)) {
+    if (!layer->init(width, height)) {
         delete layer;
         return nullptr;
     }
@@ -28,12 +28,12 @@ Popup* Popup::create(float width, float height)
     return layer;
 }
 
-bool Popup::initWithWidthAndHeight(float width, float height)
+bool Popup::init(float width, float height)
 {
     if (!engine::Layer::init()) return false;
     setTouchEnabled(true);
     setContentSize(engine::Size(width, height));
-    m_maskLayer = engine::ColorLayer::create(engine::Rgba{0, 0, 0, 255}, width, height);
+    m_maskLayer = engine::make<engine::ColorLayer>(engine::Rgba{0, 0, 0, 255}, width, height);
     if (!m_maskLayer) return false;
     m_maskLayer->setPosition(engine::Vec2(0, 0));
     m_maskLayer->setOpacity(0);
@@ -45,7 +45,7 @@ void Popup::show(bool animated)
 {
     if (animated) {
         m_maskLayer->stopAllActions();
-        m_maskLayer->runAction(engine::FadeTo::create(kFadeDuration, kShownMaskOpacity));
+        m_maskLayer->runAction(engine::make<engine::FadeTo>(kFadeDuration, kShownMaskOpacity));
     } else {
         m_maskLayer->setOpacity(kShownMaskOpacity);
     }
@@ -56,10 +56,9 @@ void Popup::hide(bool animated, bool remove)
     if (remove) stopTakingInput();
     if (animated) {
         m_maskLayer->stopAllActions();
-        engine::FiniteAction* fade = engine::FadeTo::create(kFadeDuration, 0);
+        engine::FiniteAction* fade = engine::make<engine::FadeTo>(kFadeDuration, 0);
         if (remove)
-            m_maskLayer->runAction(engine::Sequence::create(
-                {fade, engine::CallFunc::create(this, callfunc_selector(Popup::hiddenAnimationDone))}));
+            m_maskLayer->runAction(engine::make<engine::Sequence>(fade, engine::CallFunc::create(this, callfunc_selector(Popup::hiddenAnimationDone))));
         else
             m_maskLayer->runAction(fade);
     } else {

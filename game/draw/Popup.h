@@ -29,7 +29,7 @@ public:
     // A pop layer of width × height design units, hidden (mask transparent). Autoreleased; null on failure.
     static Popup* create(float width, float height);
 
-    virtual bool initWithWidthAndHeight(float width, float height);
+    virtual bool init(float width, float height);
     // Dims: the mask fades to opacity 90 over 0.4 s, or is set there at once.
     virtual void show(bool animated);
     // Undims: the mask fades to 0 over 0.4 s (then, with `remove`, the layer removes itself from

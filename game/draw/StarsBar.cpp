@@ -39,7 +39,7 @@ bool StarsBar::init()
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setContentSize(engine::Size(kWidth * s, kHeight * s));
     for (const Star& star : kStars) {
-        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(star.frame);
+        engine::Sprite* sprite = engine::make<engine::Sprite>(engine::FrameName{star.frame});
         if (!sprite) continue;   // the sprite-frame cache has logged the name
         sprite->setPosition(engine::Vec2(star.x * s, star.y * s));
         addChild(sprite);

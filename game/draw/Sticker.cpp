@@ -44,7 +44,7 @@ void showPlainCopy(RenderTexture* texture)
     if (!texture || !texture->getSprite()) return;
     engine::Image* image = texture->newImage();
     if (!image) return;
-    engine::Texture* copy = engine::Texture::createWithImage(image, texture->getTexture()->getPixelsPerUnit());
+    engine::Texture* copy = engine::make<engine::Texture>(image, texture->getTexture()->getPixelsPerUnit());
     if (!copy) return;
     engine::RefPtr<engine::Image> source(image);
     copy->setReloader([source](engine::Texture& t) { return t.updateWithImage(*source); });
@@ -57,7 +57,7 @@ Sticker* Sticker::create(engine::Sprite* sprite, float borderWidth, const engine
                              const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
 {
     auto* sticker = new Sticker();
-    if (!sticker->initWithSprite(sprite, borderWidth, borderColor, shadowOffset, shadowColor)) {
+    if (!sticker->init(sprite, borderWidth, borderColor, shadowOffset, shadowColor)) {
         delete sticker;
         return nullptr;
     }
@@ -72,7 +72,7 @@ Sticker::~Sticker()
     if (m_shadowRenderTexture) m_shadowRenderTexture->release();
 }
 
-bool Sticker::initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+bool Sticker::init(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
                                const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
 {
     if (!engine::Sprite::init()) return false;
@@ -156,7 +156,7 @@ RenderTexture* Sticker::silhouette(engine::Sprite* sprite, const engine::RgbaF& 
     const engine::Size size = sprite->getContentSize();
     const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     if (w <= 0 || h <= 0) return nullptr;
-    RenderTexture* texture = RenderTexture::create(w, h);
+    RenderTexture* texture = engine::make<RenderTexture>(w, h);
     if (!texture) return nullptr;
 
     const bool ignoreAnchor = sprite->isIgnoreAnchorPointForPosition();
@@ -194,7 +194,7 @@ RenderTexture* Sticker::makeBorder() const
     shape->setVisible(true);
     const engine::Size size = shape->getSprite()->getContentSize();
     const float w = size.width, h = size.height;
-    RenderTexture* border = RenderTexture::create(static_cast<int>(w + 2 * b), static_cast<int>(h + 2 * b));
+    RenderTexture* border = engine::make<RenderTexture>(static_cast<int>(w + 2 * b), static_cast<int>(h + 2 * b));
     if (!border) return nullptr;
     border->begin();
     for (int k = 0; k < kBorderCopies; ++k) {

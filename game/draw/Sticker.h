@@ -26,7 +26,7 @@ public:
                              const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
     ~Sticker() override;
 
-    virtual bool initWithSprite(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
+    virtual bool init(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
                                 const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
 
     virtual engine::Sprite* getSprite() const { return m_sprite; }

@@ -64,7 +64,7 @@ engine::Size drawnSize(engine::Node* node)
 
 engine::Scene* StudioScene::scene(StudioSceneDelegate* delegate)
 {
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     if (StudioScene* layer = StudioScene::create(delegate)) scene->addChild(layer);
     return scene;
 }
@@ -73,7 +73,7 @@ StudioScene* StudioScene::create(StudioSceneDelegate* delegate)
 {
     LoadingIndicator::showLoadingIndicator();
     auto* layer = new StudioScene();
-    if (!layer->initWithDelegate(delegate)) {
+    if (!layer->init(delegate)) {
         delete layer;
         // A failed build must not leave the busy indicator spinning over the host.
         LoadingIndicator::hideLoadingIndicator();
@@ -105,7 +105,7 @@ void StudioScene::cleanup()
     engine::Layer::cleanup();
 }
 
-bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
+bool StudioScene::init(StudioSceneDelegate* delegate)
 {
     StudioScene::setDrawDelegate(delegate);
     if (!engine::Layer::init()) return false;

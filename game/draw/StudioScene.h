@@ -51,7 +51,7 @@ public:
     ~StudioScene() override;
     // Stores the delegate, then builds: the top bar at z 3, the delegate's background at z 1, the
     // canvas at z 2 with the delegate's earlier doodle painted in and the first brush set.
-    virtual bool initWithDelegate(StudioSceneDelegate* delegate);
+    virtual bool init(StudioSceneDelegate* delegate);
 
     virtual DrawTopBar* getDrawTopBar() const { return m_drawTopBar; }
     virtual void setDrawTopBar(DrawTopBar* bar) { m_drawTopBar = bar; }

@@ -37,7 +37,7 @@ BackgroundLayer* BackgroundLayer::create(engine::Texture* texture, bool keepTopE
 {
     auto* layer = new BackgroundLayer();
     layer->m_keepTopEdge = keepTopEdge;
-    if (layer->initWithTexture(texture)) {
+    if (layer->init(texture)) {
         layer->autorelease();
         return layer;
     }
@@ -45,10 +45,10 @@ BackgroundLayer* BackgroundLayer::create(engine::Texture* texture, bool keepTopE
     return nullptr;
 }
 
-bool BackgroundLayer::initWithTexture(engine::Texture* texture)
+bool BackgroundLayer::init(engine::Texture* texture)
 {
     if (!engine::Layer::init()) return false;
-    m_backgroundSprite = engine::Sprite::createWithTexture(texture);
+    m_backgroundSprite = engine::make<engine::Sprite>(texture);
     if (!m_backgroundSprite) return false;
     addChild(m_backgroundSprite);
 
@@ -86,7 +86,7 @@ void BackgroundLayer::extendMirrored(engine::Texture* texture, float scale)
     for (const Edge& edge : edges) {
         if (edge.band <= 0) continue;
         engine::Sprite* mirror =
-            engine::Sprite::createWithTexture(texture, engine::Rect(0, edge.rectY, picture.width, edge.band));
+            engine::make<engine::Sprite>(texture, engine::Rect(0, edge.rectY, picture.width, edge.band));
         if (!mirror) continue;
         mirror->setFlipY(true);
         mirror->setScale(scale);

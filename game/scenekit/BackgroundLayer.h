@@ -20,7 +20,7 @@ public:
     static BackgroundLayer* layerWithFile(const std::string& file);
     static BackgroundLayer* layerWithTexture(engine::Texture* texture);
 
-    virtual bool initWithTexture(engine::Texture* texture);
+    virtual bool init(engine::Texture* texture);
 
     // Owned through the node tree (a child of this layer).
     engine::Sprite* getBackgroundSprite() const { return m_backgroundSprite; }

@@ -8,7 +8,7 @@ namespace clinic::kit {
 DraggableSprite* DraggableSprite::spriteWithFileName(const std::string& file)
 {
     auto* sprite = new DraggableSprite();
-    if (!sprite->initWithFile(file)) {
+    if (!sprite->init(file)) {
         delete sprite;
         return nullptr;
     }

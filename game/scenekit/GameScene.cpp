@@ -22,7 +22,7 @@ GameScene::~GameScene()
 
 engine::Layer* GameScene::createContentLayer(int zOrderInScene)
 {
-    engine::Layer* layer = engine::Layer::create();
+    engine::Layer* layer = engine::make<engine::Layer>();
     keepContentLayer(layer, zOrderInScene);
     return layer;
 }
@@ -75,7 +75,7 @@ void GameScene::addContentLayersToScene(engine::Scene* scene)
 engine::Scene* GameScene::beginScene(const char* backgroundFile)
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     if (backgroundFile) {
         if (BackgroundLayer* background = BackgroundLayer::layerWithFile(backgroundFile)) scene->addChild(background, 0);
     }

@@ -47,7 +47,7 @@ bool GestureHint::init()
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(false);
     setTouchEnabled(true);
-    m_hand = engine::Sprite::create(kHandPicture);
+    m_hand = engine::make<engine::Sprite>(kHandPicture);
     if (!m_hand) return false;
     m_hand->setAnchorPoint({kTipX, kTipY});
     m_hand->setVisible(false);
@@ -142,16 +142,14 @@ void GestureHint::show()
     m_hand->setVisible(true);
     auto* done = engine::CallFunc::create(this, callfunc_selector(GestureHint::shown));
     if (m_kind == Kind::Drag) {
-        m_hand->runAction(engine::Sequence::create(
-            {engine::FadeIn::create(kFadeIn), engine::ScaleTo::create(kPress, kPressedScale),
-             engine::EaseInOut::create(engine::MoveTo::create(kDragTime, end), 2), engine::Delay::create(kHoldAtEnd),
-             engine::ScaleTo::create(kPress, 1), engine::FadeOut::create(kFadeOut), done}));
+        m_hand->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(kFadeIn), engine::make<engine::ScaleTo>(kPress, kPressedScale),
+             engine::make<engine::EaseInOut>(engine::make<engine::MoveTo>(kDragTime, end), 2), engine::make<engine::Delay>(kHoldAtEnd),
+             engine::make<engine::ScaleTo>(kPress, 1), engine::make<engine::FadeOut>(kFadeOut), done));
     } else {
-        m_hand->runAction(engine::Sequence::create(
-            {engine::FadeIn::create(kFadeIn), engine::EaseInOut::create(engine::MoveTo::create(kTapApproach, end), 2),
-             engine::ScaleTo::create(kTapHalf, kPressedScale), engine::ScaleTo::create(kTapHalf, 1),
-             engine::ScaleTo::create(kTapHalf, kPressedScale), engine::ScaleTo::create(kTapHalf, 1),
-             engine::FadeOut::create(kFadeOut), done}));
+        m_hand->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(kFadeIn), engine::make<engine::EaseInOut>(engine::make<engine::MoveTo>(kTapApproach, end), 2),
+             engine::make<engine::ScaleTo>(kTapHalf, kPressedScale), engine::make<engine::ScaleTo>(kTapHalf, 1),
+             engine::make<engine::ScaleTo>(kTapHalf, kPressedScale), engine::make<engine::ScaleTo>(kTapHalf, 1),
+             engine::make<engine::FadeOut>(kFadeOut), done));
     }
     engine::log("gesture hint: shown");
 }

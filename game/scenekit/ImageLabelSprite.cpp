@@ -36,8 +36,8 @@ void ImageLabelSprite::setTextWithSpace(const char* text, float space, ImageLabe
             engine::log("ImageLabelSprite: no picture for '%c'", *c);
             continue;
         }
-        engine::Sprite* glyph = fileType == kFileTypeImage ? engine::Sprite::create(found->second)
-                                                           : engine::Sprite::createWithSpriteFrameName(found->second);
+        engine::Sprite* glyph = fileType == kFileTypeImage ? engine::make<engine::Sprite>(found->second)
+                                                           : engine::make<engine::Sprite>(engine::FrameName{found->second});
         if (!glyph) {
             engine::log("ImageLabelSprite: missing picture %s", found->second.c_str());
             continue;

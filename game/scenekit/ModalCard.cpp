@@ -17,9 +17,9 @@ engine::Sprite* ModalCard::addTo(engine::Layer* layer, const char* picture, int 
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     layer->setContentSize(win);
-    if (engine::ColorLayer* dim = engine::ColorLayer::create(kDim, win.width, win.height)) layer->addChild(dim);
+    if (engine::ColorLayer* dim = engine::make<engine::ColorLayer>(kDim, win.width, win.height)) layer->addChild(dim);
 
-    engine::Sprite* card = engine::Sprite::create(picture);
+    engine::Sprite* card = engine::make<engine::Sprite>(picture);
     if (!card) return nullptr;
     card->setPosition(engine::Vec2(win.width / 2, win.height / 2));
     layer->addChild(card, 1);

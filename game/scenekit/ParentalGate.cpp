@@ -96,7 +96,7 @@ bool ParentalGate::init()
 {
     if (!engine::Layer::init()) return false;
     m_card = ModalCard::addTo(this, "gate_card.png", kTouchPriority);
-    engine::Sprite* lock = engine::Sprite::create("gate_lock.png");
+    engine::Sprite* lock = engine::make<engine::Sprite>("gate_lock.png");
     if (!m_card || !lock) return false;
     lock->setPosition(kLockAt);
     m_card->addChild(lock, kDotZ);
@@ -108,8 +108,8 @@ bool ParentalGate::init()
     for (int i = 0; i < kDotCount; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "gate_dot_%d.png", i + 1);
-        m_obDots[i] = engine::Sprite::create(name);
-        m_obRings[i] = engine::Sprite::create("gate_ring.png");
+        m_obDots[i] = engine::make<engine::Sprite>(name);
+        m_obRings[i] = engine::make<engine::Sprite>("gate_ring.png");
         if (!m_obDots[i] || !m_obRings[i]) return false;
         m_obDots[i]->setPosition(spots[order[i]]);
         m_obRings[i]->setPosition(spots[order[i]]);
@@ -117,13 +117,13 @@ bool ParentalGate::init()
         m_card->addChild(m_obDots[i], kDotZ);
         m_card->addChild(m_obRings[i], kRingZ);
     }
-    m_liveSegment = engine::Sprite::create("gate_line.png");
+    m_liveSegment = engine::make<engine::Sprite>("gate_line.png");
     if (!m_liveSegment) return false;
     m_liveSegment->setAnchorPoint({0, 0.5f});
     m_liveSegment->setVisible(false);
     m_card->addChild(m_liveSegment, kSegmentZ);
 
-    runAction(engine::Sequence::create(engine::Delay::create(kTimeout),
+    runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kTimeout),
                                        engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut))));
     return true;
 }
@@ -224,7 +224,7 @@ void ParentalGate::enterDigit(int digit)
 void ParentalGate::addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment)
 {
     if (!segment) {
-        segment = engine::Sprite::create("gate_line.png");
+        segment = engine::make<engine::Sprite>("gate_line.png");
         if (!segment) return;
         segment->setAnchorPoint({0, 0.5f});
         m_card->addChild(segment, kSegmentZ);
@@ -265,10 +265,9 @@ void ParentalGate::fail()
     engine::log("parent gate: failed");
     m_liveSegment->setVisible(false);
     stopAllActions();
-    m_card->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}), engine::MoveBy::create(2 * kShakeStep, {-2 * kShakeDistance, 0}),
-         engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}),
-         engine::CallFunc::create(this, callfunc_selector(ParentalGate::close))}));
+    m_card->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}), engine::make<engine::MoveBy>(2 * kShakeStep, engine::Vec2{-2 * kShakeDistance, 0}),
+         engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}),
+         engine::CallFunc::create(this, callfunc_selector(ParentalGate::close))));
 }
 
 void ParentalGate::cancel()

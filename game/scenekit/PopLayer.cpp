@@ -9,7 +9,7 @@ PopLayer* PopLayer::create() { return createWithNodes({}); }
 PopLayer* PopLayer::createWithNodes(std::initializer_list<engine::Node*> nodes)
 {
     auto* layer = new PopLayer();
-    if (!layer->initWithNodes(nodes)) {
+    if (!layer->init(nodes)) {
         delete layer;
         return nullptr;
     }
@@ -17,11 +17,11 @@ PopLayer* PopLayer::createWithNodes(std::initializer_list<engine::Node*> nodes)
     return layer;
 }
 
-bool PopLayer::init() { return initWithNodes({}); }
+bool PopLayer::init() { return init({}); }
 
-bool PopLayer::initWithNodes(std::initializer_list<engine::Node*> nodes)
+bool PopLayer::init(std::initializer_list<engine::Node*> nodes)
 {
-    if (!engine::ColorLayer::initWithColor(engine::Rgba{0, 0, 0, 0})) return false;
+    if (!engine::ColorLayer::init(engine::Rgba{0, 0, 0, 0})) return false;
     m_isSelfDismiss = true;
     m_backgroundSprite = nullptr;
     for (engine::Node* node : nodes) {

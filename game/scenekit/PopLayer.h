@@ -54,7 +54,7 @@ public:
 private:
     PopLayer() = default;
     static PopLayer* createWithNodes(std::initializer_list<engine::Node*> nodes);
-    bool initWithNodes(std::initializer_list<engine::Node*> nodes);
+    bool init(std::initializer_list<engine::Node*> nodes);
 
     bool m_isSelfDismiss = true;
     engine::Node* m_backgroundSprite = nullptr; // owned by the tree: child of this layer, removed with it

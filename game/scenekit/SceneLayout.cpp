@@ -130,7 +130,7 @@ bool SceneLayout::saveScreenToFile(const std::string& name, const std::vector<en
                                    std::function<void(bool saved)> done)
 {
     const engine::Size win = windowSize();
-    auto* target = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    engine::RenderTexture* target = engine::make<engine::RenderTexture>(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!target) return false;
     target->setPosition(win.width * 0.5f, win.height * 0.5f);
     target->begin();

@@ -33,7 +33,7 @@ engine::TouchDispatcher* touchDispatcher() { return engine::Director::getInstanc
 ShakeSprite* ShakeSprite::spriteWithFileName(const char* file)
 {
     auto* sprite = new ShakeSprite();
-    if (!file || !sprite->initWithFile(file)) {
+    if (!file || !sprite->init(file)) {
         delete sprite;
         return nullptr;
     }
@@ -129,8 +129,8 @@ bool ShakeSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
         stopAccelerateTipAction();
         std::vector<engine::FiniteAction*> moves;
         for (const BounceStep& step : kBounce)
-            moves.push_back(engine::MoveBy::create(kBounceStepSeconds, {0, step.dy}));
-        runAction(engine::Repeat::create(engine::Sequence::create(moves), kBounceTimes));
+            moves.push_back(engine::make<engine::MoveBy>(kBounceStepSeconds, engine::Vec2{0, step.dy}));
+        runAction(engine::make<engine::Repeat>(engine::make<engine::Sequence>(moves), kBounceTimes));
         if (m_delegate) m_delegate->startOrResumeShakeOutFlour(this);
     }
     return true; // claimed in every case, never swallowed
@@ -158,7 +158,7 @@ void ShakeSprite::startAccelerateTipAction()
             engine::Vec2 base;
         } tips[] = {{&m_tipSprite1, "tool_jt_1.png", m_obTipBase1}, {&m_tipSprite2, "tool_jt_2.png", m_obTipBase2}};
         for (const auto& tip : tips) {
-            engine::Sprite* arrow = engine::Sprite::create(tip.file);
+            engine::Sprite* arrow = engine::make<engine::Sprite>(tip.file);
             if (!arrow) continue;
             parent->addChild(arrow, 2);
             arrow->setPosition(tip.base);

@@ -20,7 +20,7 @@ WanderingSprite* WanderingSprite::initSprite(const char* file)
 {
     auto* sprite = new WanderingSprite();
     const bool framed = file && engine::SpriteFrameCache::getInstance()->findSpriteFrame(file);
-    if (!file || !(framed ? sprite->initWithSpriteFrameName(file) : sprite->initWithFile(file))) {
+    if (!file || !(framed ? sprite->init(engine::FrameName{file}) : sprite->init(file))) {
         delete sprite;
         return nullptr;
     }
@@ -48,9 +48,8 @@ void WanderingSprite::setSpriteAnimation()
         const engine::Rect inside{0, 0, size.width, size.height};
         if (!inside.containsPoint(getPosition() + engine::Vec2(dx, dy))) dx = dy = 0;
     }
-    engine::Action* step = engine::Sequence::create(
-        engine::MoveBy::create(duration, engine::Vec2(dx, dy)),
-        engine::CallFuncN::create(this, callfuncN_selector(WanderingSprite::nextStep)), nullptr);
+    engine::Action* step = engine::make<engine::Sequence>(engine::make<engine::MoveBy>(duration, engine::Vec2(dx, dy)),
+        engine::CallFuncN::create(this, callfuncN_selector(WanderingSprite::nextStep)));
     step->setTag(kWanderActionTag);
     runAction(step);
 }

@@ -18,7 +18,7 @@ namespace {
 // Fills an image from a coverage function (inside(x, y) for points in pixel units) and a colour.
 engine::Image* paint(int w, int h, engine::Rgba color, const std::function<bool(float, float)>& inside)
 {
-    engine::Image* image = engine::Image::create(w, h);
+    engine::Image* image = engine::make<engine::Image>(w, h);
     if (!image) return nullptr;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

@@ -35,7 +35,7 @@ const char* const kFont = "ChalkboardSE-Bold";
 engine::Sprite* pictureSprite(const char* name)
 {
     engine::Texture* texture = demo::pictureTexture(name);
-    return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+    return texture ? engine::make<engine::Sprite>(texture) : nullptr;
 }
 
 bool hits(const engine::Node* node, engine::Touch* touch)
@@ -51,20 +51,20 @@ engine::NinePatchSprite* nineSlice(const char* name)
     engine::Texture* texture = demo::pictureTexture(name);
     if (!texture) return nullptr;
     const engine::Size size = texture->getContentSize();
-    engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height));
-    return frame ? engine::NinePatchSprite::createWithSpriteFrame(frame) : nullptr;
+    engine::SpriteFrame* frame = engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, size.width, size.height));
+    return frame ? engine::make<engine::NinePatchSprite>(frame) : nullptr;
 }
 
 engine::Scene* sceneWith(engine::Layer* layer)
 {
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     if (scene && layer) scene->addChild(layer);
     return scene;
 }
 
 void addLabel(engine::Node* parent, const char* text, float size, engine::Vec2 at, int tag)
 {
-    if (engine::Label* label = engine::Label::create(text, kFont, size)) {
+    if (engine::Label* label = engine::make<engine::Label>(text, kFont, size)) {
         label->setPosition(at);
         label->setColor(engine::Rgb{40, 52, 72});
         parent->addChild(label, 1, tag);
@@ -110,7 +110,7 @@ bool DemoLayer::init()
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float cx = win.width / 2;
 
-    if (auto* background = engine::ColorLayer::create(engine::Rgba{214, 236, 240, 255}))
+    if (engine::ColorLayer* background = engine::make<engine::ColorLayer>(engine::Rgba{214, 236, 240, 255}))
         addChild(background, -1);
 
     addLabel(this, "Pocket Clinic", 28, engine::Vec2(cx, win.height - 40), kTagLabel);
@@ -129,7 +129,7 @@ bool DemoLayer::init()
 
     // The button: a nine-patch per state and a title.
     engine::Button* button = engine::Button::create(
-        engine::Label::create("Star", kFont, 18), nineSlice(demo::kButton));
+        engine::make<engine::Label>("Star", kFont, 18), nineSlice(demo::kButton));
     if (!button) return false;
     button->setBackgroundSpriteForState(nineSlice(demo::kButtonPressed), engine::ControlState::Highlighted);
     button->setTitleColorForState(engine::Rgb{40, 52, 72}, engine::ControlState::Normal);
@@ -219,7 +219,7 @@ void DemoLayer::didAccelerate(const engine::Acceleration& a)
 
 void DemoLayer::onNext(engine::Ref*)
 {
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(0.3f, DemoSecondLayer::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoSecondLayer::scene()));
 }
 
 void DemoLayer::onPhoto(engine::Ref*)
@@ -252,7 +252,7 @@ bool DemoSecondLayer::init()
 {
     if (!Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (auto* background = engine::ColorLayer::create(engine::Rgba{250, 230, 200, 255})) addChild(background, -1);
+    if (engine::ColorLayer* background = engine::make<engine::ColorLayer>(engine::Rgba{250, 230, 200, 255})) addChild(background, -1);
     addLabel(this, "Second scene", 28, engine::Vec2(win.width / 2, win.height / 2), DemoLayer::kTagLabel);
     addLabel(this, "Back returns", 14, engine::Vec2(win.width / 2, win.height / 2 - 40), -1);
     setKeypadEnabled(true);
@@ -261,7 +261,7 @@ bool DemoSecondLayer::init()
 
 void DemoSecondLayer::onBackKey()
 {
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(0.3f, DemoLayer::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoLayer::scene()));
 }
 
 } // namespace pocketclinic::host

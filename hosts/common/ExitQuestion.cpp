@@ -38,13 +38,13 @@ bool ExitQuestion::init()
     const engine::Size cardSize = card->getContentSize();
     const engine::Vec2 middle(cardSize.width / 2, cardSize.height / 2 + kButtonLift);
 
-    m_focusRing = engine::Sprite::create("exit_focus.png");
+    m_focusRing = engine::make<engine::Sprite>("exit_focus.png");
     if (m_focusRing) card->addChild(m_focusRing, 0);
 
     auto makeButton = [&](Button& button, const char* normal, const char* pressed, float dx, Answer answer) {
         button.answer = answer;
-        button.normal = engine::Sprite::create(normal);
-        button.pressed = engine::Sprite::create(pressed);
+        button.normal = engine::make<engine::Sprite>(normal);
+        button.pressed = engine::make<engine::Sprite>(pressed);
         if (!button.normal || !button.pressed) return false;
         for (engine::Sprite* s : {button.normal, button.pressed}) {
             s->setPosition(engine::Vec2(middle.x + dx, middle.y));

@@ -312,7 +312,7 @@ private:
 void setWindowIcon(SDL_Window* window)
 {
     std::vector<uint8_t> png = engine::FilePaths::getInstance()->getFileData("icons/pocket-clinic-64.png");
-    engine::RefPtr<engine::Image> image(engine::Image::create(1, 1));
+    engine::RefPtr<engine::Image> image(engine::make<engine::Image>(1, 1));
     if (png.empty() || !image || !image->initWithPNGData(png.data(), png.size(), false)) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->getData(), image->getWidth(), image->getHeight(),
                                                               32, image->getWidth() * 4, SDL_PIXELFORMAT_RGBA32);

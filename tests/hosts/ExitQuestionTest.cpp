@@ -59,7 +59,7 @@ protected:
         if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
         engine::GLContext::setCurrent(m_context.get());
         engine::FilePaths::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
-        m_scene = engine::Scene::create();
+        m_scene = engine::make<engine::Scene>();
         m_game = GameLayer::create();
         m_scene->addChild(m_game);
         runScene(m_scene);
@@ -162,7 +162,7 @@ TEST_F(ExitQuestionTest, ThePresenterKeepsTheQuestionOverANewSceneAndTakesItAway
     EXPECT_EQ(question->getParent(), m_scene);
 
     // The game replaces its scene while the question shows.
-    engine::Scene* next = engine::Scene::create();
+    engine::Scene* next = engine::make<engine::Scene>();
     director()->replaceScene(next);
     step();
     ASSERT_EQ(director()->getRunningScene(), next);

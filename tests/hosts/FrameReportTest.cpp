@@ -40,8 +40,8 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
 {
     const char* tmp = std::getenv("POCKET_TEST_TMP");
     const std::string path = std::string(tmp ? tmp : "/tmp") + "/frame_report.tsv";
-    auto* scene = engine::Scene::create();
-    scene->addChild(engine::Layer::create());       // a plain layer is passed over for the label
+    engine::Scene* scene = engine::make<engine::Scene>();
+    scene->addChild(engine::make<engine::Layer>());       // a plain layer is passed over for the label
     scene->addChild(ReportedLayer::create());
     runScene(scene);
     {

@@ -45,12 +45,12 @@ protected:
     // A run-time picture of w × h pixels cached under `key`.
     engine::Texture* picture(const std::string& key, int w = 8, int h = 8)
     {
-        engine::Image* image = engine::Image::create(w, h);
+        engine::Image* image = engine::make<engine::Image>(w, h);
         return engine::TextureCache::getInstance()->addImage(image, key);
     }
     engine::Sprite* sprite(const std::string& key, const char* name, int z, engine::Node* parent)
     {
-        engine::Sprite* s = engine::Sprite::createWithTexture(picture(key));
+        engine::Sprite* s = engine::make<engine::Sprite>(picture(key));
         s->setUserData(const_cast<char*>(name));
         parent->addChild(s, z);
         return s;
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(NodeQuery, TopmostFirstFollowsTheDrawingOrder)
 {
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     engine::Sprite* a = sprite("p.png", "a", 0, scene);
     engine::Sprite* b = sprite("q.png", "b", 1, scene);
     sprite("p.png", "c", -1, b)->setPosition(0, 30); // drawn before b, after a
@@ -118,7 +118,7 @@ TEST_F(NodeQuery, TopmostFirstFollowsTheDrawingOrder)
 
 TEST_F(NodeQuery, TagsPreferAVisibleNodeAndReportHiddenOnes)
 {
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     engine::Sprite* low = sprite("a.png", "low", 0, scene);
     engine::Sprite* high = sprite("a.png", "high", 1, scene);
     low->setPosition(50, 50);
@@ -143,11 +143,11 @@ TEST_F(NodeQuery, TagsPreferAVisibleNodeAndReportHiddenOnes)
 
 TEST_F(NodeQuery, PointsAndAnchorsAreInWorldSpace)
 {
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
+    engine::Layer* layer = engine::make<engine::Layer>();
     layer->setPosition(10, 20);
     scene->addChild(layer);
-    engine::Sprite* s = engine::Sprite::createWithTexture(picture("w.png", 80, 40)); // 40 × 20 units
+    engine::Sprite* s = engine::make<engine::Sprite>(picture("w.png", 80, 40)); // 40 × 20 units
     s->setPosition(100, 100);
     s->setScale(2);
     s->setTag(1);
@@ -194,8 +194,8 @@ TEST_F(NodeQuery, BoxesSayWhetherTheWindowHoldsTheWholeNode)
         {"turned upright inside", 310, 100, 1, 90, 300, 80, 320, 120, true, true},
         {"centre beyond the left edge", -5, 100, 1, 0, -25, 90, 15, 110, false, false},
     };
-    engine::Scene* scene = engine::Scene::create();
-    engine::Sprite* s = engine::Sprite::createWithTexture(picture("box.png", 80, 40));
+    engine::Scene* scene = engine::make<engine::Scene>();
+    engine::Sprite* s = engine::make<engine::Sprite>(picture("box.png", 80, 40));
     s->setTag(1);
     scene->addChild(s);
     Place place;
@@ -220,18 +220,18 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
 {
     std::string dir = tempDir() + "pics/";
     std::filesystem::create_directories(dir);
-    engine::Image* image = engine::Image::create(16, 16);
+    engine::Image* image = engine::make<engine::Image>(16, 16);
     ASSERT_TRUE(image->saveToFile(dir + "bed.png", true));
-    engine::Sprite* fromFile = engine::Sprite::create(dir + "bed.png");
+    engine::Sprite* fromFile = engine::make<engine::Sprite>(dir + "bed.png");
     ASSERT_TRUE(fromFile);
 
     engine::Texture* atlas = picture("atlas.png", 32, 16);
-    engine::SpriteFrame* frameA = engine::SpriteFrame::create(atlas, engine::Rect(0, 0, 8, 8));
-    engine::SpriteFrame* frameB = engine::SpriteFrame::create(atlas, engine::Rect(8, 0, 8, 8));
+    engine::SpriteFrame* frameA = engine::make<engine::SpriteFrame>(atlas, engine::Rect(0, 0, 8, 8));
+    engine::SpriteFrame* frameB = engine::make<engine::SpriteFrame>(atlas, engine::Rect(8, 0, 8, 8));
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameA, "tool_a.png");
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameB, "tool_b.png");
-    engine::Sprite* showsA = engine::Sprite::createWithSpriteFrame(frameA);
-    engine::NinePatchSprite* patchB = engine::NinePatchSprite::createWithSpriteFrame(frameB);
+    engine::Sprite* showsA = engine::make<engine::Sprite>(frameA);
+    engine::NinePatchSprite* patchB = engine::make<engine::NinePatchSprite>(frameB);
     ASSERT_TRUE(showsA && patchB);
 
     const struct {
@@ -253,7 +253,7 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
     };
     for (const auto& c : cases)
         EXPECT_EQ(isDrawnFromPicture(*c.node, c.picture), c.expected) << c.picture;
-    EXPECT_FALSE(isDrawnFromPicture(*engine::Node::create(), "bed.png"));
+    EXPECT_FALSE(isDrawnFromPicture(*engine::make<engine::Node>(), "bed.png"));
 
     // Asking never counts a picture as a missing file.
     EXPECT_TRUE(engine::FilePaths::getInstance()->getMissingFiles().empty());
@@ -261,13 +261,13 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
 
 TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
 {
-    engine::Scene* out = engine::Scene::create();
-    engine::Scene* in = engine::Scene::create();
+    engine::Scene* out = engine::make<engine::Scene>();
+    engine::Scene* in = engine::make<engine::Scene>();
     sprite("x.png", "old", 0, out)->setPosition(10, 10);
     sprite("x.png", "new", 0, in)->setPosition(50, 10);
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(out);
-    director->replaceScene(engine::SceneTransition::create(1.0f, in));
+    director->replaceScene(engine::make<engine::SceneTransition>(1.0f, in));
     frame();
     engine::Scene* running = director->getRunningScene();
     ASSERT_NE(running, in);
@@ -278,10 +278,10 @@ TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
 TEST(NodeQueryNames, ClassNamesAreUnqualified)
 {
     EXPECT_EQ(unqualifiedClassName(*ns::Inner::create()), "Inner");
-    EXPECT_EQ(unqualifiedClassName(*engine::Node::create()), "Node");
+    EXPECT_EQ(unqualifiedClassName(*engine::make<engine::Node>()), "Node");
     EXPECT_EQ(unqualifiedClassName(*ns::Holder<ns::Inner>::create()), "Holder<ns::Inner>");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(engine::Layer::create());
+    engine::Scene* scene = engine::make<engine::Scene>();
+    scene->addChild(engine::make<engine::Layer>());
     scene->addChild(ns::Inner::create());
     EXPECT_EQ(childClassNames(scene), (std::vector<std::string>{"Layer", "Inner"}));
     EXPECT_TRUE(childClassNames(nullptr).empty());

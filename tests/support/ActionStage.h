@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        scene = runScene(engine::Scene::create());
+        scene = runScene(engine::make<engine::Scene>());
     }
 
     // A recorder on the stage (the scene owns it).

@@ -3,7 +3,7 @@
 // design or view coordinates.
 //
 //     TEST_F(DirectorFixture, ...) {
-//         auto* scene = engine::Scene::create();
+//         engine::Scene* scene = engine::make<engine::Scene>();
 //         runScene(scene);          // entered at once
 //         tap({160, 240});          // design units, origin bottom-left
 //         advance(0.3f);            // 18 frames

@@ -3,7 +3,7 @@
 // director with a 320 × 480 NoBorder design space (2 pixels per unit), and empty caches.
 //
 //     TEST_F(GLFixture, ...) {
-//         auto* rt = engine::RenderTexture::create(8, 8);
+//         engine::RenderTexture* rt = engine::make<engine::RenderTexture>(8, 8);
 //         rt->beginWithClear(0, 0, 1, 1); ... rt->end();
 //         expectPixel(*rt->newImage(), 3, 4, {0, 0, 255, 255});
 //     }

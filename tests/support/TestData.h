@@ -19,7 +19,7 @@ inline std::string file(const std::string& name)
 // design unit) and reads it back: rows top-down, premultiplied RGBA. Autoreleased; null without GL.
 inline engine::Image* drawToImage(engine::Node* node, int width, int height)
 {
-    engine::RenderTexture* target = engine::RenderTexture::create(width, height);
+    engine::RenderTexture* target = engine::make<engine::RenderTexture>(width, height);
     if (!target) return nullptr;
     target->beginWithClear(0, 0, 0, 0);
     target->visitNode(node);

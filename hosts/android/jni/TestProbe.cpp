@@ -137,7 +137,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_lastAcceleration
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*, jclass)
 {
     shakeCounter().shakes = 0;
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     if (ShakeSprite* sprite = ShakeSprite::spriteWithFileName("tool_desk.png")) {
         sprite->setDelegate(&shakeCounter());
         scene->addChild(sprite);

@@ -22,7 +22,7 @@ class ActionManaging : public actiontest::ActionStage {};
 TEST_F(ActionManaging, ActionsOnANodeOffTheStageWaitUntilItEnters)
 {
     RefPtr<Recorder> n = Recorder::create("n", &log);
-    n->runAction(MoveBy::create(1, {100, 0}));
+    n->runAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}));
     frames({0.5f, 0.5f});
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
     EXPECT_EQ(n->numberOfRunningActions(), 1u);
@@ -52,9 +52,9 @@ TEST_F(ActionManaging, PauseFreezesExactlyWhereItWas)
     auto* n = addRecorder("n");
     auto* other = addRecorder("other");
     n->setOpacity(0);
-    n->runAction(MoveTo::create(1, {100, 0}));
-    n->runAction(engine::FadeTo::create(1, 200));
-    other->runAction(MoveBy::create(1, {10, 0}));
+    n->runAction(engine::make<MoveTo>(1, engine::Vec2{100, 0}));
+    n->runAction(engine::make<engine::FadeTo>(1, 200));
+    other->runAction(engine::make<MoveBy>(1, engine::Vec2{10, 0}));
     frame(0.25f);
     n->pauseSchedulerAndActions();
     frames({1.0f, 0.016f, 1.0f});
@@ -77,13 +77,13 @@ TEST_F(ActionManaging, PausingANodeWithoutActionsHoldsNothingBack)
 {
     auto* n = addRecorder("n");
     n->pauseSchedulerAndActions();
-    n->runAction(MoveBy::create(1, {100, 0}));
+    n->runAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}));
     frame(0.5f);
     EXPECT_EQ(n->getPosition(), Vec2(50, 0));
 
     // Once it has actions, a pause holds new ones too.
     n->pauseSchedulerAndActions();
-    n->runAction(MoveBy::create(1, {0, 100}));
+    n->runAction(engine::make<MoveBy>(1, engine::Vec2{0, 100}));
     frame(0.5f);
     EXPECT_EQ(n->getPosition(), Vec2(50, 0));
 }
@@ -91,9 +91,9 @@ TEST_F(ActionManaging, PausingANodeWithoutActionsHoldsNothingBack)
 TEST_F(ActionManaging, StopByActionByTagAndAll)
 {
     auto* n = addRecorder("n");
-    auto* slide = MoveBy::create(1, {100, 0});
-    auto* rise = MoveBy::create(1, {0, 100});
-    auto* fade = engine::FadeTo::create(1, 0);
+    MoveBy* slide = engine::make<MoveBy>(1, engine::Vec2{100, 0});
+    MoveBy* rise = engine::make<MoveBy>(1, engine::Vec2{0, 100});
+    engine::FadeTo* fade = engine::make<engine::FadeTo>(1, 0);
     rise->setTag(7);
     fade->setTag(7);
     n->runAction(slide);
@@ -119,7 +119,7 @@ TEST_F(ActionManaging, StopByActionByTagAndAll)
 TEST_F(ActionManaging, FinishedActionsAreReleasedAndCanRunAgain)
 {
     auto* n = addRecorder("n");
-    RefPtr<MoveBy> move = MoveBy::create(0.5f, {10, 0});
+    RefPtr<MoveBy> move = engine::make<MoveBy>(0.5f, engine::Vec2{10, 0});
     n->runAction(move.get());
     n->runAction(move.get()); // already running: not added twice
     EXPECT_EQ(n->numberOfRunningActions(), 1u);
@@ -140,7 +140,7 @@ TEST_F(ActionManaging, NodeDestroyedWithRunningActions)
     n->retain();
     scene->addChild(n);
     RefPtr<engine::Action> loop =
-        engine::RepeatForever::create(engine::Sequence::create({MoveBy::create(0.1f, {1, 0}), MoveBy::create(0.1f, {-1, 0})}));
+        engine::make<engine::RepeatForever>(engine::make<engine::Sequence>(engine::make<MoveBy>(0.1f, engine::Vec2{1, 0}), engine::make<MoveBy>(0.1f, engine::Vec2{-1, 0})));
     n->runAction(loop.get());
     frame(0.05f);
     n->removeFromParentAndCleanup(false);
@@ -155,7 +155,7 @@ TEST_F(ActionManaging, ManagerOnItsOwn)
     RefPtr<engine::ActionManager> manager(new engine::ActionManager());
     manager->release();
     RefPtr<Recorder> n = Recorder::create("n", &log);
-    manager->addAction(MoveBy::create(1, {100, 0}), n.get(), true);
+    manager->addAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}), n.get(), true);
     manager->update(0.5f);
     EXPECT_TRUE(manager->isTargetPaused(n.get()));
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
@@ -163,7 +163,7 @@ TEST_F(ActionManaging, ManagerOnItsOwn)
     manager->update(0.5f);
     EXPECT_EQ(n->getPosition(), Vec2(50, 0));
     manager->addAction(nullptr, n.get(), false);
-    manager->addAction(MoveBy::create(1, {1, 0}), nullptr, false);
+    manager->addAction(engine::make<MoveBy>(1, engine::Vec2{1, 0}), nullptr, false);
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(n.get()), 1u);
     manager->removeAllActions();
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(n.get()), 0u);

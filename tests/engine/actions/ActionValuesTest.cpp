@@ -53,46 +53,46 @@ void at(Node* n, float x, float y) { n->setPosition(x, y); }
 
 // Frames used throughout: 0.016, then 0.1 (0.116 s in), then 1.0 (past the end of every case).
 const std::vector<ValueCase> kCases = {
-    {"MoveTo x", [](Node* n) { at(n, 10, 10); }, [] { return engine::MoveTo::create(1, {100, 50}); }, "x", posX,
+    {"MoveTo x", [](Node* n) { at(n, 10, 10); }, [] { return engine::make<engine::MoveTo>(1, engine::Vec2{100, 50}); }, "x", posX,
      {{0.016f, 10 + 90 * 0.016f}, {0.1f, 10 + 90 * 0.116f}, {1.0f, 100}}},
-    {"MoveTo y", [](Node* n) { at(n, 10, 10); }, [] { return engine::MoveTo::create(1, {100, 50}); }, "y", posY,
+    {"MoveTo y", [](Node* n) { at(n, 10, 10); }, [] { return engine::make<engine::MoveTo>(1, engine::Vec2{100, 50}); }, "y", posY,
      {{0.016f, 10 + 40 * 0.016f}, {0.1f, 10 + 40 * 0.116f}, {1.0f, 50}}},
-    {"MoveBy", [](Node* n) { at(n, 100, 100); }, [] { return engine::MoveBy::create(0.5f, {-40, 20}); }, "x", posX,
+    {"MoveBy", [](Node* n) { at(n, 100, 100); }, [] { return engine::make<engine::MoveBy>(0.5f, engine::Vec2{-40, 20}); }, "x", posX,
      {{0.016f, 100 - 40 * 0.032f}, {0.1f, 100 - 40 * 0.232f}, {1.0f, 60}}},
-    {"ScaleTo x", [](Node*) {}, [] { return engine::ScaleTo::create(1, 2, 0.5f); }, "scaleX", scaleX,
+    {"ScaleTo x", [](Node*) {}, [] { return engine::make<engine::ScaleTo>(1, 2, 0.5f); }, "scaleX", scaleX,
      {{0.016f, 1.016f}, {0.1f, 1.116f}, {1.0f, 2}}},
-    {"ScaleTo y", [](Node*) {}, [] { return engine::ScaleTo::create(1, 2, 0.5f); }, "scaleY", scaleY,
+    {"ScaleTo y", [](Node*) {}, [] { return engine::make<engine::ScaleTo>(1, 2, 0.5f); }, "scaleY", scaleY,
      {{0.016f, 1 - 0.5f * 0.016f}, {0.1f, 1 - 0.5f * 0.116f}, {1.0f, 0.5f}}},
-    {"ScaleBy from 0.5", [](Node* n) { n->setScale(0.5f); }, [] { return engine::ScaleBy::create(0.2f, 3); },
+    {"ScaleBy from 0.5", [](Node* n) { n->setScale(0.5f); }, [] { return engine::make<engine::ScaleBy>(0.2f, 3); },
      "scaleY", scaleY, {{0.016f, 0.5f + 1 * 0.08f}, {0.1f, 0.5f + 1 * 0.58f}, {1.0f, 1.5f}}},
-    {"RotateBy anticlockwise", [](Node* n) { n->setRotation(30); }, [] { return engine::RotateBy::create(1, -90); },
+    {"RotateBy anticlockwise", [](Node* n) { n->setRotation(30); }, [] { return engine::make<engine::RotateBy>(1, -90); },
      "rotation", rotation, {{0.016f, 30 - 90 * 0.016f}, {0.1f, 30 - 90 * 0.116f}, {1.0f, -60}}},
-    {"RotateTo across 0", [](Node* n) { n->setRotation(350); }, [] { return engine::RotateTo::create(1, 10); },
+    {"RotateTo across 0", [](Node* n) { n->setRotation(350); }, [] { return engine::make<engine::RotateTo>(1, 10); },
      "rotation", rotation, {{0.016f, 350 + 20 * 0.016f}, {0.1f, 350 + 20 * 0.116f}, {1.0f, 10}}},
-    {"RotateTo 270 the short way", [](Node*) {}, [] { return engine::RotateTo::create(0.5f, 270); }, "rotation",
+    {"RotateTo 270 the short way", [](Node*) {}, [] { return engine::make<engine::RotateTo>(0.5f, 270); }, "rotation",
      rotation, {{0.016f, -90 * 0.032f}, {0.1f, -90 * 0.232f}, {1.0f, 270}}},
-    {"FadeTo rounds", [](Node*) {}, [] { return engine::FadeTo::create(1, 55); }, "opacity", opacity,
+    {"FadeTo rounds", [](Node*) {}, [] { return engine::make<engine::FadeTo>(1, 55); }, "opacity", opacity,
      {{0.016f, 252}, {0.1f, 232}, {1.0f, 55}}},
-    {"FadeIn from 0", [](Node* n) { n->setOpacity(0); }, [] { return engine::FadeIn::create(0.2f); }, "opacity",
+    {"FadeIn from 0", [](Node* n) { n->setOpacity(0); }, [] { return engine::make<engine::FadeIn>(0.2f); }, "opacity",
      opacity, {{0.016f, 20}, {0.1f, 148}, {1.0f, 255}}},
-    {"FadeOut from 200", [](Node* n) { n->setOpacity(200); }, [] { return engine::FadeOut::create(0.4f); },
+    {"FadeOut from 200", [](Node* n) { n->setOpacity(200); }, [] { return engine::make<engine::FadeOut>(0.4f); },
      "opacity", opacity, {{0.016f, 192}, {0.1f, 142}, {1.0f, 0}}},
-    {"JumpBy 2 hops, x", [](Node*) {}, [] { return engine::JumpBy::create(1, {100, 0}, 50, 2); }, "x", posX,
+    {"JumpBy 2 hops, x", [](Node*) {}, [] { return engine::make<engine::JumpBy>(1, engine::Vec2{100, 0}, 50, 2); }, "x", posX,
      {{0.016f, 1.6f}, {0.1f, 11.6f}, {1.0f, 100}}},
-    {"JumpBy 2 hops, y", [](Node*) {}, [] { return engine::JumpBy::create(1, {100, 0}, 50, 2); }, "y", posY,
+    {"JumpBy 2 hops, y", [](Node*) {}, [] { return engine::make<engine::JumpBy>(1, engine::Vec2{100, 0}, 50, 2); }, "y", posY,
      {{0.016f, 200 * 0.032f * 0.968f}, {0.1f, 200 * 0.232f * 0.768f}, {0.384f, 0}, {0.25f, 50}, {1.0f, 0}}},
     // The title's dip: a jump with a negative height goes below the line.
     {"JumpTo with negative height", [](Node* n) { at(n, 160, 360); },
-     [] { return engine::JumpTo::create(0.3f, {160, 384}, -100, 1); }, "y", posY,
+     [] { return engine::make<engine::JumpTo>(0.3f, engine::Vec2{160, 384}, -100, 1); }, "y", posY,
      {{0.016f, 360 + 24 * (0.016f / 0.3f) - 400 * (0.016f / 0.3f) * (1 - 0.016f / 0.3f)},
       {0.1f, 360 + 24 * (0.116f / 0.3f) - 400 * (0.116f / 0.3f) * (1 - 0.116f / 0.3f)},
       {1.0f, 384}}},
-    {"EaseIn rate 2", [](Node*) {}, [] { return engine::EaseIn::create(engine::MoveTo::create(1, {100, 0}), 2); },
+    {"EaseIn rate 2", [](Node*) {}, [] { return engine::make<engine::EaseIn>(engine::make<engine::MoveTo>(1, engine::Vec2{100, 0}), 2); },
      "x", posX, {{0.016f, 100 * 0.016f * 0.016f}, {0.1f, 100 * 0.116f * 0.116f}, {1.0f, 100}}},
-    {"EaseOut rate 2", [](Node*) {}, [] { return engine::EaseOut::create(engine::MoveBy::create(1, {100, 0}), 2); },
+    {"EaseOut rate 2", [](Node*) {}, [] { return engine::make<engine::EaseOut>(engine::make<engine::MoveBy>(1, engine::Vec2{100, 0}), 2); },
      "x", posX, {{0.016f, 100 * std::sqrt(0.016f)}, {0.1f, 100 * std::sqrt(0.116f)}, {1.0f, 100}}},
     {"EaseInOut rate 3", [](Node*) {},
-     [] { return engine::EaseInOut::create(engine::MoveBy::create(1, {100, 0}), 3); }, "x", posX,
+     [] { return engine::make<engine::EaseInOut>(engine::make<engine::MoveBy>(1, engine::Vec2{100, 0}), 3); }, "x", posX,
      {{0.016f, 50 * std::pow(0.032f, 3.f)},
       {0.1f, 50 * std::pow(0.232f, 3.f)},
       {0.5f, 100 - 50 * std::pow(2 - 1.232f, 3.f)},
@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActionValues, testing::ValuesIn(kCases),
 TEST_F(ActionTiming, StartValuesAreReadWhenTheActionStarts)
 {
     Node* node = addRecorder("n");
-    engine::RefPtr<engine::Action> fade = engine::FadeTo::create(1, 0);
-    engine::RefPtr<engine::Action> move = engine::MoveTo::create(1, {100, 0});
+    engine::RefPtr<engine::Action> fade = engine::make<engine::FadeTo>(1, 0);
+    engine::RefPtr<engine::Action> move = engine::make<engine::MoveTo>(1, engine::Vec2{100, 0});
     node->setOpacity(100);
     node->setPosition(50, 0);
     node->runAction(fade.get());
@@ -147,8 +147,8 @@ TEST_F(ActionTiming, StartValuesAreReadWhenTheActionStarts)
 TEST_F(ActionTiming, ZeroDurationFinishesOnTheFirstFrame)
 {
     Node* node = addRecorder("n");
-    node->runAction(engine::MoveTo::create(0, {7, 8}));
-    node->runAction(engine::FadeTo::create(-1, 9)); // negative durations count as 0
+    node->runAction(engine::make<engine::MoveTo>(0, engine::Vec2{7, 8}));
+    node->runAction(engine::make<engine::FadeTo>(-1, 9)); // negative durations count as 0
     frame(0);
     EXPECT_EQ(node->getPosition(), Vec2(7, 8));
     EXPECT_EQ(node->getOpacity(), 9);
@@ -160,8 +160,8 @@ TEST_F(ActionTiming, MoveByAddsToOtherMovesMoveToDoesNot)
 {
     Node* byNode = addRecorder("by");
     Node* toNode = addRecorder("to");
-    byNode->runAction(engine::MoveBy::create(1, {100, 0}));
-    toNode->runAction(engine::MoveTo::create(1, {100, 0}));
+    byNode->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{100, 0}));
+    toNode->runAction(engine::make<engine::MoveTo>(1, engine::Vec2{100, 0}));
     frame(0.5f);
     byNode->setPosition(byNode->getPosition() + Vec2(0, 30)); // a drag meanwhile
     toNode->setPosition(toNode->getPosition() + Vec2(0, 30));

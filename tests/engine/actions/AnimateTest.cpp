@@ -46,10 +46,9 @@ TEST_F(Animating, ShowsEachFrameForItsDelayThenCallsBack)
     auto* sprite = FrameSprite::create(&shown);
     scene->addChild(sprite);
     auto* done = addRecorder("done");
-    engine::Animation* animation = engine::Animation::create({Frame::create(1), Frame::create(2), Frame::create(3)}, 0.25f, 2);
+    engine::Animation* animation = engine::make<engine::Animation>(std::vector<engine::Ref*>{Frame::create(1), Frame::create(2), Frame::create(3)}, 0.25f, 2);
     EXPECT_FLOAT_EQ(animation->getDuration(), 1.5f);
-    sprite->runAction(engine::Sequence::create(
-        {engine::Animate::create(animation), engine::CallFunc::create(done, callfunc_selector(actiontest::Recorder::called))}));
+    sprite->runAction(engine::make<engine::Sequence>(engine::make<engine::Animate>(animation), engine::CallFunc::create(done, callfunc_selector(actiontest::Recorder::called))));
 
     struct Step {
         float dt;
@@ -77,7 +76,7 @@ TEST_F(Animating, AnimationOwnsItsFrames)
     RefPtr<Frame> frame = Frame::create(1);
     engine::AutoreleasePool::current().drain();
     {
-        RefPtr<engine::Animation> animation = engine::Animation::create();
+        RefPtr<engine::Animation> animation = engine::make<engine::Animation>();
         animation->addFrame(frame.get());
         animation->addFrame(nullptr);
         EXPECT_EQ(animation->getFrames().size(), 1u);
@@ -85,7 +84,7 @@ TEST_F(Animating, AnimationOwnsItsFrames)
     }
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(frame->getReferenceCount(), 1u);
-    EXPECT_EQ(engine::Animate::create(nullptr), nullptr);
+    EXPECT_EQ(engine::make<engine::Animate>(nullptr), nullptr);
 }
 
 } // namespace

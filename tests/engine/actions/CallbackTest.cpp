@@ -37,13 +37,12 @@ TEST_F(Callbacks, PassTheNodeAndTheData)
     auto* layer = addRecorder("layer");
     auto* sprite = addRecorder("sprite");
     int data = 42;
-    sprite->runAction(Sequence::create(
-        {CallFunc::create(layer, callfunc_selector(Recorder::called)),
+    sprite->runAction(engine::make<Sequence>(CallFunc::create(layer, callfunc_selector(Recorder::called)),
          engine::CallFuncN::create(layer, callfuncN_selector(Recorder::calledWithNode)),
          engine::CallFuncND::create(layer, callfuncND_selector(Recorder::calledWithData), &data),
          // No notification without both target and selector.
          CallFunc::create(nullptr, callfunc_selector(Recorder::called)), CallFunc::create(layer, nullptr),
-         engine::CallFuncN::create(nullptr, nullptr), engine::CallFuncND::create(layer, nullptr, &data)}));
+         engine::CallFuncN::create(nullptr, nullptr), engine::CallFuncND::create(layer, nullptr, &data)));
     frame(0.016f);
     EXPECT_EQ(log, (Strings{"layer:called", "layer:node=sprite", "layer:node=sprite,data=42"}));
 }
@@ -52,7 +51,7 @@ TEST_F(Callbacks, TargetStaysAliveWhileTheActionDoes)
 {
     RefPtr<Recorder> target = Recorder::create("target", &log);
     auto* runner = addRecorder("runner");
-    runner->runAction(Sequence::create({Delay::create(0.5f), call(target.get())}));
+    runner->runAction(engine::make<Sequence>(engine::make<Delay>(0.5f), call(target.get())));
     Recorder* raw = target.get();
     target.reset(); // only the pending call holds it now
     frame(0.25f);
@@ -64,11 +63,11 @@ TEST_F(Callbacks, TargetStaysAliveWhileTheActionDoes)
 TEST_F(Callbacks, InstantActions)
 {
     auto* n = addRecorder("n");
-    n->runAction(Sequence::create({engine::Hide::create(), engine::Place::create({3, 4})}));
+    n->runAction(engine::make<Sequence>(engine::make<engine::Hide>(), engine::make<engine::Place>(engine::Vec2{3, 4})));
     frame(0.016f);
     EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(n->getPosition(), Vec2(3, 4));
-    n->runAction(Sequence::create({engine::Show::create(), Delay::create(0.1f), engine::ToggleVisibility::create()}));
+    n->runAction(engine::make<Sequence>(engine::make<engine::Show>(), engine::make<Delay>(0.1f), engine::make<engine::ToggleVisibility>()));
     frame(0.016f);
     EXPECT_TRUE(n->isVisible());
     frame(0.1f);
@@ -81,7 +80,7 @@ TEST_F(Callbacks, StoppingItsOwnSequenceEndsItAtOnce)
     auto* n = addRecorder("n");
     auto* after = addRecorder("after");
     n->hook = [n] { n->stopAllActions(); };
-    n->runAction(Sequence::create({MoveBy::create(0.1f, {10, 0}), call(n), MoveBy::create(0.1f, {0, 10}), call(after)}));
+    n->runAction(engine::make<Sequence>(engine::make<MoveBy>(0.1f, engine::Vec2{10, 0}), call(n), engine::make<MoveBy>(0.1f, engine::Vec2{0, 10}), call(after)));
     frame(0.05f); // drains the pool: from here the node's actions are all that hold the sequence
     frame(1.0f);
     EXPECT_EQ(log, (Strings{"n:called"}));
@@ -93,7 +92,7 @@ TEST_F(Callbacks, StoppingItsOwnSequenceEndsItAtOnce)
 TEST_F(Callbacks, RestartingItsOwnSequenceStartsItAfresh)
 {
     auto* n = addRecorder("n");
-    RefPtr<Sequence> sequence = Sequence::create({call(n), MoveBy::create(0.5f, {10, 0})});
+    RefPtr<Sequence> sequence = engine::make<Sequence>(call(n), engine::make<MoveBy>(0.5f, engine::Vec2{10, 0}));
     int restarts = 0;
     n->hook = [&] {
         if (restarts++ > 0) return;
@@ -115,8 +114,8 @@ TEST_F(Callbacks, RestartingItsOwnSequenceStartsItAfresh)
 TEST_F(Callbacks, ChainedActionStartsWithTheNextFrame)
 {
     auto* n = addRecorder("n");
-    n->hook = [n] { n->runAction(MoveBy::create(0.5f, {0, 10})); };
-    n->runAction(Sequence::create({MoveBy::create(0.5f, {10, 0}), call(n)}));
+    n->hook = [n] { n->runAction(engine::make<MoveBy>(0.5f, engine::Vec2{0, 10})); };
+    n->runAction(engine::make<Sequence>(engine::make<MoveBy>(0.5f, engine::Vec2{10, 0}), call(n)));
     frame(0.75f);
     EXPECT_EQ(n->getPosition(), Vec2(10, 0));
     frame(0.25f);
@@ -130,13 +129,13 @@ TEST_F(Callbacks, ChangingOtherNodesMidFrame)
     auto* b = addRecorder("b");
     auto* c = addRecorder("c");
     // Stepped in the order their nodes got a first action: a, then b and c.
-    a->runAction(Sequence::create({Delay::create(0.25f), call(a)}));
-    b->runAction(MoveBy::create(1, {100, 0}));
-    c->runAction(engine::RepeatForever::create(Sequence::create({Delay::create(0.1f), call(c)})));
+    a->runAction(engine::make<Sequence>(engine::make<Delay>(0.25f), call(a)));
+    b->runAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}));
+    c->runAction(engine::make<engine::RepeatForever>(engine::make<Sequence>(engine::make<Delay>(0.1f), call(c))));
     a->hook = [&] {
         b->stopAllActions();
         c->removeFromParent(); // the scene held the only reference: c is gone
-        b->runAction(MoveBy::create(1, {0, 100}));
+        b->runAction(engine::make<MoveBy>(1, engine::Vec2{0, 100}));
     };
     frame(0.125f);
     EXPECT_EQ(log, (Strings{"c:called"}));
@@ -155,7 +154,7 @@ TEST_F(Callbacks, RemoveSelfEndsTheSequence)
 {
     auto* n = addRecorder("n");
     auto* witness = addRecorder("witness");
-    n->runAction(Sequence::create({Delay::create(0.1f), engine::RemoveSelf::create(), call(witness)}));
+    n->runAction(engine::make<Sequence>(engine::make<Delay>(0.1f), engine::make<engine::RemoveSelf>(), call(witness)));
     frame(1.0f);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(scene->getChildrenCount(), 1u);
@@ -168,9 +167,9 @@ TEST_F(Callbacks, NodeDestroyedByItsOwnCallback)
     auto* doomed = addRecorder("doomed");
     auto* other = addRecorder("other");
     doomed->hook = [doomed] { doomed->removeFromParentAndCleanup(true); };
-    doomed->runAction(Sequence::create({Delay::create(0.25f), call(doomed), call(doomed)}));
-    doomed->runAction(MoveBy::create(1, {10, 0}));
-    other->runAction(MoveBy::create(1, {10, 0}));
+    doomed->runAction(engine::make<Sequence>(engine::make<Delay>(0.25f), call(doomed), call(doomed)));
+    doomed->runAction(engine::make<MoveBy>(1, engine::Vec2{10, 0}));
+    other->runAction(engine::make<MoveBy>(1, engine::Vec2{10, 0}));
     frame(0.125f); // drains the pool: from here the scene holds the only reference
     frame(0.375f);
     EXPECT_EQ(log, (Strings{"doomed:called"}));

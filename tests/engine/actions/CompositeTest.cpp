@@ -31,7 +31,7 @@ protected:
 TEST_F(Composite, SequenceCarriesLeftoverTimeIntoTheNextStep)
 {
     auto* n = addRecorder("n");
-    n->runAction(Sequence::create({MoveBy::create(0.5f, {100, 0}), MoveBy::create(0.5f, {0, 100})}));
+    n->runAction(engine::make<Sequence>(engine::make<MoveBy>(0.5f, engine::Vec2{100, 0}), engine::make<MoveBy>(0.5f, engine::Vec2{0, 100})));
     frame(0.375f);
     EXPECT_EQ(n->getPosition(), Vec2(75, 0));
     frame(0.25f); // 0.125 s past the first step's end
@@ -49,11 +49,13 @@ TEST_F(Composite, OneLongFrameRunsEveryStepInOrder)
     auto* a = addRecorder("a");
     auto* b = addRecorder("b");
     auto* c = addRecorder("c");
-    // Null-terminated form; every step's start values are read when it is reached.
-    n->runAction(Sequence::create(call(a), MoveBy::create(0.1f, {10, 0}), call(b), engine::MoveTo::create(0.2f, {0, 5}),
-                                  MoveBy::create(0.1f, {1, 1}), call(c), nullptr, call(a)));
+    // Every step's start values are read when it is reached; a null step (an action that could
+    // not be made) is skipped, not the end of the list.
+    n->runAction(engine::make<Sequence>(call(a), engine::make<MoveBy>(0.1f, engine::Vec2{10, 0}), call(b),
+                                        engine::make<engine::MoveTo>(0.2f, engine::Vec2{0, 5}),
+                                        engine::make<MoveBy>(0.1f, engine::Vec2{1, 1}), call(c), nullptr, call(a)));
     frame(1.0f);
-    EXPECT_EQ(log, (Strings{"a:called", "b:called", "c:called"}));
+    EXPECT_EQ(log, (Strings{"a:called", "b:called", "c:called", "a:called"}));
     EXPECT_EQ(n->getPosition(), Vec2(1, 6));
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
@@ -63,7 +65,7 @@ TEST_F(Composite, CallbacksFireInTheFrameTheirTimeIsReached)
     auto* n = addRecorder("n");
     auto* a = addRecorder("a");
     auto* b = addRecorder("b");
-    n->runAction(Sequence::create({call(a), Delay::create(0.25f), call(b), Delay::create(0.25f), call(a)}));
+    n->runAction(engine::make<Sequence>(call(a), engine::make<Delay>(0.25f), call(b), engine::make<Delay>(0.25f), call(a)));
     frame(0.016f);
     EXPECT_EQ(log, (Strings{"a:called"}));
     frame(0.1f);
@@ -79,8 +81,8 @@ TEST_F(Composite, CallbacksFireInTheFrameTheirTimeIsReached)
 TEST_F(Composite, NestedSequencesAndEasedSequences)
 {
     auto* n = addRecorder("n");
-    auto* inner = Sequence::create({MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {0, 10})});
-    n->runAction(Sequence::create({inner, MoveBy::create(0.5f, {100, 0})}));
+    Sequence* inner = engine::make<Sequence>(engine::make<MoveBy>(0.25f, engine::Vec2{10, 0}), engine::make<MoveBy>(0.25f, engine::Vec2{0, 10}));
+    n->runAction(engine::make<Sequence>(inner, engine::make<MoveBy>(0.5f, engine::Vec2{100, 0})));
     frame(0.375f);
     EXPECT_EQ(n->getPosition(), Vec2(10, 5));
     frame(0.25f); // 0.125 s into the outer second step
@@ -88,7 +90,7 @@ TEST_F(Composite, NestedSequencesAndEasedSequences)
 
     // An ease over a sequence bends the sequence's clock: at 0.5 s a rate-2 ease is at 0.25.
     auto* m = addRecorder("m");
-    m->runAction(engine::EaseIn::create(Sequence::create({MoveBy::create(0.5f, {100, 0}), MoveBy::create(0.5f, {0, 100})}), 2));
+    m->runAction(engine::make<engine::EaseIn>(engine::make<Sequence>(engine::make<MoveBy>(0.5f, engine::Vec2{100, 0}), engine::make<MoveBy>(0.5f, engine::Vec2{0, 100})), 2));
     frame(0.5f);
     EXPECT_EQ(m->getPosition(), Vec2(50, 0));
     frame(0.5f);
@@ -98,11 +100,11 @@ TEST_F(Composite, NestedSequencesAndEasedSequences)
 TEST_F(Composite, EmptyAndNullPartsAreHarmless)
 {
     auto* n = addRecorder("n");
-    n->runAction(Sequence::create(std::vector<engine::FiniteAction*>{}));
-    n->runAction(Sequence::create({nullptr, MoveBy::create(0.5f, {8, 0}), nullptr}));
-    n->runAction(engine::Spawn::create(std::vector<engine::FiniteAction*>{}));
-    EXPECT_EQ(engine::Repeat::create(nullptr, 3), nullptr);
-    EXPECT_EQ(engine::RepeatForever::create(nullptr), nullptr);
+    n->runAction(engine::make<Sequence>(std::vector<engine::FiniteAction*>{}));
+    n->runAction(engine::make<Sequence>(nullptr, engine::make<MoveBy>(0.5f, engine::Vec2{8, 0})));
+    n->runAction(engine::make<engine::Spawn>(std::vector<engine::FiniteAction*>{}));
+    EXPECT_EQ(engine::make<engine::Repeat>(nullptr, 3), nullptr);
+    EXPECT_EQ(engine::make<engine::RepeatForever>(nullptr), nullptr);
     frame(0.5f);
     EXPECT_EQ(n->getPosition(), Vec2(8, 0));
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
@@ -113,9 +115,9 @@ TEST_F(Composite, SpawnRunsPartsTogetherEachToItsOwnEnd)
     auto* n = addRecorder("n");
     auto* done = addRecorder("done");
     n->setOpacity(0);
-    n->runAction(Sequence::create({engine::Spawn::create({MoveBy::create(1, {100, 0}), MoveBy::create(0.5f, {0, 50}),
-                                                          engine::FadeTo::create(0.25f, 200)}),
-                                   call(done)}));
+    n->runAction(engine::make<Sequence>(engine::make<engine::Spawn>(engine::make<MoveBy>(1, engine::Vec2{100, 0}), engine::make<MoveBy>(0.5f, engine::Vec2{0, 50}),
+                                                          engine::make<engine::FadeTo>(0.25f, 200)),
+                                   call(done)));
     frame(0.125f);
     EXPECT_EQ(n->getPosition(), Vec2(12.5f, 12.5f));
     EXPECT_EQ(n->getOpacity(), 100);
@@ -131,7 +133,7 @@ TEST_F(Composite, SpawnRunsPartsTogetherEachToItsOwnEnd)
 TEST_F(Composite, RepeatRestartsItsActionAndCarriesOvershoot)
 {
     auto* n = addRecorder("n");
-    n->runAction(engine::Repeat::create(MoveBy::create(0.25f, {10, 0}), 3));
+    n->runAction(engine::make<engine::Repeat>(engine::make<MoveBy>(0.25f, engine::Vec2{10, 0}), 3));
     frame(0.125f);
     EXPECT_FLOAT_EQ(n->getPositionX(), 5);
     frame(0.25f); // round 1 done, round 2 half way
@@ -159,7 +161,7 @@ TEST_F(Composite, RepeatCounts)
         log.clear();
         auto* n = addRecorder("n");
         auto* r = addRecorder("r");
-        n->runAction(engine::Repeat::create(Sequence::create({Delay::create(c.delay), call(r)}), c.times));
+        n->runAction(engine::make<engine::Repeat>(engine::make<Sequence>(engine::make<Delay>(c.delay), call(r)), c.times));
         for (size_t i = 0; i < c.frames.size(); ++i) {
             frame(c.frames[i]);
             EXPECT_EQ(log.size(), c.callsAfter[i]) << c.times << " rounds of " << c.delay << " s, after frame " << i
@@ -174,7 +176,7 @@ TEST_F(Composite, RepeatForeverKeepsItsPace)
 {
     auto* n = addRecorder("n");
     auto* r = addRecorder("r");
-    n->runAction(engine::RepeatForever::create(Sequence::create({MoveBy::create(0.5f, {10, 0}), call(r)})));
+    n->runAction(engine::make<engine::RepeatForever>(engine::make<Sequence>(engine::make<MoveBy>(0.5f, engine::Vec2{10, 0}), call(r))));
     frame(0.375f);
     EXPECT_TRUE(log.empty());
     frame(0.375f); // 0.75 s: one round, and a quarter into the next
@@ -190,7 +192,7 @@ TEST_F(Composite, RepeatForeverOfAnInstantRunsOncePerFrame)
 {
     auto* n = addRecorder("n");
     auto* r = addRecorder("r");
-    n->runAction(engine::RepeatForever::create(Sequence::create({call(r)})));
+    n->runAction(engine::make<engine::RepeatForever>(engine::make<Sequence>(call(r))));
     frames({0.016f, 1.0f, 0});
     EXPECT_EQ(log.size(), 3u);
 }
@@ -199,7 +201,7 @@ TEST_F(Composite, ClonesAreFreshAndIndependent)
 {
     auto* a = addRecorder("a");
     auto* b = addRecorder("b");
-    engine::RefPtr<Sequence> original = Sequence::create({MoveBy::create(0.5f, {10, 0}), MoveBy::create(0.5f, {0, 10})});
+    engine::RefPtr<Sequence> original = engine::make<Sequence>(engine::make<MoveBy>(0.5f, engine::Vec2{10, 0}), engine::make<MoveBy>(0.5f, engine::Vec2{0, 10}));
     a->runAction(original.get());
     frame(0.75f);
     b->runAction(original->clone());

@@ -125,7 +125,7 @@ TEST_F(DirectorDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTh
 {
     director()->setFrameSize({720, 1280});
     director()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
-    engine::Scene* first = engine::Scene::create();
+    engine::Scene* first = engine::make<engine::Scene>();
     director()->runWithScene(first);
     EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
 
@@ -138,7 +138,7 @@ TEST_F(DirectorDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTh
     EXPECT_NEAR(centre.x, 160, 1e-3);
     EXPECT_NEAR(centre.y, 284.444f, 1e-3);
 
-    engine::Scene* second = engine::Scene::create();
+    engine::Scene* second = engine::make<engine::Scene>();
     EXPECT_NEAR(second->getContentSize().height, 711.111f, 1e-3);
     EXPECT_NEAR(director()->getViewportOrigin().y, 0, 1e-3);
     director()->pushScene(second);
@@ -162,7 +162,7 @@ TEST_F(DirectorDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTh
 
     // Turned to landscape: the next scene is the 3:4 game between bars.
     director()->setFrameSize({1280, 720});
-    engine::Scene* third = engine::Scene::create();
+    engine::Scene* third = engine::make<engine::Scene>();
     EXPECT_NEAR(third->getContentSize().height, 426.667f, 1e-3);
     EXPECT_NEAR(director()->getViewportOrigin().x, 370, 1e-2);
 }

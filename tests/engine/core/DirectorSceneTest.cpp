@@ -169,10 +169,9 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = RecordingScene::create(name);
-        refused->runAction(engine::Sequence::create(
-            {engine::Delay::create(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))}));
+        refused->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))));
         if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
-        else EXPECT_FALSE(director()->pushScene(engine::FadeTransition::create(0.5f, refused)));
+        else EXPECT_FALSE(director()->pushScene(engine::make<engine::FadeTransition>(0.5f, refused)));
     }
     take();
     step();
@@ -218,7 +217,7 @@ TEST_F(DirectorScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
     step();
     take();
     auto* b = RecordingScene::create("B");
-    director()->replaceScene(FadeTransition::create(0.3f, b));
+    director()->replaceScene(engine::make<FadeTransition>(0.3f, b));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter"}));
     EXPECT_TRUE(director()->isInTransition());
@@ -236,7 +235,7 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
     auto* a = RecordingScene::create("A");
     runScene(a);
     auto* b = RecordingScene::create("B");
-    auto* fade = FadeTransition::create(0.4f, b);
+    FadeTransition* fade = engine::make<FadeTransition>(0.4f, b);
     director()->replaceScene(fade);
     RecordingRenderer renderer;
     director()->setRenderer(&renderer);
@@ -275,7 +274,7 @@ TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
     auto* b = RecordingScene::create("B");
     auto* bLayer = TapCounter::create();
     b->addChild(bLayer);
-    director()->replaceScene(FadeTransition::create(0.2f, b));
+    director()->replaceScene(engine::make<FadeTransition>(0.2f, b));
     step();
     engine::TouchDispatcher* touches = director()->getTouchDispatcher();
     EXPECT_FALSE(touches->isDispatchEvents());
@@ -318,7 +317,7 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
         auto* b = RecordingScene::create("B");
         engine::RefPtr<BackCounter> bLayer(BackCounter::create());
         b->addChild(bLayer.get());
-        auto* fade = FadeTransition::create(0.2f, b);
+        FadeTransition* fade = engine::make<FadeTransition>(0.2f, b);
         if (push) director()->pushScene(fade);
         else director()->replaceScene(fade);
         engine::KeyDispatcher* keys = director()->getKeyDispatcher();
@@ -346,7 +345,7 @@ TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
     runScene(RecordingScene::create("A"));
     step();
     take();
-    director()->pushScene(FadeTransition::create(0.2f, RecordingScene::create("B")));
+    director()->pushScene(engine::make<FadeTransition>(0.2f, RecordingScene::create("B")));
     advance(0.2f);
     step(2);
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter", "A:exit", "B:enterDone"}));
@@ -360,7 +359,7 @@ TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
 {
     runScene(RecordingScene::create("A"));
-    director()->replaceScene(FadeTransition::create(1.0f, RecordingScene::create("B")));
+    director()->replaceScene(engine::make<FadeTransition>(1.0f, RecordingScene::create("B")));
     step(5);
     take();
     director()->replaceScene(RecordingScene::create("C"));

@@ -175,7 +175,7 @@ TEST_F(Scheduling, ActionsRunInsideTheSchedulerStep)
 {
     auto* n = addRecorder("n");
     n->scheduleUpdate();
-    n->runAction(engine::MoveBy::create(1, {100, 0}));
+    n->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{100, 0}));
     scheduler()->setTimeScale(0.5f);
     frame(0.5f);
     EXPECT_FLOAT_EQ(n->getPositionX(), 25);

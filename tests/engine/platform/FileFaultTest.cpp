@@ -154,7 +154,7 @@ TEST_F(FileFaultTest, SettingsFlushKeepsTheOldStore)
 // left to take the space the settings need, and an older photo of the same name stays.
 TEST_F(FileFaultTest, PictureSaveLeavesNoPartialPNG)
 {
-    engine::Image* image = engine::Image::create(64, 48);
+    engine::Image* image = engine::make<engine::Image>(64, 48);
     ASSERT_NE(image, nullptr);
     image->retain();
     for (int y = 0; y < 48; ++y)
@@ -175,7 +175,7 @@ TEST_F(FileFaultTest, PictureSaveLeavesNoPartialPNG)
         EXPECT_EQ(joined(filesIn(dataDir())), "3.png ");
         io.disarm();
         ASSERT_TRUE(image->saveToFile(other, false));
-        engine::Image* back = engine::Image::createWithFile(other);
+        engine::Image* back = engine::make<engine::Image>(other);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->getPixel(10, 20), image->getPixel(10, 20));
         std::filesystem::remove(other);

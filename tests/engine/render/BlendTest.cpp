@@ -64,14 +64,14 @@ TEST_F(Blending, CasesOnARenderTexture)
             return c.zoned ? zones(x, c.textureColor) : c.textureColor;
         });
         ASSERT_TRUE(texture);
-        auto* sprite = engine::Sprite::createWithTexture(texture);
+        engine::Sprite* sprite = engine::make<engine::Sprite>(texture);
         ASSERT_TRUE(sprite);
         sprite->setPosition(8, 8);
         sprite->setColor(c.tint);
         sprite->setOpacity(c.opacity);
         sprite->setBlendFunc(c.blend);
 
-        auto* rt = engine::RenderTexture::create(16, 16);
+        engine::RenderTexture* rt = engine::make<engine::RenderTexture>(16, 16);
         ASSERT_TRUE(rt);
         rt->beginWithClear(c.clear[0], c.clear[1], c.clear[2], c.clear[3]);
         rt->visitNode(sprite);
@@ -89,10 +89,10 @@ TEST_F(Blending, SilhouetteOfASpriteKeepsItsShapeInTheColour)
         const float dx = x + 0.5f - 8, dy = y + 0.5f - 8;
         return Rgba{20, 200, 20, uint8_t(dx * dx + dy * dy <= 36 ? 255 : 0)};
     });
-    auto* sprite = engine::Sprite::createWithTexture(texture);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(texture);
     sprite->setPosition(8, 8);
     sprite->setBlendFunc({GL_ZERO, GL_SRC_ALPHA});
-    auto* rt = engine::RenderTexture::create(16, 16);
+    engine::RenderTexture* rt = engine::make<engine::RenderTexture>(16, 16);
     rt->beginWithClear(1, 1, 0, 1);
     rt->visitNode(sprite);
     rt->end();
@@ -116,14 +116,14 @@ TEST_F(Blending, RenderTextureSpriteShowsTheContentsUpright)
     auto* picture = rendertest::makeTexture(8, 8, [](int, int y) {
         return y < 4 ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 255};
     });
-    auto* sprite = engine::Sprite::createWithTexture(picture);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(picture);
     sprite->setPosition(4, 4);
-    auto* first = engine::RenderTexture::create(8, 8);
+    engine::RenderTexture* first = engine::make<engine::RenderTexture>(8, 8);
     first->begin();
     first->visitNode(sprite);
     first->end();
     first->setPosition(4, 4);
-    auto* second = engine::RenderTexture::create(8, 8);
+    engine::RenderTexture* second = engine::make<engine::RenderTexture>(8, 8);
     second->beginWithClear(0, 0, 0, 0);
     second->visitNode(first);
     second->end();

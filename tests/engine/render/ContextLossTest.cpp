@@ -37,7 +37,7 @@ protected:
     // A stroke from (10, 10) to (110, 70) in `rt`, one stamp per unit, as a pen lays it down.
     void stroke(engine::RenderTexture* rt, engine::Rgb color, engine::BlendFunc blend)
     {
-        auto* brush = engine::Sprite::create(m_dir + "brush.png");
+        engine::Sprite* brush = engine::make<engine::Sprite>(m_dir + "brush.png");
         brush->setColor(color);
         brush->setBlendFunc(blend);
         brush->setScale(2);
@@ -52,26 +52,26 @@ protected:
     // The scene: a cached picture, a run-time picture in the cache, a canvas with strokes.
     engine::RenderTexture* buildScene()
     {
-        auto* layer = engine::Layer::create();
-        layer->addChild(engine::ColorLayer::create(Rgba{40, 40, 40, 255}));
-        auto* picture = engine::Sprite::create(m_dir + "picture.png");
+        engine::Layer* layer = engine::make<engine::Layer>();
+        layer->addChild(engine::make<engine::ColorLayer>(Rgba{40, 40, 40, 255}));
+        engine::Sprite* picture = engine::make<engine::Sprite>(m_dir + "picture.png");
         picture->setPosition(60, 400);
         picture->setScale(3);
         layer->addChild(picture);
         auto* generated = rendertest::makeImage(6, 6, [](int x, int y) {
             return Rgba{uint8_t(40 * x), 255, uint8_t(40 * y), 255};
         });
-        auto* made = engine::Sprite::createWithTexture(engine::TextureCache::getInstance()->addImage(generated, "made"));
+        engine::Sprite* made = engine::make<engine::Sprite>(engine::TextureCache::getInstance()->addImage(generated, "made"));
         made->setPosition(250, 400);
         made->setScale(8);
         layer->addChild(made);
 
-        auto* canvas = engine::RenderTexture::create(160, 120);
+        engine::RenderTexture* canvas = engine::make<engine::RenderTexture>(160, 120);
         canvas->setPosition(160, 200);
         stroke(canvas, {255, 0, 0}, engine::BlendFunc::kPremultiplied);
         stroke(canvas, {0, 0, 255}, engine::BlendFunc::kPremultiplied);
         canvas->begin();
-        auto* eraser = engine::Sprite::create(m_dir + "brush.png");
+        engine::Sprite* eraser = engine::make<engine::Sprite>(m_dir + "brush.png");
         eraser->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
         eraser->setScale(3);
         eraser->setPosition(60, 40);
@@ -79,7 +79,7 @@ protected:
         canvas->end();
         layer->addChild(canvas);
 
-        auto* scene = engine::Scene::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
         scene->addChild(layer);
         engine::Director::getInstance()->runWithScene(scene);
         return canvas;
@@ -147,7 +147,7 @@ TEST_F(ContextLoss, PreservedCanvasSavesFromItsCopyWhileTheContextIsGone)
     const std::string path = m_dir + "saved.png";
     ASSERT_TRUE(canvas->saveToFile(path, true));
     engine::Image saved;
-    ASSERT_TRUE(saved.initWithFile(path));
+    ASSERT_TRUE(saved.init(path));
     int wrong = 0;
     for (int y = 0; y < saved.getHeight(); ++y)
         for (int x = 0; x < saved.getWidth(); ++x) wrong += !pixelNear(saved, x, y, before->getPixel(x, y), 2);

@@ -47,7 +47,7 @@ TEST_F(ImageFiles, RgbaRoundTripPremultipliesOnLoadAndStoresStraightAlpha)
     const std::string path = tempDir() + "picture.png";
     ASSERT_TRUE(makePicture()->saveToFile(path, true));
 
-    engine::RefPtr<Image> loaded(Image::createWithFile(path));
+    engine::RefPtr<Image> loaded(engine::make<Image>(path));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->getWidth(), 4);
     ASSERT_EQ(loaded->getHeight(), 3);
@@ -63,7 +63,7 @@ TEST_F(ImageFiles, RgbaRoundTripPremultipliesOnLoadAndStoresStraightAlpha)
     const std::string again = tempDir() + "again.png";
     ASSERT_TRUE(loaded->saveToFile(again, true));
     Image straight;
-    ASSERT_TRUE(straight.initWithFile(again, false));
+    ASSERT_TRUE(straight.init(again, false));
     EXPECT_TRUE(pixelNear(straight, 0, 1, {255, 0, 0, 128}, 1));
     EXPECT_TRUE(pixelNear(straight, 1, 1, {200, 100, 50, 128}, 2));
     EXPECT_TRUE(pixelNear(straight, 0, 0, {255, 0, 0, 255}, 0));
@@ -83,7 +83,7 @@ TEST_F(ImageFiles, RgbSaveHasNoAlphaChannelAndShowsThePictureOverBlack)
     // IHDR colour type (byte 25): 2 is truecolour without alpha.
     EXPECT_EQ(bytes[25], 2);
     Image loaded;
-    ASSERT_TRUE(loaded.initWithFile(path));
+    ASSERT_TRUE(loaded.init(path));
     EXPECT_TRUE(loaded.isOpaque());
     EXPECT_TRUE(pixelNear(loaded, 0, 0, {255, 0, 0, 255}, 0));
     EXPECT_TRUE(pixelNear(loaded, 1, 1, {100, 50, 25, 255}, 1));
@@ -114,13 +114,13 @@ TEST_F(ImageFiles, DamagedOrTruncatedFilesGiveNullAndALogLine)
         const std::string path = dir + "bad.png";
         writeFile(path, c.bytes);
         lines.clear();
-        EXPECT_EQ(Image::createWithFile(path), nullptr) << c.name;
+        EXPECT_EQ(engine::make<Image>(path), nullptr) << c.name;
         EXPECT_FALSE(lines.empty()) << c.name << ": no log line";
-        EXPECT_EQ(engine::Texture::createWithFile(path), nullptr) << c.name;
+        EXPECT_EQ(engine::make<engine::Texture>(path), nullptr) << c.name;
         EXPECT_EQ(engine::TextureCache::getInstance()->addImage(path), nullptr) << c.name;
     }
     lines.clear();
-    EXPECT_EQ(Image::createWithFile(dir + "missing.png"), nullptr);
+    EXPECT_EQ(engine::make<Image>(dir + "missing.png"), nullptr);
     EXPECT_FALSE(lines.empty());
 }
 

@@ -11,7 +11,7 @@ namespace rendertest {
 // A width × height picture with straight-alpha colours from `color(x, y)`, y from the top.
 inline engine::Image* makeImage(int width, int height, const std::function<engine::Rgba(int, int)>& color)
 {
-    engine::Image* image = engine::Image::create(width, height);
+    engine::Image* image = engine::make<engine::Image>(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image->setPixel(x, y, color(x, y));
     image->setPremultiplied(false);
@@ -22,7 +22,7 @@ inline engine::Image* makeImage(int width, int height, const std::function<engin
 inline engine::Texture* makeTexture(int width, int height, const std::function<engine::Rgba(int, int)>& color,
                                       float pixelsPerUnit = 1.0f)
 {
-    return engine::Texture::createWithImage(makeImage(width, height, color), pixelsPerUnit);
+    return engine::make<engine::Texture>(makeImage(width, height, color), pixelsPerUnit);
 }
 
 inline engine::Texture* solidTexture(int width, int height, engine::Rgba color, float pixelsPerUnit = 1.0f)

@@ -49,7 +49,7 @@ protected:
     static engine::Sprite* dab(engine::Texture* texture, engine::Rgb color, engine::Vec2 point,
                                engine::BlendFunc blend = engine::BlendFunc::kPremultiplied)
     {
-        auto* sprite = engine::Sprite::createWithTexture(texture);
+        engine::Sprite* sprite = engine::make<engine::Sprite>(texture);
         sprite->setColor(color);
         sprite->setBlendFunc(blend);
         sprite->setScale(2);
@@ -73,15 +73,15 @@ TEST_F(RenderTextureQueue, QueuedDrawingGivesThePixelsOfDrawingAtOnce)
 {
     // Two pictures taking turns (as the light pen's core and glow do), colours changing, a solid
     // rectangle and an eraser dab cutting into what came before: order matters throughout.
-    RenderTexture* queued = RenderTexture::create(kSize, kSize);
-    RenderTexture* direct = RenderTexture::create(kSize, kSize);
+    RenderTexture* queued = engine::make<RenderTexture>(kSize, kSize);
+    RenderTexture* direct = engine::make<RenderTexture>(kSize, kSize);
     std::vector<engine::RefPtr<engine::Node>> nodes;
     for (int i = 0; i < 40; ++i) {
         engine::Texture* texture = (i % 2 ? m_square : m_round).get();
         const engine::Rgb color{uint8_t(i * 6), uint8_t(255 - i * 6), uint8_t(i % 3 * 120)};
         nodes.emplace_back(dab(texture, color, {8 + i * 1.3f, 10 + i * 0.9f}));
         if (i == 20) {
-            auto* band = engine::ColorLayer::create({30, 60, 200, 128}, 20, 6);
+            engine::ColorLayer* band = engine::make<engine::ColorLayer>(engine::Rgba{30, 60, 200, 128}, 20, 6);
             band->setPosition(20, 30);
             nodes.emplace_back(band);
         }
@@ -105,7 +105,7 @@ TEST_F(RenderTextureQueue, QueuedDrawingGivesThePixelsOfDrawingAtOnce)
 TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
 {
     const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
-    auto* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     engine::Director::getInstance()->runWithScene(scene);
     struct Case {
         const char* name;
@@ -134,7 +134,7 @@ TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
              rt->end();
          }, green},
         {"merged into another", [&](RenderTexture* rt) {
-             engine::RefPtr<RenderTexture> other(RenderTexture::create(kSize, kSize));
+             engine::RefPtr<RenderTexture> other(engine::make<RenderTexture>(kSize, kSize));
              rt->setPosition(kSize / 2, kSize / 2);
              other->begin();
              other->visitNode(rt);
@@ -146,7 +146,7 @@ TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::RefPtr<RenderTexture> held(RenderTexture::create(kSize, kSize));
+        engine::RefPtr<RenderTexture> held(engine::make<RenderTexture>(kSize, kSize));
         RenderTexture* rt = held.get();
         rt->setPosition(160, 240);
         engine::RefPtr<engine::Sprite> red8(dab(m_opaque.get(), {255, 0, 0}, {32, 32}, engine::BlendFunc::kDisable));

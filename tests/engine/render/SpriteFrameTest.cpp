@@ -160,7 +160,7 @@ protected:
     {
         sprite->setScale(2);
         sprite->setPosition(8, 8);
-        auto* rt = engine::RenderTexture::create(16, 16);
+        engine::RenderTexture* rt = engine::make<engine::RenderTexture>(16, 16);
         rt->beginWithClear(0, 0, 0, 0);
         rt->visitNode(sprite);
         rt->end();
@@ -179,8 +179,8 @@ TEST_F(AtlasDrawing, TrimmedAndRotatedFramesDrawLikeTheWholePicture)
     for (const char* name : {"plain.png", "turned.png", "old.png"}) {
         for (Flip flip : {Flip{false, false}, Flip{true, false}, Flip{false, true}, Flip{true, true}}) {
             SCOPED_TRACE(std::string(name) + (flip.x ? " flipX" : "") + (flip.y ? " flipY" : ""));
-            auto* reference = engine::Sprite::create("whole.png");
-            auto* framed = engine::Sprite::createWithSpriteFrameName(name);
+            engine::Sprite* reference = engine::make<engine::Sprite>("whole.png");
+            engine::Sprite* framed = engine::make<engine::Sprite>(engine::FrameName{name});
             ASSERT_TRUE(reference && framed);
             EXPECT_EQ(framed->getContentSize(), Size(5, 4));   // untrimmed, 2 pixels per unit
             reference->setFlipX(flip.x);
@@ -205,7 +205,7 @@ TEST_F(AtlasDrawing, DisplayFrameSwitchesAndIsReported)
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::SpriteFrame* plain = cache->getSpriteFrameByName("plain.png");
     engine::SpriteFrame* turned = cache->getSpriteFrameByName("turned.png");
-    auto* sprite = engine::Sprite::createWithSpriteFrame(plain);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(plain);
     EXPECT_TRUE(sprite->isFrameDisplayed(plain));
     EXPECT_FALSE(sprite->isFrameDisplayed(turned));
     sprite->setDisplayFrameFromAnimation(turned);
@@ -224,7 +224,7 @@ TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::AutoreleasePool::current().drain();
     engine::RefPtr<engine::SpriteFrame> held(cache->getSpriteFrameByName("turned.png"));
-    cache->addSpriteFrame(engine::SpriteFrame::create(cache->getSpriteFrameByName("plain.png")->getTexture(),
+    cache->addSpriteFrame(engine::make<engine::SpriteFrame>(cache->getSpriteFrameByName("plain.png")->getTexture(),
                                                       Rect(0, 0, 1, 1)),
                           "extra.png");
     engine::AutoreleasePool::current().drain();
@@ -234,13 +234,13 @@ TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
     EXPECT_EQ(cache->getSpriteFrameByName("turned.png"), held.get());
 
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));   // read again: its frames had gone
-    cache->addSpriteFrame(engine::SpriteFrame::create(held->getTexture(), Rect(0, 0, 1, 1)), "extra.png");
+    cache->addSpriteFrame(engine::make<engine::SpriteFrame>(held->getTexture(), Rect(0, 0, 1, 1)), "extra.png");
     EXPECT_EQ(cache->getSpriteFrameCount(), 4u);
     cache->removeSpriteFramesFromFile("atlas.plist");
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
     lines.clear();
     EXPECT_EQ(cache->getSpriteFrameByName("plain.png"), nullptr);
-    EXPECT_EQ(engine::Sprite::createWithSpriteFrameName("plain.png"), nullptr);
+    EXPECT_EQ(engine::make<engine::Sprite>(engine::FrameName{"plain.png"}), nullptr);
     EXPECT_FALSE(lines.empty());
     EXPECT_NE(cache->getSpriteFrameByName("extra.png"), nullptr);
 
@@ -262,12 +262,12 @@ TEST_F(AtlasDrawing, FrameAnimationShowsEachFrame)
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::SpriteFrame* frames[] = {cache->getSpriteFrameByName("plain.png"), cache->getSpriteFrameByName("turned.png"),
                                      cache->getSpriteFrameByName("old.png")};
-    auto* sprite = engine::Sprite::createWithSpriteFrame(frames[2]);
-    auto* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::make<engine::Sprite>(frames[2]);
+    engine::Scene* scene = engine::make<engine::Scene>();
     scene->addChild(sprite);
     engine::Director::getInstance()->runWithScene(scene);
-    sprite->runAction(engine::Animate::create(
-        engine::Animation::create({frames[0], frames[1], frames[2]}, 0.1f, 1)));
+    sprite->runAction(engine::make<engine::Animate>(
+        engine::make<engine::Animation>(std::vector<engine::Ref*>{frames[0], frames[1], frames[2]}, 0.1f, 1)));
     std::vector<int> shown;
     for (int i = 0; i < 20; ++i) {
         engine::Director::getInstance()->mainLoop(1.0f / 60);

@@ -29,7 +29,7 @@ TEST_F(Sprites, TextureRectIsInUnitsFromTheTopLeft)
 {
     const std::string path = tempDir() + "bands.png";
     rendertest::makeImage(20, 40, band)->saveToFile(path, true);
-    auto* batch = engine::SpriteBatch::create(path, 29);
+    engine::SpriteBatch* batch = engine::make<engine::SpriteBatch>(path, 29);
     ASSERT_TRUE(batch);
     engine::Texture* texture = batch->getTexture();
     const float T = texture->getContentSize().height, U = texture->getContentSize().width;
@@ -37,11 +37,11 @@ TEST_F(Sprites, TextureRectIsInUnitsFromTheTopLeft)
     ASSERT_EQ(U, 10);
 
     // The lowest 7.5 units of the picture: half the blue band and the white one.
-    auto* fill = engine::Sprite::createWithTexture(texture, Rect(0, T - 7.5f, U, 7.5f));
+    engine::Sprite* fill = engine::make<engine::Sprite>(texture, Rect(0, T - 7.5f, U, 7.5f));
     EXPECT_EQ(fill->getContentSize(), engine::Size(10, 7.5f));
     fill->setAnchorPoint(engine::Vec2(0, 0));
     fill->setScale(2);   // one texel per pixel
-    auto* rt = engine::RenderTexture::create(20, 20);
+    engine::RenderTexture* rt = engine::make<engine::RenderTexture>(20, 20);
     rt->beginWithClear(0, 0, 0, 0);
     rt->visitNode(fill);
     rt->end();
@@ -66,13 +66,13 @@ TEST_F(Sprites, ScreenshotOfTheWindowIsOnePixelPerUnitWithoutAlpha)
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     ASSERT_EQ(win, engine::Size(320, 480));
-    auto* background = engine::ColorLayer::create(Rgba{0, 0, 128, 255});
-    auto* mark = engine::ColorLayer::create(Rgba{255, 255, 0, 255}, 20, 10);
+    engine::ColorLayer* background = engine::make<engine::ColorLayer>(Rgba{0, 0, 128, 255});
+    engine::ColorLayer* mark = engine::make<engine::ColorLayer>(Rgba{255, 255, 0, 255}, 20, 10);
     mark->setPosition(300, 0);   // lower-right corner
-    auto* faint = engine::ColorLayer::create(Rgba{255, 0, 0, 128}, 20, 10);
+    engine::ColorLayer* faint = engine::make<engine::ColorLayer>(Rgba{255, 0, 0, 128}, 20, 10);
     faint->setPosition(0, 470);  // upper-left corner, half transparent over the background
 
-    auto* rt = engine::RenderTexture::create(int(win.width), int(win.height));
+    engine::RenderTexture* rt = engine::make<engine::RenderTexture>(int(win.width), int(win.height));
     rt->setPosition(win.width / 2, win.height / 2);
     rt->begin();
     for (engine::Node* node : {static_cast<engine::Node*>(background), static_cast<engine::Node*>(mark),
@@ -87,7 +87,7 @@ TEST_F(Sprites, ScreenshotOfTheWindowIsOnePixelPerUnitWithoutAlpha)
     in.read(head.data(), 26);
     EXPECT_EQ(head[25], 2) << "truecolour without alpha";
     engine::Image saved;
-    ASSERT_TRUE(saved.initWithFile(path));
+    ASSERT_TRUE(saved.init(path));
     ASSERT_EQ(saved.getWidth(), 320);
     ASSERT_EQ(saved.getHeight(), 480);
     EXPECT_TRUE(pixelNear(saved, 310, 475, {255, 255, 0, 255}, 0));

@@ -52,7 +52,7 @@ TEST_F(TextureCaching, OneTexturePerFullPath)
 TEST_F(TextureCaching, RemovesOnlyWhatNothingElseHolds)
 {
     auto* cache = engine::TextureCache::getInstance();
-    engine::RefPtr<engine::Sprite> sprite(engine::Sprite::create("a.png"));
+    engine::RefPtr<engine::Sprite> sprite(engine::make<engine::Sprite>("a.png"));
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(cache->addImage("b.png"));
     engine::AutoreleasePool::current().drain();

@@ -144,7 +144,7 @@ protected:
     {
         const std::string path = tempDir() + name;
         EXPECT_TRUE(image->saveToFile(path, true));
-        engine::Texture* texture = engine::Texture::createWithFile(path);
+        engine::Texture* texture = engine::make<engine::Texture>(path);
         EXPECT_TRUE(texture);
         return texture;
     }
@@ -152,7 +152,7 @@ protected:
     engine::Image* draw(engine::Sprite* sprite, bool trimming)
     {
         engine::Sprite::setTrimming(trimming);
-        auto* rt = engine::RenderTexture::create(560, 520);
+        engine::RenderTexture* rt = engine::make<engine::RenderTexture>(560, 520);
         rt->beginWithClear(0.2f, 0.3f, 0.1f, 0.5f);
         renderer().setFillCounting(true);
         const double before = renderer().getFrameStats().blendedPixels;
@@ -238,7 +238,7 @@ TEST_F(TrimmedSprites, APictureDrawsTheSamePixelsForLessFill)
 {
     engine::Texture* texture = fileTexture(figure(), "figure.png");
     ASSERT_TRUE(texture && texture->getCoverage());
-    auto* sprite = engine::Sprite::createWithTexture(texture);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(texture);
     const std::vector<engine::Quad>* quads = sprite->getTrimmedQuads();
     ASSERT_TRUE(quads);
     EXPECT_GT(quads->size(), 1u);
@@ -275,9 +275,9 @@ TEST_F(TrimmedSprites, AtlasFramesUprightAndRotatedDrawTheSamePixels)
     } frames[] = {{"upright", {4, 40, 192, 160}, false}, {"rotated", {200, 30, 192, 160}, true}};
     for (const Frame& f : frames) {
         // Trimmed by the atlas maker too: the frame sits 3 texels right and 2 up in 200 × 170.
-        auto* frame = engine::SpriteFrame::createWithPixels(texture, f.pixels, f.rotated, engine::Vec2(3, 2),
+        engine::SpriteFrame* frame = engine::make<engine::SpriteFrame>(texture, f.pixels, f.rotated, engine::Vec2(3, 2),
                                                             engine::Size(200, 170));
-        auto* sprite = engine::Sprite::createWithSpriteFrame(frame);
+        engine::Sprite* sprite = engine::make<engine::Sprite>(frame);
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->getContentSize(), engine::Size(100, 85));
         ASSERT_TRUE(sprite->getTrimmedQuads()) << f.what;
@@ -293,19 +293,19 @@ TEST_F(TrimmedSprites, AtlasFramesUprightAndRotatedDrawTheSamePixels)
 TEST_F(TrimmedSprites, OnlyLargePicturesFromFilesAreTrimmed)
 {
     // Run-time pictures (render textures, labels, pictures made in code) may change on the GPU.
-    auto* made = engine::Sprite::createWithTexture(engine::Texture::createWithImage(figure()));
+    engine::Sprite* made = engine::make<engine::Sprite>(engine::make<engine::Texture>(figure()));
     EXPECT_FALSE(made->getTrimmedQuads());
-    auto* rt = engine::RenderTexture::create(256, 256);
+    engine::RenderTexture* rt = engine::make<engine::RenderTexture>(256, 256);
     EXPECT_FALSE(rt->getSprite()->getTrimmedQuads());
     // A small part of a large picture.
     engine::Texture* texture = fileTexture(figure(), "figure.png");
-    auto* corner = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, 40, 40));
+    engine::Sprite* corner = engine::make<engine::Sprite>(texture, engine::Rect(0, 0, 40, 40));
     EXPECT_FALSE(corner->getTrimmedQuads());
     // A rectangle reaching past the texture shows its edge texels stretched there.
-    auto* beyond = engine::Sprite::createWithTexture(texture, engine::Rect(-10, 0, 106, 80));
+    engine::Sprite* beyond = engine::make<engine::Sprite>(texture, engine::Rect(-10, 0, 106, 80));
     EXPECT_FALSE(beyond->getTrimmedQuads());
     // Reloaded from its file on a new context, the picture is trimmed again.
-    auto* sprite = engine::Sprite::createWithTexture(texture);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(texture);
     ASSERT_TRUE(sprite->getTrimmedQuads());
     const size_t quads = sprite->getTrimmedQuads()->size();
     loseAndRecoverContext();

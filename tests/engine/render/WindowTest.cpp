@@ -19,7 +19,7 @@ class Window : public GLFixture {
 protected:
     engine::Scene* runScene(engine::Node* content)
     {
-        auto* scene = engine::Scene::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
         scene->addChild(content);
         engine::Director::getInstance()->runWithScene(scene);
         return scene;
@@ -50,9 +50,9 @@ TEST_F(Window, RotatedScaledAnchoredSpriteInAScaledLayerLandsOnItsPixels)
         return x < 20 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
     })->saveToFile(path, true);
 
-    auto* layer = engine::Layer::create();   // 320 × 480, scaled about its centre
+    engine::Layer* layer = engine::make<engine::Layer>();   // 320 × 480, scaled about its centre
     layer->setScale(2);
-    auto* sprite = engine::Sprite::create(path);
+    engine::Sprite* sprite = engine::make<engine::Sprite>(path);
     ASSERT_TRUE(sprite);
     sprite->setAnchorPoint(engine::Vec2(0.25f, 0.5f));
     sprite->setRotation(90);   // clockwise: the red (left) half ends on top
@@ -91,8 +91,8 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
         director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
         const float scale = std::max(c.width / 320.0f, c.height / 480.0f);
 
-        auto* layer = engine::Layer::create();
-        auto* corner = engine::ColorLayer::create(Rgba{0, 0, 255, 255}, 10, 10);
+        engine::Layer* layer = engine::make<engine::Layer>();
+        engine::ColorLayer* corner = engine::make<engine::ColorLayer>(Rgba{0, 0, 255, 255}, 10, 10);
         corner->setPosition(200, 20);
         layer->addChild(corner);
         runScene(layer);
@@ -110,13 +110,13 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
 
 TEST_F(Window, FadeTransitionGoesThroughBlack)
 {
-    auto* first = engine::ColorLayer::create(Rgba{255, 0, 0, 255});
+    engine::ColorLayer* first = engine::make<engine::ColorLayer>(Rgba{255, 0, 0, 255});
     runScene(first);
     EXPECT_TRUE(at(*frame(), 320, 480, {255, 0, 0, 255}));
 
-    auto* next = engine::Scene::create();
-    next->addChild(engine::ColorLayer::create(Rgba{0, 255, 0, 255}));
-    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(1.0f, next));
+    engine::Scene* next = engine::make<engine::Scene>();
+    next->addChild(engine::make<engine::ColorLayer>(Rgba{0, 255, 0, 255}));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(1.0f, next));
     // Brightness of the centre pixel at each frame: red falls to black, then green rises.
     std::vector<int> red, green;
     for (int i = 0; i < 70; ++i) {
@@ -159,16 +159,16 @@ TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshDirector();
-        auto* layer = engine::Layer::create();
+        engine::Layer* layer = engine::make<engine::Layer>();
         float x = 10;
         for (const Item& item : c.items) {
             engine::Node* node;
             if (item.texture) {
-                auto* sprite = engine::Sprite::createWithTexture(item.texture);
+                engine::Sprite* sprite = engine::make<engine::Sprite>(item.texture);
                 sprite->setBlendFunc(item.blend);
                 node = sprite;
             } else {
-                node = engine::ColorLayer::create(Rgba{0, 0, 0, 255}, 5, 5);
+                node = engine::make<engine::ColorLayer>(Rgba{0, 0, 0, 255}, 5, 5);
             }
             node->setOpacity(item.opacity);
             node->setPosition(x, 100);
@@ -195,8 +195,8 @@ TEST_F(Window, FillCountsEachQuadsVisiblePixelsAsBlendedOrOpaque)
         SCOPED_TRACE(c.name);
         freshDirector();
         renderer().setFillCounting(true);
-        auto* layer = engine::Layer::create();
-        auto* rect = engine::ColorLayer::create(Rgba{255, 0, 0, c.alpha}, c.w, c.h);
+        engine::Layer* layer = engine::make<engine::Layer>();
+        engine::ColorLayer* rect = engine::make<engine::ColorLayer>(Rgba{255, 0, 0, c.alpha}, c.w, c.h);
         rect->setPosition(c.x, c.y);
         layer->addChild(rect);
         runScene(layer);

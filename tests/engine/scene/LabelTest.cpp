@@ -36,7 +36,7 @@ Ink inkOf(engine::Image* image)
 TEST_F(LabelTest, SizeFollowsTheFontSizeAndTheTextureIsTwicePerUnit)
 {
     for (float size : {11.f, 22.f, 40.f}) {
-        Label* label = Label::create("Pencil", "ChalkboardSE-Bold", size);
+        Label* label = engine::make<Label>("Pencil", "ChalkboardSE-Bold", size);
         ASSERT_NE(label, nullptr);
         SCOPED_TRACE(testing::Message() << "font size " << size);
         const engine::Size content = label->getContentSize();
@@ -51,7 +51,7 @@ TEST_F(LabelTest, SizeFollowsTheFontSizeAndTheTextureIsTwicePerUnit)
 
 TEST_F(LabelTest, DrawsTintedInk)
 {
-    Label* label = Label::create("Stamp", "ChalkboardSE-Bold", 22);
+    Label* label = engine::make<Label>("Stamp", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint(Vec2());
     label->setScale(2);   // one texel per pixel
@@ -78,7 +78,7 @@ TEST_F(LabelTest, DrawsTintedInk)
 
 TEST_F(LabelTest, TextComesBackAfterALostContext)
 {
-    Label* label = Label::create("Back", "ChalkboardSE-Bold", 22);
+    Label* label = engine::make<Label>("Back", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     label->retain();
     label->setAnchorPoint(Vec2());
@@ -93,7 +93,7 @@ TEST_F(LabelTest, TextComesBackAfterALostContext)
 
 TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges)
 {
-    Label* label = Label::create("12", "ChalkboardSE-Bold", 20);
+    Label* label = engine::make<Label>("12", "ChalkboardSE-Bold", 20);
     ASSERT_NE(label, nullptr);
     const unsigned first = label->getRenderCount();
     engine::Texture* texture = label->getTexture();
@@ -115,14 +115,14 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges)
 
 TEST_F(LabelTest, Utf8AndEmptyText)
 {
-    Label* accented = Label::create("Gr\xC3\xBC\xC3\x9F" "e", "ChalkboardSE-Bold", 20);   // Grüße
-    Label* plain = Label::create("Gruse", "ChalkboardSE-Bold", 20);
+    Label* accented = engine::make<Label>("Gr\xC3\xBC\xC3\x9F" "e", "ChalkboardSE-Bold", 20);   // Grüße
+    Label* plain = engine::make<Label>("Gruse", "ChalkboardSE-Bold", 20);
     ASSERT_NE(accented, nullptr);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(accented->getString(), "Gr\xC3\xBC\xC3\x9F" "e");
     EXPECT_NEAR(accented->getContentSize().width, plain->getContentSize().width, plain->getContentSize().width * 0.3);
 
-    Label* empty = Label::create("", "ChalkboardSE-Bold", 20);
+    Label* empty = engine::make<Label>("", "ChalkboardSE-Bold", 20);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), engine::Size());
     EXPECT_EQ(empty->getTexture(), nullptr);
@@ -131,8 +131,8 @@ TEST_F(LabelTest, Utf8AndEmptyText)
     empty->setString("");
     EXPECT_EQ(empty->getContentSize(), engine::Size());
 
-    Label* twoLines = Label::create("a\nb", "ChalkboardSE-Bold", 20);
-    Label* oneLine = Label::create("a", "ChalkboardSE-Bold", 20);
+    Label* twoLines = engine::make<Label>("a\nb", "ChalkboardSE-Bold", 20);
+    Label* oneLine = engine::make<Label>("a", "ChalkboardSE-Bold", 20);
     EXPECT_FLOAT_EQ(twoLines->getContentSize().height, 2 * oneLine->getContentSize().height);
 }
 

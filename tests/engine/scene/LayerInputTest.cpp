@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        scene = runScene(engine::Scene::create());
+        scene = runScene(engine::make<engine::Scene>());
     }
     InputLayer* make(const char* name)
     {
@@ -231,7 +231,7 @@ TEST_F(LayerInput, AHostSampleIsStampedWithTheEngineClock)
 
 TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
 {
-    engine::ColorLayer* layer = engine::ColorLayer::create({200, 100, 50, 128}, 40, 30);
+    engine::ColorLayer* layer = engine::make<engine::ColorLayer>(engine::Rgba{200, 100, 50, 128}, 40, 30);
     layer->setPosition(10, 20);
     scene->addChild(layer);
     RecordingRenderer renderer;
@@ -249,7 +249,7 @@ TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
     layer->setOpacity(0);
     layer->changeWidthAndHeight(5, 6);
     EXPECT_EQ(layer->getPremultipliedColor(), (engine::Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(engine::ColorLayer::create()->getContentSize(), engine::Size(320, 480));
+    EXPECT_EQ(engine::make<engine::ColorLayer>()->getContentSize(), engine::Size(320, 480));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(NinePatchSpriteTest, CornersKeepTheirSizeEdgesStretch)
 {
-    NinePatchSprite* s = NinePatchSprite::create(testdata::file("nine.png"));
+    NinePatchSprite* s = engine::make<NinePatchSprite>(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getOriginalSize(), Size(12, 12));
     EXPECT_EQ(s->getContentSize(), Size(12, 12));
@@ -90,7 +90,7 @@ TEST_F(NinePatchSpriteTest, CornersKeepTheirSizeEdgesStretch)
 
 TEST_F(NinePatchSpriteTest, CapsShrinkWhenThePreferredSizeIsSmall)
 {
-    NinePatchSprite* s = NinePatchSprite::create(testdata::file("nine.png"));
+    NinePatchSprite* s = engine::make<NinePatchSprite>(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     // 6 units for two 4-unit caps: each corner shrinks to 3 units and the centre vanishes.
     expectPixels(draw(s, {6, 6}), {{1, 1, kTL}, {4, 1, kTR}, {1, 4, kBL}, {4, 4, kBR}}, "6 x 6");
@@ -100,7 +100,7 @@ TEST_F(NinePatchSpriteTest, CapsShrinkWhenThePreferredSizeIsSmall)
 TEST_F(NinePatchSpriteTest, ExplicitCapInsets)
 {
     // Caps of 2 units on the left and top, 6 on the right and bottom.
-    NinePatchSprite* s = NinePatchSprite::create(testdata::file("nine.png"), Rect(2, 2, 4, 4));
+    NinePatchSprite* s = engine::make<NinePatchSprite>(testdata::file("nine.png"), Rect(2, 2, 4, 4));
     ASSERT_NE(s, nullptr);
     engine::Image* image = draw(s, {30, 30});
     // The left cap (2 units) shows the picture's first 2 units: red; the right cap its last 6:
@@ -113,13 +113,13 @@ TEST_F(NinePatchSpriteTest, AtlasFramesDrawLikeThePicture)
 {
     engine::Texture* atlas = engine::TextureCache::getInstance()->addImage(testdata::file("nine_atlas.png"));
     ASSERT_NE(atlas, nullptr);
-    auto* upright = engine::SpriteFrame::createWithPixels(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(24, 24));
-    auto* rotated = engine::SpriteFrame::createWithPixels(atlas, Rect(28, 0, 24, 24), true, Vec2(), Size(24, 24));
+    engine::SpriteFrame* upright = engine::make<engine::SpriteFrame>(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(24, 24));
+    engine::SpriteFrame* rotated = engine::make<engine::SpriteFrame>(atlas, Rect(28, 0, 24, 24), true, Vec2(), Size(24, 24));
     const std::vector<Probe> probes = {{1, 1, kTL},     {20, 1, kT},     {38, 1, kTR}, {1, 10, kL}, {20, 10, kC},
                                        {38, 10, kR},   {1, 18, kBL},    {20, 18, kB}, {38, 18, kBR}, {3, 3, kTL},
                                        {6, 1, kT},     {36, 16, kBR}};
     for (auto [name, frame] : {std::pair{"upright frame", upright}, {"rotated frame", rotated}}) {
-        NinePatchSprite* s = NinePatchSprite::createWithSpriteFrame(frame);
+        NinePatchSprite* s = engine::make<NinePatchSprite>(frame);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_EQ(s->getOriginalSize(), Size(12, 12)) << name;
         expectPixels(draw(s, {40, 20}), probes, name);
@@ -127,9 +127,9 @@ TEST_F(NinePatchSpriteTest, AtlasFramesDrawLikeThePicture)
 
     // A trimmed frame: the 12-unit picture inside a 14-unit original with a transparent border,
     // drawn like the untrimmed file with the same insets.
-    auto* trimmed = engine::SpriteFrame::createWithPixels(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(28, 28));
-    NinePatchSprite* fromFrame = NinePatchSprite::createWithSpriteFrame(trimmed, Rect(5, 5, 4, 4));
-    NinePatchSprite* fromFile = NinePatchSprite::create(testdata::file("nine_border.png"), Rect(5, 5, 4, 4));
+    engine::SpriteFrame* trimmed = engine::make<engine::SpriteFrame>(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(28, 28));
+    NinePatchSprite* fromFrame = engine::make<NinePatchSprite>(trimmed, Rect(5, 5, 4, 4));
+    NinePatchSprite* fromFile = engine::make<NinePatchSprite>(testdata::file("nine_border.png"), Rect(5, 5, 4, 4));
     ASSERT_NE(fromFrame, nullptr);
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFrame->getOriginalSize(), Size(14, 14));
@@ -146,19 +146,19 @@ TEST_F(NinePatchSpriteTest, AtlasFramesDrawLikeThePicture)
 
 TEST_F(NinePatchSpriteTest, EmptyAndTinted)
 {
-    NinePatchSprite* empty = NinePatchSprite::create();
+    NinePatchSprite* empty = engine::make<NinePatchSprite>();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getOriginalSize(), Size());
     empty->setPreferredSize({10, 10});
     EXPECT_TRUE(empty->getQuads().empty());
 
-    NinePatchSprite* s = NinePatchSprite::create(testdata::file("nine.png"));
+    NinePatchSprite* s = engine::make<NinePatchSprite>(testdata::file("nine.png"));
     ASSERT_NE(s, nullptr);
     s->setOpacity(128);
     Rgba half = draw(s, {20, 20})->getPixel(10, 10);   // blue centre at half opacity, premultiplied
     EXPECT_TRUE(near(half, {0, 0, 128, 128})) << describe(half);
 
-    EXPECT_EQ(NinePatchSprite::create(testdata::file("no-such-picture.png")), nullptr);
+    EXPECT_EQ(engine::make<NinePatchSprite>(testdata::file("no-such-picture.png")), nullptr);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        scene = runScene(engine::Scene::create());
+        scene = runScene(engine::make<engine::Scene>());
         node = Ticker::create();
         action = CountingAction::create();
     }

@@ -83,8 +83,8 @@ class NodeTransform : public DirectorFixture, public ::testing::WithParamInterfa
 TEST_P(NodeTransform, MapsLocalToWorldAndBack)
 {
     const TransformCase& c = GetParam();
-    RefPtr<Node> parent(Node::create());
-    RefPtr<Node> node(Node::create());
+    RefPtr<Node> parent(engine::make<Node>());
+    RefPtr<Node> node(engine::make<Node>());
     place(node.get(), c.node);
     if (c.hasParent) {
         place(parent.get(), c.parent);
@@ -166,7 +166,7 @@ using NodeBoundingBox = DirectorFixture;
 
 TEST_F(NodeBoundingBox, IsTheContentRectInTheParentSpace)
 {
-    RefPtr<Node> node(Node::create());
+    RefPtr<Node> node(engine::make<Node>());
     node->setContentSize({100, 50});
     node->setAnchorPoint({0.5f, 0.5f});
     node->setPosition(200, 100);
@@ -182,9 +182,9 @@ using NodeVisibility = DirectorFixture;
 
 TEST_F(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
 {
-    RefPtr<Node> root(Node::create());
-    Node* middle = Node::create();
-    Node* leaf = Node::create();
+    RefPtr<Node> root(engine::make<Node>());
+    Node* middle = engine::make<Node>();
+    Node* leaf = engine::make<Node>();
     root->addChild(middle);
     middle->addChild(leaf);
     EXPECT_TRUE(leaf->isVisibleInTree());

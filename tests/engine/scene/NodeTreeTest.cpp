@@ -121,7 +121,7 @@ TEST_F(NodeTree, ParentDestroyedWithChildrenDestroysThem)
 TEST_F(NodeTree, ChildWithAParentIsNotAddedTwice)
 {
     Recorder* a = add("a", 0);
-    RefPtr<Node> other(Node::create());
+    RefPtr<Node> other(engine::make<Node>());
     other->addChild(a);
     EXPECT_EQ(a->getParent(), m_root.get());
     EXPECT_EQ(other->getChildrenCount(), 0u);
@@ -203,14 +203,14 @@ TEST_F(NodeTree, EnterWalkSurvivesChangesMadeByTheHooks)
     // First child: removes the second before its turn and adds a new sibling.
     engine::RefPtr<EnterHook> first(new EnterHook), second(new EnterHook), added(new EnterHook);
     for (EnterHook* n : {first.get(), second.get(), added.get()}) n->release();
-    RefPtr<Node> branch(Node::create());
+    RefPtr<Node> branch(engine::make<Node>());
     branch->addChild(first.get());
     branch->addChild(second.get());
     first->onEntered = [&] {
         second->removeFromParent();
         branch->addChild(added.get());
     };
-    engine::Scene* scene = runScene(engine::Scene::create());
+    engine::Scene* scene = runScene(engine::make<engine::Scene>());
     scene->addChild(branch.get());
     EXPECT_EQ(first->enters, 1);
     EXPECT_EQ(second->enters, 0);

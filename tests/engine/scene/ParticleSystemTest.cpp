@@ -36,7 +36,7 @@ class ParticleStageTest : public DirectorFixture {};
 
 TEST_F(ParticleSystemTest, LoadsTheDescriptionAndItsPicture)
 {
-    ParticleSystem* system = ParticleSystem::create(testdata::file("particle_water.plist"));
+    ParticleSystem* system = engine::make<ParticleSystem>(testdata::file("particle_water.plist"));
     ASSERT_NE(system, nullptr);
     EXPECT_NE(system->getTexture(), nullptr);
     EXPECT_EQ(system->getEmitter().getDescription().maxParticles, 40);
@@ -58,7 +58,7 @@ TEST_F(ParticleSystemTest, DamagedOrMissingDescriptionsGiveNullAndALogLine)
     std::vector<std::string>& log = captureLog();
     for (const Case& c : cases) {
         log.clear();
-        EXPECT_EQ(ParticleSystem::create(testdata::file(c.file)), nullptr) << c.file;
+        EXPECT_EQ(engine::make<ParticleSystem>(testdata::file(c.file)), nullptr) << c.file;
         bool logged = false;
         for (const std::string& line : log) logged = logged || line.find(c.logged) != std::string::npos;
         EXPECT_TRUE(logged) << c.file << ": log was " << testing::PrintToString(log);
@@ -67,9 +67,9 @@ TEST_F(ParticleSystemTest, DamagedOrMissingDescriptionsGiveNullAndALogLine)
 
 TEST_F(ParticleStageTest, RunsOnTheStageAndRemovesItselfWhenFinished)
 {
-    engine::Scene* scene = runScene(engine::Scene::create());
-    RefPtr<ParticleSystem> kept(ParticleSystem::createWithDescription(oneSecondBurst(), nullptr));
-    RefPtr<ParticleSystem> removed(ParticleSystem::createWithDescription(oneSecondBurst(), nullptr));
+    engine::Scene* scene = runScene(engine::make<engine::Scene>());
+    RefPtr<ParticleSystem> kept(engine::make<ParticleSystem>(oneSecondBurst(), nullptr));
+    RefPtr<ParticleSystem> removed(engine::make<ParticleSystem>(oneSecondBurst(), nullptr));
     removed->setAutoRemoveOnFinish(true);
     scene->addChild(kept.get());
     scene->addChild(removed.get());
@@ -97,7 +97,7 @@ TEST_F(ParticleStageTest, StopAndReset)
 {
     ParticleDescription forever = oneSecondBurst();
     forever.duration = ParticleDescription::kDurationInfinity;
-    ParticleSystem* system = ParticleSystem::createWithDescription(forever, nullptr);
+    ParticleSystem* system = engine::make<ParticleSystem>(forever, nullptr);
     for (float dt : {0.016f, 0.1f, 1.0f}) system->update(dt);
     EXPECT_TRUE(system->isActive());
     EXPECT_EQ(system->getParticleCount(), 20u);
@@ -125,11 +125,11 @@ TEST_F(ParticleStageTest, PositionTypesDecideWhoFollowsTheEmitter)
         {engine::ParticlePositionType::Grouped, {0, 0}},      // carried along
     };
     for (const Case& c : cases) {
-        engine::Node* parent = engine::Node::create();
+        engine::Node* parent = engine::make<engine::Node>();
         parent->setPosition(100, 0);
         ParticleDescription d = oneSecondBurst();
         d.speed = 0;
-        ParticleSystem* system = ParticleSystem::createWithDescription(d, nullptr);
+        ParticleSystem* system = engine::make<ParticleSystem>(d, nullptr);
         system->setPositionType(c.type);
         parent->addChild(system);
         system->setPosition(10, 20);
@@ -161,7 +161,7 @@ TEST_F(ParticleSystemTest, DrawsTexturedQuadsWhereTheParticlesAre)
     d.startColor = d.endColor = {1, 1, 1, 1};
     engine::Texture* dot = engine::TextureCache::getInstance()->addImage(testdata::file("particle_drop.png"));
     ASSERT_NE(dot, nullptr);
-    ParticleSystem* system = ParticleSystem::createWithDescription(d, dot);
+    ParticleSystem* system = engine::make<ParticleSystem>(d, dot);
     system->setPosition(16, 16);
     system->update(0.01f);
     ASSERT_EQ(system->getParticleCount(), 1u);

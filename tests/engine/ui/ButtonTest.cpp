@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        m_scene = runScene(engine::Scene::create());
+        m_scene = runScene(engine::make<engine::Scene>());
         m_recorder = new Recorder(&m_log);
     }
     void TearDown() override
@@ -104,7 +104,7 @@ protected:
     // A 60 × 30 button centred at (160, 240), every event recorded.
     Button* button(Button* b = nullptr, Recorder* recorder = nullptr)
     {
-        if (!b) b = Button::create(NinePatchSprite::create());
+        if (!b) b = Button::create(engine::make<NinePatchSprite>());
         b->setPreferredSize({60, 30});
         b->setPosition(160, 240);
         b->addTargetWithActionForControlEvents(recorder ? recorder : m_recorder,
@@ -200,9 +200,9 @@ TEST_F(ButtonTest, HighlightAndZoomFollowTheFinger)
 
 TEST_F(ButtonTest, BackgroundsByStateFallBackToNormal)
 {
-    NinePatchSprite* normal = NinePatchSprite::create();
-    NinePatchSprite* selected = NinePatchSprite::create();
-    NinePatchSprite* disabled = NinePatchSprite::create();
+    NinePatchSprite* normal = engine::make<NinePatchSprite>();
+    NinePatchSprite* selected = engine::make<NinePatchSprite>();
+    NinePatchSprite* disabled = engine::make<NinePatchSprite>();
     Button* b = button(Button::create(normal));
     b->setBackgroundSpriteForState(selected, ControlState::Selected);
     b->setBackgroundSpriteForState(disabled, ControlState::Disabled);
@@ -320,7 +320,7 @@ TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)
     };
     auto* remover = new Remover();
     m_recorder->m_removeOn = static_cast<ControlEvent>(0);
-    Button* c = Button::create(NinePatchSprite::create());
+    Button* c = Button::create(engine::make<NinePatchSprite>());
     c->setPreferredSize({60, 30});
     c->setPosition(160, 240);
     remover->button = c;

@@ -48,7 +48,7 @@ struct Tool : engine::TouchHandler {
 
 Node* image(float w, float h)
 {
-    Node* n = Node::create();
+    Node* n = engine::make<Node>();
     n->setContentSize({w, h});
     return n;
 }
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        m_scene = runScene(engine::Scene::create());
+        m_scene = runScene(engine::make<engine::Scene>());
         m_recorder = new Recorder(&m_log);
     }
     void TearDown() override
@@ -231,7 +231,7 @@ namespace {
 // either there is no button.
 TEST_F(MenuTest, ImageButtonWithOnePictureMissing)
 {
-    const engine::Size next = engine::Sprite::create("next2.png")->getContentSize();
+    const engine::Size next = engine::make<engine::Sprite>("next2.png")->getContentSize();
     struct Case {
         const char* normal;
         const char* selected;

@@ -19,7 +19,7 @@ using engine::Vec2;
 
 Sprite* box(float w, float h)
 {
-    Sprite* s = Sprite::create();
+    Sprite* s = engine::make<Sprite>();
     s->setTextureRect(engine::Rect(0, 0, w, h));
     return s;
 }
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        m_scene = runScene(engine::Scene::create());
+        m_scene = runScene(engine::make<engine::Scene>());
         m_values = new Values();
     }
     void TearDown() override

@@ -46,10 +46,10 @@ protected:
     // A rig of `style` on a bare body in a plain running scene (no other random draws).
     PatientFaceRig* bareRig(const PatientFaceRig::Style& style, int patient, int complaint)
     {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Layer* layer = engine::Layer::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
+        engine::Layer* layer = engine::make<engine::Layer>();
         scene->addChild(layer);
-        engine::Sprite* body = engine::Sprite::create("character_" + std::to_string(patient) + "_shenti_" +
+        engine::Sprite* body = engine::make<engine::Sprite>("character_" + std::to_string(patient) + "_shenti_" +
                                                       std::to_string(complaint) + ".png");
         layer->addChild(body);
         body->setAnchorPoint({0.5f, 0});

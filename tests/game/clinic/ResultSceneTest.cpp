@@ -98,7 +98,7 @@ protected:
     // The colour a stand-in picture is filled with.
     static engine::Rgba pictureColour(const std::string& name)
     {
-        engine::Image* image = engine::Image::createWithFile(engine::FilePaths::getInstance()->fullPathForFilename(name));
+        engine::Image* image = engine::make<engine::Image>(engine::FilePaths::getInstance()->fullPathForFilename(name));
         return image ? image->getPixel(0, 0) : engine::Rgba{};
     }
     // The pixel of a saved picture at a design point (origin bottom-left).
@@ -245,7 +245,7 @@ TEST_F(ResultSceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPat
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
     EXPECT_EQ(pngColourType(file("0.png")), 2) << "a photo with an alpha channel";
 
-    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    engine::Image* photo = engine::make<engine::Image>(file("0.png"));
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getWidth(), 320);
     EXPECT_EQ(photo->getHeight(), 480);
@@ -350,7 +350,7 @@ TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     tapNode(m_scene->getEmailItem());
     PictureWriter::finishAll();
     ASSERT_TRUE(fs::exists(file("screen.png")));
-    engine::Image* first = engine::Image::createWithFile(file("screen.png"));
+    engine::Image* first = engine::make<engine::Image>(file("screen.png"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getWidth(), 320);
     EXPECT_EQ(first->getHeight(), 568);
@@ -361,7 +361,7 @@ TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     m_scene->getBody()->setVisible(false);
     tapNode(m_scene->getEmailItem());
     PictureWriter::finishAll();
-    engine::Image* second = engine::Image::createWithFile(file("screen.png"));
+    engine::Image* second = engine::make<engine::Image>(file("screen.png"));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(savedPixel(*second, onBody), pictureColour("character_1_shenti_1.png")) << "the second mail kept the old file";
     EXPECT_EQ(platformCalls(), (std::vector<std::string>{"shareByEmailWithFile " + file("screen.png"),
@@ -497,7 +497,7 @@ TEST_F(ResultSceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPhotos
 
     tapNode(m_scene->getCameraItem());
     PictureWriter::finishAll();
-    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    engine::Image* photo = engine::make<engine::Image>(file("0.png"));
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(savedPixel(*photo, {160, 240}), (engine::Rgba{255, 0, 0, 255})) << "the doodle is not in the photo";
 }
@@ -529,7 +529,7 @@ TEST_F(ResultSceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhot
 
     tapNode(m_scene->getCameraItem());
     PictureWriter::finishAll();
-    engine::Image* photo = engine::Image::createWithFile(file("0.png"));
+    engine::Image* photo = engine::make<engine::Image>(file("0.png"));
     ASSERT_NE(photo, nullptr);
     // In the studio the picture sat 48.5 units lower (centred on the drawing area): the stroke
     // comes back over the same spot of the picture.
@@ -539,12 +539,12 @@ TEST_F(ResultSceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhot
 
 TEST_F(ResultSceneTest, NodesHandedToTheSceneGoIntoThePicture)
 {
-    engine::RefPtr<engine::Node> holder(engine::Node::create());
-    engine::Node* a = engine::Node::create();
-    engine::Node* b = engine::Node::create();
+    engine::RefPtr<engine::Node> holder(engine::make<engine::Node>());
+    engine::Node* a = engine::make<engine::Node>();
+    engine::Node* b = engine::make<engine::Node>();
     holder->addChild(a);
     holder->addChild(b);
-    engine::RenderTexture* t = engine::RenderTexture::create(32, 32);
+    engine::RenderTexture* t = engine::make<engine::RenderTexture>(32, 32);
     ASSERT_NE(t, nullptr);
     start(ResultScene::scene(a, t, b));
     m_scene = runningLayer<ResultScene>();

@@ -46,16 +46,16 @@ public:
     bool init() override
     {
         if (!initTreatmentScene(s_style)) return false;
-        part = engine::Sprite::create(patientPicture("character_%d_arm.png"));
+        part = engine::make<engine::Sprite>(patientPicture("character_%d_arm.png"));
         part->setAnchorPoint({1, 1});
         part->setPosition(kFrameWidth, kFrameHeight);
         m_patientLayer->addChild(part, 1);
         setPart(part);
-        m_targetMask = engine::Sprite::create("character_1_arm_mask.png");
+        m_targetMask = engine::make<engine::Sprite>("character_1_arm_mask.png");
         m_targetMask->setAnchorPoint({0, 0});
         m_targetMask->setPosition(kMaskAt);
         part->addChild(m_targetMask, 3);
-        stain = engine::Sprite::create("zys_gb_3.png");
+        stain = engine::make<engine::Sprite>("zys_gb_3.png");
         stain->setOpacity(0);
         part->addChild(stain, 4);
         createTipCircle({130, 120});
@@ -100,8 +100,7 @@ protected:
             setTipCircleOpacity(0);
             dockedAt = tool->convertToWorldSpace(tool->getAnchorPointInPoints());
             dockTool(tool, part, 5, kDockedPad);
-            tool->runAction(engine::Sequence::create(
-                engine::MoveTo::create(0.5f, kDockAt),
+            tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(0.5f, kDockAt),
                 engine::CallFuncN::create(this, callfuncN_selector(TrayScene::actionToolAllEndCallBack))));
         }
     }
@@ -113,7 +112,7 @@ protected:
     engine::Scene* createNextScene() override
     {
         ++s_nextScenes;
-        return engine::Scene::create();
+        return engine::make<engine::Scene>();
     }
 
 public:

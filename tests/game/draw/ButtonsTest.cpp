@@ -46,13 +46,13 @@ public:
 TEST_F(StudioFixture, MenuButtonsTakeTheMenuPriority)
 {
     engine::Control::setPriorityForNewControls(0);
-    auto background = [] { return engine::NinePatchSprite::createWithSpriteFrame(solidFrame(8, 8, {255, 255, 255, 255})); };
+    auto background = [] { return engine::make<engine::NinePatchSprite>(solidFrame(8, 8, {255, 255, 255, 255})); };
     struct Case { const char* how; std::function<engine::Button*()> make; };
     const Case cases[] = {
         {"empty", [] { return MenuButton::create(); }},
         {"background", [&] { return MenuButton::create(background()); }},
         {"label and background",
-         [&] { return MenuButton::create(engine::Label::create("OK", "ChalkboardSE-Bold", 20), background()); }},
+         [&] { return MenuButton::create(engine::make<engine::Label>("OK", "ChalkboardSE-Bold", 20), background()); }},
         {"title, font and size", [] { return MenuButton::create("OK", "ChalkboardSE-Bold", 20); }},
         {"plus", [] { return CellButton::create(); }},
     };
@@ -80,7 +80,7 @@ TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Layer* layer = engine::Layer::create();
+        engine::Layer* layer = engine::make<engine::Layer>();
         stage()->addChild(layer);
         CellButton* button = CellButton::create();
         button->setPreferredSize(engine::Size(40, 40));

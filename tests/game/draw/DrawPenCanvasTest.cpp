@@ -375,7 +375,7 @@ TEST_F(DrawPenCanvasTest, EachFingerDrawsItsOwnStrokeAndKeepsItsInsideLine)
 
 TEST_F(DrawPenCanvasTest, StartNodeIsPaintedInTheMiddle)
 {
-    engine::Sprite* picture = engine::Sprite::createWithTexture(solidTexture(10, 10, {255, 0, 0, 255}));
+    engine::Sprite* picture = engine::make<engine::Sprite>(solidTexture(10, 10, {255, 0, 0, 255}));
     m_canvas->setStartNode(picture);
     m_canvas->setStartNode(nullptr);
     Image& image = main();
@@ -393,7 +393,7 @@ TEST_F(DrawPenCanvasTest, TheCanvasShowsBothSurfacesInPlace)
     m_canvas->setBrush(doublePen({255, 0, 0}, {0, 0, 255}, 0.5f));
     stroke({{30, 30}}, false);
     // Drawn as the draw scene saves it: both surfaces, aux above main, centred on the canvas.
-    engine::RenderTexture* picture = engine::RenderTexture::create(kSize, kSize);
+    engine::RenderTexture* picture = engine::make<engine::RenderTexture>(kSize, kSize);
     picture->beginWithClear(0, 0, 0, 0);
     m_canvas->setPosition(Vec2(kSize * 0.5f, kSize * 0.5f));
     picture->visitNode(m_canvas);
@@ -418,7 +418,7 @@ TEST_F(DrawPenCanvasTest, MovesQueueTheirStampsUntilTheFrameDrawsThemInOneGo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_canvas->clear(0, 0, 0, 0);
-        m_canvas->setStartNode(engine::ColorLayer::create({255, 255, 255, 255}, kSize, kSize), Vec2());
+        m_canvas->setStartNode(engine::make<engine::ColorLayer>(engine::Rgba{255, 255, 255, 255}, kSize, kSize), Vec2());
         m_canvas->setBrush(c.brush);
         m_canvas->touchBeganAtPoint({20, 50});
         m_canvas->getRenderTexture()->drawQueued();

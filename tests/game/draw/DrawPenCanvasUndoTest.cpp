@@ -381,7 +381,7 @@ TEST_F(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurren
 
     // A copy made before the canvas changed again must not be what undo puts back.
     m_canvas->prepareUndoCopy();
-    engine::Sprite* picture = engine::Sprite::createWithTexture(solidTexture(10, 10, {0, 0, 255, 255}));
+    engine::Sprite* picture = engine::make<engine::Sprite>(solidTexture(10, 10, {0, 0, 255, 255}));
     m_canvas->setStartNode(picture);
     const Pixels painted = main();
     stroke({{10, 90}, {90, 90}});

@@ -53,13 +53,13 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        m_scene = runScene(engine::Scene::create());
+        m_scene = runScene(engine::make<engine::Scene>());
     }
 
     // A 200 × 100 layer as the shown node (layers are placed by their lower-left corner).
     static engine::Layer* panel()
     {
-        engine::Layer* layer = engine::Layer::create();
+        engine::Layer* layer = engine::make<engine::Layer>();
         layer->setContentSize(engine::Size(200, 100));
         return layer;
     }

@@ -24,7 +24,7 @@ namespace {
 class StickerTest : public StudioFixture {
 protected:
     // A 20 × 10 white block.
-    engine::Sprite* block() { return engine::Sprite::createWithTexture(solidTexture(20, 10, {255, 255, 255, 255})); }
+    engine::Sprite* block() { return engine::make<engine::Sprite>(solidTexture(20, 10, {255, 255, 255, 255})); }
 };
 
 const RgbaF kBrown(0.42f, 0.15f, 0.04f, 1.0f);
@@ -84,7 +84,7 @@ TEST_F(StickerTest, DrawsOutlineAndShadowAroundThePicture)
 
 TEST_F(StickerTest, ALabelGetsAnOutline)
 {
-    engine::Label* label = engine::Label::create("Pencil", "ChalkboardSE-Bold", 22);
+    engine::Label* label = engine::make<engine::Label>("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     const Size text = label->getContentSize();
     Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
@@ -121,7 +121,7 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
     EXPECT_EQ(sticker->getContentSize(), Size(20, 10));
     EXPECT_EQ(sticker->getChildrenCount(), 1u);
 
-    engine::Sprite* other = engine::Sprite::createWithTexture(solidTexture(8, 8, {255, 255, 255, 255}));
+    engine::Sprite* other = engine::make<engine::Sprite>(solidTexture(8, 8, {255, 255, 255, 255}));
     sticker->setSprite(other);
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_EQ(sticker->getContentSize(), Size(8, 8));
@@ -145,7 +145,7 @@ TEST_F(StickerTest, LayersShowCopiesNeverDrawnIntoThatSurviveAContextLoss)
     // A texture still attached to a framebuffer may make a draw sampling it wait for the GPU (an
     // open menu's title did, every frame): the layers show copies, which must survive a new
     // context. A label, as the menus' titles are (it draws itself again on a new context).
-    engine::Label* label = engine::Label::create("Pencil", "ChalkboardSE-Bold", 22);
+    engine::Label* label = engine::make<engine::Label>("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
     ASSERT_NE(sticker, nullptr);

@@ -25,7 +25,7 @@ protected:
     engine::Scene* stage()
     {
         if (!m_scene) {
-            m_scene = engine::Scene::create();
+            m_scene = engine::make<engine::Scene>();
             director()->runWithScene(m_scene);
         }
         return m_scene;
@@ -55,15 +55,15 @@ protected:
     // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
     static engine::Texture* solidTexture(int w, int h, engine::Rgba color)
     {
-        engine::Image* image = engine::Image::create(w, h);
+        engine::Image* image = engine::make<engine::Image>(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image->setPixel(x, y, color);
-        return engine::Texture::createWithImage(image, 1.0f);
+        return engine::make<engine::Texture>(image, 1.0f);
     }
     static engine::SpriteFrame* solidFrame(int w, int h, engine::Rgba color)
     {
         engine::Texture* texture = solidTexture(w, h, color);
-        return engine::SpriteFrame::create(texture, engine::Rect(0, 0, float(w), float(h)));
+        return engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, float(w), float(h)));
     }
 
     // The pixel at (x, y) of a render texture's read-back, y counted up from the bottom (the

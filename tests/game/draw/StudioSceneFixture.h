@@ -86,7 +86,7 @@ protected:
     {
         stage();
         if (!m_host.background)
-            m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 383, pictureColor)));
+            m_host.background.reset(engine::make<engine::Sprite>(solidTexture(320, 383, pictureColor)));
         director()->pushScene(clinic::studio::StudioScene::scene(&m_host));
         step();
         return studio();

@@ -294,7 +294,7 @@ TEST_F(StudioSceneTest, ASecondVisitStartsFromTheFirstVisitsStrokesAndTheFirstCh
     ASSERT_NE(m_host.doodle, nullptr);
 
     // The host puts the doodle somewhere of its own meanwhile; the studio takes it out again.
-    engine::RefPtr<engine::Node> holder(engine::Node::create());
+    engine::RefPtr<engine::Node> holder(engine::make<engine::Node>());
     holder->addChild(m_host.doodle.get());
     openStudio();
     EXPECT_EQ(m_host.doodle->getParent(), nullptr);
@@ -332,7 +332,7 @@ TEST_F(StudioSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEverySh
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.width << " x " << c.window.height);
         m_host = RecordingHost();
-        m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 480, {40, 160, 220, 255})));
+        m_host.background.reset(engine::make<engine::Sprite>(solidTexture(320, 480, {40, 160, 220, 255})));
         setScreen(c.window);
         openStudio();
         EXPECT_NEAR(m_host.background->getPositionY(), c.pictureY, 1e-3f);
@@ -430,8 +430,8 @@ TEST_F(StudioSceneTest, BothMenusFitEveryWindowAndKeepTheirPlaceWhereTheyFitAlre
 TEST_F(StudioSceneTest, AHostThatOnlyKeepsAReferenceGetsItsPictureBackStillMoving)
 {
     m_host.reparent = false;
-    m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 383, {40, 160, 220, 255})));
-    m_host.background->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 10)));
+    m_host.background.reset(engine::make<engine::Sprite>(solidTexture(320, 383, {40, 160, 220, 255})));
+    m_host.background->runAction(engine::make<engine::RepeatForever>(engine::make<engine::RotateBy>(1, 10)));
     openStudio();
     pressBack();
     step();

@@ -53,10 +53,10 @@ protected:
         SceneFixture::SetUp();
         if (IsSkipped()) return;
         setPictures({}, {{"door_light.png", {10, 8}}});
-        scene = engine::Scene::create();
+        scene = engine::make<engine::Scene>();
         sceneLayer = RecordingSceneLayer::create();
         scene->addChild(sceneLayer);
-        holder = engine::Layer::create();
+        holder = engine::make<engine::Layer>();
         scene->addChild(holder, 1);
         holder->setPosition(20, 30);
         runScene(scene);

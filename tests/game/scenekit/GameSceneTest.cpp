@@ -78,7 +78,7 @@ TEST_F(GameSceneTest, PicturesNothingUsesAreFreedWhenTheNextSceneIsBuilt)
 {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     ASSERT_NE(nullptr, cache->addImage("title.png"));
-    engine::Sprite* kept = engine::Sprite::create("home1.png");
+    engine::Sprite* kept = engine::make<engine::Sprite>("home1.png");
     kept->retain();
     engine::AutoreleasePool::current().drain(); // as at the end of the frame that loaded them
     GameScene::buildScene<ProbeSceneLayer>(nullptr);

@@ -35,15 +35,15 @@ protected:
     {
         SceneFixture::SetUp();
         if (IsSkipped()) return;
-        engine::Scene* scene = engine::Scene::create();
-        m_layer = engine::Layer::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
+        m_layer = engine::make<engine::Layer>();
         scene->addChild(m_layer);
         m_tool = DraggableSprite::spriteWithFileName("tool_zhijin.png"); // 16 × 16
         m_tool->setDelegate(&m_recorder);
         m_tool->setTouchEnabled(true);
         m_tool->setPosition(60, 80);
         m_layer->addChild(m_tool);
-        m_target = engine::Sprite::create("tip_yuanquan.png");
+        m_target = engine::make<engine::Sprite>("tip_yuanquan.png");
         m_target->setPosition(220, 300);
         m_layer->addChild(m_target);
         m_hint = GestureHint::create();

@@ -105,9 +105,9 @@ TEST_F(ImageLabelSpriteTest, FramesComeFromTheSpriteFrameCache)
     ASSERT_NE(nullptr, texture);
     // Two frames of different widths cut from one picture.
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 10, 20)), "narrow");
+        engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 10, 20)), "narrow");
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 30, 20)), "wide");
+        engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 30, 20)), "wide");
     ImageLabelSprite* label = ImageLabelSprite::node();
     label->mapTextWithImageName("n", "narrow");
     label->mapTextWithImageName("w", "wide");

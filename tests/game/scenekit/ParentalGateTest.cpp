@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        engine::Scene* scene = engine::Scene::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
         m_layer = GatedLayer::create();
         scene->addChild(m_layer);
         start(scene);

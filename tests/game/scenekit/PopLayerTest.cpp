@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         DirectorFixture::SetUp();
-        m_scene = engine::Scene::create();
+        m_scene = engine::make<engine::Scene>();
         m_scene->addChild(Underneath::create(&m_log));
         runScene(m_scene);
         m_tool.log = &m_log;
@@ -135,7 +135,7 @@ TEST_F(PopLayerTest, AHiddenPopLayerLetsTouchesThrough)
         bool hideLayer, hideParent;
     };
     for (const Case& c : {Case{"layer hidden", true, false}, Case{"parent hidden", false, true}}) {
-        engine::Layer* parent = engine::Layer::create();
+        engine::Layer* parent = engine::make<engine::Layer>();
         m_scene->addChild(parent, 5);
         clinic::kit::PopLayer* pop = showPop(true, parent);
         pop->setVisible(!c.hideLayer);
@@ -150,7 +150,7 @@ TEST_F(PopLayerTest, AHiddenPopLayerLetsTouchesThrough)
 
 TEST_F(PopLayerTest, RemovingTakesTheBackgroundSpriteAlongAndIsSafeTwice)
 {
-    engine::Sprite* shade = engine::Sprite::create();
+    engine::Sprite* shade = engine::make<engine::Sprite>();
     m_scene->addChild(shade, 4);
     engine::RefPtr<clinic::kit::PopLayer> pop(showPop(true));
     pop->setBackgroundSprite(shade);
@@ -163,9 +163,9 @@ TEST_F(PopLayerTest, RemovingTakesTheBackgroundSpriteAlongAndIsSafeTwice)
 
 TEST_F(PopLayerTest, NodesGivenToCreateBecomeChildrenInOrderUpToTheFirstNull)
 {
-    engine::Node* a = engine::Node::create();
-    engine::Node* b = engine::Node::create();
-    engine::Node* c = engine::Node::create();
+    engine::Node* a = engine::make<engine::Node>();
+    engine::Node* b = engine::make<engine::Node>();
+    engine::Node* c = engine::make<engine::Node>();
     clinic::kit::PopLayer* one = clinic::kit::PopLayer::create(a);
     ASSERT_EQ(one->getChildrenCount(), 1u);
     clinic::kit::PopLayer* terminated = clinic::kit::PopLayer::create(b, c, nullptr);

@@ -62,8 +62,8 @@ TEST_F(SceneLayoutTest, FitFillAndTheSixAnchoringsOnEachScreenShape)
 
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(::testing::Message() << kAnchorings[i].name << " on " << screen.width << " x " << screen.height);
-            engine::Scene* scene = engine::Scene::create();
-            engine::Layer* layer = engine::Layer::create();
+            engine::Scene* scene = engine::make<engine::Scene>();
+            engine::Layer* layer = engine::make<engine::Layer>();
             scene->addChild(layer);
             kAnchorings[i].pin(layer, SceneLayout::kDesignFrame);
             EXPECT_EQ(Vec2(0, 0), layer->getAnchorPoint());
@@ -175,15 +175,15 @@ TEST_F(SceneLayoutTest, WideWindowHelpersReachTheEdgesAndLeaveOtherShapesAlone)
         const engine::Size win = director()->getWinSize();
         const bool wide = win.width / win.height > 320.0f / 480 + 1e-4f;
 
-        engine::Layer* top = engine::Layer::create();
+        engine::Layer* top = engine::make<engine::Layer>();
         SceneLayout::scaleLayerToLeftTop(top, SceneLayout::kDesignFrame);
-        engine::Sprite* strip = engine::Sprite::create("ui_advert.png");
+        engine::Sprite* strip = engine::make<engine::Sprite>("ui_advert.png");
         ASSERT_NE(nullptr, strip);
         strip->setAnchorPoint({0, 1});
         strip->setPosition(0, 480);
         top->addChild(strip);
         SceneLayout::spanWindowWidth(strip);
-        engine::Sprite* next = engine::Sprite::create("next1.png");
+        engine::Sprite* next = engine::make<engine::Sprite>("next1.png");
         ASSERT_NE(nullptr, next);
         const float nextX = 320 - next->getContentSize().width * 0.5f;
         next->setPosition(nextX, 412);
@@ -194,7 +194,7 @@ TEST_F(SceneLayoutTest, WideWindowHelpersReachTheEdgesAndLeaveOtherShapesAlone)
         EXPECT_NEAR(win.width, stripBox.getMaxX(), kTolerance);
         EXPECT_NEAR(win.width, nextBox.getMaxX(), kTolerance);
 
-        engine::Layer* patient = engine::Layer::create();
+        engine::Layer* patient = engine::make<engine::Layer>();
         SceneLayout::scaleLayerToMiddleBottom(patient, SceneLayout::kDesignFrame);
         const float pinned = patient->getScale();
         SceneLayout::fitUnderTop(patient, SceneLayout::kPatientHairTop, strip->getContentSize().height);
@@ -222,7 +222,7 @@ TEST_F(SceneLayoutTest, MissingBackgroundPictureGivesNoLayer)
 TEST_F(SceneLayoutTest, TouchLocationInAScaledAndMovedNode)
 {
     useScreen(768, 1024);
-    engine::Layer* layer = engine::Layer::create();
+    engine::Layer* layer = engine::make<engine::Layer>();
     SceneLayout::scaleLayerToRightbottom(layer, SceneLayout::kDesignFrame);
     engine::Touch touch(0, toView({35.556f + 0.888889f * 100, 0.888889f * 50}));
     const Vec2 local = SceneLayout::getLocationByTouchesInNode({&touch}, layer);
@@ -232,23 +232,23 @@ TEST_F(SceneLayoutTest, TouchLocationInAScaledAndMovedNode)
 
 TEST_F(SceneLayoutTest, ChangingZOrderReinsertsAndStopsActions)
 {
-    engine::Node* orphan = engine::Node::create();
-    orphan->runAction(engine::MoveBy::create(1, {10, 0}));
+    engine::Node* orphan = engine::make<engine::Node>();
+    orphan->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{10, 0}));
     const unsigned references = orphan->getReferenceCount();
     SceneLayout::changZOrderForNode(orphan, 7);
     EXPECT_EQ(nullptr, orphan->getParent());
     EXPECT_EQ(0, orphan->getZOrder());
     EXPECT_EQ(references, orphan->getReferenceCount());
 
-    engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::make<engine::Scene>();
     runScene(scene);
-    engine::Node* parent = engine::Node::create();
+    engine::Node* parent = engine::make<engine::Node>();
     scene->addChild(parent);
-    engine::Node* node = engine::Node::create();
-    engine::Node* sibling = engine::Node::create();
+    engine::Node* node = engine::make<engine::Node>();
+    engine::Node* sibling = engine::make<engine::Node>();
     parent->addChild(node, 5, 42);
     parent->addChild(sibling, 3);
-    node->runAction(engine::MoveBy::create(1, {10, 0}));
+    node->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{10, 0}));
     step();
     SceneLayout::changZOrderForNode(node, 1);
     EXPECT_EQ(parent, node->getParent());

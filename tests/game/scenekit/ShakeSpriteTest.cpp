@@ -39,8 +39,8 @@ protected:
     {
         SceneFixture::SetUp();
         if (IsSkipped()) return;
-        m_layer = engine::Layer::create();
-        m_scene = engine::Scene::create();
+        m_layer = engine::make<engine::Layer>();
+        m_scene = engine::make<engine::Scene>();
         m_scene->addChild(m_layer);
         runScene(m_scene);
     }

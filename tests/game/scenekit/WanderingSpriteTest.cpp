@@ -17,8 +17,8 @@ protected:
     // A stage with a `width` × `height` parent node at the origin; returns the parent.
     engine::Node* stage(float width, float height)
     {
-        engine::Scene* scene = engine::Scene::create();
-        engine::Node* parent = engine::Node::create();
+        engine::Scene* scene = engine::make<engine::Scene>();
+        engine::Node* parent = engine::make<engine::Node>();
         parent->setContentSize({width, height});
         scene->addChild(parent);
         start(scene);

@@ -15,7 +15,7 @@ namespace {
 
 engine::Image* load(const char* path)
 {
-    engine::Image* image = engine::Image::createWithFile(path);
+    engine::Image* image = engine::make<engine::Image>(path);
     if (!image) std::fprintf(stderr, "png_check: cannot read %s\n", path);
     return image;
 }
