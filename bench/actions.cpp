@@ -22,9 +22,7 @@ class Ticking : public Node {
 public:
     static Ticking* create()
     {
-        auto* node = new Ticking();
-        node->init();
-        node->autorelease();
+        Ticking* node = engine::make<Ticking>();
         return node;
     }
     void update(float dt) override { m_time += dt; }

@@ -67,12 +67,12 @@ Brush* makeBrush(int type)
 {
     switch (type) {
     case kBrushTypeNormalPen: {
-        NormalPen* pen = NormalPen::create();
+        NormalPen* pen = engine::make<NormalPen>();
         pen->setColor({196, 0, 0});
         return pen;
     }
     case kBrushTypeLightPen: {
-        LightPen* pen = LightPen::create();
+        LightPen* pen = engine::make<LightPen>();
         pen->setMainColor({0, 120, 255});
         pen->setShadowColor({0, 120, 255});
         pen->setCenterColor({255, 255, 255});
@@ -80,26 +80,26 @@ Brush* makeBrush(int type)
         return pen;
     }
     case kBrushTypeDoubleColorPen: {
-        DoubleColorPen* pen = DoubleColorPen::create();
+        DoubleColorPen* pen = engine::make<DoubleColorPen>();
         pen->setOutsideColor({255, 252, 0});
         pen->setInsideColor({0, 120, 255});
         pen->setScale(0.5f);
         return pen;
     }
     case kBrushTypeChalkPen: {
-        ChalkPen* pen = ChalkPen::create();
+        ChalkPen* pen = engine::make<ChalkPen>();
         pen->setColor({0, 111, 29});
         return pen;
     }
     case kBrushTypeRandomColorPen:
-        return RandomColorPen::create();
+        return engine::make<RandomColorPen>();
     case kBrushTypeStamp: {
-        Stamp* stamp = Stamp::create();
+        Stamp* stamp = engine::make<Stamp>();
         stamp->setFileName("stamp_1.png");
         return stamp;
     }
     default: {
-        Eraser* eraser = Eraser::create();
+        Eraser* eraser = engine::make<Eraser>();
         eraser->setScale(3);
         return eraser;
     }
@@ -129,7 +129,7 @@ void BM_Stroke(benchmark::State& state)
     const int type = static_cast<int>(state.range(0));
     state.SetLabel(kNames[type]);
     srand48(1);
-    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
     canvas->setBrush(makeBrush(type));
     const std::vector<Vec2> points = wave();
@@ -170,7 +170,7 @@ void savePixels()
     const std::vector<Vec2> points = wave();
     for (int type = kBrushTypeNormalPen; type <= kBrushTypeEraser; ++type) {
         srand48(7);
-        DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+        DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
         canvas->retain();
         // The eraser needs something to cut into.
         if (type == kBrushTypeEraser) canvas->clear(0.5f, 0.25f, 0, 1);
@@ -206,7 +206,7 @@ void BM_UndoCopy(benchmark::State& state)
         state.SkipWithError("no headless GL ES 2.0 context");
         return;
     }
-    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
     canvas->setBrush(makeBrush(kBrushTypeNormalPen));
     const std::vector<Vec2> points = wave();
@@ -234,7 +234,7 @@ void BM_Undo(benchmark::State& state)
     }
     const bool twoFingers = state.range(0) != 0;
     state.SetLabel(twoFingers ? "one of two strokes drawn at once" : "a stroke");
-    DrawPenCanvas* canvas = DrawPenCanvas::create(kWidth, kHeight);
+    DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
     canvas->setBrush(makeBrush(kBrushTypeNormalPen));
     engine::Director* director = engine::Director::getInstance();

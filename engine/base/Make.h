@@ -12,7 +12,8 @@ namespace engine {
 // Makes a T and hands it back counted.
 // - A class that is set up after construction has `bool init(args...)`: make constructs it with
 //   no arguments, calls init, and gives an empty pointer when init says no.
-// - Any other class (an action, a frame) takes `args` in its constructor.
+// - Any other class (an action, a frame) takes `args` in its constructor; a node made that way is
+//   then initialised with init().
 // The new object also belongs to the frame's pool until the director drains it at the end of the
 // frame, so a raw pointer taken from the result is valid until then even when the counted pointer
 // is gone; to keep the object longer, hold a RefPtr or give it to the scene tree.
@@ -30,6 +31,14 @@ RefPtr<T> make(Args&&... args)
         }
     } else {
         object = new T(std::forward<Args>(args)...);
+        if constexpr (requires(T& made) {
+                          { made.init() } -> std::convertible_to<bool>;
+                      }) {
+            if (!object->init()) {
+                object->release();
+                return {};
+            }
+        }
     }
     object->autorelease();
     return RefPtr<T>(object);

@@ -86,7 +86,6 @@ Vec2 onNode(const engine::Node* node, Vec2 fractions)
     return {fractions.x * size.width, fractions.y * size.height};
 }
 
-
 // The lowest `height` units of the blood picture, as a rectangle of its texture (top-left origin).
 engine::Rect bloodRect(const engine::Size& picture, float height)
 {
@@ -98,8 +97,6 @@ engine::Rect bloodRect(const engine::Size& picture, float height)
 // ---- build ----
 
 engine::Scene* ArmBloodDrawScene::scene() { return buildScene<ArmBloodDrawScene>("bg_gebo_1.png"); }
-
-ArmBloodDrawScene* ArmBloodDrawScene::create() { return initOrDelete(new ArmBloodDrawScene()); }
 
 bool ArmBloodDrawScene::init()
 {

@@ -18,6 +18,8 @@ namespace clinic {
 
 class ArmBloodDrawScene : public ToolTray {
 public:
+    ArmBloodDrawScene() = default;
+
     static constexpr int kSwabTag = 1001, kNeedleTag = 1002, kTubeTag = 1003, kPlasterTag = 1004;
     // z-orders in the tool layer and on the arm.
     static constexpr int kDeskZ = 0, kToolZ = 0, kArmZ = 0;
@@ -32,8 +34,7 @@ public:
     // A new scene: background "bg_gebo_1.png", this layer, then the patient, tool, menu and strip
     // layers. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised. The patient is read now.
-    static ArmBloodDrawScene* create();
+    // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;
 
     // The four tools as the table gives them, then the swab is made current.
@@ -73,7 +74,6 @@ public:
     engine::Sprite* getBloodFill() const { return m_bloodFill; }
 
 protected:
-    ArmBloodDrawScene() = default;
     engine::Scene* createNextScene() override;
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;

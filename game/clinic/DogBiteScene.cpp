@@ -152,8 +152,6 @@ void resume(engine::Node* node)
 
 engine::Scene* DogBiteScene::scene() { return buildScene<DogBiteScene>("bg_gebo_2.png"); }
 
-DogBiteScene* DogBiteScene::create() { return initOrDelete(new DogBiteScene()); }
-
 bool DogBiteScene::init()
 {
     if (!initTreatmentScene({.deskZ = 0})) return false;

@@ -25,6 +25,8 @@ namespace clinic {
 
 class DogBiteScene : public ToolTray {
 public:
+    DogBiteScene() = default;
+
     // Tool tags.
     static constexpr int kTissueBoxTag = 1001;
     static constexpr int kSprayTag = 1002;
@@ -43,8 +45,7 @@ public:
 
     // A new scene on "bg_gebo_2.png". Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised.
-    static DogBiteScene* create();
+    // Null when the scene base cannot be initialised.
     bool init() override;
 
     // --- the tray, with this scene's differences ---
@@ -107,8 +108,6 @@ public:
     const engine::Vec2& getPlungerEnd() const { return m_obPlungerEnd; }
 
 protected:
-    DogBiteScene() = default;
-
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
     engine::Scene* createNextScene() override;

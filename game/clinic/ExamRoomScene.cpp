@@ -70,8 +70,6 @@ std::string numbered(const char* pattern, int a, int b = 0)
 
 engine::Scene* ExamRoomScene::scene() { return buildScene<ExamRoomScene>(nullptr); }
 
-ExamRoomScene* ExamRoomScene::create() { return initOrDelete(new ExamRoomScene()); }
-
 bool ExamRoomScene::init()
 {
     if (!kit::GameScene::init()) return false;
@@ -83,7 +81,7 @@ bool ExamRoomScene::init()
     setTouchEnabled(true);
 
     // The background goes to the scene right after this layer, as its sibling.
-    m_bgLayer = kit::BackgroundLayer::layerWithFile(kBackground);
+    m_bgLayer = engine::make<kit::BackgroundLayer>(kBackground);
     keepContentLayer(m_bgLayer, kBackgroundZ);
     m_patientLayer = createContentLayer(kPatientLayerZ);
     m_topLayer = createContentLayer(kTopLayerZ);
@@ -116,7 +114,7 @@ bool ExamRoomScene::init()
         m_body->setAnchorPoint(engine::Vec2(0.5f, 0));
         m_body->setPosition(w * 0.5f, 0);
     }
-    m_faceRig = PatientFaceRig::create(PatientFaceRig::examRoomStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::examRoomStyle(), m_character, m_symptom, m_body);
     m_faceRig->initCharacterExpression();
     addComplaintOverlay();
     if (m_body && m_symptom == kSplinter) m_body->setScaleX(-1);

@@ -21,14 +21,14 @@ namespace clinic {
 
 class ExamRoomScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
 public:
+    ExamRoomScene() = default;
+
     static constexpr int kNextTag = 202;
 
     // A new scene: the layer, its background "bg_kanbing_end_start.png" (both z-order 0), the
     // patient layer (z-order 1) and the top layer (z-order 4). Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails. Patient and complaint are read from
-    // GameState now.
-    static ExamRoomScene* create();
+    // Null when initialisation fails. Patient and complaint are read from GameState now.
     bool init() override;
 
     // Click sound; the next button (tag 202) goes to the surgery door through a 0.3 s fade.
@@ -52,9 +52,6 @@ public:
     engine::Sprite* getTip() const { return m_tip; }
     engine::Sprite* getOverlay() const { return m_overlay; }
     engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
-
-protected:
-    ExamRoomScene() = default;
 
 private:
     void addComplaintOverlay();

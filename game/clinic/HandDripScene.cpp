@@ -45,15 +45,9 @@ const TrayToolSpec kTools[] = {
      .home = {0.4f, 0, 1.2f}, .touchesOn = true},
 };
 
-
 } // namespace
 
 engine::Scene* HandDripScene::scene() { return buildScene<HandDripScene>("bg_shoubu.png"); }
-
-HandDripScene* HandDripScene::create()
-{
-    return initOrDelete(new HandDripScene());
-}
 
 bool HandDripScene::init()
 {

@@ -16,6 +16,8 @@ namespace clinic {
 
 class HandDripScene : public ToolTray {
 public:
+    HandDripScene() = default;
+
     static constexpr int kSwabTag = 1001, kNeedleTag = 1002, kPlasterTag = 1003;
     // z-orders in the tool layer (desk 1, hand 2) and on the hand.
     static constexpr int kDeskZ = 1, kHandZ = 2, kPlasterBelowHandZ = 1, kPlasterDraggedZ = 4;
@@ -24,8 +26,7 @@ public:
     // A new scene: background "bg_shoubu.png", this layer, then the patient (empty), tool, menu and
     // strip layers. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised. The patient is read now.
-    static HandDripScene* create();
+    // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;
 
     // The three tools as the table gives them, then the swab is made current.
@@ -48,7 +49,6 @@ public:
     engine::Sprite* getStain2() const { return m_stain2; }
 
 protected:
-    HandDripScene() = default;
     engine::Scene* createNextScene() override;
 
     // The plaster goes below the hand as the needle docks.

@@ -76,8 +76,6 @@ engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
 
 engine::Scene* InfusionScene::scene() { return buildScene<InfusionScene>("bg_kanbing_end_start.png"); }
 
-InfusionScene* InfusionScene::create() { return initOrDelete(new InfusionScene()); }
-
 bool InfusionScene::init()
 {
     if (!initTreatmentScene({.deskZ = 0, .nextButtonShown = true, .bodyLayer = true})) return false;
@@ -133,7 +131,7 @@ void InfusionScene::buildBody()
     } else {
         engine::log("InfusionScene: missing picture %s", name);
     }
-    m_faceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
     m_faceRig->initCharacterExpression();
 }
 

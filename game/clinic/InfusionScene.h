@@ -24,14 +24,15 @@ namespace clinic {
 
 class InfusionScene : public TreatmentScene, public kit::DraggableSpriteDelegate {
 public:
+    InfusionScene() = default;
+
     static constexpr int kTissueBoxTag = 1001, kTissueTag = 1002, kIcePackTag = 1003;
     static constexpr int kBeadCount = 5;
 
     // A new scene: background "bg_kanbing_end_start.png", this layer, then the body, patient, tool,
     // menu and strip layers. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised. Patient and complaint are read now.
-    static InfusionScene* create();
+    // Null when the scene base cannot be initialised. Patient and complaint are read now.
     bool init() override;
 
     // --- the face rig (the infusion's copy) ---
@@ -82,7 +83,6 @@ public:
     bool isFreshDrag() const { return m_freshDrag; }
 
 protected:
-    InfusionScene() = default;
     engine::Scene* createNextScene() override;
 
 private:

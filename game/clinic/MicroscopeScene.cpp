@@ -70,8 +70,6 @@ engine::Scene* MicroscopeScene::scene()
     return scene;
 }
 
-MicroscopeScene* MicroscopeScene::create() { return initOrDelete(new MicroscopeScene()); }
-
 MicroscopeScene::~MicroscopeScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
 
 void MicroscopeScene::onEnter()

@@ -22,6 +22,8 @@ namespace clinic {
 
 class MicroscopeScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
 public:
+    MicroscopeScene() = default;
+
     static constexpr int kNextButtonTag = 202;
     // How many cells (and as many germs) fill the view: kMinCount + r mod kCountSpread.
     static constexpr int32_t kMinCount = 15;
@@ -33,9 +35,7 @@ public:
     // The small pictures come from the atlas kAtlas when it loads, else from their own files.
     static constexpr const char* kAtlas = "xianwei.plist";
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised. Seeds the C library's
-    // generator with the current time and draws the count.
-    static MicroscopeScene* create();
+    // Null when the scene base cannot be initialised. Seeds the C library's generator with the current time and draws the count.
     // Drops the atlas's frames, so its texture goes with the next scene's unused textures.
     ~MicroscopeScene() override;
 
@@ -85,9 +85,6 @@ public:
     engine::Sprite* getSpecimenFront() const { return m_specimenFront; }
     engine::Sprite* getMicroscope() const { return m_microscope; }
     engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
-
-protected:
-    MicroscopeScene() = default;
 
 private:
     void buildTop();

@@ -51,8 +51,6 @@ constexpr const char* kSelectionFrame = "xuankuang.png";
 
 engine::Scene* PatientChoiceScene::scene() { return buildScene<PatientChoiceScene>("xuan_bg.png"); }
 
-PatientChoiceScene* PatientChoiceScene::create() { return initOrDelete(new PatientChoiceScene()); }
-
 bool PatientChoiceScene::init()
 {
     if (!kit::GameScene::init()) return false;

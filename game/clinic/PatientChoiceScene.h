@@ -16,6 +16,8 @@ namespace clinic {
 
 class PatientChoiceScene : public kit::GameScene {
 public:
+    PatientChoiceScene() = default;
+
     // Patient items are tagged kFirstPatientTag + patient number (1 to 4).
     static constexpr int kFirstPatientTag = 100;
     // Settings key: games started on this device, counted up to kMaxCountedStarts.
@@ -25,8 +27,7 @@ public:
     // A new scene: "xuan_bg.png", the layer, the bottom-centre layer (z-order 1) and the top layer
     // (z-order 2). Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails.
-    static PatientChoiceScene* create();
+    // Null when initialisation fails.
     bool init() override;
 
     // Click sound, then the title through a 0.2 s fade.
@@ -42,9 +43,6 @@ public:
     // The patient's item (1 to 4), or null; valid while the layer lives.
     engine::ImageMenuItem* getPatientItem(int patient) const;
     int getLastTappedPatient() const { return m_lastPatient; }
-
-protected:
-    PatientChoiceScene() = default;
 
 private:
     engine::Size m_obDesignSize;

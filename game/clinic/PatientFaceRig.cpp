@@ -121,13 +121,6 @@ PatientFaceRig::PatientFaceRig(const Style& style, int patient, int complaint, e
     if (m_body) m_obBodySize = m_body->getContentSize();
 }
 
-PatientFaceRig* PatientFaceRig::create(const Style& style, int patient, int complaint, engine::Sprite* body)
-{
-    auto* rig = new PatientFaceRig(style, patient, complaint, body);
-    rig->autorelease();
-    return rig;
-}
-
 engine::Sprite* PatientFaceRig::addPart(const char* pattern, int variant, engine::Vec2 anchor)
 {
     engine::Sprite* part = engine::make<engine::Sprite>(pictureName(pattern, m_character, variant));

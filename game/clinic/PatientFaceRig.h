@@ -47,14 +47,14 @@ public:
         NosePlace nosePlace[4];
         bool noseOpacityReset;       // playBitiAnimation sets the nose opaque first
     };
+
+    PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body);
     static const Style& examRoomStyle();
     static const Style& temperatureStyle();
     static const Style& infusionStyle();
     static const Style& resultStyle();
 
-    // A rig for `patient` (1 to 4) with `complaint` (1 to 4) on `body` (not owned; the rig's parts
-    // become its children). Nothing is built until initCharacterExpression. Autoreleased.
-    static PatientFaceRig* create(const Style& style, int patient, int complaint, engine::Sprite* body);
+    // A rig for `patient` (1 to 4) with `complaint` (1 to 4) on `body` (not owned; the rig's parts become its children). Nothing is built until initCharacterExpression.
 
     // Creates, adds and places every part on the body, stores the eye reference points, and starts
     // the loops the style has. Parts whose picture is missing are left out; with no body, nothing
@@ -98,7 +98,6 @@ public:
     const Style& getStyle() const { return *m_style; }
 
 private:
-    PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body);
     engine::Sprite* addPart(const char* pattern, int variant, engine::Vec2 anchor);
     void follow(engine::Sprite* eye, engine::Sprite* eyeball, const engine::Vec2& reference,
                 const engine::Vec2& target);

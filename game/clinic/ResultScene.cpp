@@ -101,7 +101,7 @@ engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, eng
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
-    ResultScene* layer = create(a, t, b);
+    ResultScene* layer = engine::make<ResultScene>(a, t, b);
     if (!layer) {
         engine::log("ResultScene: the scene layer could not be built");
         return scene;
@@ -109,17 +109,6 @@ engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, eng
     scene->addChild(layer, 0);
     layer->addContentLayersToScene(scene);
     return scene;
-}
-
-ResultScene* ResultScene::create(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
-{
-    auto* layer = new ResultScene();
-    if (!layer->init(a, t, b)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
 }
 
 bool ResultScene::init() { return init(nullptr, nullptr, nullptr); }
@@ -130,7 +119,7 @@ bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* 
     m_obDesignSize = kFrame;
 
     // The background goes to the scene right after this layer, before the content layers.
-    m_bgLayer.reset(kit::BackgroundLayer::layerWithFile("bg_kanbing_end_start.png"));
+    m_bgLayer.reset(engine::make<kit::BackgroundLayer>("bg_kanbing_end_start.png"));
     if (m_bgLayer) keepContentLayer(m_bgLayer.get(), 0);
     else engine::log("ResultScene: missing picture bg_kanbing_end_start.png");
 
@@ -269,7 +258,7 @@ void ResultScene::buildBody()
 
 void ResultScene::initCharacterExpression()
 {
-    m_faceRig = PatientFaceRig::create(PatientFaceRig::resultStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::resultStyle(), m_character, m_symptom, m_body);
     m_faceRig->initCharacterExpression();
 
     const float w = m_obBodySize.width, h = m_obBodySize.height;

@@ -30,6 +30,8 @@ namespace clinic {
 
 class ResultScene : public kit::GameScene, public clinic::studio::StudioSceneDelegate {
 public:
+    ResultScene() = default;
+
     // Where the background lies while it is lent to the studio inside the picture node, and in the
     // scene after it came back: under everything else.
     static constexpr int kBackgroundZ = -500;
@@ -40,9 +42,7 @@ public:
     // (160, 240), z 5; each may be null (every treatment scene passes three nulls). Autoreleased.
     static engine::Scene* scene(engine::Node* a = nullptr, engine::RenderTexture* t = nullptr,
                                 engine::Node* b = nullptr);
-    // Autoreleased; null when the scene base cannot be initialised.
-    static ResultScene* create(engine::Node* a = nullptr, engine::RenderTexture* t = nullptr,
-                                   engine::Node* b = nullptr);
+    // Null when the scene base cannot be initialised.
     bool init() override;
     virtual bool init(engine::Node* a, engine::RenderTexture* t, engine::Node* b);
     void onEnter() override;
@@ -98,9 +98,6 @@ public:
     engine::ImageMenuItem* getDrawItem() const { return m_drawItem; }
     engine::Sprite* getDrawHalo() const { return m_drawHalo; }
     engine::RenderTexture* getHandedOverTexture() const { return m_renderTexture; }
-
-protected:
-    ResultScene() = default;
 
 private:
     void buildButtons();

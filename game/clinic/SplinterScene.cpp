@@ -217,8 +217,8 @@ engine::Scene* SplinterScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
-    SplinterScene* layer = create();
-    kit::BackgroundLayer* background = kit::BackgroundLayer::layerWithFile("bg_zhaci.png");
+    SplinterScene* layer = engine::make<SplinterScene>();
+    kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>("bg_zhaci.png");
     if (background) scene->addChild(background, 0);
     if (!layer) {
         engine::log("SplinterScene: the scene layer could not be built");
@@ -229,8 +229,6 @@ engine::Scene* SplinterScene::scene()
     layer->addContentLayersToScene(scene);
     return scene;
 }
-
-SplinterScene* SplinterScene::create() { return initOrDelete(new SplinterScene()); }
 
 bool SplinterScene::init()
 {
@@ -550,23 +548,20 @@ class ThornPull : public engine::Layer {
 public:
     // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
     // pincers' arms on it (null when missing) are in the scene's hand layer, alive while it is.
-    static ThornPull* create(SplinterScene* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms,
-                             Vec2 exit)
+    bool init(SplinterScene* scene, engine::Node* thorn, const std::vector<engine::Node*>& arms, Vec2 exit)
     {
-        auto* pull = new ThornPull();
-        pull->m_scene.reset(scene);
-        pull->m_obGrips = {thorn};
+        if (!engine::Layer::init()) return false;
+        m_scene.reset(scene);
+        m_obGrips = {thorn};
         for (engine::Node* arm : arms)
-            if (arm) pull->m_obGrips.push_back(arm);
-        pull->m_thorn = thorn;
-        pull->m_obExit = exit;
-        pull->init();
-        pull->setTouchMode(engine::TouchMode::OneByOne);
-        pull->setTouchPriority(clinic::kit::PopLayer::kTouchPriority - 1);
-        pull->setSwallowsTouches(true);
-        pull->setTouchEnabled(true);
-        pull->autorelease();
-        return pull;
+            if (arm) m_obGrips.push_back(arm);
+        m_thorn = thorn;
+        m_obExit = exit;
+        setTouchMode(engine::TouchMode::OneByOne);
+        setTouchPriority(clinic::kit::PopLayer::kTouchPriority - 1);
+        setSwallowsTouches(true);
+        setTouchEnabled(true);
+        return true;
     }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
@@ -636,7 +631,7 @@ void SplinterScene::beginShakeAction()
         pullThornOut();
         return;
     }
-    if (clinic::kit::PopLayer* pop = clinic::kit::PopLayer::create()) {
+    if (clinic::kit::PopLayer* pop = engine::make<clinic::kit::PopLayer>()) {
         m_hintLayer->addChild(pop);
         pop->setIsSelfDismiss(false);
 
@@ -672,7 +667,7 @@ void SplinterScene::enableFingerPull(float)
     // The shake came first, or there is nothing to take hold of.
     if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu() || !m_thorn || m_fingerPull) return;
     m_fingerPull = true;
-    m_hintLayer->addChild(ThornPull::create(this, m_thorn, {m_pincersArm, m_shakeArm}, kThornExit), 1);
+    m_hintLayer->addChild(engine::make<ThornPull>(this, m_thorn, std::vector<engine::Node*>{m_pincersArm, m_shakeArm}, kThornExit), 1);
 }
 
 void SplinterScene::pullThornByFinger()

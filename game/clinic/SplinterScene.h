@@ -29,6 +29,8 @@ namespace clinic {
 
 class SplinterScene : public kit::GameScene, public kit::DraggableSpriteDelegate, public kit::ShakeSpriteDelegate {
 public:
+    SplinterScene() = default;
+
     // Tool tags.
     static constexpr int kPincersTag = 6000;
     static constexpr int kSprayTag = 6001;
@@ -46,8 +48,7 @@ public:
     // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
     // (z 5) layers. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised.
-    static SplinterScene* create();
+    // Null when the scene base cannot be initialised.
     bool init() override;
 
     // --- tools ---
@@ -141,9 +142,6 @@ public:
     bool isThornReached() const { return m_thornReached; }
     bool isTweezersApplied() const { return m_tweezersApplied; }
     bool isWaterApplied() const { return m_waterApplied; }
-
-protected:
-    SplinterScene() = default;
 
 private:
     // The hand's drag for the step: the tool's anchor onto the target's point at `targetFraction`.

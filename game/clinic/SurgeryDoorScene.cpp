@@ -75,8 +75,6 @@ constexpr MarkStep kMarkPop[] = {{0.2f, 1.1f}, {0.1f, 0.8f}, {0.05f, 1.0f}};
 
 engine::Scene* SurgeryDoorScene::scene() { return buildScene<SurgeryDoorScene>("door_bg.png"); }
 
-SurgeryDoorScene* SurgeryDoorScene::create() { return initOrDelete(new SurgeryDoorScene()); }
-
 SurgeryDoorScene::~SurgeryDoorScene()
 {
     if (m_errorMark) m_errorMark->release();

@@ -17,14 +17,15 @@ namespace clinic {
 
 class SurgeryDoorScene : public kit::GameScene {
 public:
+    SurgeryDoorScene() = default;
+
     // Doors are tagged kFirstDoorTag + complaint (1 to 4).
     static constexpr int kFirstDoorTag = 100;
 
     // A new scene: "door_bg.png", the layer, the corridor layer (z-order 2) and the top layer
     // (z-order 3). Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails. The complaint is read from GameState now.
-    static SurgeryDoorScene* create();
+    // Null when initialisation fails. The complaint is read from GameState now.
     bool init() override;
 
     // Click sound; the right door replaces the scene (0.3 s fade) with the complaint's treatment,
@@ -40,9 +41,6 @@ public:
     engine::Sprite* getErrorMark() const { return m_errorMark; }
 
     ~SurgeryDoorScene() override;
-
-protected:
-    SurgeryDoorScene() = default;
 
 private:
     void buildCorridor();

@@ -67,9 +67,9 @@ engine::Scene* TemperatureScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
-    kit::BackgroundLayer* background = kit::BackgroundLayer::layerWithFile(kBackground);
+    kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>(kBackground);
     if (background) scene->addChild(background, 0);
-    TemperatureScene* layer = create();
+    TemperatureScene* layer = engine::make<TemperatureScene>();
     if (!layer) {
         engine::log("TemperatureScene: the scene layer could not be built");
         return scene;
@@ -79,8 +79,6 @@ engine::Scene* TemperatureScene::scene()
     layer->addContentLayersToScene(scene);
     return scene;
 }
-
-TemperatureScene* TemperatureScene::create() { return initOrDelete(new TemperatureScene()); }
 
 Vec2 TemperatureScene::thermometerHome() { return kThermometerHome; }
 
@@ -145,7 +143,7 @@ void TemperatureScene::buildBody()
         const engine::Size body = m_body->getContentSize();
         m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
     }
-    m_faceRig = PatientFaceRig::create(PatientFaceRig::temperatureStyle(), m_character, kCold, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::temperatureStyle(), m_character, kCold, m_body);
     m_faceRig->initCharacterExpression();
 }
 

@@ -27,6 +27,8 @@ namespace clinic {
 
 class TemperatureScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
 public:
+    TemperatureScene() = default;
+
     static constexpr int kThermometerTag = 4000;
     static constexpr int kNextTag = 202;
     // Opacity of the thermometer in the mouth while the dragged one is over the mouth.
@@ -37,9 +39,7 @@ public:
     // A new scene: background "bg_kanbing_end_start.png", this layer, the body layer, the tool
     // layer and the top layer, all z-order 0. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when the scene base cannot be initialised. Seeds the C library's generator
-    // with the current time and draws the start reading, then the fever.
-    static TemperatureScene* create();
+    // Null when the scene base cannot be initialised. Seeds the C library's generator with the current time and draws the start reading, then the fever.
     bool init() override;
 
     // --- the thermometer ---
@@ -93,9 +93,6 @@ public:
 
     // Where the thermometer lies on the table, tool layer coordinates.
     static engine::Vec2 thermometerHome();
-
-protected:
-    TemperatureScene() = default;
 
 private:
     void buildTop();

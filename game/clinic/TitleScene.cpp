@@ -58,8 +58,6 @@ constexpr float kPlaySettleTime = 0.3f;
 
 engine::Scene* TitleScene::scene() { return buildScene<TitleScene>("pt_bg.png"); }
 
-TitleScene* TitleScene::create() { return initOrDelete(new TitleScene()); }
-
 bool TitleScene::init()
 {
     if (!kit::GameScene::init()) return false;

@@ -15,14 +15,15 @@ namespace clinic {
 
 class TitleScene : public kit::GameScene {
 public:
+    TitleScene() = default;
+
     // Menu item tags.
     static constexpr int kPlayTag = 1001;
     static constexpr int kMoreAppsTag = 1004;
 
     // A new scene: "pt_bg.png" behind the title layer. Autoreleased.
     static engine::Scene* scene();
-    // Autoreleased; null when initialisation fails.
-    static TitleScene* create();
+    // Null when initialisation fails.
     // Starts the music (every time, whatever the music flag says) and the entrance animations.
     bool init() override;
 
@@ -50,9 +51,6 @@ public:
     engine::ImageMenuItem* getPlayItem() const { return m_playItem; }
     engine::Layer* getTopLayer() const { return m_topLayer; }
     engine::Layer* getBottomLayer() const { return m_bottomLayer; }
-
-protected:
-    TitleScene() = default;
 
 private:
     void buildTop();

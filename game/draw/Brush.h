@@ -32,15 +32,6 @@ public:
 protected:
     explicit Brush(int32_t type) : m_brushType(type) {}
 
-    // Autoreleased new brush of a kind.
-    template <class T>
-    static T* make()
-    {
-        T* brush = new T();
-        brush->autorelease();
-        return brush;
-    }
-
 private:
     float m_scale = 1.0f;
     int32_t m_brushType;
@@ -48,13 +39,10 @@ private:
 
 class NormalPen : public Brush {
 public:
-    static NormalPen* create() { return make<NormalPen>(); }   // autoreleased
+    NormalPen() : Brush(kBrushTypeNormalPen) {}
+
     virtual engine::Rgb getColor() const { return m_obColor; }
     virtual void setColor(engine::Rgb color) { m_obColor = color; }
-
-protected:
-    friend class Brush;
-    NormalPen() : Brush(kBrushTypeNormalPen) {}
 
 private:
     engine::Rgb m_obColor;
@@ -64,17 +52,14 @@ private:
 // centre line in the centre colour drawn above both.
 class LightPen : public Brush {
 public:
-    static LightPen* create() { return make<LightPen>(); }   // autoreleased
+    LightPen() : Brush(kBrushTypeLightPen) {}
+
     virtual engine::Rgb getMainColor() const { return m_obMainColor; }
     virtual void setMainColor(engine::Rgb color) { m_obMainColor = color; }
     virtual engine::Rgb getShadowColor() const { return m_obShadowColor; }
     virtual void setShadowColor(engine::Rgb color) { m_obShadowColor = color; }
     virtual engine::Rgb getCenterColor() const { return m_obCenterColor; }
     virtual void setCenterColor(engine::Rgb color) { m_obCenterColor = color; }
-
-protected:
-    friend class Brush;
-    LightPen() : Brush(kBrushTypeLightPen) {}
 
 private:
     engine::Rgb m_obMainColor;
@@ -85,15 +70,12 @@ private:
 // A line of the inside colour within a line twice as wide of the outside colour.
 class DoubleColorPen : public Brush {
 public:
-    static DoubleColorPen* create() { return make<DoubleColorPen>(); }   // autoreleased
+    DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
+
     virtual engine::Rgb getOutsideColor() const { return m_obOutsideColor; }
     virtual void setOutsideColor(engine::Rgb color) { m_obOutsideColor = color; }
     virtual engine::Rgb getInsideColor() const { return m_obInsideColor; }
     virtual void setInsideColor(engine::Rgb color) { m_obInsideColor = color; }
-
-protected:
-    friend class Brush;
-    DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
 
 private:
     engine::Rgb m_obOutsideColor;
@@ -102,13 +84,10 @@ private:
 
 class ChalkPen : public Brush {
 public:
-    static ChalkPen* create() { return make<ChalkPen>(); }   // autoreleased
+    ChalkPen() : Brush(kBrushTypeChalkPen) {}
+
     virtual engine::Rgb getColor() const { return m_obColor; }
     virtual void setColor(engine::Rgb color) { m_obColor = color; }
-
-protected:
-    friend class Brush;
-    ChalkPen() : Brush(kBrushTypeChalkPen) {}
 
 private:
     engine::Rgb m_obColor;
@@ -117,24 +96,17 @@ private:
 // Takes a new colour of the random-colour table on every touch-down and every move.
 class RandomColorPen : public Brush {
 public:
-    static RandomColorPen* create() { return make<RandomColorPen>(); }   // autoreleased
-
-protected:
-    friend class Brush;
     RandomColorPen() : Brush(kBrushTypeRandomColorPen) {}
 };
 
 // Places one picture (a frame of the stamp atlas) per touch-down.
 class Stamp : public Brush {
 public:
-    static Stamp* create() { return make<Stamp>(); }   // autoreleased
+    Stamp() : Brush(kBrushTypeStamp) {}
+
     // Sprite-frame name, e.g. "stamp_3.png".
     virtual std::string getFileName() const { return m_fileName; }
     virtual void setFileName(const std::string& fileName) { m_fileName = fileName; }
-
-protected:
-    friend class Brush;
-    Stamp() : Brush(kBrushTypeStamp) {}
 
 private:
     std::string m_fileName;
@@ -143,10 +115,6 @@ private:
 // Cuts transparent holes into the canvas.
 class Eraser : public Brush {
 public:
-    static Eraser* create() { return make<Eraser>(); }   // autoreleased
-
-protected:
-    friend class Brush;
     Eraser() : Brush(kBrushTypeEraser) {}
 };
 

@@ -4,10 +4,11 @@
 
 namespace clinic::studio {
 
-CellButton* CellButton::create()
+bool CellButton::init()
 {
-    auto* button = new CellButton();
-    return finish(button, button->init());
+    if (!MenuButton::init()) return false;
+    setDefaultTouchPriority(kTouchPriority);
+    return true;
 }
 
 void CellButton::onTouchEnded(engine::Touch* touch, engine::Event*)

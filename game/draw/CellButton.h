@@ -9,15 +9,14 @@ namespace clinic::studio {
 
 class CellButton : public MenuButton {
 public:
-    // An empty button at priority −128. Autoreleased; null on failure.
-    static CellButton* create();
+    CellButton() = default;
+
+    // An empty button at the menus' priority (−128).
+    bool init() override;
 
     // Disabled: only forgets the touch (no event, the disabled look stays). Otherwise as a plain
     // button: back to normal, then touch-up-inside or touch-up-outside.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
-
-protected:
-    CellButton() = default;
 };
 
 } // namespace clinic::studio

@@ -56,7 +56,7 @@ Sticker* titleSticker(const std::string& text, engine::Label** label)
     if (label) *label = title;
     if (!title) return nullptr;
     title->setColor(engine::Rgb{255, 255, 255});
-    return Sticker::create(title, 3 * s, engine::RgbaF{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
+    return engine::make<Sticker>(title, 3 * s, engine::RgbaF{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
                              engine::RgbaF{0, 0, 0, 0.2f});
 }
 

@@ -7,7 +7,7 @@ namespace clinic::studio {
 
 CellButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected)
 {
-    CellButton* button = CellButton::create();
+    CellButton* button = engine::make<CellButton>();
     if (!button) return nullptr;
     button->setPreferredSize(normal->getOriginalSize());
     button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);

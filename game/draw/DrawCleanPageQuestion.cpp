@@ -34,17 +34,6 @@ engine::Button* answerButton(const char* normal, const char* pressed, const char
 
 } // namespace
 
-DrawCleanPageQuestion* DrawCleanPageQuestion::create()
-{
-    auto* question = new DrawCleanPageQuestion();
-    if (!question->init()) {
-        delete question;
-        return nullptr;
-    }
-    question->autorelease();
-    return question;
-}
-
 bool DrawCleanPageQuestion::init()
 {
     if (!engine::Layer::init()) return false;

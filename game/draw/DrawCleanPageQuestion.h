@@ -18,10 +18,11 @@ namespace clinic::studio {
 
 class DrawCleanPageQuestion : public engine::Layer {
 public:
+    DrawCleanPageQuestion() = default;
+
     static constexpr const char* kCardPicture = "DrawResources/ui/draw_uibg4.png";
 
-    // A window-sized layer with the card in its middle. Autoreleased; null on failure.
-    static DrawCleanPageQuestion* create();
+    // A window-sized layer with the card in its middle. null on failure.
     bool init() override;
 
     // Not retained; the selector is called with this question, at most once.
@@ -35,9 +36,6 @@ public:
     engine::Button* getCleanButton() const { return m_cleanButton; }
 
     void onBackKey() override;
-
-protected:
-    DrawCleanPageQuestion() = default;
 
 private:
     void keepTouched(engine::Ref* sender, engine::ControlEvent event);

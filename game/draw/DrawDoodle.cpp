@@ -4,16 +4,8 @@
 
 namespace clinic::studio {
 
-DrawDoodle* DrawDoodle::create(int width, int height)
-{
-    auto* doodle = new DrawDoodle();
-    if (!doodle->init(width, height, engine::Texture::PixelFormat::RGBA8888)) {
-        delete doodle;
-        return nullptr;
-    }
-    doodle->autorelease();
-    return doodle;
-}
+DrawDoodle::DrawDoodle() = default;
+DrawDoodle::~DrawDoodle() = default;
 
 void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_undoHistory.reset(history); }
 

@@ -12,15 +12,14 @@ class DrawUndoHistory;
 
 class DrawDoodle : public engine::RenderTexture {
 public:
-    // A transparent doodle of width × height pixels. Autoreleased; null as RenderTexture::create.
-    static DrawDoodle* create(int width, int height);
+    // Made as a render texture: `make<DrawDoodle>(width, height)`, a transparent doodle of that
+    // many pixels.
+    DrawDoodle();
+    ~DrawDoodle() override;
 
     // Counted; null when the doodle has none.
     DrawUndoHistory* getUndoHistory() const { return m_undoHistory.get(); }
     void setUndoHistory(DrawUndoHistory* history);
-
-protected:
-    DrawDoodle() = default;
 
 private:
     engine::RefPtr<DrawUndoHistory> m_undoHistory;

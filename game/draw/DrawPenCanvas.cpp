@@ -54,16 +54,7 @@ Sprite* brushSprite(Sprite* sprite, float scale, const Rgb* color, BlendFunc ble
 
 } // namespace
 
-DrawPenCanvas* DrawPenCanvas::create(int width, int height)
-{
-    auto* canvas = new DrawPenCanvas();
-    if (!canvas->init(width, height)) {
-        delete canvas;
-        return nullptr;
-    }
-    canvas->autorelease();
-    return canvas;
-}
+DrawPenCanvas::DrawPenCanvas() = default;
 
 DrawPenCanvas::~DrawPenCanvas()
 {
@@ -95,10 +86,10 @@ bool DrawPenCanvas::init(int width, int height)
     addChild(aux);
     setAuxRenderTexture(aux);
 
-    NormalPen* pen = NormalPen::create();
+    NormalPen* pen = engine::make<NormalPen>();
     pen->setColor(kDefaultPenColor);
     setBrush(pen);
-    m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
+    m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
 
     m_obLastPoint = Vec2();
     return true;
@@ -444,7 +435,7 @@ void DrawPenCanvas::clear(float r, float g, float b, float a)
         m_auxRenderTexture->clear(r, g, b, a);
         m_auxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
     }
-    m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
+    m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
     m_recording = false;
     m_readyCopy.reset();
     m_readyCopyFresh = false;

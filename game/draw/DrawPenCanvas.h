@@ -43,11 +43,11 @@ struct DrawUndoEvent;
 
 class DrawPenCanvas : public engine::Sprite, public engine::MultiTouchHandler {
 public:
+    DrawPenCanvas();
+
     static constexpr int kMaxFingers = 5;
 
-    // A canvas of width × height design units (and as many pixels), with a grey normal pen.
-    // Autoreleased; null when the render textures cannot be made.
-    static DrawPenCanvas* create(int width, int height);
+    // A canvas of width × height design units (and as many pixels), with a grey normal pen. null when the render textures cannot be made.
     ~DrawPenCanvas() override;
 
     virtual Brush* getBrush() const { return m_brush; }
@@ -134,9 +134,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-
-protected:
-    DrawPenCanvas() = default;
 
 private:
     // One finger's stroke; `aux` is one of the canvas's aux textures (a child).

@@ -94,13 +94,6 @@ long DrawUndoHistory::heldObjects()
     return held;
 }
 
-DrawUndoHistory* DrawUndoHistory::create(const engine::Size& canvasSize)
-{
-    auto* history = new DrawUndoHistory(canvasSize);
-    history->autorelease();
-    return history;
-}
-
 int DrawUndoHistory::getStepCount() const
 {
     int count = 0;
@@ -354,7 +347,7 @@ void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
     if (history && history->getCanvasSize() == getContentSize())
         m_undoHistory.reset(history);
     else
-        m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
+        m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
 }
 
 } // namespace clinic::studio

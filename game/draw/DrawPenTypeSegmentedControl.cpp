@@ -41,17 +41,6 @@ const Kind kKinds[DrawPenTypeSegmentedControl::kKindCount] = {
 
 } // namespace
 
-DrawPenTypeSegmentedControl* DrawPenTypeSegmentedControl::create()
-{
-    auto* control = new DrawPenTypeSegmentedControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
-}
-
 bool DrawPenTypeSegmentedControl::init()
 {
     if (!engine::Node::init()) return false;
@@ -70,7 +59,7 @@ bool DrawPenTypeSegmentedControl::init()
             m_colorSprites[which][0] = normalIcons[i];
             m_colorSprites[which][1] = selectedIcons[i];
         }
-        CellButton* button = CellButton::create();
+        CellButton* button = engine::make<CellButton>();
         if (!button) return false;
         button->setPreferredSize(normal->getOriginalSize());
         button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);

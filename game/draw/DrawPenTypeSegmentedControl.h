@@ -19,10 +19,11 @@ class CellButton;
 
 class DrawPenTypeSegmentedControl : public engine::Node {
 public:
+    DrawPenTypeSegmentedControl() = default;
+
     static constexpr int kKindCount = 5;
 
-    // 264 × 54 (times the UI scale) with the normal pen selected. Autoreleased; null on failure.
-    static DrawPenTypeSegmentedControl* create();
+    // 264 × 54 (times the UI scale) with the normal pen selected. null on failure.
     bool init() override;
 
     virtual int getSelectedIndex() const { return m_selectedIndex; }
@@ -57,9 +58,6 @@ public:
     {
         return m_colorSprites[which][selectedBackground ? 1 : 0];
     }
-
-protected:
-    DrawPenTypeSegmentedControl() = default;
 
 private:
     void kindTouched(engine::Ref* sender, engine::ControlEvent event);

@@ -62,17 +62,6 @@ std::vector<ButtonIcon> swatchIcons(int type, const Swatch& swatch)
 
 } // namespace
 
-DrawPensListLayer* DrawPensListLayer::create(float width, float height)
-{
-    auto* grid = new DrawPensListLayer();
-    if (!grid->init(width, height)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
-}
-
 bool DrawPensListLayer::init(float width, float height)
 {
     if (!engine::Node::init()) return false;

@@ -6,6 +6,7 @@
 #include "engine/base/Callback.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "game/draw/CellButton.h"
 
 #include <vector>
 
@@ -15,18 +16,16 @@ enum class ControlEvent : unsigned;
 
 namespace clinic::studio {
 
-class CellButton;
-
 class DrawPensListLayer : public engine::Node {
 public:
+    DrawPensListLayer() = default;
+
     // Same numbering as the pens menu's pen type.
     enum PenType { kNormalPen = 0, kLightPen = 1, kDoubleColorPen = 2, kChalkPen = 3, kRandomColorPen = 4 };
     // Cell k has the tag kCellTagBase + k.
     static constexpr int kCellTagBase = 10086;
 
-    // A grid of width × height design units showing the normal pens, none chosen. Autoreleased;
-    // null on failure.
-    static DrawPensListLayer* create(float width, float height);
+    // A grid of width × height design units showing the normal pens, none chosen. null on failure.
     virtual bool init(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
@@ -49,9 +48,6 @@ public:
     virtual const std::vector<int>& getLayout() const { return m_obLayout; }
     // Stores the rows and centres each cell in an equal rectangle of the grid.
     virtual void setLayout(const std::vector<int>& rows);
-
-protected:
-    DrawPensListLayer() = default;
 
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);

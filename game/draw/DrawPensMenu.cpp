@@ -54,17 +54,6 @@ int colorIndexOf(const DrawPensMenu::DataControl& d)
 
 } // namespace
 
-DrawPensMenu* DrawPensMenu::create()
-{
-    auto* menu = new DrawPensMenu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
-}
-
 bool DrawPensMenu::init()
 {
     if (!engine::Layer::init()) return false;
@@ -88,7 +77,7 @@ bool DrawPensMenu::init()
         m_titleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
         m_background->addChild(m_titleSticker);
     }
-    if (StarsBar* stars = StarsBar::create()) {
+    if (StarsBar* stars = engine::make<StarsBar>()) {
         stars->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 16 * s));
         m_background->addChild(stars);
     }
@@ -116,7 +105,7 @@ bool DrawPensMenu::init()
         m_background->addChild(m_penWidthIndicator);
     }
 
-    m_penTypeSegmentedControl = DrawPenTypeSegmentedControl::create();
+    m_penTypeSegmentedControl = engine::make<DrawPenTypeSegmentedControl>();
     if (!m_penTypeSegmentedControl) return false;
     m_penTypeSegmentedControl->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_penTypeSegmentedControl->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 68 * s));
@@ -124,7 +113,7 @@ bool DrawPensMenu::init()
     m_penTypeSegmentedControl->setValueChangedSelector(callfuncO_selector(DrawPensMenu::penTypeChanged));
     m_background->addChild(m_penTypeSegmentedControl);
 
-    m_drawPensListLayer = DrawPensListLayer::create(250 * s, 210 * s);
+    m_drawPensListLayer = engine::make<DrawPensListLayer>(250 * s, 210 * s);
     if (!m_drawPensListLayer) return false;
     m_drawPensListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_drawPensListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f));

@@ -25,6 +25,8 @@ class DrawPensListLayer;
 
 class DrawPensMenu : public engine::Layer {
 public:
+    DrawPensMenu() = default;
+
     // The pen choices: kind (0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour), each
     // kind's colour index (used colours, double colours for the double-colour pen), and each kind's
     // brush scale.
@@ -45,8 +47,7 @@ public:
     static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_uibg3.png";
     static constexpr const char* kIndicatorPicture = "DrawResources/brush/pen_brush_1.png";
 
-    // Autoreleased; null on failure.
-    static DrawPensMenu* create();
+    // Null on failure.
     bool init() override;
 
     // Not retained; both selectors are called with this menu.
@@ -82,9 +83,6 @@ public:
     // (normal 2v + 0.5, light and double colour 0.5v, chalk and random colour v), clamped to 0–1,
     // so touching the thumb without moving it keeps the width.
     static float sliderValue(const DataControl& data);
-
-protected:
-    DrawPensMenu() = default;
 
 private:
     void penTypeChanged(engine::Ref* sender);

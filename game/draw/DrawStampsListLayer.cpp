@@ -12,17 +12,6 @@ constexpr float kStampScale = 0.45f;
 constexpr float kSelectedOffset = 1;
 } // namespace
 
-DrawStampsListLayer* DrawStampsListLayer::create(float width, float height)
-{
-    auto* grid = new DrawStampsListLayer();
-    if (!grid->init(width, height)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
-}
-
 bool DrawStampsListLayer::init(float width, float height)
 {
     if (!engine::Node::init()) return false;

@@ -6,6 +6,7 @@
 #include "engine/base/Callback.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "game/draw/CellButton.h"
 
 #include <vector>
 
@@ -15,15 +16,14 @@ enum class ControlEvent : unsigned;
 
 namespace clinic::studio {
 
-class CellButton;
-
 class DrawStampsListLayer : public engine::Node {
 public:
+    DrawStampsListLayer() = default;
+
     // Cell k has the tag kCellTagBase + k.
     static constexpr int kCellTagBase = 10086;
 
-    // A grid of width × height design units with every stamp, none chosen. Autoreleased; null on failure.
-    static DrawStampsListLayer* create(float width, float height);
+    // A grid of width × height design units with every stamp, none chosen. null on failure.
     virtual bool init(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
@@ -44,9 +44,6 @@ public:
 
     // One cell per stamp of the resources, laid out six rows of four.
     void loadButtons();
-
-protected:
-    DrawStampsListLayer() = default;
 
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);

@@ -17,17 +17,6 @@ namespace {
 constexpr float kFallbackWidth = 290, kFallbackHeight = 380;
 } // namespace
 
-DrawStampsMenu* DrawStampsMenu::create()
-{
-    auto* menu = new DrawStampsMenu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
-}
-
 bool DrawStampsMenu::init()
 {
     if (!engine::Layer::init()) return false;
@@ -50,12 +39,12 @@ bool DrawStampsMenu::init()
         title->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 22 * s));
         m_background->addChild(title);
     }
-    if (StarsBar* stars = StarsBar::create()) {
+    if (StarsBar* stars = engine::make<StarsBar>()) {
         stars->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 4 * s));
         m_background->addChild(stars);
     }
 
-    m_drawStampsListLayer = DrawStampsListLayer::create(260 * s, 280 * s);
+    m_drawStampsListLayer = engine::make<DrawStampsListLayer>(260 * s, 280 * s);
     if (!m_drawStampsListLayer) return false;
     m_drawStampsListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_drawStampsListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f + 6 * s));

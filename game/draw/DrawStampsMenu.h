@@ -18,10 +18,11 @@ class DrawStampsListLayer;
 
 class DrawStampsMenu : public engine::Layer {
 public:
+    DrawStampsMenu() = default;
+
     static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_uibg2.png";
 
-    // Autoreleased; null on failure.
-    static DrawStampsMenu* create();
+    // Null on failure.
     bool init() override;
 
     // Not retained; both selectors are called with this menu.
@@ -42,9 +43,6 @@ public:
 
     // The close notification.
     void onBackKey() override;
-
-protected:
-    DrawStampsMenu() = default;
 
 private:
     void stampChanged(engine::Ref* sender);

@@ -63,7 +63,7 @@ void dress(engine::Button* button, engine::NinePatchSprite* normal, engine::Nine
 
 DrawTopBarButton* toolButton(const std::vector<ButtonIcon>& icons, const float (&scales)[2])
 {
-    DrawTopBarButton* button = DrawTopBarButton::create();
+    DrawTopBarButton* button = engine::make<DrawTopBarButton>();
     if (!button) return nullptr;
     dress(button, backgroundWithIcons(kToolNormal, icons, scales[0]), backgroundWithIcons(kToolSelected, icons, scales[1]),
           engine::ControlState::Selected);
@@ -71,17 +71,6 @@ DrawTopBarButton* toolButton(const std::vector<ButtonIcon>& icons, const float (
 }
 
 } // namespace
-
-DrawTopBar* DrawTopBar::create(float width, float height)
-{
-    auto* bar = new DrawTopBar();
-    if (!bar->init(width, height)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
 
 bool DrawTopBar::init(float width, float height)
 {

@@ -17,6 +17,8 @@ namespace clinic::studio {
 
 class DrawTopBar : public engine::Layer {
 public:
+    DrawTopBar() = default;
+
     enum SelectedButtonType { kSelectedNone = -1, kSelectedPen = 0, kSelectedStamp = 1, kSelectedEraser = 2 };
 
     // Picture behind the buttons, centred on the bar.
@@ -26,9 +28,7 @@ public:
     // Undo and the clean page stand apart from the tools, at the right edge.
     static constexpr float kUndoX = 220, kCleanPageX = 270;
 
-    // A bar of width × height design units with all four buttons and nothing selected.
-    // Autoreleased; null on failure.
-    static DrawTopBar* create(float width, float height);
+    // A bar of width × height design units with all four buttons and nothing selected. null on failure.
     virtual bool init(float width, float height);
 
     // The buttons now shown (children of the bar; a reload replaces them).
@@ -67,9 +67,6 @@ public:
     void reloadEraserButton();
     void reloadUndoButton();
     void reloadCleanPageButton();
-
-protected:
-    DrawTopBar() = default;
 
 private:
     // The tool button of a selected-button type, or null.

@@ -2,17 +2,6 @@
 
 namespace clinic::studio {
 
-DrawTopBarButton* DrawTopBarButton::create()
-{
-    auto* button = new DrawTopBarButton();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
-}
-
 void DrawTopBarButton::setSelected(bool selected)
 {
     engine::Button::setSelected(selected);

@@ -8,16 +8,14 @@ namespace clinic::studio {
 
 class DrawTopBarButton : public engine::Button {
 public:
-    // An empty button. Autoreleased; null on failure.
-    static DrawTopBarButton* create();
+    DrawTopBarButton() = default;
+
+    // An empty button. null on failure.
 
     // Shows the selected background (true) or the normal one (false).
     void setSelected(bool selected) override;
     // Keeps the highlight bookkeeping, then shows what setSelected(isSelected()) shows.
     void setHighlighted(bool highlighted) override;
-
-protected:
-    DrawTopBarButton() = default;
 };
 
 } // namespace clinic::studio

@@ -42,10 +42,11 @@ struct DrawUndoEvent {
 
 class DrawUndoHistory : public engine::Ref {
 public:
+    explicit DrawUndoHistory(const engine::Size& canvasSize);
+
     static constexpr int kMaxSegments = 10;
 
-    // Autoreleased. `canvasSize` is the size (units = pixels) of the canvas it belongs to.
-    static DrawUndoHistory* create(const engine::Size& canvasSize);
+    // `canvasSize` is the size (units = pixels) of the canvas it belongs to.
 
     const engine::Size& getCanvasSize() const { return m_canvasSize; }
     // Steps that undo can take back now.
@@ -74,8 +75,6 @@ public:
     ~DrawUndoHistory() override;
 
 private:
-    explicit DrawUndoHistory(const engine::Size& canvasSize);
-
     engine::Size m_canvasSize;
     std::deque<Segment> m_segments;
     std::vector<engine::RefPtr<engine::RenderTexture>> m_spare;   // at most kMaxSegments with the copies

@@ -13,17 +13,6 @@ namespace clinic::studio {
 
 using engine::Vec2;
 
-DropDownPopup* DropDownPopup::create(float width, float height)
-{
-    auto* layer = new DropDownPopup();
-    if (!layer->init(width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 void DropDownPopup::setWillHideTarget(engine::Ref* target, engine::SEL_CallFuncO selector)
 {
     m_willHideTarget = target;

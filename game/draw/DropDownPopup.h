@@ -10,14 +10,15 @@ namespace clinic::studio {
 
 class DropDownPopup : public Popup {
 public:
+    DropDownPopup() = default;
+
     // Durations (seconds) and rates of the drop and the slide back.
     static constexpr float kDropStepDuration = 2.0f / 15;
     static constexpr float kDropEaseRate = 1.5f;
     static constexpr float kRiseDuration = 0.4f;
     static constexpr float kRiseEaseRate = 1.8f;
 
-    // Hidden: mask transparent, sub node (once set) above the top edge. Autoreleased; null on failure.
-    static DropDownPopup* create(float width, float height);
+    // Hidden: mask transparent, sub node (once set) above the top edge. null on failure.
 
     // Dims and brings the sub node down to the middle: with `animated`, an overshoot below the
     // middle and a bounce back (0.4 s), squashing a little on the way.
@@ -30,9 +31,6 @@ public:
 
     // `target` is not retained; both must be set for the call to be made.
     void setWillHideTarget(engine::Ref* target, engine::SEL_CallFuncO selector);
-
-protected:
-    DropDownPopup() = default;
 
 private:
     engine::Ref* m_willHideTarget = nullptr;   // raw, not owned

@@ -17,17 +17,6 @@ namespace {
 constexpr int kMaskZ = -999;
 } // namespace
 
-Popup* Popup::create(float width, float height)
-{
-    auto* layer = new Popup();
-    if (!layer->init(width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
 bool Popup::init(float width, float height)
 {
     if (!engine::Layer::init()) return false;

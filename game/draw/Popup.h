@@ -20,14 +20,15 @@ namespace clinic::studio {
 
 class Popup : public engine::Layer {
 public:
+    Popup() = default;
+
     // Touch priority of pop layers (and of the controls they show).
     static constexpr int kTouchPriority = -128;
     // Mask opacity while shown (of 255), and the fade time in seconds.
     static constexpr uint8_t kShownMaskOpacity = 90;
     static constexpr float kFadeDuration = 0.4f;
 
-    // A pop layer of width × height design units, hidden (mask transparent). Autoreleased; null on failure.
-    static Popup* create(float width, float height);
+    // A pop layer of width × height design units, hidden (mask transparent). null on failure.
 
     virtual bool init(float width, float height);
     // Dims: the mask fades to opacity 90 over 0.4 s, or is set there at once.
@@ -53,7 +54,6 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
-    Popup() = default;
     // Takes the layer and every layer and control under its sub node off touch and key input.
     void stopTakingInput();
 

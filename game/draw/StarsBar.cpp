@@ -21,17 +21,6 @@ constexpr float kWidth = 320, kHeight = 80;
 
 } // namespace
 
-StarsBar* StarsBar::create()
-{
-    auto* bar = new StarsBar();
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
-}
-
 bool StarsBar::init()
 {
     if (!engine::Node::init()) return false;

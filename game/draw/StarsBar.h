@@ -8,12 +8,10 @@ namespace clinic::studio {
 
 class StarsBar : public engine::Node {
 public:
-    // Autoreleased; null on failure.
-    static StarsBar* create();
-    bool init() override;
-
-protected:
     StarsBar() = default;
+
+    // Null on failure.
+    bool init() override;
 };
 
 } // namespace clinic::studio

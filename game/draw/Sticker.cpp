@@ -53,18 +53,6 @@ void showPlainCopy(RenderTexture* texture)
 
 } // namespace
 
-Sticker* Sticker::create(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
-                             const engine::Size& shadowOffset, const engine::RgbaF& shadowColor)
-{
-    auto* sticker = new Sticker();
-    if (!sticker->init(sprite, borderWidth, borderColor, shadowOffset, shadowColor)) {
-        delete sticker;
-        return nullptr;
-    }
-    sticker->autorelease();
-    return sticker;
-}
-
 Sticker::~Sticker()
 {
     if (m_sprite) m_sprite->release();

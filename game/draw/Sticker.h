@@ -19,11 +19,9 @@ namespace clinic::studio {
 
 class Sticker : public engine::Sprite {
 public:
-    // `sprite` (retained; a label, a picture …) may be null: an empty sticker. Border width and
-    // shadow offset in points; 0 and (0, 0) mean no outline and no shadow. Colours 0–1, straight
-    // (not premultiplied). Autoreleased; null on failure.
-    static Sticker* create(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
-                             const engine::Size& shadowOffset, const engine::RgbaF& shadowColor);
+    Sticker() = default;
+
+    // `sprite` (retained; a label, a picture …) may be null: an empty sticker. Border width and shadow offset in points; 0 and (0, 0) mean no outline and no shadow. Colours 0–1, straight (not premultiplied). null on failure.
     ~Sticker() override;
 
     virtual bool init(engine::Sprite* sprite, float borderWidth, const engine::RgbaF& borderColor,
@@ -62,9 +60,6 @@ public:
     // and its placement, visibility and blend put back afterwards. Autoreleased; null when the
     // sprite has no area.
     static engine::RenderTexture* silhouette(engine::Sprite* sprite, const engine::RgbaF& color);
-
-protected:
-    Sticker() = default;
 
 private:
     engine::RenderTexture* makeBorder() const;

@@ -65,22 +65,17 @@ engine::Size drawnSize(engine::Node* node)
 engine::Scene* StudioScene::scene(StudioSceneDelegate* delegate)
 {
     engine::Scene* scene = engine::make<engine::Scene>();
-    if (StudioScene* layer = StudioScene::create(delegate)) scene->addChild(layer);
+    if (StudioScene* layer = engine::make<StudioScene>(delegate)) scene->addChild(layer);
     return scene;
 }
 
-StudioScene* StudioScene::create(StudioSceneDelegate* delegate)
+bool StudioScene::init(StudioSceneDelegate* delegate)
 {
     LoadingIndicator::showLoadingIndicator();
-    auto* layer = new StudioScene();
-    if (!layer->init(delegate)) {
-        delete layer;
-        // A failed build must not leave the busy indicator spinning over the host.
-        LoadingIndicator::hideLoadingIndicator();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    if (build(delegate)) return true;
+    // A failed build must not leave the busy indicator spinning over the host.
+    LoadingIndicator::hideLoadingIndicator();
+    return false;
 }
 
 StudioScene::~StudioScene()
@@ -105,7 +100,7 @@ void StudioScene::cleanup()
     engine::Layer::cleanup();
 }
 
-bool StudioScene::init(StudioSceneDelegate* delegate)
+bool StudioScene::build(StudioSceneDelegate* delegate)
 {
     StudioScene::setDrawDelegate(delegate);
     if (!engine::Layer::init()) return false;
@@ -124,7 +119,7 @@ bool StudioScene::init(StudioSceneDelegate* delegate)
     const float barHeight = topBarHeight();
     const float areaHeight = size.height - barHeight;
 
-    m_drawTopBar = DrawTopBar::create(size.width, barHeight);
+    m_drawTopBar = engine::make<DrawTopBar>(size.width, barHeight);
     if (!m_drawTopBar) return false;
     m_drawTopBar->setContentSize(engine::Size(size.width, barHeight));
     m_drawTopBar->setAnchorPoint(engine::Vec2(0, 0));
@@ -150,7 +145,7 @@ bool StudioScene::init(StudioSceneDelegate* delegate)
     // The canvas is whole pixels big (one per unit) with its lower-left corner on the scene
     // origin, so a touch's scene point is its pixel.
     const int canvasWidth = wholeUnits(size.width), canvasHeight = wholeUnits(areaHeight);
-    m_drawPenCanvas = DrawPenCanvas::create(canvasWidth, canvasHeight);
+    m_drawPenCanvas = engine::make<DrawPenCanvas>(canvasWidth, canvasHeight);
     engine::Node* cover = m_drawDelegate ? m_drawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
@@ -216,25 +211,25 @@ void StudioScene::loadBursh()
     Brush* brush = nullptr;
     if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
         const auto& stamps = r->getStampFiles();
-        Stamp* stamp = Stamp::create();
+        Stamp* stamp = engine::make<Stamp>();
         stamp->setFileName(stamps[std::clamp(m_selectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
         stamp->setScale(1.0f);
         brush = stamp;
     } else if (m_selectedButtonType == DrawTopBar::kSelectedEraser) {
-        Eraser* eraser = Eraser::create();
+        Eraser* eraser = engine::make<Eraser>();
         eraser->setScale(m_eraserScale);
         brush = eraser;
     } else {
         switch (c.penType) {
         case 0: {
-            NormalPen* pen = NormalPen::create();
+            NormalPen* pen = engine::make<NormalPen>();
             pen->setColor(r->getUsedColorAtIndex(c.normalPenColorIndex));
             pen->setScale(c.normalPenWidth);
             brush = pen;
             break;
         }
         case 1: {
-            LightPen* pen = LightPen::create();
+            LightPen* pen = engine::make<LightPen>();
             const engine::Rgb color = r->getUsedColorAtIndex(c.lightPenColorIndex);
             pen->setMainColor(color);
             pen->setShadowColor(color);
@@ -246,7 +241,7 @@ void StudioScene::loadBursh()
         case 2: {
             const auto& pairs = r->getDoubleColors();
             const DoubleColor& pair = pairs[std::clamp(c.doubleColorPenColorIndex, 0, int(pairs.size()) - 1)];
-            DoubleColorPen* pen = DoubleColorPen::create();
+            DoubleColorPen* pen = engine::make<DoubleColorPen>();
             pen->setInsideColor(pair.inside);
             pen->setOutsideColor(pair.outside);
             pen->setScale(c.doubleColorPenWidth);
@@ -254,14 +249,14 @@ void StudioScene::loadBursh()
             break;
         }
         case 3: {
-            ChalkPen* pen = ChalkPen::create();
+            ChalkPen* pen = engine::make<ChalkPen>();
             pen->setColor(r->getUsedColorAtIndex(c.chalkPenColorIndex));
             pen->setScale(c.chalkPenWidth);
             brush = pen;
             break;
         }
         default: {
-            RandomColorPen* pen = RandomColorPen::create();
+            RandomColorPen* pen = engine::make<RandomColorPen>();
             pen->setScale(c.randomColorPenWidth);
             brush = pen;
             break;
@@ -299,7 +294,7 @@ void StudioScene::loadTopbarStampButton()
 void StudioScene::showMenu(engine::Node* menu)
 {
     const engine::Size size = getContentSize();
-    DropDownPopup* pop = DropDownPopup::create(size.width, size.height);
+    DropDownPopup* pop = engine::make<DropDownPopup>(size.width, size.height);
     if (!pop) return;
     pop->setSubNode(menu);
     pop->setAnchorPoint(engine::Vec2(0, 0));
@@ -321,7 +316,7 @@ void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
     if (m_currentPopLayer || m_leaving) return;
     if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedPen);
     m_selectedButtonType = DrawTopBar::kSelectedPen;
-    DrawPensMenu* menu = DrawPensMenu::create();
+    DrawPensMenu* menu = engine::make<DrawPensMenu>();
     if (!menu) return;
     menu->setListener(this);
     menu->setCloseSelector(callfuncO_selector(StudioScene::pensMenuClosedCallback));
@@ -335,7 +330,7 @@ void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
     if (m_currentPopLayer || m_leaving) return;
     if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedStamp);
     m_selectedButtonType = DrawTopBar::kSelectedStamp;
-    DrawStampsMenu* menu = DrawStampsMenu::create();
+    DrawStampsMenu* menu = engine::make<DrawStampsMenu>();
     if (!menu) return;
     menu->setListener(this);
     menu->setCloseSelector(callfuncO_selector(StudioScene::stampsMenuClosedCallback));
@@ -395,7 +390,7 @@ void StudioScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 void StudioScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     if (m_currentPopLayer || m_leaving) return;
-    DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
+    DrawCleanPageQuestion* question = engine::make<DrawCleanPageQuestion>();
     if (!question) return;
     question->setListener(this);
     question->setAnsweredSelector(callfuncO_selector(StudioScene::cleanPageAnsweredCallback));
@@ -428,7 +423,7 @@ void StudioScene::saveCanvas()
                                 2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
     // Strokes still running end here: the doodle and the history the next visit continues agree.
     if (m_drawPenCanvas) m_drawPenCanvas->finishStrokes();
-    DrawDoodle* doodle = DrawDoodle::create(width, height);
+    DrawDoodle* doodle = engine::make<DrawDoodle>(width, height);
     if (doodle) {
         if (m_drawPenCanvas) doodle->setUndoHistory(m_drawPenCanvas->getUndoHistory());
         doodle->beginWithClear(0, 0, 0, 0);

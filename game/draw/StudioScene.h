@@ -43,15 +43,15 @@ public:
     // z of the drop-down pop layer that shows a menu.
     static constexpr int kPopLayerZ = 9999;
 
-    // A new scene holding StudioScene::create(delegate). Autoreleased.
+    // A new scene holding a studio made for `delegate`.
     static engine::Scene* scene(StudioSceneDelegate* delegate);
-    // Shows the platform's busy indicator while it builds. Autoreleased, or null when the layer
-    // cannot be built. `delegate` may be null (an empty drawing pad).
-    static StudioScene* create(StudioSceneDelegate* delegate);
+    StudioScene() = default;
     ~StudioScene() override;
+    // Shows the platform's busy indicator while it builds (hidden again when it cannot be built).
     // Stores the delegate, then builds: the top bar at z 3, the delegate's background at z 1, the
     // canvas at z 2 with the delegate's earlier doodle painted in and the first brush set.
-    virtual bool init(StudioSceneDelegate* delegate);
+    // `delegate` may be null (an empty drawing pad).
+    bool init(StudioSceneDelegate* delegate);
 
     virtual DrawTopBar* getDrawTopBar() const { return m_drawTopBar; }
     virtual void setDrawTopBar(DrawTopBar* bar) { m_drawTopBar = bar; }
@@ -130,10 +130,8 @@ public:
     // Keeps the undo button's look in step with the canvas's history.
     void update(float dt) override;
 
-protected:
-    StudioScene() = default;
-
 private:
+    bool build(StudioSceneDelegate* delegate);
     // Puts `menu` into a new drop-down pop layer over the studio and shows it.
     void showMenu(engine::Node* menu);
     // Hides the pop layer that holds `menu` and takes it away after the animation.

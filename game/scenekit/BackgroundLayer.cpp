@@ -26,27 +26,14 @@ bool keepsTopEdge(const std::string& file)
 
 } // namespace
 
-BackgroundLayer* BackgroundLayer::layerWithFile(const std::string& file)
+bool BackgroundLayer::init(const std::string& file)
 {
-    return create(engine::TextureCache::getInstance()->addImage(file), keepsTopEdge(file));
+    return init(engine::TextureCache::getInstance()->addImage(file), keepsTopEdge(file));
 }
 
-BackgroundLayer* BackgroundLayer::layerWithTexture(engine::Texture* texture) { return create(texture, false); }
-
-BackgroundLayer* BackgroundLayer::create(engine::Texture* texture, bool keepTopEdge)
+bool BackgroundLayer::init(engine::Texture* texture, bool keepTopEdge)
 {
-    auto* layer = new BackgroundLayer();
-    layer->m_keepTopEdge = keepTopEdge;
-    if (layer->init(texture)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-bool BackgroundLayer::init(engine::Texture* texture)
-{
+    m_keepTopEdge = keepTopEdge;
     if (!engine::Layer::init()) return false;
     m_backgroundSprite = engine::make<engine::Sprite>(texture);
     if (!m_backgroundSprite) return false;

@@ -16,17 +16,15 @@ namespace clinic::kit {
 
 class BackgroundLayer : public engine::Layer {
 public:
-    // Autoreleased, or null when the picture cannot be loaded.
-    static BackgroundLayer* layerWithFile(const std::string& file);
-    static BackgroundLayer* layerWithTexture(engine::Texture* texture);
-
-    virtual bool init(engine::Texture* texture);
+    // A picture through the texture cache, or a texture; refuses one that cannot be loaded.
+    bool init(const std::string& file);
+    bool init(engine::Texture* texture, bool keepTopEdge = false);
+    using engine::Layer::init;
 
     // Owned through the node tree (a child of this layer).
     engine::Sprite* getBackgroundSprite() const { return m_backgroundSprite; }
 
 private:
-    static BackgroundLayer* create(engine::Texture* texture, bool keepTopEdge);
     // Adds the picture's top and bottom bands, mirrored, above and below the picture drawn at `scale`.
     void extendMirrored(engine::Texture* texture, float scale);
 

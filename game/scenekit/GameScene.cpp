@@ -37,7 +37,7 @@ void GameScene::keepContentLayer(engine::Layer* layer, int zOrderInScene)
 void GameScene::createGestureHint()
 {
     if (m_gestureHint) return;
-    m_gestureHint = GestureHint::create();
+    m_gestureHint = engine::make<GestureHint>();
     if (m_gestureHint) keepContentLayer(m_gestureHint, GestureHint::kZOrder);
     else engine::log("scene: no gesture hints (missing picture hint_hand.png)");
 }
@@ -77,7 +77,7 @@ engine::Scene* GameScene::beginScene(const char* backgroundFile)
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     if (backgroundFile) {
-        if (BackgroundLayer* background = BackgroundLayer::layerWithFile(backgroundFile)) scene->addChild(background, 0);
+        if (BackgroundLayer* background = engine::make<kit::BackgroundLayer>(backgroundFile)) scene->addChild(background, 0);
     }
     return scene;
 }

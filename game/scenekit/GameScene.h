@@ -25,6 +25,8 @@ class GestureHint;
 
 class GameScene : public BackKeyLayer {
 public:
+    GameScene() = default;
+
     bool init() override;
 
     // Adds the content layers made while this layer was built to `scene`, in the order they were
@@ -33,7 +35,7 @@ public:
     void addContentLayersToScene(engine::Scene* scene);
 
     // A new scene: unused textures dropped, the background picture's BackgroundLayer (none for a null or
-    // missing file), `LayerT::create()`, then LayerT's content layers. Autoreleased; never null.
+    // missing file), `make<LayerT>()`, then LayerT's content layers. Autoreleased; never null.
     template <class LayerT>
     static engine::Scene* buildScene(const char* backgroundFile);
 
@@ -43,13 +45,6 @@ public:
     GestureHint* getGestureHint() const { return m_gestureHint; }
 
 protected:
-    GameScene() = default;
-
-    // The second phase of a layer class's create(): runs init() on the new `layer`; returns it
-    // autoreleased, or deletes it and returns null when init() fails.
-    template <class LayerT>
-    static LayerT* initOrDelete(LayerT* layer);
-
     // A plain layer bound for the scene at `zOrderInScene`, retained until handed over. Null only
     // when the engine cannot make a layer.
     engine::Layer* createContentLayer(int zOrderInScene);
@@ -76,21 +71,10 @@ private:
 };
 
 template <class LayerT>
-LayerT* GameScene::initOrDelete(LayerT* layer)
-{
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-template <class LayerT>
 engine::Scene* GameScene::buildScene(const char* backgroundFile)
 {
     engine::Scene* scene = beginScene(backgroundFile);
-    finishScene(scene, LayerT::create());
+    finishScene(scene, engine::make<LayerT>());
     return scene;
 }
 

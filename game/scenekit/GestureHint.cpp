@@ -29,17 +29,6 @@ const engine::Vec2 kTapFrom{22, -30};
 
 } // namespace
 
-GestureHint* GestureHint::create()
-{
-    auto* hint = new GestureHint();
-    if (!hint->init()) {
-        delete hint;
-        return nullptr;
-    }
-    hint->autorelease();
-    return hint;
-}
-
 bool GestureHint::init()
 {
     if (!engine::Layer::init()) return false;

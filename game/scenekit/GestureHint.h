@@ -2,7 +2,7 @@
 // shows the gesture once (drags from the current tool to where it must go, or taps the button to
 // press) and fades; the wait then starts again. Any touch hides it at once.
 //
-// A scene makes one (GestureHint::create(); a window-sized layer that a scene layer hands to its
+// A scene makes one (engine::make<GestureHint>(); a window-sized layer that a scene layer hands to its
 // scene as a content layer at kZOrder, or adds with addToScene) and only
 // says what the step wants: setDrag(from, to), setTap(button), or clear() while there is nothing
 // to do (an animation runs, a modal picture shows). Each of these, and restartWait(), counts as
@@ -27,6 +27,8 @@ namespace clinic::kit {
 
 class GestureHint : public engine::Layer {
 public:
+    GestureHint() = default;
+
     static constexpr float kWaitSeconds = 8;
     // Before everything: a host's exit question (−1024), the parental gate (−512), the game (−128..).
     static constexpr int kTouchPriority = -4096;
@@ -37,8 +39,7 @@ public:
 
     enum class Kind { None, Drag, Tap };
 
-    // Autoreleased; null when the hand's picture is missing (scenes then go on without hints).
-    static GestureHint* create();
+    // Null when the hand's picture is missing (scenes then go on without hints).
     bool init() override;
     // Adds the hint to the scene `node` is in (or to `node` when it is in none) at kZOrder.
     void addToScene(engine::Node* node);
@@ -70,9 +71,6 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
-
-protected:
-    GestureHint() = default;
 
 private:
     struct Spot {

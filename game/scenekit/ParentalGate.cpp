@@ -68,7 +68,7 @@ ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine
         return nullptr;
     }
     if (g_pShown) return g_pShown;
-    ParentalGate* gate = create();
+    ParentalGate* gate = engine::make<ParentalGate>();
     if (!gate) {
         engine::log("parent gate: its pictures are missing; nothing leaves the game");
         return nullptr;
@@ -78,17 +78,6 @@ ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine
     while (root && root->getParent()) root = root->getParent();
     if (root) root->addChild(gate, kZOrder);
     engine::log("parent gate: shown");
-    return gate;
-}
-
-ParentalGate* ParentalGate::create()
-{
-    auto* gate = new ParentalGate();
-    if (!gate->init()) {
-        delete gate;
-        return nullptr;
-    }
-    gate->autorelease();
     return gate;
 }
 

@@ -28,6 +28,8 @@ namespace clinic::kit {
 
 class ParentalGate : public engine::Layer {
 public:
+    ParentalGate() = default;
+
     static constexpr const char* kSettingKey = "PocketClinic_Parent_Gate";
     // Before the game's controls (−128) and their pop layers; after a host's exit question (−1024).
     static constexpr int kTouchPriority = -512;
@@ -54,8 +56,7 @@ public:
     // Cancels the gate on the stage; false when there is none. Back calls it first.
     static bool cancelShown();
 
-    // Window-sized, the card in its middle. Autoreleased; null when a picture is missing.
-    static ParentalGate* create();
+    // Window-sized, the card in its middle. null when a picture is missing.
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -77,9 +78,6 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
-
-protected:
-    ParentalGate() = default;
 
 private:
     void setAction(engine::Ref* target, engine::SEL_CallFunc onPass);

@@ -4,22 +4,9 @@
 
 namespace clinic::kit {
 
-PopLayer* PopLayer::create() { return createWithNodes({}); }
+bool PopLayer::init() { return init(std::vector<engine::Node*>{}); }
 
-PopLayer* PopLayer::createWithNodes(std::initializer_list<engine::Node*> nodes)
-{
-    auto* layer = new PopLayer();
-    if (!layer->init(nodes)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-bool PopLayer::init() { return init({}); }
-
-bool PopLayer::init(std::initializer_list<engine::Node*> nodes)
+bool PopLayer::init(const std::vector<engine::Node*>& nodes)
 {
     if (!engine::ColorLayer::init(engine::Rgba{0, 0, 0, 0})) return false;
     m_isSelfDismiss = true;

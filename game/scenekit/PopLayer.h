@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <type_traits>
+#include <vector>
 
 namespace clinic::kit {
 
@@ -21,18 +22,17 @@ class PopLayer : public engine::ColorLayer, public PopLayerCloseDelegate {
 public:
     static constexpr int kTouchPriority = -128;
 
-    // Autoreleased, or null on failure. Transparent, window-sized.
-    static PopLayer* create();
-    // With the given nodes as children, in order. The list ends at the first null, so a trailing
-    // null terminator is allowed but not needed: create(a), create(a, b), create(a, b, nullptr).
-    template <typename... More>
-        requires(std::is_convertible_v<More, engine::Node*> && ...)
-    static PopLayer* create(engine::Node* first, More... more)
-    {
-        return createWithNodes({first, static_cast<engine::Node*>(more)...});
-    }
-
+    PopLayer() = default;
+    // Transparent, window-sized; with the given nodes as children, in order (null ones skipped):
+    // `make<PopLayer>()`, `make<PopLayer>(a, b)`.
     bool init() override;
+    template <typename... Nodes>
+        requires(sizeof...(Nodes) > 0 && (std::is_convertible_v<Nodes, engine::Node*> && ...))
+    bool init(Nodes&&... nodes)
+    {
+        return init(std::vector<engine::Node*>{static_cast<engine::Node*>(nodes)...});
+    }
+    bool init(const std::vector<engine::Node*>& nodes);
 
     bool getIsSelfDismiss() const { return m_isSelfDismiss; }
     void setIsSelfDismiss(bool selfDismiss) { m_isSelfDismiss = selfDismiss; }
@@ -52,10 +52,6 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
 private:
-    PopLayer() = default;
-    static PopLayer* createWithNodes(std::initializer_list<engine::Node*> nodes);
-    bool init(std::initializer_list<engine::Node*> nodes);
-
     bool m_isSelfDismiss = true;
     engine::Node* m_backgroundSprite = nullptr; // owned by the tree: child of this layer, removed with it
 };

@@ -90,18 +90,7 @@ engine::MenuItem* DemoLayer::menuItem(const char* title, engine::SEL_MenuHandler
 
 engine::Scene* DemoLayer::scene()
 {
-    return sceneWith(create());
-}
-
-DemoLayer* DemoLayer::create()
-{
-    auto* layer = new DemoLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return sceneWith(engine::make<DemoLayer>());
 }
 
 bool DemoLayer::init()
@@ -234,18 +223,7 @@ void DemoLayer::onPhoto(engine::Ref*)
 
 engine::Scene* DemoSecondLayer::scene()
 {
-    return sceneWith(create());
-}
-
-DemoSecondLayer* DemoSecondLayer::create()
-{
-    auto* layer = new DemoSecondLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return sceneWith(engine::make<DemoSecondLayer>());
 }
 
 bool DemoSecondLayer::init()

@@ -23,6 +23,8 @@ namespace pocketclinic::host {
 
 class DemoLayer : public engine::Layer {
 public:
+    DemoLayer() = default;
+
     enum Tag {
         kTagMenu = 1, kTagButton = 2, kTagBall = 3, kTagStar = 4, kTagLabel = 5, kTagClock = 6,
         kTagNext = 11, kTagPhoto = 12,
@@ -32,7 +34,6 @@ public:
 
     // A new scene holding one DemoLayer. Autoreleased.
     static engine::Scene* scene();
-    static DemoLayer* create();
     bool init() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -48,7 +49,6 @@ public:
     void onStarButton(engine::Ref* sender, engine::ControlEvent event);
 
 private:
-    DemoLayer() = default;
     engine::MenuItem* menuItem(const char* title, engine::SEL_MenuHandler selector);
 
     engine::Sprite* m_ball = nullptr;     // child
@@ -62,13 +62,11 @@ private:
 // The second scene of the demo: a label; Back returns to DemoLayer.
 class DemoSecondLayer : public engine::Layer {
 public:
+    DemoSecondLayer() = default;
+
     static engine::Scene* scene();
-    static DemoSecondLayer* create();
     bool init() override;
     void onBackKey() override;
-
-private:
-    DemoSecondLayer() = default;
 };
 
 } // namespace pocketclinic::host

@@ -18,17 +18,6 @@ constexpr float kButtonRadius = 50;   // the round face a finger hits
 
 } // namespace
 
-ExitQuestion* ExitQuestion::create()
-{
-    auto* question = new ExitQuestion();
-    if (!question->init()) {
-        question->release();
-        return nullptr;
-    }
-    question->autorelease();
-    return question;
-}
-
 bool ExitQuestion::init()
 {
     if (!Layer::init()) return false;

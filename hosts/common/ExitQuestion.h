@@ -18,14 +18,15 @@ namespace pocketclinic::host {
 
 class ExitQuestion : public engine::Layer {
 public:
+    ExitQuestion() = default;
+
     enum class Answer { None, KeepPlaying, Leave };
     enum class Key { Back, Previous, Next, Confirm };
 
     // Touches are asked of it before anything of the game (the game's controls use -128 and up).
     static constexpr int kTouchPriority = -1024;
 
-    // Window-sized, the card in its middle, "keep playing" chosen for the keys. Autoreleased.
-    static ExitQuestion* create();
+    // Window-sized, the card in its middle, "keep playing" chosen for the keys.
     bool init() override;
 
     // Back answers "keep playing" (as Back closes a dialog); Previous and Next move the keys'
@@ -44,9 +45,6 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
-
-protected:
-    ExitQuestion() = default;
 
 private:
     struct Button {

@@ -45,7 +45,7 @@ ExitQuestion::Answer ExitQuestionPresenter::update()
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (m_requested && !m_question && running) {
         m_requested = false;
-        m_question.reset(ExitQuestion::create());
+        m_question.reset(engine::make<ExitQuestion>());
         if (!m_question) engine::log("exit question: its pictures are missing; keeping the game");
     }
     m_requested = false;

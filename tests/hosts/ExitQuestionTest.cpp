@@ -34,9 +34,7 @@ class GameLayer : public engine::Layer {
 public:
     static GameLayer* create()
     {
-        auto* layer = new GameLayer();
-        layer->init();
-        layer->autorelease();
+        GameLayer* layer = engine::make<GameLayer>();
         layer->setTouchMode(engine::TouchMode::OneByOne);
         layer->setTouchPriority(-128);
         layer->setTouchEnabled(true);

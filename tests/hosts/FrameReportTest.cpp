@@ -19,9 +19,7 @@ class ReportedLayer : public engine::Layer {
 public:
     static ReportedLayer* create()
     {
-        auto* layer = new ReportedLayer();
-        layer->init();
-        layer->autorelease();
+        ReportedLayer* layer = engine::make<ReportedLayer>();
         return layer;
     }
 };

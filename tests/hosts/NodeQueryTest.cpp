@@ -19,9 +19,7 @@ class Inner : public engine::Node {
 public:
     static Inner* create()
     {
-        auto* n = new Inner();
-        n->init();
-        n->autorelease();
+        Inner* n = engine::make<Inner>();
         return n;
     }
 };
@@ -30,9 +28,7 @@ class Holder : public engine::Node {
 public:
     static Holder* create()
     {
-        auto* n = new Holder();
-        n->init();
-        n->autorelease();
+        Holder* n = engine::make<Holder>();
         return n;
     }
 };

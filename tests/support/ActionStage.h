@@ -18,11 +18,11 @@ namespace actiontest {
 // then runs `hook` (if set), which is how tests change the tree or the actions mid-step.
 class Recorder : public engine::Node {
 public:
+    Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+
     static Recorder* create(std::string name, std::vector<std::string>* log)
     {
-        auto* node = new Recorder(std::move(name), log);
-        node->init();
-        node->autorelease();
+        Recorder* node = engine::make<Recorder>(std::move(name), log);
         return node;
     }
 
@@ -38,7 +38,6 @@ public:
     std::function<void()> hook;
 
 private:
-    Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
     static std::string nameOf(engine::Node* node)
     {

@@ -14,9 +14,8 @@ using engine::RefPtr;
 struct Frame : engine::Ref {
     static Frame* create(int id)
     {
-        auto* f = new Frame();
+        Frame* f = engine::make<Frame>();
         f->id = id;
-        f->autorelease();
         return f;
     }
     int id = 0;
@@ -27,9 +26,8 @@ class FrameSprite : public engine::Node {
 public:
     static FrameSprite* create(std::vector<int>* shown)
     {
-        auto* s = new FrameSprite();
+        FrameSprite* s = engine::make<FrameSprite>();
         s->m_shown = shown;
-        s->autorelease();
         return s;
     }
     void setDisplayFrameFromAnimation(engine::Ref* frame) override { m_shown->push_back(static_cast<Frame*>(frame)->id); }

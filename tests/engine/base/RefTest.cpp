@@ -15,10 +15,9 @@ struct Counted : engine::Ref {
 TEST(Ownership, PoolReleasesWhatNothingRetains)
 {
     int alive = 0;
-    auto* kept = new Counted(&alive);
-    kept->autorelease();
+    Counted* kept = engine::make<Counted>(&alive);
     kept->retain();
-    (new Counted(&alive))->autorelease();
+    engine::make<Counted>(&alive);
     EXPECT_EQ(alive, 2);
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(alive, 1);
@@ -59,7 +58,7 @@ TEST(Ownership, LiveObjectCounterReturnsToItsLevel)
     long before = engine::Ref::liveObjects();
     int alive = 0;
     auto* kept = new Counted(&alive);
-    (new Counted(&alive))->autorelease();
+    engine::make<Counted>(&alive);
     EXPECT_EQ(engine::Ref::liveObjects(), before + 2);
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(engine::Ref::liveObjects(), before + 1);

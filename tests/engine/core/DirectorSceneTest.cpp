@@ -33,11 +33,11 @@ Log g_log;
 // Logs "name:event" for every stage hook, each draw and its destruction.
 class RecordingScene : public Scene {
 public:
+    explicit RecordingScene(std::string name) : m_name(std::move(name)) {}
+
     static RecordingScene* create(std::string name)
     {
-        auto* s = new RecordingScene(std::move(name));
-        s->init();
-        s->autorelease();
+        RecordingScene* s = engine::make<RecordingScene>(std::move(name));
         return s;
     }
     ~RecordingScene() override { g_log.push_back(m_name + ":dtor"); }
@@ -50,7 +50,6 @@ public:
     int draws = 0;
 
 private:
-    explicit RecordingScene(std::string name) : m_name(std::move(name)) {}
     std::string m_name;
 };
 
@@ -59,11 +58,9 @@ class TapCounter : public engine::Layer {
 public:
     static TapCounter* create()
     {
-        auto* l = new TapCounter();
-        l->init();
+        TapCounter* l = engine::make<TapCounter>();
         l->setTouchMode(engine::TouchMode::OneByOne);
         l->setTouchEnabled(true);
-        l->autorelease();
         return l;
     }
     bool onTouchBegan(engine::Touch*, engine::Event*) override { ++taps; return true; }
@@ -294,10 +291,8 @@ class BackCounter : public engine::Layer {
 public:
     static BackCounter* create()
     {
-        auto* l = new BackCounter();
-        l->init();
+        BackCounter* l = engine::make<BackCounter>();
         l->setKeypadEnabled(true);
-        l->autorelease();
         return l;
     }
     void onBackKey() override { ++backs; }
@@ -378,10 +373,8 @@ class EndingLayer : public engine::Layer {
 public:
     static EndingLayer* create()
     {
-        auto* l = new EndingLayer();
-        l->init();
+        EndingLayer* l = engine::make<EndingLayer>();
         l->setKeypadEnabled(true);
-        l->autorelease();
         return l;
     }
     void onBackKey() override

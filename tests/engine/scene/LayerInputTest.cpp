@@ -26,11 +26,11 @@ using Log = std::vector<std::string>;
 
 class InputLayer : public Layer {
 public:
+    InputLayer(std::string name, Log* log) : m_name(std::move(name)), m_log(log) {}
+
     static InputLayer* create(std::string name, Log* log)
     {
-        auto* l = new InputLayer(std::move(name), log);
-        l->init();
-        l->autorelease();
+        InputLayer* l = engine::make<InputLayer>(std::move(name), log);
         return l;
     }
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
@@ -59,7 +59,6 @@ public:
     std::function<void()> onBack;
 
 private:
-    InputLayer(std::string name, Log* log) : m_name(std::move(name)), m_log(log) {}
     std::string m_name;
     Log* m_log;
 };

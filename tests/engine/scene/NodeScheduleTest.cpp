@@ -18,8 +18,7 @@ class CountingAction : public engine::Action {
 public:
     static CountingAction* create()
     {
-        auto* a = new CountingAction();
-        a->autorelease();
+        CountingAction* a = engine::make<CountingAction>();
         return a;
     }
     void step(float) override { ++steps; }
@@ -32,8 +31,7 @@ class Ticker : public Node {
 public:
     static Ticker* create()
     {
-        auto* t = new Ticker();
-        t->autorelease();
+        Ticker* t = engine::make<Ticker>();
         return t;
     }
     void update(float) override { ++updates; }

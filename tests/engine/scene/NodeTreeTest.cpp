@@ -22,23 +22,22 @@ using engine::RefPtr;
 // Logs "name:draw" when drawn and "name:dtor" when destroyed.
 class Recorder : public Node {
 public:
+    Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+
     static Recorder* create(std::string name, std::vector<std::string>* log)
     {
-        auto* r = new Recorder(std::move(name), log);
-        r->autorelease();
+        Recorder* r = engine::make<Recorder>(std::move(name), log);
         return r;
     }
     void draw(engine::Renderer&, const engine::AffineTransform&) override { m_log->push_back(m_name + ":draw"); }
     ~Recorder() override { m_log->push_back(m_name + ":dtor"); }
 
 private:
-    Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
     std::string m_name;
     std::vector<std::string>* m_log;
 };
 
 using Log = std::vector<std::string>;
-
 
 class NodeTree : public DirectorFixture {
 protected:

@@ -69,9 +69,7 @@ class NeverHighlightedButton : public Button {
 public:
     static NeverHighlightedButton* create()
     {
-        auto* b = new NeverHighlightedButton();
-        b->init();
-        b->autorelease();
+        NeverHighlightedButton* b = engine::make<NeverHighlightedButton>();
         return b;
     }
     void setSelected(bool selected) override

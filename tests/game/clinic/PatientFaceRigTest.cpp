@@ -54,7 +54,7 @@ protected:
         layer->addChild(body);
         body->setAnchorPoint({0.5f, 0});
         body->setPosition(160, 0);
-        PatientFaceRig* rig = PatientFaceRig::create(style, patient, complaint, body);
+        PatientFaceRig* rig = engine::make<PatientFaceRig>(style, patient, complaint, body);
         m_rigs.emplace_back(rig); // held as a scene holds its rig
         rig->initCharacterExpression();
         runScene(scene);

@@ -312,9 +312,7 @@ class AlbumAnswerWhileDrawn : public engine::Node {
 public:
     static AlbumAnswerWhileDrawn* create()
     {
-        auto* node = new AlbumAnswerWhileDrawn();
-        node->init();
-        node->autorelease();
+        AlbumAnswerWhileDrawn* node = engine::make<AlbumAnswerWhileDrawn>();
         return node;
     }
     void draw(engine::Renderer&, const engine::AffineTransform&) override

@@ -25,8 +25,7 @@ class EventLog : public engine::Ref {
 public:
     static EventLog* create()
     {
-        auto* log = new EventLog();
-        log->autorelease();
+        EventLog* log = engine::make<EventLog>();
         return log;
     }
     void down(engine::Ref* sender, ControlEvent)
@@ -54,7 +53,7 @@ TEST_F(StudioFixture, MenuButtonsTakeTheMenuPriority)
         {"label and background",
          [&] { return MenuButton::create(engine::make<engine::Label>("OK", "ChalkboardSE-Bold", 20), background()); }},
         {"title, font and size", [] { return MenuButton::create("OK", "ChalkboardSE-Bold", 20); }},
-        {"plus", [] { return CellButton::create(); }},
+        {"plus", [] { return engine::make<CellButton>(); }},
     };
     for (const Case& c : cases) {
         engine::Button* button = c.make();
@@ -82,7 +81,7 @@ TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
         SCOPED_TRACE(c.name);
         engine::Layer* layer = engine::make<engine::Layer>();
         stage()->addChild(layer);
-        CellButton* button = CellButton::create();
+        CellButton* button = engine::make<CellButton>();
         button->setPreferredSize(engine::Size(40, 40));
         button->setZoomOnTouchDown(false);
         button->setPosition(160, 240);

@@ -27,7 +27,7 @@ protected:
     {
         StudioFixture::SetUp();
         if (IsSkipped()) return;
-        m_canvas = DrawPenCanvas::create(kSize, kSize);
+        m_canvas = engine::make<DrawPenCanvas>(kSize, kSize);
         ASSERT_NE(m_canvas, nullptr);
         m_canvas->retain();
     }
@@ -51,14 +51,14 @@ protected:
 
     static NormalPen* normalPen(Rgb color, float scale = 1)
     {
-        NormalPen* pen = NormalPen::create();
+        NormalPen* pen = engine::make<NormalPen>();
         pen->setColor(color);
         pen->setScale(scale);
         return pen;
     }
     static DoubleColorPen* doublePen(Rgb outside, Rgb inside, float scale)
     {
-        DoubleColorPen* pen = DoubleColorPen::create();
+        DoubleColorPen* pen = engine::make<DoubleColorPen>();
         pen->setOutsideColor(outside);
         pen->setInsideColor(inside);
         pen->setScale(scale);
@@ -157,7 +157,7 @@ TEST_F(DrawPenCanvasTest, DoubleColorPenKeepsItsInsideAboveUntilTheFingerLifts)
 
 TEST_F(DrawPenCanvasTest, ATapLeavesOneStampOfEachSprite)
 {
-    LightPen* light = LightPen::create();
+    LightPen* light = engine::make<LightPen>();
     light->setMainColor({0, 120, 255});
     light->setShadowColor({0, 120, 255});
     light->setCenterColor({255, 255, 255});
@@ -181,7 +181,7 @@ TEST_F(DrawPenCanvasTest, ATapLeavesOneStampOfEachSprite)
 
 TEST_F(DrawPenCanvasTest, LightPenStrokeGlowsAndGetsAWhiteCentreOnLift)
 {
-    LightPen* light = LightPen::create();
+    LightPen* light = engine::make<LightPen>();
     light->setMainColor({255, 0, 210});
     light->setShadowColor({255, 0, 210});
     light->setCenterColor({255, 255, 255});
@@ -199,7 +199,7 @@ TEST_F(DrawPenCanvasTest, LightPenStrokeGlowsAndGetsAWhiteCentreOnLift)
 
 TEST_F(DrawPenCanvasTest, ChalkIsGrainyAndAZeroWidthStillFinishes)
 {
-    ChalkPen* chalk = ChalkPen::create();
+    ChalkPen* chalk = engine::make<ChalkPen>();
     chalk->setColor({255, 222, 0});
     m_canvas->setBrush(chalk);
     srand48(7);
@@ -217,7 +217,7 @@ TEST_F(DrawPenCanvasTest, ChalkIsGrainyAndAZeroWidthStillFinishes)
     EXPECT_TRUE(colorNear(image, 50, 50 + 12, kClear, 0)) << "beside the line";
 
     // Width 0 makes the step 0; the stroke must still end (one stamp per unit).
-    chalk = ChalkPen::create();
+    chalk = engine::make<ChalkPen>();
     chalk->setColor({0, 0, 0});
     chalk->setScale(0);
     m_canvas->setBrush(chalk);
@@ -227,7 +227,7 @@ TEST_F(DrawPenCanvasTest, ChalkIsGrainyAndAZeroWidthStillFinishes)
 TEST_F(DrawPenCanvasTest, RandomColorPenChangesColourOncePerMove)
 {
     srand48(99);
-    m_canvas->setBrush(RandomColorPen::create());
+    m_canvas->setBrush(engine::make<RandomColorPen>());
     engine::Sprite* sprite = m_canvas->getBrushSprite1();
     m_canvas->touchBeganAtPoint({20, 20});
     const Rgb first = sprite->getColor();
@@ -246,7 +246,7 @@ TEST_F(DrawPenCanvasTest, RandomColorPenChangesColourOncePerMove)
 TEST_F(DrawPenCanvasTest, EraserCutsATransparentHole)
 {
     m_canvas->getRenderTexture()->clear(1, 0, 0, 1);
-    Eraser* eraser = Eraser::create();
+    Eraser* eraser = engine::make<Eraser>();
     eraser->setScale(1);
     m_canvas->setBrush(eraser);
     EXPECT_EQ(m_canvas->getBrushSprite1()->getBlendFunc(),
@@ -265,7 +265,7 @@ TEST_F(DrawPenCanvasTest, EraserCutsATransparentHole)
 TEST_F(DrawPenCanvasTest, StampsArePlacedOnTouchDownOnlyAtTheirScale)
 {
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(solidFrame(10, 10, {0, 0, 255, 255}), "stamp_1.png");
-    Stamp* stamp = Stamp::create();
+    Stamp* stamp = engine::make<Stamp>();
     stamp->setFileName("stamp_1.png");
     stamp->setScale(2);
     m_canvas->setBrush(stamp);
@@ -289,7 +289,7 @@ TEST_F(DrawPenCanvasTest, StampsArePlacedOnTouchDownOnlyAtTheirScale)
 TEST_F(DrawPenCanvasTest, AMissingStampFrameDrawsNothing)
 {
     std::vector<std::string>& log = captureLog();
-    Stamp* stamp = Stamp::create();
+    Stamp* stamp = engine::make<Stamp>();
     stamp->setFileName("no_such_stamp.png");
     m_canvas->setBrush(stamp);
     EXPECT_EQ(m_canvas->getBrushSprite1(), nullptr);
@@ -313,8 +313,7 @@ TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
 {
     // A finger that held a control which went away (a menu's slider) moves on over the canvas.
     m_canvas->setBrush(normalPen({0, 0, 0}));
-    auto* touch = new engine::Touch(0, director()->convertToUI({20, 70}));
-    touch->autorelease();
+    engine::Touch* touch = engine::make<engine::Touch>(0, director()->convertToUI({20, 70}));
     touch->moveTo(director()->convertToUI({80, 70}));
     m_canvas->onTouchesMoved({touch}, nullptr);
     m_canvas->onTouchesEnded({touch}, nullptr);
@@ -407,12 +406,12 @@ TEST_F(DrawPenCanvasTest, MovesQueueTheirStampsUntilTheFrameDrawsThemInOneGo)
 {
     // The light pen draws into both textures and the eraser cuts into the main one: a move binds
     // no framebuffer; the canvas's update (before the frame draws) sends each texture's stamps.
-    LightPen* light = LightPen::create();
+    LightPen* light = engine::make<LightPen>();
     light->setMainColor({0, 120, 255});
     light->setShadowColor({0, 120, 255});
     light->setCenterColor({255, 255, 255});
     light->setScale(0.5f);
-    Eraser* eraser = Eraser::create();
+    Eraser* eraser = engine::make<Eraser>();
     struct Case { const char* name; Brush* brush; bool usesAux; };
     const Case cases[] = {{"light pen", light, true}, {"eraser", eraser, false}};
     for (const Case& c : cases) {

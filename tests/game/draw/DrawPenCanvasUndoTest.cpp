@@ -67,7 +67,7 @@ bool anyInk(const Pixels& p)
 
 NormalPen* normalPen(Rgb color)
 {
-    NormalPen* pen = NormalPen::create();
+    NormalPen* pen = engine::make<NormalPen>();
     pen->setColor(color);
     return pen;
 }
@@ -92,7 +92,7 @@ protected:
 
     DrawPenCanvas* makeCanvas(int width = kSize, int height = kSize)
     {
-        DrawPenCanvas* canvas = DrawPenCanvas::create(width, height);
+        DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(width, height);
         EXPECT_NE(canvas, nullptr);
         canvas->retain();
         m_made.push_back(canvas);
@@ -127,7 +127,7 @@ TEST_F(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
     const Case cases[] = {
         {"normal pen", [] { return normalPen({196, 0, 0}); }},
         {"light pen", [] {
-             LightPen* pen = LightPen::create();
+             LightPen* pen = engine::make<LightPen>();
              pen->setMainColor({0, 120, 255});
              pen->setShadowColor({0, 120, 255});
              pen->setCenterColor({255, 255, 255});
@@ -135,25 +135,25 @@ TEST_F(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
              return pen;
          }},
         {"double-colour pen", [] {
-             DoubleColorPen* pen = DoubleColorPen::create();
+             DoubleColorPen* pen = engine::make<DoubleColorPen>();
              pen->setOutsideColor({255, 252, 0});
              pen->setInsideColor({0, 120, 255});
              pen->setScale(0.5f);
              return pen;
          }},
         {"chalk", [] {
-             ChalkPen* pen = ChalkPen::create();
+             ChalkPen* pen = engine::make<ChalkPen>();
              pen->setColor({0, 111, 29});
              return pen;
          }},
-        {"random-colour pen", [] { return RandomColorPen::create(); }},
+        {"random-colour pen", [] { return engine::make<RandomColorPen>(); }},
         {"stamp", [] {
-             Stamp* stamp = Stamp::create();
+             Stamp* stamp = engine::make<Stamp>();
              stamp->setFileName("stamp_1.png");
              return stamp;
          }},
         {"eraser", [] {
-             Eraser* eraser = Eraser::create();
+             Eraser* eraser = engine::make<Eraser>();
              eraser->setScale(1);
              return eraser;
          }},
@@ -262,7 +262,7 @@ TEST_F(DrawPenCanvasUndoTest, UndoWhileAFingerDrawsKeepsItsStroke)
 {
     // A two-colour pen, whose inner line waits in the finger's aux texture until it lifts.
     auto pen = [] {
-        DoubleColorPen* p = DoubleColorPen::create();
+        DoubleColorPen* p = engine::make<DoubleColorPen>();
         p->setOutsideColor({0, 0, 0});
         p->setInsideColor({255, 255, 255});
         p->setScale(0.5f);
@@ -294,9 +294,9 @@ TEST_F(DrawPenCanvasUndoTest, ReplayedStrokesKeepTheirChance)
     // its random colours must come out as they were drawn. The strokes lie apart (one below
     // y = 50, one above), so the one that stays must be unchanged pixel for pixel.
     touches()->addMultiTouchHandler(m_canvas, 0);
-    ChalkPen* chalk = ChalkPen::create();
+    ChalkPen* chalk = engine::make<ChalkPen>();
     chalk->setColor({200, 0, 0});
-    Brush* brushes[] = {chalk, RandomColorPen::create()};
+    Brush* brushes[] = {chalk, engine::make<RandomColorPen>()};
     for (Brush* brush : brushes) {
         SCOPED_TRACE(brush->getBrushType());
         m_canvas->clear(0, 0, 0, 0);

@@ -40,7 +40,7 @@ protected:
         StudioSceneFixture::SetUp();
         if (IsSkipped()) return;
         loadAtlases();
-        m_menu = DrawPensMenu::create();
+        m_menu = engine::make<DrawPensMenu>();
         ASSERT_NE(m_menu, nullptr);
         m_menu->setListener(&m_listener);
         m_menu->setPenStyleChangedSelector(callfuncO_selector(Listener::changed));

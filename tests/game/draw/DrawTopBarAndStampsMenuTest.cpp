@@ -25,7 +25,7 @@ protected:
         StudioSceneFixture::SetUp();
         if (IsSkipped()) return;
         loadAtlases();
-        m_bar = DrawTopBar::create(320, 97);
+        m_bar = engine::make<DrawTopBar>(320, 97);
         ASSERT_NE(m_bar, nullptr);
         m_bar->setPosition(Vec2(0, 383));
         stage()->addChild(m_bar);
@@ -132,7 +132,7 @@ TEST_F(DrawStampsMenuTest, TwentyFourStampsInSixRowsOfFourAndAPickNotifiesChange
 {
     loadAtlases();
     Listener listener;
-    DrawStampsMenu* menu = DrawStampsMenu::create();
+    DrawStampsMenu* menu = engine::make<DrawStampsMenu>();
     ASSERT_NE(menu, nullptr);
     menu->setListener(&listener);
     menu->setStampChangedSelector(callfuncO_selector(Listener::changed));

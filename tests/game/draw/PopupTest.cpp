@@ -26,8 +26,7 @@ class Recorder : public engine::Ref, public engine::TouchHandler, public engine:
 public:
     static Recorder* create()
     {
-        auto* r = new Recorder();
-        r->autorelease();
+        Recorder* r = engine::make<Recorder>();
         return r;
     }
     bool onTouchBegan(engine::Touch*, engine::Event*) override
@@ -71,7 +70,7 @@ protected:
 
 TEST_F(PopupTest, MaskFadesInAndOut)
 {
-    Popup* pop = Popup::create(320, 480);
+    Popup* pop = engine::make<Popup>(320, 480);
     m_scene->addChild(pop);
     engine::ColorLayer* mask = pop->getMaskLayer();
     ASSERT_NE(mask, nullptr);
@@ -106,7 +105,7 @@ TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
     touches->addTouchHandler(below, 0, false);
     touches->addMultiTouchHandler(below, 0);
 
-    Popup* pop = Popup::create(320, 480);
+    Popup* pop = engine::make<Popup>(320, 480);
     engine::Layer* sub = panel();
     MenuButton* button = MenuButton::create();
     button->setPreferredSize(engine::Size(60, 40));
@@ -132,7 +131,7 @@ TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
 
 TEST_F(PopupTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
 {
-    DropDownPopup* pop = DropDownPopup::create(320, 480);
+    DropDownPopup* pop = engine::make<DropDownPopup>(320, 480);
     m_scene->addChild(pop);
     engine::RefPtr<engine::Layer> first(panel());
     pop->setSubNode(first.get());
@@ -153,7 +152,7 @@ TEST_F(PopupTest, SubNodeIsReplacedAndTheSameOneKeepsItsPlace)
 
 TEST_F(PopupTest, DropDownFallsPastTheMiddleAndBouncesBack)
 {
-    DropDownPopup* pop = DropDownPopup::create(320, 480);
+    DropDownPopup* pop = engine::make<DropDownPopup>(320, 480);
     engine::Layer* sub = panel();
     pop->setSubNode(sub);
     m_scene->addChild(pop);
@@ -185,7 +184,7 @@ TEST_F(PopupTest, HidingWithRemovalTellsTheOwnerFirst)
         SCOPED_TRACE(c.animated ? "animated" : "at once");
         Recorder* owner = Recorder::create();
         owner->retain();
-        DropDownPopup* pop = DropDownPopup::create(320, 480);
+        DropDownPopup* pop = engine::make<DropDownPopup>(320, 480);
         pop->setSubNode(panel());
         pop->setWillHideTarget(owner, callfuncO_selector(Recorder::willHide));
         m_scene->addChild(pop);

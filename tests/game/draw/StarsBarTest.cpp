@@ -13,7 +13,7 @@ using clinic::studio::StarsBar;
 TEST_F(StudioFixture, StarsBarPlacesThreeStars)
 {
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("DrawResources/ui/common.plist"));
-    StarsBar* bar = StarsBar::create();
+    StarsBar* bar = engine::make<StarsBar>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), Size(320, 80));
     EXPECT_EQ(bar->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -28,7 +28,7 @@ TEST_F(StudioFixture, StarsBarPlacesThreeStars)
 TEST_F(StudioFixture, StarsBarWithoutItsAtlasIsEmpty)
 {
     std::vector<std::string>& log = captureLog();
-    StarsBar* bar = StarsBar::create();
+    StarsBar* bar = engine::make<StarsBar>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getChildrenCount(), 0u);
     EXPECT_EQ(bar->getContentSize(), Size(320, 80));

@@ -44,7 +44,7 @@ TEST_F(StickerTest, ContentSizeCoversPictureOutlineAndShadow)
     };
     for (const Case& c : cases) {
         engine::Sprite* sprite = block();
-        Sticker* sticker = Sticker::create(sprite, c.border, kBrown, c.offset, kShade);
+        Sticker* sticker = engine::make<Sticker>(sprite, c.border, kBrown, c.offset, kShade);
         ASSERT_NE(sticker, nullptr) << c.name;
         EXPECT_EQ(sticker->getContentSize(), c.expected) << c.name;
         EXPECT_EQ(sticker->getBorderRenderTexture() != nullptr, c.border > 0) << c.name;
@@ -53,11 +53,11 @@ TEST_F(StickerTest, ContentSizeCoversPictureOutlineAndShadow)
         EXPECT_EQ(sprite->getParent(), sticker) << c.name;
         EXPECT_EQ(sprite->getZOrder(), 3) << c.name;
     }
-    Sticker* plain = Sticker::create(block(), 0, kBrown, Size(), kShade);
+    Sticker* plain = engine::make<Sticker>(block(), 0, kBrown, Size(), kShade);
     EXPECT_EQ(plain->getChildrenCount(), 1u) << "only the picture";
     EXPECT_EQ(plain->getSprite()->getPosition(), Vec2(10, 5));
 
-    Sticker* empty = Sticker::create(nullptr, 3, kBrown, Size(3, -3), kShade);
+    Sticker* empty = engine::make<Sticker>(nullptr, 3, kBrown, Size(3, -3), kShade);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size());
     EXPECT_EQ(empty->getChildrenCount(), 0u);
@@ -68,7 +68,7 @@ TEST_F(StickerTest, DrawsOutlineAndShadowAroundThePicture)
     engine::Sprite* sprite = block();
     sprite->setColor({0, 0, 255});
     // Outline 3 in red, shadow moved by (4, −4) in half-transparent black: 30 × 20 in all.
-    Sticker* sticker = Sticker::create(sprite, 3, RgbaF(1, 0, 0, 1), Size(4, -4), RgbaF(0, 0, 0, 0.5f));
+    Sticker* sticker = engine::make<Sticker>(sprite, 3, RgbaF(1, 0, 0, 1), Size(4, -4), RgbaF(0, 0, 0, 0.5f));
     ASSERT_EQ(sticker->getContentSize(), Size(30, 20));
     sticker->setPosition(15, 10);
     engine::Image& image = *testdata::drawToImage(sticker, 30, 20);
@@ -87,7 +87,7 @@ TEST_F(StickerTest, ALabelGetsAnOutline)
     engine::Label* label = engine::make<engine::Label>("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     const Size text = label->getContentSize();
-    Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = engine::make<Sticker>(label, 3, kBrown, Size(3, -3), kShade);
     EXPECT_EQ(sticker->getContentSize(),
               Size(std::floor(text.width) + 6 + 3, std::floor(text.height) + 6 + 3));
 }
@@ -95,7 +95,7 @@ TEST_F(StickerTest, ALabelGetsAnOutline)
 TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
 {
     engine::Sprite* sprite = block();
-    Sticker* sticker = Sticker::create(sprite, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = engine::make<Sticker>(sprite, 3, kBrown, Size(3, -3), kShade);
     engine::RenderTexture* border = sticker->getBorderRenderTexture();
     engine::RenderTexture* shadow = sticker->getShadowRenderTexture();
 
@@ -131,7 +131,7 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
 TEST_F(StickerTest, ColourTintsEveryLayer)
 {
     engine::Sprite* sprite = block();
-    Sticker* sticker = Sticker::create(sprite, 2, kBrown, Size(2, -2), kShade);
+    Sticker* sticker = engine::make<Sticker>(sprite, 2, kBrown, Size(2, -2), kShade);
     sticker->setColor({10, 20, 30});
     const engine::Rgb tint{10, 20, 30};
     EXPECT_EQ(sticker->getColor(), tint);
@@ -147,7 +147,7 @@ TEST_F(StickerTest, LayersShowCopiesNeverDrawnIntoThatSurviveAContextLoss)
     // context. A label, as the menus' titles are (it draws itself again on a new context).
     engine::Label* label = engine::make<engine::Label>("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
-    Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = engine::make<Sticker>(label, 3, kBrown, Size(3, -3), kShade);
     ASSERT_NE(sticker, nullptr);
     const Size size = sticker->getContentSize();
     const int w = int(size.width), h = int(size.height);

@@ -10,17 +10,16 @@ namespace {
 // A host layer that says when it dies; it lends no picture.
 class CountedHost : public engine::Layer, public RecordingHost {
 public:
+    explicit CountedHost(bool* gone) : m_gone(gone) {}
+
     static CountedHost* create(bool* gone)
     {
-        auto* host = new CountedHost(gone);
-        host->init();
-        host->autorelease();
+        CountedHost* host = engine::make<CountedHost>(gone);
         return host;
     }
     ~CountedHost() override { *m_gone = true; }
 
 private:
-    explicit CountedHost(bool* gone) : m_gone(gone) {}
     bool* m_gone;
 };
 

@@ -33,10 +33,8 @@ class RecordingSceneLayer : public engine::Layer {
 public:
     static RecordingSceneLayer* create()
     {
-        auto* layer = new RecordingSceneLayer();
-        layer->init();
+        RecordingSceneLayer* layer = engine::make<RecordingSceneLayer>();
         layer->setTouchEnabled(true);
-        layer->autorelease();
         return layer;
     }
     void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { calls.push_back("began"); }

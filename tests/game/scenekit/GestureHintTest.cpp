@@ -46,7 +46,7 @@ protected:
         m_target = engine::make<engine::Sprite>("tip_yuanquan.png");
         m_target->setPosition(220, 300);
         m_layer->addChild(m_target);
-        m_hint = GestureHint::create();
+        m_hint = engine::make<GestureHint>();
         ASSERT_NE(m_hint, nullptr);
         m_hint->addToScene(m_layer);
         start(scene);

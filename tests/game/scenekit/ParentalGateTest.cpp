@@ -32,9 +32,7 @@ class GatedLayer : public BackKeyLayer {
 public:
     static GatedLayer* create()
     {
-        auto* layer = new GatedLayer();
-        layer->init();
-        layer->autorelease();
+        GatedLayer* layer = engine::make<GatedLayer>();
         return layer;
     }
     bool init() override

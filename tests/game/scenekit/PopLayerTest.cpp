@@ -25,11 +25,11 @@ using Log = std::vector<std::string>;
 // The scene under the pop layer: logs "button", "tool:began" and "layer:began".
 class Underneath : public engine::Layer {
 public:
+    explicit Underneath(Log* log) : m_log(log) {}
+
     static Underneath* create(Log* log)
     {
-        auto* layer = new Underneath(log);
-        layer->init();
-        layer->autorelease();
+        Underneath* layer = engine::make<Underneath>(log);
         return layer;
     }
     bool init() override
@@ -48,7 +48,6 @@ public:
     void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back("layer:began"); }
 
 private:
-    explicit Underneath(Log* log) : m_log(log) {}
     Log* m_log;
 };
 
@@ -82,7 +81,7 @@ protected:
     // A pop layer on top of the scene (inside `parent` when given).
     clinic::kit::PopLayer* showPop(bool selfDismiss, engine::Node* parent = nullptr)
     {
-        clinic::kit::PopLayer* pop = clinic::kit::PopLayer::create();
+        clinic::kit::PopLayer* pop = engine::make<clinic::kit::PopLayer>();
         pop->setIsSelfDismiss(selfDismiss);
         (parent ? parent : m_scene)->addChild(pop, 5);
         step();
@@ -166,9 +165,9 @@ TEST_F(PopLayerTest, NodesGivenToCreateBecomeChildrenInOrderUpToTheFirstNull)
     engine::Node* a = engine::make<engine::Node>();
     engine::Node* b = engine::make<engine::Node>();
     engine::Node* c = engine::make<engine::Node>();
-    clinic::kit::PopLayer* one = clinic::kit::PopLayer::create(a);
+    clinic::kit::PopLayer* one = engine::make<clinic::kit::PopLayer>(a);
     ASSERT_EQ(one->getChildrenCount(), 1u);
-    clinic::kit::PopLayer* terminated = clinic::kit::PopLayer::create(b, c, nullptr);
+    clinic::kit::PopLayer* terminated = engine::make<clinic::kit::PopLayer>(b, c, nullptr);
     ASSERT_EQ(terminated->getChildrenCount(), 2u);
     EXPECT_EQ(terminated->getChildren()[0], b);
     EXPECT_EQ(terminated->getChildren()[1], c);

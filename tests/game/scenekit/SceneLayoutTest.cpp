@@ -99,7 +99,7 @@ TEST_F(SceneLayoutTest, BackgroundIsCentredAndFillsTheWindow)
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         useScreen(c.width, c.height);
         const engine::Size win = director()->getWinSize();
-        BackgroundLayer* layer = BackgroundLayer::layerWithFile("pt_bg.png");
+        BackgroundLayer* layer = engine::make<clinic::kit::BackgroundLayer>("pt_bg.png");
         ASSERT_NE(nullptr, layer);
         engine::Sprite* background = layer->getBackgroundSprite();
         ASSERT_NE(nullptr, background);
@@ -117,7 +117,7 @@ TEST_F(SceneLayoutTest, BackgroundIsCentredAndFillsTheWindow)
         EXPECT_GE(box.getMaxY(), win.height - kTolerance);
     }
     useScreen(720, 1280);
-    const engine::Rect tall = worldBox(BackgroundLayer::layerWithFile("pt_bg.png")->getBackgroundSprite());
+    const engine::Rect tall = worldBox(engine::make<clinic::kit::BackgroundLayer>("pt_bg.png")->getBackgroundSprite());
     EXPECT_NEAR(-29.63f, tall.getMinX(), 1e-2);
 }
 
@@ -142,7 +142,7 @@ TEST_F(SceneLayoutTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
         SCOPED_TRACE(::testing::Message() << c.picture << " on " << c.width << " x " << c.height);
         useScreen(c.width, c.height);
         const engine::Size win = director()->getWinSize();
-        BackgroundLayer* layer = BackgroundLayer::layerWithFile(c.picture);
+        BackgroundLayer* layer = engine::make<clinic::kit::BackgroundLayer>(c.picture);
         ASSERT_NE(nullptr, layer);
         engine::Sprite* picture = layer->getBackgroundSprite();
         EXPECT_NEAR(1.185185f, picture->getScale(), kTolerance);
@@ -215,8 +215,8 @@ TEST_F(SceneLayoutTest, WideWindowHelpersReachTheEdgesAndLeaveOtherShapesAlone)
 TEST_F(SceneLayoutTest, MissingBackgroundPictureGivesNoLayer)
 {
     hidePictures({"pt_bg.png"});
-    EXPECT_EQ(nullptr, BackgroundLayer::layerWithFile("pt_bg.png"));
-    EXPECT_EQ(nullptr, BackgroundLayer::layerWithTexture(nullptr));
+    EXPECT_EQ(nullptr, engine::make<clinic::kit::BackgroundLayer>("pt_bg.png"));
+    EXPECT_EQ(nullptr, engine::make<clinic::kit::BackgroundLayer>(nullptr));
 }
 
 TEST_F(SceneLayoutTest, TouchLocationInAScaledAndMovedNode)
