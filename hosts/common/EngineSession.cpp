@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
@@ -23,7 +24,9 @@ namespace pocketclinic::host {
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
     : m_options(options), m_entry(entry), m_services(services)
 {
-    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    claimDataFolder();
     services.setKiosk(options.kiosk);
     if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
@@ -37,11 +40,32 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
     }
 }
 
+void EngineSession::claimDataFolder()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath();
+    if (folder.empty()) return; // nothing is saved anyway, and FileUtils has said so
+    engine::DataFolderLock::Claim claim = engine::DataFolderLock::claim(folder);
+    if (claim.held) return;
+    // Never two writers: the game plays on, and keeps nothing.
+    m_savingOff = true;
+    files->setSavingOff(folder);
+    if (claim.error.empty())
+        std::fprintf(stderr, "pocket-clinic: another Pocket Clinic (process %ld) is using %s; this one plays without saving\n",
+                     claim.holder, folder.c_str());
+    else
+        std::fprintf(stderr, "pocket-clinic: cannot lock %s (%s); this one plays without saving\n", folder.c_str(),
+                     claim.error.c_str());
+}
+
 EngineSession::~EngineSession()
 {
     // A photo or mail picture tapped just before the end is still written whole (and its image
     // released) while the scene that asked for it lives.
     PictureWriter::finishAll();
+    // Answers to album saves of the last frames, the one the window closed in included, are
+    // counted before the game goes.
+    m_services.deliverAlbumAnswers();
     engine::Director* director = engine::Director::getInstance();
     director->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
