@@ -159,6 +159,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         if (!monkey->report().findings.empty()) status = 1;
     }
     if (!session.engine().checkAssets()) status = 1;
+    if (!session.finishReport()) status = 1;
     return status;
 }
 
