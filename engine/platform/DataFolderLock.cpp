@@ -3,7 +3,7 @@
 #include "engine/platform/DataFolderLock.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,7 +51,7 @@ DataFolderLock::Claim DataFolderLock::claim(const std::string& folder)
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text, size_t(length), 0) != length)
         log("DataFolderLock: cannot note this process in %s: %s", path.c_str(), strerror(errno));
     heldFolders()[key] = fd;
-    FileUtils::sweepTemporaries(key);
+    FilePaths::sweepTemporaries(key);
     return {true, 0, ""};
 }
 

@@ -17,7 +17,7 @@ public:
     // Takes the lock of `folder` (a "pocket-clinic.lock" file inside it, flock'ed exclusively,
     // never blocking). Once held it stays held until the process ends, whoever asks again; the
     // kernel lets go of it when the process dies, however it dies. Taken, it sweeps the
-    // temporaries killed writers left in the folder (FileUtils::sweepTemporaries).
+    // temporaries killed writers left in the folder (FilePaths::sweepTemporaries).
     static Claim claim(const std::string& folder);
 
     static constexpr const char* kFileName = "pocket-clinic.lock";

@@ -1,10 +1,10 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
@@ -141,9 +141,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     return addSpriteFramesWithFile(plist, nullptr);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FilePaths* files = FilePaths::getInstance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("sprite frames: no file %s", plist.c_str());
@@ -177,7 +177,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 }
 
 bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fullPlistPath,
-                                 const AtlasDescription& atlas, Texture2D* texture)
+                                 const AtlasDescription& atlas, Texture* texture)
 {
     std::vector<std::string>& names = m_framesByFile[fullPlistPath];
     const float wide = float(texture->getPixelsWide()), high = float(texture->getPixelsHigh());
@@ -189,7 +189,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fu
               f.rect.origin.y + h <= high)) {
             log("sprite frames: %s: frame %s lies outside its %g x %g texture; left out", fullPlistPath.c_str(),
                 f.name.c_str(), double(wide), double(high));
-            FileUtils::getInstance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
+            FilePaths::getInstance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
             continue;
         }
         addSpriteFrame(SpriteFrame::createWithPixels(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
@@ -232,7 +232,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    std::string full = FilePaths::getInstance()->fullPathForFilename(plist);
     auto it = m_framesByFile.find(full.empty() ? plist : full);
     if (it == m_framesByFile.end()) return;
     const std::vector<std::string> names = std::move(it->second);

@@ -18,7 +18,7 @@
 namespace engine {
 
 class SpriteFrame;
-class Texture2D;
+class Texture;
 
 // One frame as an atlas describes it (pixels).
 struct AtlasFrame {
@@ -48,7 +48,7 @@ public:
     // texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The frames of `plist` on a texture given by the caller.
-    bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
     // Retains `frame`; replaces a frame of the same name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
@@ -72,7 +72,7 @@ private:
     // A frame that does not lie wholly inside `texture` is left out, logged, and noted as an
     // unreadable file ("<plist> (frame <name> outside its texture)"), which --strict-assets names.
     bool addFrames(const std::string& plist, const std::string& fullPlistPath, const AtlasDescription& atlas,
-                   Texture2D* texture);
+                   Texture* texture);
 
     std::map<std::string, SpriteFrame*> m_frames;                  // strong
     std::map<std::string, std::vector<std::string>> m_framesByFile; // full plist path → names

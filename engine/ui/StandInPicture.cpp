@@ -2,9 +2,9 @@
 #include "engine/ui/StandInPicture.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
@@ -17,7 +17,7 @@ namespace {
 // The size the file's header claims, when it can be read and is a picture's.
 bool sizeFromHeader(const std::string& file, int* width, int* height)
 {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    const std::string path = FilePaths::getInstance()->fullPathForFilename(file);
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
     uint8_t header[Image::kPNGHeaderBytes] = {};
@@ -31,20 +31,20 @@ Sprite* makeStandInPicture(const std::string& file, bool pressed)
 {
     const std::string key = std::string("stand-in/") + (pressed ? "pressed/" : "") + file;
     TextureCache* cache = TextureCache::getInstance();
-    Texture2D* texture = cache->getTextureForKey(key);
+    Texture* texture = cache->getTextureForKey(key);
     if (!texture) {
         int width = kStandInPixels, height = kStandInPixels;
         sizeFromHeader(file, &width, &height);
         Image* image = Image::create(width, height);
         if (!image) return nullptr;
         const int edge = std::max(2, std::min(width, height) / 16);
-        const Color4B face = pressed ? Color4B {150, 150, 160, 255} : Color4B {215, 215, 225, 255};
-        const Color4B rim {70, 70, 90, 255};
+        const Rgba face = pressed ? Rgba {150, 150, 160, 255} : Rgba {215, 215, 225, 255};
+        const Rgba rim {70, 70, 90, 255};
         uint8_t* pixels = image->getData();
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const bool onEdge = x < edge || y < edge || x >= width - edge || y >= height - edge;
-                const Color4B c = onEdge ? rim : face;
+                const Rgba c = onEdge ? rim : face;
                 uint8_t* p = pixels + (size_t(y) * width + x) * 4;
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             }

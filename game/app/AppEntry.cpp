@@ -3,21 +3,23 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/core/Notifications.h"
+#include "engine/platform/JniSupport.h"
 #include "engine/render/GLRecovery.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/DDJniBridge.h"
-#include "game/app/DDSharers.h"
+#include "game/app/ClinicApp.h"
+#include "game/app/JavaBridge.h"
+#include "game/app/PictureSharing.h"
 
-AppDelegate* AppEntry::s_delegate = nullptr;
+namespace clinic {
+
+ClinicApp* AppEntry::s_delegate = nullptr;
 int AppEntry::s_delegatesCreated = 0;
 bool AppEntry::s_backgroundBeforeStart = false;
 
 jint AppEntry::onLoad(JavaVM* vm)
 {
-    engine::JniHelper::setJavaVM(vm);
-    DDJniBridge::setJavaVM(vm);
+    engine::JniSupport::setJavaVM(vm);
+    JavaBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -31,13 +33,13 @@ void AppEntry::nativeInit(int width, int height)
         // A new surface may come with a new size (turned, or another display).
         const engine::Size size(static_cast<float>(width), static_cast<float>(height));
         if (width > 0 && height > 0 && !(director->getFrameSize() == size)) director->setFrameSize(size);
-        engine::NotificationCenter::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
+        engine::Notifications::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
         // Observers may have touched GL state; the director's defaults are what frames expect.
         director->setGLDefaultValues();
         return;
     }
     director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    s_delegate = new AppDelegate();
+    s_delegate = new ClinicApp();
     ++s_delegatesCreated;
     s_delegate->run();
     // Sent to the background before there was a game: the game starts there.
@@ -75,7 +77,7 @@ void AppEntry::enterForeground()
 
 void AppEntry::pictureDidSave(int saved)
 {
-    DDSharers::pictureDidSave(saved);
+    PictureSharing::pictureDidSave(saved);
 }
 
 void AppEntry::changeTotalMoney(int)
@@ -89,3 +91,5 @@ void AppEntry::resetForTests()
     s_delegatesCreated = 0;
     s_backgroundBeforeStart = false;
 }
+
+} // namespace clinic

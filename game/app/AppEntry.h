@@ -5,7 +5,9 @@
 
 #include <jni.h>
 
-class AppDelegate;
+namespace clinic {
+
+class ClinicApp;
 
 class AppEntry {
 public:
@@ -42,7 +44,9 @@ public:
     static void resetForTests();
 
 private:
-    static AppDelegate* s_delegate; // owned; lives until the process ends
+    static ClinicApp* s_delegate; // owned; lives until the process ends
     static int s_delegatesCreated;
     static bool s_backgroundBeforeStart;
 };
+
+} // namespace clinic

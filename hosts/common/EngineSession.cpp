@@ -5,7 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/DataFolderLock.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/FontRasterizer.h"
@@ -19,16 +19,18 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace clinic::kit;
+
 namespace pocketclinic::host {
 
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
     : m_options(options), m_entry(entry), m_services(services)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FilePaths* files = engine::FilePaths::getInstance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     claimDataFolder();
     services.setKiosk(options.kiosk);
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (options.seed) {
         m_pinnedClock = true;
@@ -42,9 +44,9 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
 
 void EngineSession::claimDataFolder()
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FilePaths* files = engine::FilePaths::getInstance();
     const std::string folder = files->getWritablePath();
-    if (folder.empty()) return; // nothing is saved anyway, and FileUtils has said so
+    if (folder.empty()) return; // nothing is saved anyway, and FilePaths has said so
     engine::DataFolderLock::Claim claim = engine::DataFolderLock::claim(folder);
     if (claim.held) return;
     // Never two writers: the game plays on, and keeps nothing.
@@ -86,7 +88,7 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
     director->setGLDefaultValues();
     // Where the files come from, so a moved or installed game shows which folder it uses.
-    for (const std::string& path : engine::FileUtils::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
+    for (const std::string& path : engine::FilePaths::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
     m_entry.nativeInit(widthPixels, heightPixels);
     if (!director->getRunningScene()) {
         *error = "the app did not start a scene";
@@ -115,7 +117,7 @@ void EngineSession::resize(int widthPixels, int heightPixels)
 
 bool EngineSession::checkAssets() const
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FilePaths* files = engine::FilePaths::getInstance();
     std::vector<std::string> missing = files->getMissingFiles();
     std::vector<std::string> unreadable = files->getUnreadableFiles();
     // A text the fonts cannot draw is as much a missing asset as a picture.

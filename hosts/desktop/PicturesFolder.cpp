@@ -2,7 +2,7 @@
 #include "hosts/desktop/PicturesFolder.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "hosts/desktop/Spawn.h"
 
 #include <fcntl.h>
@@ -85,10 +85,10 @@ std::string copyIntoAlbum(const std::string& source, const std::string& albumDir
         *error = "cannot create " + albumDir + ": " + ec.message();
         return {};
     }
-    engine::FileUtils::sweepTemporaries(albumDir);
+    engine::FilePaths::sweepTemporaries(albumDir);
     // Through the one writing seam: a temporary, fsync, then a rename that takes the first free
     // name, so a crash leaves the picture whole or not at all and two saves never share a name.
-    std::string saved = engine::FileUtils::getInstance()->writeNewFile(
+    std::string saved = engine::FilePaths::getInstance()->writeNewFile(
         [&](int n) { return albumDir + "/Pocket Clinic " + std::to_string(n) + ".png"; }, data.data(), data.size());
     if (saved.empty()) {
         *error = "cannot write a picture into " + albumDir;

@@ -15,7 +15,7 @@ std::string albumDirectory();
 
 // Moves the picture at `source` into `albumDir` (created if needed) under a name of its own that
 // no earlier picture has ("Pocket Clinic 1.png", "Pocket Clinic 2.png", ...); album pictures are
-// never overwritten. The copy is written durably through FileUtils::writeNewFile (whole or not
+// never overwritten. The copy is written durably through FilePaths::writeNewFile (whole or not
 // at all, whatever fails or kills the process), and only then is `source` removed: each photo is
 // kept once. Returns the new file's path, or "" with `error` set and `source` kept.
 std::string copyIntoAlbum(const std::string& source, const std::string& albumDir, std::string* error);

@@ -5,7 +5,7 @@
 #include "hosts/headless/HeadlessServices.h"
 
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +40,11 @@ protected:
         m_savedXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
         setenv("XDG_DATA_HOME", (std::string(tmp ? tmp : "/tmp") + "/session-xdg-" + std::to_string(getpid())).c_str(), 1);
         engine::Director::resetForTests();
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
     }
     void TearDown() override
     {
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         engine::Director::resetForTests();
         if (m_savedXdg) setenv("XDG_DATA_HOME", m_savedXdg->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
@@ -89,7 +89,7 @@ TEST_F(EngineSessionTest, DataDirectoryBecomesTheWritablePath)
     const char* tmp = std::getenv("POCKET_TEST_TMP");
     options.dataDir = std::string(tmp ? tmp : "/tmp") + "/session-data";
     EngineSession session(options, inertEntry(), m_services);
-    EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), options.dataDir + "/");
+    EXPECT_EQ(engine::FilePaths::getInstance()->getWritablePath(), options.dataDir + "/");
 }
 
 TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
@@ -99,7 +99,7 @@ TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
     {
         EngineSession session(strict, inertEntry(), m_services);
         EXPECT_TRUE(session.checkAssets());
-        EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("no_such_picture.png"), "");
+        EXPECT_EQ(engine::FilePaths::getInstance()->fullPathForFilename("no_such_picture.png"), "");
         testing::internal::CaptureStderr();
         EXPECT_FALSE(session.checkAssets());
         std::string listed = testing::internal::GetCapturedStderr();

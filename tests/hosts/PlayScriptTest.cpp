@@ -158,9 +158,9 @@ const Case kCases[] = {
     {"set setting CAKE_PICTURE 2.5", "error: setting value must be an integer"},
     {"set music on", "error: can only set a setting"},
     // waits and expectations
-    {"wait-scene WK_GameStart", "wait-scene WK_GameStart 5"},
-    {"wait-scene DrawScene 10", "wait-scene DrawScene 10"},
-    {"expect scene WK_GameStart", "expect-scene WK_GameStart"},
+    {"wait-scene TitleScene", "wait-scene TitleScene 5"},
+    {"wait-scene StudioScene 10", "wait-scene StudioScene 10"},
+    {"expect scene TitleScene", "expect-scene TitleScene"},
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},
@@ -189,7 +189,7 @@ const Case kCases[] = {
     {"wait 600.5", "error: seconds must be at most 600 (36000 frames)"},
     {"move 1 2 1e12", "error: seconds must be at most 600"},
     {"drag 1 2 3 4 0.5 1000", "error: hold seconds must be at most 600"},
-    {"wait-scene DrawScene 1e30", "error: seconds must be at most 600"},
+    {"wait-scene StudioScene 1e30", "error: seconds must be at most 600"},
     // a byte-order mark is not part of the first command
     {"\xEF\xBB\xBFwait 1", "wait 1"},
     {"\xEF\xBB\xBF# note", nullptr},
