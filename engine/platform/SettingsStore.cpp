@@ -122,7 +122,9 @@ SettingsStore::FileStamp stampOf(const std::string& path)
 {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    using u64 = unsigned long long;
+    return {true, u64(info.st_dev), u64(info.st_ino), static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec), static_cast<long long>(info.st_mtim.tv_nsec)};
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     // The identity of the file as last read or written here: a change means another writer.
     struct FileStamp {
         bool exists = false;
-        unsigned long device = 0, inode = 0;
+        unsigned long long device = 0, inode = 0;
         long long size = 0, seconds = 0, nanoseconds = 0;
         bool operator==(const FileStamp&) const = default;
     };
