@@ -160,19 +160,26 @@ TEST_F(PicturesFolder, KilledWhileSavingLeavesNoEmptyPicture)
     std::mt19937 random(7);
     int kills = 0;
     for (int round = 0; round < 30; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         pid_t child = fork();
         if (child == 0) {
             for (int n = 0;; ++n) {
                 std::string source = (m_dir / ("child-" + std::to_string(n) + ".png")).string();
                 std::ofstream(source, std::ios::binary) << photo;
                 std::string error;
-                copyIntoAlbum(source, m_album, &error);
+                if (!copyIntoAlbum(source, m_album, &error).empty()) (void)!::write(saved[1], "s", 1);
             }
         }
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+        // After a save is whole, somewhere in the next one (however slow a sanitized build is).
+        char byte = 0;
+        ASSERT_EQ(::read(saved[0], &byte, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
+        close(saved[0]);
+        close(saved[1]);
         ++kills;
     }
     std::string source = write("last.png", photo);
@@ -186,7 +193,7 @@ TEST_F(PicturesFolder, KilledWhileSavingLeavesNoEmptyPicture)
         EXPECT_EQ(fs::file_size(entry.path()), photo.size()) << name << " after " << kills << " kills";
         ++pictures;
     }
-    EXPECT_GT(pictures, 1);
+    EXPECT_GT(pictures, kills);
 }
 
 } // namespace
