@@ -12,12 +12,11 @@ public:
     // Files go through the texture cache; an empty name leaves that image out, and so does a
     // picture that cannot be loaded (with a log line); without its normal picture the pressed one
     // stands in. Autoreleased; null when neither can be loaded.
-    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
-                                 SEL_MenuHandler selector);
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, MenuCallback callback);
     static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+                                 const std::string& disabledFile, MenuCallback callback);
     virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+                                     const std::string& disabledFile, MenuCallback callback);
 
 protected:
     ImageMenuItem() = default;
