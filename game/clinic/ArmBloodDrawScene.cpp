@@ -6,7 +6,7 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
@@ -215,8 +215,9 @@ void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* n
     if (!arrow || !needle) return;
     arrow->setPosition(onNode(needle, kArrowFrom));
     arrow->stopAllActions();
-    arrow->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kArrowGlide, onNode(needle, kArrowTo)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::arrowGlided))));
+    arrow->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kArrowGlide, onNode(needle, kArrowTo)),
+        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
 void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -240,8 +241,9 @@ void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
     // Docked through world space: it stays where it is on screen. Fresh drag is left as it is (no
     // end call follows).
     dockTool(tube, needle, kTubeOnNeedleZ, kTubeTag);
-    tube->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kDockSlide, onNode(needle, kTubeDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionToolXiXueCallBack))));
+    tube->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kDockSlide, onNode(needle, kTubeDock)),
+        engine::Call::create([self = engine::RefPtr(this), node = tube] { self->actionToolXiXueCallBack(node); })));
 }
 
 void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
@@ -263,15 +265,18 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
             m_bloodFill->setAnchorPoint(Vec2(0, 0));
             m_bloodFill->setPosition(0, 0);
             tube->addChild(m_bloodFill, kBloodZ);
-            m_bloodFill->runAction(engine::make<engine::Sequence>(engine::make<engine::Animate>(rise),
-                engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled))));
+            m_bloodFill->runAction(engine::make<engine::Sequence>(
+                engine::make<engine::Animate>(rise),
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = m_bloodFill] { self->bloodFilled(node); })));
         }
     }
     if (!m_bloodFill) {
         // Without the blood picture the tube still takes its time before the needle comes out.
         engine::log("ArmBloodDrawScene: missing picture tool_blood.png");
-        tube->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kFillFrames * kFillFrameTime),
-            engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled))));
+        tube->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::Delay>(kFillFrames * kFillFrameTime),
+            engine::Call::create([self = engine::RefPtr(this), node = tube] { self->bloodFilled(node); })));
     }
 
     removeBloodDrop();
@@ -298,8 +303,9 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
     drop->setScale(0);
     drop->setPosition(kDropFrom.x * in.width, kDropFrom.y * in.height);
     const float fall = drop->getContentSize().height - kDropFall * in.height;
-    drop->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::MoveBy>(kDropTime, Vec2(0, fall)), engine::make<engine::ScaleTo>(kDropTime, 1)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionXueDi))));
+    drop->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Spawn>(engine::make<engine::MoveBy>(kDropTime, Vec2(0, fall)), engine::make<engine::ScaleTo>(kDropTime, 1)),
+        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionXueDi(node); })));
 }
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
@@ -324,8 +330,9 @@ void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
     engine::Node* needle = tube->getParent();
     if (!needle || !m_arm || needle->getParent() != m_arm) return;
     needle->stopAllActions();
-    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kPullOut, onNode(m_arm, kNeedleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::pulledOut))));
+    needle->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kPullOut, onNode(m_arm, kNeedleDock)),
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pulledOut(node); })));
 }
 
 void ArmBloodDrawScene::pulledOut(engine::Node* needle) { actionToolMoveOutScene(nullptr, needle); }

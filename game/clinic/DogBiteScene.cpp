@@ -4,8 +4,7 @@
 // beads, tissue); second and third sets (slide-in, injection); leaving.
 #include "game/clinic/DogBiteScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
@@ -279,8 +278,10 @@ void DogBiteScene::createThirdToolSets()
 void DogBiteScene::actionToolMoveInScene(engine::Node* tool)
 {
     if (!tool) return;
-    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(kSlideIn, engine::Vec2{-W, 0}),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolMoveInSceneCallBack))));
+    tool->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveBy>(kSlideIn, engine::Vec2{-W, 0}),
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = tool] { self->actionToolMoveInSceneCallBack(node); })));
 }
 
 void DogBiteScene::actionToolMoveInSceneCallBack(engine::Node* tool)
@@ -366,25 +367,26 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
     case kSyringeTag:
         if (hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p)) {
             setTipCircleOpacity(0);
-            dockAndSlide(tool, kSyringeDockZ, callfuncN_selector(DogBiteScene::actionToolZhaZhen));
+            dockAndSlide(tool, kSyringeDockZ, [self = engine::RefPtr(this), tool] { self->actionToolZhaZhen(tool); });
         }
         break;
     case kPlasterTag:
         if (hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p)) {
             setTipCircleOpacity(0);
-            dockAndSlide(tool, kPlasterDockZ, callfuncN_selector(DogBiteScene::actionToolAllEndCallBack));
+            dockAndSlide(tool, kPlasterDockZ,
+                         [self = engine::RefPtr(this), tool] { self->actionToolAllEndCallBack(tool); });
         }
         break;
     default: break;
     }
 }
 
-void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::SEL_CallFuncN then)
+void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::Callback then)
 {
     m_freshDrag = false;
     dockTool(tool, m_arm, z);
     tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kDockSlide, armPoint(kDockPoint)),
-                                             engine::CallFuncN::create(this, then)));
+                                             engine::Call::create(std::move(then))));
 }
 
 void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
@@ -397,8 +399,9 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
         if (hits(woundBox(), p) && m_currentTool == kBandageRollTag) {
             setTipCircleOpacity(0);
             if (m_bandage)
-                m_bandage->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeTo>(kBandageFadeIn, 255),
-                    engine::CallFunc::create(this, callfunc_selector(DogBiteScene::createThirdToolSets))));
+                m_bandage->runAction(engine::make<engine::Sequence>(
+                    engine::make<engine::FadeTo>(kBandageFadeIn, 255),
+                    engine::Call::create([self = engine::RefPtr(this)] { self->createThirdToolSets(); })));
             else
                 createThirdToolSets();
             removeTool(tool);
@@ -499,7 +502,7 @@ void DogBiteScene::startWater(kit::DraggableSprite* spray)
     spray->addChild(water, kWaterZ);
     m_waterEffect.reset(water);
     playPenshuiSound();
-    schedule(schedule_selector(DogBiteScene::playPenshuiSound), kSpraySoundInterval);
+    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
 }
 
 void DogBiteScene::stopWater()
@@ -518,7 +521,7 @@ void DogBiteScene::playPenshuiSound(float)
     m_spraySound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
-void DogBiteScene::stopPenshuiSound() { unschedule(schedule_selector(DogBiteScene::playPenshuiSound)); }
+void DogBiteScene::stopPenshuiSound() { unschedule("spray_sound"); }
 
 void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
 {
@@ -566,9 +569,10 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     const Bead& spec = kBeads[index];
     const float B = kit::SceneLayout::sizeOf(m_arm).height;
     bead->setPosition(armPoint(spec.at));
-    bead->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(spec.fadeIn), engine::make<engine::MoveBy>(spec.dropTime, engine::Vec2{0, -spec.drop * B}),
+    bead->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::FadeIn>(spec.fadeIn), engine::make<engine::MoveBy>(spec.dropTime, engine::Vec2{0, -spec.drop * B}),
         engine::make<engine::FadeOut>(kBeadFadeOut),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
+        engine::Call::create([self = engine::RefPtr(this), node = bead] { self->actionShuiZhu(node); })));
 }
 
 // ---- first set: the tissue ----
@@ -632,9 +636,10 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
         setTipCircleOpacity(0);
         m_freshDrag = false;
         bead->stopAllActions();
-        bead->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kBeadWipe),
+        bead->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kBeadWipe),
                                   engine::make<engine::ScaleTo>(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
-            engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
+            engine::Call::create([self = engine::RefPtr(this), node = bead.get()] { self->actionShuiZhu(node); })));
     }
 }
 
@@ -672,8 +677,9 @@ void DogBiteScene::releaseTissue()
 
 void DogBiteScene::sendTissue(const Vec2& to)
 {
-    m_tissue->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOut), engine::make<engine::MoveTo>(kTissueOut, to)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolRemove))));
+    m_tissue->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOut), engine::make<engine::MoveTo>(kTissueOut, to)),
+        engine::Call::create([self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
 }
 
 void DogBiteScene::actionToolRemove(engine::Node* node)
@@ -692,8 +698,10 @@ void DogBiteScene::actionToolRemove(engine::Node* node)
 
 void DogBiteScene::actionToolZhaZhen(engine::Node* syringe)
 {
-    syringe->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kNeedleInTime, armPoint(kNeedleIn)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolZhaZhenCallBack))));
+    syringe->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kNeedleInTime, armPoint(kNeedleIn)),
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = syringe] { self->actionToolZhaZhenCallBack(node); })));
 }
 
 void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
@@ -723,8 +731,9 @@ void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syring
     const float x = s.width + kArrowX * arrow->getContentSize().width;
     arrow->stopAllActions();
     arrow->setPosition(x, kArrowFromY * s.height);
-    arrow->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kArrowGlide, engine::Vec2{x, kArrowToY * s.height}),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::arrowGlided))));
+    arrow->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kArrowGlide, engine::Vec2{x, kArrowToY * s.height}),
+        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
 void DogBiteScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -739,8 +748,9 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
         m_tipArrow->removeFromParentAndCleanup(true);
         m_tipArrow = nullptr;
     }
-    plunger->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kPlungerPush, m_obPlungerEnd),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolBaZhen))));
+    plunger->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kPlungerPush, m_obPlungerEnd),
+        engine::Call::create([self = engine::RefPtr(this), node = plunger] { self->actionToolBaZhen(node); })));
 }
 
 void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
@@ -748,8 +758,9 @@ void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plun
 void DogBiteScene::pullSyringeOut(engine::Node* syringe)
 {
     if (!syringe) return;
-    syringe->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kNeedleOutTime, armPoint(kDockPoint)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::syringeOut))));
+    syringe->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kNeedleOutTime, armPoint(kDockPoint)),
+        engine::Call::create([self = engine::RefPtr(this), node = syringe] { self->syringeOut(node); })));
 }
 
 void DogBiteScene::syringeOut(engine::Node* syringe) { actionToolMoveOutScene(nullptr, syringe); }

@@ -4,8 +4,7 @@
 // beads; the tissue (layer touches); the ice pack; leaving.
 #include "game/clinic/InfusionScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -158,8 +157,10 @@ void InfusionScene::buildDesk()
         if (m_tissueBox)
             m_tissueBox->runAction(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
         if (m_icePack)
-            m_icePack->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack))));
+            m_icePack->runAction(engine::make<engine::Sequence>(
+                engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = m_icePack] { self->actionToolMoveInCallBack(node); })));
         if (m_body && (m_foreheadMark = engine::make<engine::Sprite>("tool_bingdai.png"))) {
             m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
             m_foreheadMark->setVisible(false);
@@ -182,10 +183,11 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
     drop->setPosition(0.5f * bottle.width, kDropY * bottle.height);
     drop->setScale(kDropStartScale);
     drop->setOpacity(255);
-    drop->runAction(engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kDropSwell, 1.0f),
+    drop->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::ScaleTo>(kDropSwell, 1.0f),
         engine::make<engine::MoveBy>(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
         engine::make<engine::FadeOut>(kDropFade), engine::make<engine::Delay>(kDropWait),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionYeDiCallBack))));
+        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionYeDiCallBack(node); })));
 }
 
 // ---- sweat beads ----
@@ -289,9 +291,10 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
         hintProgress();
         nose->stopAllActions();
         const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
-        nose->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
+        nose->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
             engine::make<engine::Delay>(away),
-            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation))));
+            engine::Call::create([target = engine::RefPtr(rig())] { target->playBitiAnimation(); })));
     } else if (m_symptom == kDiarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
@@ -299,8 +302,10 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             m_freshDrag = false;
             hintProgress();
             bead->stopAllActions();
-            bead->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kBeadWiped.x, kBeadWiped.y)),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionHanZhuCallBack))));
+            bead->runAction(engine::make<engine::Sequence>(
+                engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kBeadWiped.x, kBeadWiped.y)),
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = bead] { self->actionHanZhuCallBack(node); })));
         }
     }
 }
@@ -332,7 +337,9 @@ void InfusionScene::sendTissueAway()
         // Used: thrown off the right edge.
         away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
     }
-    m_tissue->runAction(engine::make<engine::Sequence>(away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove))));
+    m_tissue->runAction(engine::make<engine::Sequence>(
+        away, engine::Call::create(
+            [self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
 }
 
 void InfusionScene::actionToolRemove(engine::Node* node)
@@ -381,8 +388,10 @@ void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
     if (sprite != m_icePack || sprite->getParent() != m_desk) return;
     const float i = sprite->getContentSize().width;
-    sprite->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack))));
+    sprite->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = sprite] { self->actionToolMoveInCallBack(node); })));
 }
 
 } // namespace clinic

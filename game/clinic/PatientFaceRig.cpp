@@ -1,7 +1,7 @@
 // The patient face rig and the styles of the scenes that show it.
 #include "game/clinic/PatientFaceRig.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -237,13 +237,18 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
 {
     if (!brow) return;
     brow->stopAllActions();
-    const engine::SEL_CallFunc again = left ? callfunc_selector(PatientFaceRig::playMeimaoAnimationLeft)
-                                            : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
-    brow->runAction(engine::make<engine::Sequence>(engine::make<engine::RotateTo>(kBrowTiltTime, degrees),
+    brow->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::RotateTo>(kBrowTiltTime, degrees),
         engine::make<engine::Delay>(kBrowHold),
         engine::make<engine::RotateTo>(kBrowBackTime, 0),
         engine::make<engine::Delay>(kBrowRest),
-        engine::CallFunc::create(this, again)));
+        engine::Call::create([self = engine::RefPtr(this), left] {
+            if (left) {
+                self->playMeimaoAnimationLeft();
+            } else {
+                self->playMeimaoAnimationRight();
+            }
+        })));
 }
 
 void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_browLeft, kBrowTilt, true); }
@@ -256,11 +261,12 @@ void PatientFaceRig::playBitiAnimation()
     if (m_style->noseOpacityReset) m_nose->setOpacity(255);
     m_nose->stopAllActions();
     const float rest = kNoseRestBase + static_cast<float>(std::rand() % kNoseRestChoices);
-    m_nose->runAction(engine::make<engine::Sequence>(engine::make<engine::ScaleTo>(kNoseStretchTime, 1, kNoseStretchY),
+    m_nose->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::ScaleTo>(kNoseStretchTime, 1, kNoseStretchY),
         engine::make<engine::Delay>(kNoseHold),
         engine::make<engine::ScaleTo>(kNoseBackTime, 1, 1),
         engine::make<engine::Delay>(rest),
-        engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation))));
+        engine::Call::create([self = engine::RefPtr(this)] { self->playBitiAnimation(); })));
 }
 
 } // namespace clinic

@@ -4,7 +4,7 @@
 // stars); buttons; the drawing studio hand-over.
 #include "game/clinic/ResultScene.h"
 
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/Menu.h"
 #include "game/app/PictureSharing.h"
 #include "game/app/GameState.h"
 #include "game/app/PlatformServices.h"
@@ -192,18 +192,19 @@ void ResultScene::buildButtons()
         engine::ImageMenuItem* ResultScene::*member;
         const char* normal;
         const char* selected;
-        engine::SEL_MenuHandler callback;
+        engine::MenuCallback callback;
     } buttons[] = {
-        {&ResultScene::m_homeItem, "home1.png", "home2.png", menu_selector(ResultScene::replayClickCallBack)},
+        {&ResultScene::m_homeItem, "home1.png", "home2.png",
+         [this](engine::MenuItem* item) { replayClickCallBack(item); }},
         {&ResultScene::m_cameraItem, "camera1.png", "camera2.png",
-         menu_selector(ResultScene::screenshotsClickCallBack)},
+         [this](engine::MenuItem* item) { screenshotsClickCallBack(item); }},
         {&ResultScene::m_emailItem, "email1.png", "email2.png",
-         menu_selector(ResultScene::emailClickCallBack)},
+         [this](engine::MenuItem* item) { emailClickCallBack(item); }},
     };
     std::vector<engine::MenuItem*> items;
     for (const auto& button : buttons) {
         engine::ImageMenuItem* item =
-            engine::ImageMenuItem::create(button.normal, button.selected, this, button.callback);
+            engine::ImageMenuItem::create(button.normal, button.selected, button.callback);
         this->*button.member = item;
         if (item) items.push_back(item);
     }
@@ -227,8 +228,8 @@ void ResultScene::buildButtons()
 
 void ResultScene::buildDrawButton()
 {
-    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
-                                                menu_selector(ResultScene::clickDrawButton));
+    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png",
+                                               [this](engine::MenuItem* item) { clickDrawButton(item); });
     const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
     m_drawHalo = engine::make<engine::Sprite>("ui_draw_button_bg.png");
@@ -283,8 +284,9 @@ void ResultScene::initCharacterExpression()
 
 void ResultScene::startBlink(engine::Node* mark)
 {
-    mark->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(kBlinkIn), engine::make<engine::Delay>(kBlinkHold), engine::make<engine::FadeOut>(kBlinkOut),
-        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::tipActionCallBack))));
+    mark->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::FadeIn>(kBlinkIn), engine::make<engine::Delay>(kBlinkHold), engine::make<engine::FadeOut>(kBlinkOut),
+        engine::Call::create([self = engine::RefPtr(this), node = mark] { self->tipActionCallBack(node); })));
 }
 
 void ResultScene::tipActionCallBack(engine::Node* mark)
@@ -310,13 +312,14 @@ void ResultScene::addStar()
     m_starsLayer->addChild(star);
     const auto seconds = [] { return static_cast<float>(randomFraction()); };
     const float grow = seconds(), show = seconds(), shrink = seconds(), hide = seconds();
-    star->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(grow, 1), engine::make<engine::FadeIn>(show)),
+    star->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(grow, 1), engine::make<engine::FadeIn>(show)),
         engine::make<engine::Delay>(kStarPause),
         engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(shrink, 0), engine::make<engine::FadeOut>(hide)),
-        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::removeStarCallFunc))));
+        engine::Call::create([self = engine::RefPtr(this), node = star] { self->removeStar(node); })));
 }
 
-void ResultScene::removeStarCallFunc(engine::Node* star)
+void ResultScene::removeStar(engine::Node* star)
 {
     if (star) star->removeFromParentAndCleanup(true);
     addStar();
@@ -369,7 +372,7 @@ void ResultScene::emailClickCallBack(engine::Ref*)
     if (m_studioOpen) return;
     playButtonSound();
     hintProgress();
-    kit::ParentalGate::ask(this, this, callfunc_selector(ResultScene::sendMail));
+    kit::ParentalGate::ask(this, [self = engine::RefPtr(this)] { self->sendMail(); });
 }
 
 void ResultScene::sendMail()

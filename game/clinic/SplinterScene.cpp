@@ -5,8 +5,7 @@
 // step 5 tweezers; step 6 plaster; leaving.
 #include "game/clinic/SplinterScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -288,8 +287,8 @@ void SplinterScene::buildTop()
     m_topLayer->addChild(m_strip);
     kit::SceneLayout::spanWindowWidth(m_strip);
 
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                menu_selector(SplinterScene::toNextScene));
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                               [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     const engine::Size item = m_nextItem->getContentSize();
     m_nextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
@@ -619,8 +618,9 @@ void SplinterScene::pullThornOut()
         m_pincers = nullptr;
     }
     hintClear();
-    m_thorn->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
-        engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
+    m_thorn->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
+        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::beginShakeAction()
@@ -659,7 +659,7 @@ void SplinterScene::beginShakeAction()
     if (m_shakeArm) m_shakeArm->setAccelerometerEnabled(true);
     // The shake step shows its own pictures; no hand.
     hintClear();
-    scheduleOnce(schedule_selector(SplinterScene::enableFingerPull), kFingerPullAfter);
+    scheduleOnce("finger_pull", [this](float dt) { enableFingerPull(dt); }, kFingerPullAfter);
 }
 
 void SplinterScene::enableFingerPull(float)
@@ -679,20 +679,22 @@ void SplinterScene::pullThornByFinger()
 void SplinterScene::beginShakeCallBack(engine::Node* tip)
 {
     const float h = tip->getContentSize().height;
-    tip->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}), engine::make<engine::MoveBy>(0.5f, engine::Vec2{0, -0.5f * h}),
+    tip->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}), engine::make<engine::MoveBy>(0.5f, engine::Vec2{0, -0.5f * h}),
         engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}),
-        engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::beginShakeCallBack))));
+        engine::Call::create([self = engine::RefPtr(this), node = tip] { self->beginShakeCallBack(node); })));
 }
 
 void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
 {
     if (!sprite || sprite != m_shakeArm) return;
     m_fingerPull = false;
-    unschedule(schedule_selector(SplinterScene::enableFingerPull));
+    unschedule("finger_pull");
     m_hintLayer->removeAllChildren();
     sprite->setAccelerometerEnabled(false);
-    m_thorn->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kShakeDelay), engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
-        engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
+    m_thorn->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Delay>(kShakeDelay), engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
+        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::animationAfterShake()
@@ -765,7 +767,7 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
     spray->addChild(water, -1);
     playPenshuiSound();
-    schedule(schedule_selector(SplinterScene::playPenshuiSound), kSpraySoundInterval);
+    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
 }
 
 void SplinterScene::stopWater(kit::DraggableSprite* spray)
@@ -789,8 +791,9 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
         resumeSprayFades();
         // Leaving for good: a second grab on the way out would pour the drops again.
         spray->setTouchEnabled(false);
-        spray->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kSprayExitTime, engine::Vec2{kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
-            engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::removeSp))));
+        spray->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::MoveTo>(kSprayExitTime, engine::Vec2{kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
+            engine::Call::create([self = engine::RefPtr(this), node = spray] { self->removeSp(node); })));
         afterPourOutWater();
         stopWater(spray);
         return;
@@ -805,7 +808,7 @@ void SplinterScene::playPenshuiSound(float)
     m_waterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
-void SplinterScene::stopPenshuiSound() { unschedule(schedule_selector(SplinterScene::playPenshuiSound)); }
+void SplinterScene::stopPenshuiSound() { unschedule("spray_sound"); }
 
 void SplinterScene::removeSp(engine::Node*)
 {
@@ -938,8 +941,9 @@ void SplinterScene::releaseTissue()
     tissue->setTouchEnabled(false);
     const float boxWidth = m_tissueBox ? m_tissueBox->getContentSize().width : 0;
     const Vec2 out(160 + boxWidth, kTissueOutY * m_desk->getContentSize().height);
-    tissue->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOutTime), engine::make<engine::MoveTo>(kTissueOutTime, out)),
-        engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::moveInTool))));
+    tissue->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOutTime), engine::make<engine::MoveTo>(kTissueOutTime, out)),
+        engine::Call::create([self = engine::RefPtr(this), node = tissue] { self->moveInTool(node); })));
 }
 
 void SplinterScene::moveInTool(engine::Node* tissue)
@@ -962,8 +966,9 @@ void SplinterScene::moveInTool(engine::Node* tissue)
         m_tissueBox->runAction(engine::make<engine::MoveTo>(kTissueBoxExitTime, out));
     }
     if (m_tweezers)
-        m_tweezers->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
-            engine::CallFunc::create(this, callfunc_selector(SplinterScene::setNipperAnimation))));
+        m_tweezers->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
+            engine::Call::create([self = engine::RefPtr(this)] { self->setNipperAnimation(); })));
     if (m_plaster)
         m_plaster->runAction(
             engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));

@@ -1,7 +1,7 @@
 // The treatment tool tray: beckoning, drags, dab and dock patterns, return home and leaving.
 #include "game/clinic/ToolTray.h"
 
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
@@ -183,7 +183,7 @@ void ToolTray::tipToMoveToolAction(engine::Node* tool)
         for (const engine::RefPtr<kit::DraggableSprite>& due : m_obDueSteps)
             if (due.get() == touchable) return;
         m_obDueSteps.emplace_back(touchable);
-        scheduleOnce(schedule_selector(ToolTray::playDueSteps), 0);
+        scheduleOnce("due_steps", [this](float dt) { playDueSteps(dt); }, 0);
         return;
     }
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(true);
@@ -389,8 +389,9 @@ void ToolTray::dockTool(kit::DraggableSprite* tool, engine::Node* newParent, int
 void ToolTray::actionToolReturnHome(engine::Node* tool)
 {
     if (!tool) return;
-    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kReturnTime, getToolHome(tool->getTag())),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolReturnedHome))));
+    tool->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kReturnTime, getToolHome(tool->getTag())),
+        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolReturnedHome(node); })));
 }
 
 void ToolTray::toolReturnedHome(engine::Node* tool) { tipToMoveToolAction(tool); }
@@ -399,8 +400,9 @@ void ToolTray::actionToolMoveOutScene(engine::Node*, engine::Node* tool)
 {
     if (!tool) return;
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(false);
-    tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kLeaveTime, engine::Vec2{-tool->getContentSize().width, tool->getPositionY()}),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolLeftScene))));
+    tool->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kLeaveTime, engine::Vec2{-tool->getContentSize().width, tool->getPositionY()}),
+        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolLeftScene(node); })));
 }
 
 void ToolTray::toolLeftScene(engine::Node* tool) { actionToolMoveOutSceneCallBack(nullptr, tool); }
@@ -478,15 +480,17 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
     setTipCircleOpacity(0);
     needleWillDock(needle);
     dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
-    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::pushNeedleIn))));
+    needle->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pushNeedleIn(node); })));
 }
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
 {
     if (!needle || !m_part || !m_needleSteps) return;
-    needle->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::needlePushedIn))));
+    needle->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->needlePushedIn(node); })));
 }
 
 void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
@@ -495,9 +499,10 @@ void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
     setTipCircleOpacity(0);
     if (m_obNeedleSteps.removeTipCircleWithPlaster) removeTipCircle();
     dockTool(plaster, m_part, m_obNeedleSteps.plasterZ);
-    plaster->runAction(engine::make<engine::Sequence>(engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
+    plaster->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
                               engine::make<engine::RotateTo>(kStepPlasterTurnTime, kStepPlasterTurn)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::plasterDocked))));
+        engine::Call::create([self = engine::RefPtr(this), node = plaster] { self->plasterDocked(node); })));
 }
 
 void ToolTray::plasterDocked(engine::Node* plaster) { actionToolAllEndCallBack(plaster); }

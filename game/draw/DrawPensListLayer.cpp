@@ -66,8 +66,7 @@ bool DrawPensListLayer::init(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_listener = nullptr;
-    m_valueChangedSelector = nullptr;
+    m_onValueChanged = nullptr;
     m_penType = -1;
     setPenType(kNormalPen);
     return true;
@@ -99,8 +98,8 @@ void DrawPensListLayer::setPenType(int type)
         rows = {1};
     }
     for (const auto& button : cells)
-        button->addTargetWithActionForControlEvents(this, control_selector(DrawPensListLayer::cellTouched),
-                                                    engine::ControlEvent::TouchDown);
+        button->addHandler(this, engine::ControlEvent::TouchDown,
+                           [this](auto* sender, auto event) { cellTouched(sender, event); });
     setAllButtons(std::move(cells));
     setLayout(rows);
 }
@@ -126,7 +125,7 @@ void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensListLayer> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
-    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
+    if (const engine::ObjectCallback call = m_onValueChanged) call(this);
 }
 
 } // namespace clinic::studio

@@ -1,6 +1,6 @@
 #include "game/draw/Popup.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
@@ -47,7 +47,8 @@ void Popup::hide(bool animated, bool remove)
         m_maskLayer->stopAllActions();
         engine::FiniteAction* fade = engine::make<engine::FadeTo>(kFadeDuration, 0);
         if (remove)
-            m_maskLayer->runAction(engine::make<engine::Sequence>(fade, engine::CallFunc::create(this, callfunc_selector(Popup::hiddenAnimationDone))));
+            m_maskLayer->runAction(engine::make<engine::Sequence>(
+                fade, engine::Call::create([self = engine::RefPtr(this)] { self->hiddenAnimationDone(); })));
         else
             m_maskLayer->runAction(fade);
     } else {

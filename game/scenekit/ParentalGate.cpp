@@ -1,7 +1,7 @@
 // The parental gate: layout, the stroke through the dots, closing.
 #include "game/scenekit/ParentalGate.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
@@ -61,10 +61,10 @@ bool ParentalGate::cancelShown()
     return true;
 }
 
-ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine::SEL_CallFunc onPass)
+ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Callback onPass)
 {
     if (!isEnabled()) {
-        if (target && onPass) (target->*onPass)();
+        if (onPass) onPass();
         return nullptr;
     }
     if (g_pShown) return g_pShown;
@@ -73,7 +73,7 @@ ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine
         engine::log("parent gate: its pictures are missing; nothing leaves the game");
         return nullptr;
     }
-    gate->setAction(target, onPass);
+    gate->setAction(std::move(onPass));
     engine::Node* root = owner;
     while (root && root->getParent()) root = root->getParent();
     if (root) root->addChild(gate, kZOrder);
@@ -113,15 +113,11 @@ bool ParentalGate::init()
     m_card->addChild(m_liveSegment, kSegmentZ);
 
     runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kTimeout),
-                                       engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut))));
+                                       engine::Call::create([self = engine::RefPtr(this)] { self->timedOut(); })));
     return true;
 }
 
-void ParentalGate::setAction(engine::Ref* target, engine::SEL_CallFunc onPass)
-{
-    m_target.reset(target);
-    m_onPass = onPass;
-}
+void ParentalGate::setAction(engine::Callback onPass) { m_onPass = std::move(onPass); }
 
 void ParentalGate::onEnter()
 {
@@ -241,11 +237,10 @@ void ParentalGate::pass()
 {
     m_result = Result::Passed;
     // The action runs with the gate gone, so what it shows (a mail composer, a dialog) is on top.
-    engine::RefPtr<engine::Ref> target = m_target;
-    const engine::SEL_CallFunc onPass = m_onPass;
+    const engine::Callback onPass = std::move(m_onPass);
     engine::log("parent gate: passed");
     close();
-    if (target.get() && onPass) (target.get()->*onPass)();
+    if (onPass) onPass();
 }
 
 void ParentalGate::fail()
@@ -254,9 +249,10 @@ void ParentalGate::fail()
     engine::log("parent gate: failed");
     m_liveSegment->setVisible(false);
     stopAllActions();
-    m_card->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}), engine::make<engine::MoveBy>(2 * kShakeStep, engine::Vec2{-2 * kShakeDistance, 0}),
+    m_card->runAction(engine::make<engine::Sequence>(
+        engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}), engine::make<engine::MoveBy>(2 * kShakeStep, engine::Vec2{-2 * kShakeDistance, 0}),
          engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}),
-         engine::CallFunc::create(this, callfunc_selector(ParentalGate::close))));
+         engine::Call::create([self = engine::RefPtr(this)] { self->close(); })));
 }
 
 void ParentalGate::cancel()
@@ -271,7 +267,7 @@ void ParentalGate::timedOut() { cancel(); }
 
 void ParentalGate::close()
 {
-    m_target.reset();
+    m_onPass = nullptr;
     // This may run inside the gate's own touch callback or action: stay alive to the frame's end.
     retain();
     autorelease();

@@ -43,13 +43,13 @@ public:
     // The gate is on unless the settings store says kSettingKey = 0.
     static bool isEnabled();
 
-    // Runs `target->*onPass()` once a grown-up has passed the gate (at once when the gate is off).
-    // The gate shows over the scene `owner` is in (over `owner` when it is in none); it retains
-    // `target` until it closes. With a gate shown already, nothing new is asked and that gate is
-    // returned. Returns the gate shown (valid while it is on the stage), or null when onPass ran at
-    // once or the gate's pictures are missing (then nothing runs: a missing picture must not open
-    // the way out).
-    static ParentalGate* ask(engine::Node* owner, engine::Ref* target, engine::SEL_CallFunc onPass);
+    // Runs `onPass()` once a grown-up has passed the gate (at once when the gate is off). The gate
+    // shows over the scene `owner` is in (over `owner` when it is in none); it keeps the callable,
+    // and what it captures, until it closes: capture a RefPtr to the object it calls. With a gate
+    // shown already, nothing new is asked and that gate is returned. Returns the gate shown (valid
+    // while it is on the stage), or null when onPass ran at once or the gate's pictures are missing
+    // (then nothing runs: a missing picture must not open the way out).
+    static ParentalGate* ask(engine::Node* owner, engine::Callback onPass);
 
     // The gate on the stage, or null.
     static ParentalGate* shown();
@@ -80,7 +80,7 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 private:
-    void setAction(engine::Ref* target, engine::SEL_CallFunc onPass);
+    void setAction(engine::Callback onPass);
     void follow(const engine::Vec2& cardPoint);
     void fingerLifted();
     void pass();
@@ -89,8 +89,7 @@ private:
     void timedOut();
     void addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment = nullptr);
 
-    engine::RefPtr<engine::Ref> m_target;
-    engine::SEL_CallFunc m_onPass = nullptr;
+    engine::Callback m_onPass; // cleared on close, with what it captures
     engine::Sprite* m_card = nullptr;                          // child of this layer
     std::array<engine::Sprite*, kDotCount> m_obDots{};          // children of the card, dot 1 first
     std::array<engine::Sprite*, kDotCount> m_obRings{};         // children of the card, shown once reached

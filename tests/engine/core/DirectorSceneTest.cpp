@@ -1,6 +1,6 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
@@ -166,7 +166,9 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = RecordingScene::create(name);
-        refused->runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))));
+        refused->runAction(engine::make<engine::Sequence>(
+            engine::make<engine::Delay>(60), engine::Call::create(
+                [target = engine::RefPtr(refused)] { target->onExit(); })));
         if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
         else EXPECT_FALSE(director()->pushScene(engine::make<engine::FadeTransition>(0.5f, refused)));
     }

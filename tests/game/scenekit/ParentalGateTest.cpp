@@ -38,7 +38,7 @@ public:
     bool init() override
     {
         if (!BackKeyLayer::init()) return false;
-        engine::MenuItem* item = engine::MenuItem::create(this, menu_selector(GatedLayer::pressed));
+        engine::MenuItem* item = engine::MenuItem::create([this](engine::MenuItem* item) { pressed(item); });
         item->setContentSize({320, 480});
         item->setPosition(160, 240);
         engine::Menu* menu = engine::Menu::createWithItem(item);
@@ -63,7 +63,10 @@ protected:
         start(scene);
     }
 
-    ParentalGate* ask() { return ParentalGate::ask(m_layer, m_layer, callfunc_selector(GatedLayer::send)); }
+    ParentalGate* ask()
+    {
+        return ParentalGate::ask(m_layer, [layer = engine::RefPtr(m_layer)] { layer->send(); });
+    }
 
     // One finger (id `id`) from dot to dot, in `steps` moves between each two.
     void stroke(ParentalGate* gate, const std::vector<int>& dots, bool lift = true, int id = 0, int steps = 4)
