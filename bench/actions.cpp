@@ -52,7 +52,7 @@ void populate(int count, bool withActions, bool withUpdates)
         if (withActions) node->runAction(loop(i));
         if (withUpdates) node->scheduleUpdate();
     }
-    AutoreleasePool::current().drain();
+    FramePool::current().drain();
 }
 
 void runFrames(benchmark::State& state)
@@ -96,7 +96,7 @@ void BM_RunAndStopActions(benchmark::State& state)
             nodes[i]->runAction(loop(int(i)));
         }
         scheduler->update(1.0f / 60);
-        AutoreleasePool::current().drain();
+        FramePool::current().drain();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Director::resetForTests();

@@ -155,7 +155,7 @@ void BM_Stroke(benchmark::State& state)
     state.counters["stamps"] = benchmark::Counter(stamps * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
     canvas->release();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 // With POCKET_BRUSH_PIXELS=DIR, every brush's strokes of a fixed pattern are also saved as
 // DIR/<brush>.png (straight RGBA): the wave, then two fingers at once crossing it, then undo of
@@ -193,7 +193,7 @@ void savePixels()
         canvas->getRenderTexture()->saveToFile(std::string(dir) + "/" + kNames[type] + "_undone.png", true);
         touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
         canvas->release();
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
     }
 }
 
@@ -220,7 +220,7 @@ void BM_UndoCopy(benchmark::State& state)
         glFinish();
     }
     canvas->release();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 BENCHMARK(BM_UndoCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -261,7 +261,7 @@ void BM_Undo(benchmark::State& state)
     }
     touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
     canvas->release();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 BENCHMARK(BM_Undo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -56,7 +56,7 @@ void BM_ParticleFrame(benchmark::State& state)
     benchmark::DoNotOptimize(renderer.quads);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(system->getParticleCount()));
     system->release();
-    AutoreleasePool::current().drain();
+    FramePool::current().drain();
 }
 BENCHMARK(BM_ParticleFrame)->Arg(40)->Arg(1000);
 

@@ -551,7 +551,7 @@ double windowReadBackMs()
         engine::Image* image = headless().readWindowPixels();
         times.push_back(msSince(start));
         benchmark::DoNotOptimize(image);
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
     }
     return median(times);
 }
@@ -561,7 +561,7 @@ void BM_WindowReadBack(benchmark::State& state)
     headless();
     for (auto _ : state) {
         benchmark::DoNotOptimize(headless().readWindowPixels());
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
     }
 }
 BENCHMARK(BM_WindowReadBack)->Unit(benchmark::kMillisecond);
@@ -592,7 +592,7 @@ double pngSaveMs(int repeats)
         const auto start = Clock::now();
         rt->saveToFile(path, false);
         times.push_back(msSince(start));
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
     }
     std::filesystem::remove(path);
     rt->release();

@@ -25,7 +25,7 @@ public:
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
-    // A fresh copy, not started (autoreleased). Repeat restarts its inner action, it does not clone.
+    // A fresh copy, not started. Repeat restarts its inner action, it does not clone.
     virtual Action* clone() const = 0;
 
 protected:

@@ -2,13 +2,6 @@
 
 namespace engine {
 
-Call* Call::create(Callback callback)
-{
-    auto* action = new Call(std::move(callback));
-    action->autorelease();
-    return action;
-}
-
 Call::Call(Callback callback) : m_callback(std::move(callback)) {}
 
 void Call::update(float)
@@ -19,6 +12,6 @@ void Call::update(float)
     m_callback();
 }
 
-Call* Call::clone() const { return create(m_callback); }
+Call* Call::clone() const { return make<Call>(m_callback); }
 
 } // namespace engine

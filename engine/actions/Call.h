@@ -13,15 +13,12 @@ namespace engine {
 // a capture too. An empty callable does nothing.
 class Call : public InstantAction {
 public:
-    // Autoreleased.
-    static Call* create(Callback callback);
+    explicit Call(Callback callback);
 
     void update(float t) override;
     Call* clone() const override;
 
 private:
-    explicit Call(Callback callback);
-
     Callback m_callback;
 };
 

@@ -40,7 +40,7 @@ RefPtr<T> make(Args&&... args)
             }
         }
     }
-    object->autorelease();
+    object->releaseAtFrameEnd();
     return RefPtr<T>(object);
 }
 

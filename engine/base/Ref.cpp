@@ -33,29 +33,29 @@ void Ref::release()
     if (--m_referenceCount == 0) delete this;
 }
 
-Ref* Ref::autorelease()
+Ref* Ref::releaseAtFrameEnd()
 {
-    AutoreleasePool::current().add(this);
+    FramePool::current().add(this);
     return this;
 }
 
-AutoreleasePool& AutoreleasePool::current()
+FramePool& FramePool::current()
 {
-    static AutoreleasePool pool;
+    static FramePool pool;
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void FramePool::add(Ref* object) { m_objects.push_back(object); }
 
-void AutoreleasePool::drain()
+void FramePool::drain()
 {
-    // Releasing may destroy objects whose destructors autorelease others: take the list first.
+    // Releasing may destroy objects whose destructors hand others over: take the list first.
     std::vector<Ref*> objects;
     objects.swap(m_objects);
     for (Ref* object : objects) object->release();
 }
 
-bool AutoreleasePool::contains(const Ref* object) const
+bool FramePool::contains(const Ref* object) const
 {
     return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }

@@ -1,4 +1,4 @@
-// Reference counting and the autorelease pool every engine object lives by.
+// Reference counting and the frame pool every engine object lives by.
 #pragma once
 
 #include "engine/base/Make.h"
@@ -9,7 +9,7 @@
 namespace engine {
 
 // A reference-counted object. A new object has a count of 1 and belongs to whoever made it;
-// `create()` factories call autorelease() so that the caller owns nothing until it retains.
+// make<T>() hands that reference to the frame pool, so the caller owns nothing until it retains.
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -20,7 +20,14 @@ public:
     // Deletes the object when the count reaches 0.
     void release();
     // Hands one reference to the current pool, which releases it when drained (end of the frame).
-    Ref* autorelease();
+    Ref* releaseAtFrameEnd();
+    // One more reference, released at the end of the frame: for an object that may lose its last
+    // owner inside its own callback (a layer removing itself) and must live until that returns.
+    void keepUntilFrameEnd()
+    {
+        retain();
+        releaseAtFrameEnd();
+    }
     unsigned getReferenceCount() const { return m_referenceCount; }
 
     // Objects alive now, counted in debug and sanitizer builds (POCKET_COUNT_LIVE_OBJECTS) so
@@ -34,13 +41,13 @@ private:
     unsigned m_referenceCount = 1;
 };
 
-// Holds autoreleased objects until drain(); the director drains it at the end of every frame.
-class AutoreleasePool {
+// Holds references to release at the end of the frame; the director drains it once a frame.
+class FramePool {
 public:
-    static AutoreleasePool& current();
+    static FramePool& current();
 
     void add(Ref* object);
-    // Releases everything added so far. Objects autoreleased while draining wait for the next drain.
+    // Releases everything added so far. References handed over while draining wait for the next drain.
     void drain();
     bool contains(const Ref* object) const;
     size_t size() const { return m_objects.size(); }

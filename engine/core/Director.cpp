@@ -82,12 +82,12 @@ void Director::resetForTests()
 {
     Director* director = getInstance();
     director->end();
-    AutoreleasePool::current().drain();
+    FramePool::current().drain();
     // The new state goes in first: whatever the old one frees on its way out finds working services.
     std::unique_ptr<State> old = std::move(director->m_state);
     director->m_state = std::make_unique<State>();
     old.reset();
-    AutoreleasePool::current().drain();
+    FramePool::current().drain();
 }
 
 // --- scenes ---
@@ -272,10 +272,9 @@ void Director::end()
         if (scene != running.get()) scene->cleanup();
     // Released through the pool: end() may be called from a callback of the scene it ends.
     if (running) {
-        running->retain();
-        running->autorelease();
+        running->keepUntilFrameEnd();
     }
-    for (Scene* scene : stack) scene->autorelease();
+    for (Scene* scene : stack) scene->releaseAtFrameEnd();
     s.touchDispatcher.setDispatchEvents(true);
     s.keypadDispatcher.setDispatchEvents(true);
     s.ended = true;
@@ -301,7 +300,7 @@ void Director::mainLoop(float dt)
         if (s.observer) s.observer->frameDidVisit();
         ++s.frames;
     }
-    AutoreleasePool::current().drain();
+    FramePool::current().drain();
 }
 
 void Director::stopAnimation() { m_state->animating = false; }

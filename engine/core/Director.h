@@ -72,7 +72,7 @@ public:
 
     // --- frame ---
     // Runs one frame of `dt` seconds: scene switch, scheduler (actions included), visit/draw,
-    // autorelease pool drain. Does nothing but drain while stopped.
+    // frame pool drain. Does nothing but drain while stopped.
     void mainLoop(float dt);
     void stopAnimation();
     void startAnimation();

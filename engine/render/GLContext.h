@@ -25,7 +25,7 @@ public:
     void bindWindowFramebuffer() const;
 
     // Reads the window framebuffer back: RGBA, rows top-down, width × height of the framebuffer.
-    // Autoreleased; null if there is nothing to read.
+    // Null if there is nothing to read.
     Image* readWindowPixels() const;
 
     // The context the engine draws with; not owned (the host keeps it alive while it is set).

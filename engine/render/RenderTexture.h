@@ -66,7 +66,7 @@ public:
     int getPixelsWide() const;
     int getPixelsHigh() const;
 
-    // The pixels as an image (RGBA, premultiplied, rows top-down). Autoreleased; null on failure.
+    // The pixels as an image (RGBA, premultiplied, rows top-down). Null on failure.
     Image* newImage() const;
     // Saves a PNG at `path` (as given): RGB without alpha, or straight RGBA. False (logged) on failure.
     bool saveToFile(const std::string& path, bool withAlpha = false) const;

@@ -60,7 +60,7 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     // Removes the frames that the atlas file names (whatever texture they are on).
     void removeSpriteFramesFromFile(const std::string& plist);
-    // Removes the frames nothing else holds (frames are autoreleased when made: drain first).
+    // Removes the frames nothing else holds (a frame just made belongs to the frame pool: drain first).
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 

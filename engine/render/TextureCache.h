@@ -19,7 +19,7 @@ public:
     static void destroyInstance();
 
     // The texture of a picture file (a name resolved through the search paths, or a full path).
-    // Loads it on first use. Owned by the cache, not autoreleased; null (and a log line) when the
+    // Loads it on first use. Owned by the cache; null (and a log line) when the
     // file is missing or not a readable PNG.
     Texture* addImage(const std::string& fileName);
     // A texture made from `image` under `key` (any string); the existing one if the key is known.

@@ -24,7 +24,7 @@ class NinePatchSprite : public Node {
 public:
     NinePatchSprite();
 
-    // All autoreleased; null (and a log line) when the picture or frame cannot be had.
+    // Refused (with a log line) when the picture or frame cannot be had.
     // An empty nine-patch: draws nothing (a button without a background picture).
     // A frame of the sprite-frame cache.
 

@@ -24,7 +24,7 @@ class Sprite : public Node {
 public:
     Sprite();
 
-    // All factories return autoreleased sprites, or null when the picture cannot be had.
+    // Each init refuses when the picture cannot be had.
     // An empty sprite: no texture, nothing drawn (a container that shows only its children).
     // A picture through the texture cache, whole.
     // A frame of the sprite-frame cache; null (and a log line) if no frame has that name.
@@ -55,7 +55,7 @@ public:
     virtual void setDisplayFrame(SpriteFrame* frame);
     // Whether the sprite shows that frame's texture and rectangle now.
     bool isFrameDisplayed(SpriteFrame* frame) const;
-    // A new frame for what is shown now. Autoreleased.
+    // A new frame for what is shown now.
     SpriteFrame* displayFrame() const;
     // Frame animations hand frames over as Ref; anything but a SpriteFrame is ignored.
     void setDisplayFrameFromAnimation(Ref* frame) override;

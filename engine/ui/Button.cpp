@@ -8,65 +8,21 @@
 
 namespace engine {
 
-Button* Button::create()
+bool Button::init() { return init(nullptr, make<NinePatchSprite>()); }
+
+bool Button::init(NinePatchSprite* background)
 {
-    auto* b = new Button();
-    if (!b->init()) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return init(nullptr, background);
 }
 
-Button* Button::create(NinePatchSprite* background)
-{
-    auto* b = new Button();
-    if (!b->initWithBackgroundSprite(background)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
-}
-
-Button* Button::create(Label* title, NinePatchSprite* background)
-{
-    auto* b = new Button();
-    if (!b->initWithLabelAndBackgroundSprite(title, background)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
-}
-
-Button* Button::create(const std::string& title, const std::string& fontName, float fontSize)
-{
-    auto* b = new Button();
-    if (!b->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize)) {
-        delete b;
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
-}
-
-bool Button::init() { return initWithLabelAndBackgroundSprite(nullptr, make<NinePatchSprite>()); }
-
-bool Button::initWithBackgroundSprite(NinePatchSprite* background)
-{
-    return initWithLabelAndBackgroundSprite(nullptr, background);
-}
-
-bool Button::initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
+bool Button::init(const std::string& title, const std::string& fontName,
                                                         float fontSize)
 {
     Label* label = make<Label>(title, fontName, fontSize);
-    return label && initWithLabelAndBackgroundSprite(label, make<NinePatchSprite>());
+    return label && init(label, make<NinePatchSprite>());
 }
 
-bool Button::initWithLabelAndBackgroundSprite(Label* title, NinePatchSprite* background)
+bool Button::init(Label* title, NinePatchSprite* background)
 {
     if (!background || !Control::init()) return false;
     if (title) {

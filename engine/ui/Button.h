@@ -25,18 +25,16 @@ class NinePatchSprite;
 
 class Button : public Control {
 public:
-    // All autoreleased; null on failure.
+    Button() = default;
+
+    // Each init refuses on failure.
     // An empty button: no title, an empty background.
-    static Button* create();
-    static Button* create(NinePatchSprite* background);
-    static Button* create(Label* title, NinePatchSprite* background);
-    static Button* create(const std::string& title, const std::string& fontName, float fontSize);
 
     bool init() override;
-    virtual bool initWithBackgroundSprite(NinePatchSprite* background);
+    virtual bool init(NinePatchSprite* background);
     // `title` may be null (no title); `background` becomes the normal background.
-    virtual bool initWithLabelAndBackgroundSprite(Label* title, NinePatchSprite* background);
-    virtual bool initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
+    virtual bool init(Label* title, NinePatchSprite* background);
+    virtual bool init(const std::string& title, const std::string& fontName,
                                                      float fontSize);
 
     // --- backgrounds ---
@@ -81,8 +79,6 @@ public:
     static constexpr float kZoomScale = 1.1f;
 
 protected:
-    Button() = default;
-
     bool m_pushed = false;            // a claimed touch is in progress
     bool m_zoomOnTouchDown = true;
     Size m_preferredSize;

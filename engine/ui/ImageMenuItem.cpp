@@ -5,25 +5,7 @@
 
 namespace engine {
 
-ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
-                                     MenuCallback callback)
-{
-    return create(normalFile, selectedFile, "", std::move(callback));
-}
-
-ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, MenuCallback callback)
-{
-    auto* item = new ImageMenuItem();
-    if (!item->initWithNormalImage(normalFile, selectedFile, disabledFile, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
-}
-
-bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+bool ImageMenuItem::init(const std::string& normalFile, const std::string& selectedFile,
                                         const std::string& disabledFile, MenuCallback callback)
 {
     // Sprite::create logs what it cannot load. One picture is enough: a button missing its
@@ -42,7 +24,7 @@ bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std
         selected = makeStandInPicture(normalFile, true);
     }
     if (!normal) return false;
-    return initWithNormalSprite(normal, selected, disabled, std::move(callback));
+    return SpriteMenuItem::init(normal, selected, disabled, std::move(callback));
 }
 
 } // namespace engine

@@ -5,26 +5,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+bool Menu::init() { return init(Items{}); }
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
-
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }
-
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items)
-{
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
-}
-
-bool Menu::init() { return initWithArray({}); }
-
-bool Menu::initWithArray(const std::vector<MenuItem*>& items)
+bool Menu::init(const std::vector<MenuItem*>& items)
 {
     if (!Layer::init()) return false;
     setTouchMode(TouchMode::OneByOne);

@@ -10,7 +10,6 @@
 
 #include "engine/scene/Layer.h"
 
-#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -21,13 +20,13 @@ constexpr int kMenuHandlerPriority = -128;
 
 class Menu : public Layer {
 public:
-    // Autoreleased; null items are skipped.
-    static Menu* create();
-    static Menu* create(std::initializer_list<MenuItem*> items);
-    static Menu* createWithItem(MenuItem* item);
-    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    Menu() = default;
+
+    // The items, in order; null items are skipped: `make<Menu>(Menu::Items{a, b})`.
+    using Items = std::vector<MenuItem*>;
     bool init() override;
-    virtual bool initWithArray(const std::vector<MenuItem*>& items);
+    virtual bool init(const std::vector<MenuItem*>& items);
+    bool init(MenuItem* item) { return init(Items{item}); }
 
     // A disabled menu claims no touches; an ongoing touch is let go of (its item unselected).
     void setEnabled(bool enabled);
@@ -49,9 +48,6 @@ public:
     // Lays the items out in a column (or row) centred on the menu's origin, `padding` units apart.
     void alignItemsVerticallyWithPadding(float padding);
     void alignItemsHorizontallyWithPadding(float padding);
-
-protected:
-    Menu() = default;
 
 private:
     MenuItem* m_selectedItem = nullptr;   // raw: a child of this menu while set

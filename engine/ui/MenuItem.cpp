@@ -6,18 +6,7 @@ namespace engine {
 
 MenuItem::MenuItem() { m_anchorPoint = Vec2(0.5f, 0.5f); }
 
-MenuItem* MenuItem::create(MenuCallback callback)
-{
-    auto* item = new MenuItem();
-    if (!item->initWithCallback(std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
-}
-
-bool MenuItem::initWithCallback(MenuCallback callback)
+bool MenuItem::init(MenuCallback callback)
 {
     if (!Node::init()) return false;
     setCallback(std::move(callback));

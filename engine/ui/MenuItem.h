@@ -16,11 +16,13 @@ using MenuCallback = std::function<void(MenuItem* item)>;
 
 class MenuItem : public Node {
 public:
+    MenuItem();
+
     // The item keeps the callable while it lives: what it captures raw (usually the layer that
     // holds the item's menu as a child) must outlive the item, or the owner clears it
-    // (setCallback({})). Autoreleased.
-    static MenuItem* create(MenuCallback callback = {});
-    virtual bool initWithCallback(MenuCallback callback);
+    // (setCallback({})).
+    virtual bool init(MenuCallback callback);
+    bool init() override { return init(MenuCallback{}); }
 
     // Calls the callback with this item, when it is set and the item is enabled.
     virtual void activate();
@@ -40,8 +42,6 @@ public:
     Rect rect() const;
 
 protected:
-    MenuItem();
-
     MenuCallback m_callback;
     bool m_enabled = true;
     bool m_selected = false;

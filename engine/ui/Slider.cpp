@@ -7,24 +7,12 @@
 
 namespace engine {
 
-Slider* Slider::create(Sprite* track, Sprite* progress, Sprite* thumb)
+bool Slider::init(const std::string& trackFile, const std::string& progressFile, const std::string& thumbFile)
 {
-    auto* slider = new Slider();
-    if (!slider->initWithSprites(track, progress, thumb)) {
-        delete slider;
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return init(make<Sprite>(trackFile), make<Sprite>(progressFile), make<Sprite>(thumbFile));
 }
 
-Slider* Slider::create(const std::string& trackFile, const std::string& progressFile,
-                                     const std::string& thumbFile)
-{
-    return create(make<Sprite>(trackFile), make<Sprite>(progressFile), make<Sprite>(thumbFile));
-}
-
-bool Slider::initWithSprites(Sprite* track, Sprite* progress, Sprite* thumb)
+bool Slider::init(Sprite* track, Sprite* progress, Sprite* thumb)
 {
     if (!track || !progress || !thumb || !Control::init()) return false;
     m_track = track;

@@ -17,11 +17,11 @@ class Sprite;
 
 class Slider : public Control {
 public:
-    // Autoreleased; null when a sprite or picture is missing. The sprites become children.
-    static Slider* create(Sprite* track, Sprite* progress, Sprite* thumb);
-    static Slider* create(const std::string& trackFile, const std::string& progressFile,
-                                 const std::string& thumbFile);
-    virtual bool initWithSprites(Sprite* track, Sprite* progress, Sprite* thumb);
+    Slider() = default;
+
+    // Refuses when a sprite or picture is missing. The sprites become children.
+    virtual bool init(Sprite* track, Sprite* progress, Sprite* thumb);
+    bool init(const std::string& trackFile, const std::string& progressFile, const std::string& thumbFile);
 
     // Clamped to [minimum, maximum]; sends nothing.
     void setValue(float value);
@@ -51,7 +51,6 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 protected:
-    Slider() = default;
     // Moves the value to where the touch is and sends ValueChanged if it changed.
     void trackTouch(Touch* touch);
 

@@ -2,25 +2,9 @@
 
 namespace engine {
 
-SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, MenuCallback callback)
+bool SpriteMenuItem::init(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
 {
-    return create(normal, selected, nullptr, std::move(callback));
-}
-
-SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
-{
-    auto* item = new SpriteMenuItem();
-    if (!item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
-}
-
-bool SpriteMenuItem::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
-{
-    if (!normal || !initWithCallback(std::move(callback))) return false;
+    if (!normal || !MenuItem::init(std::move(callback))) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);

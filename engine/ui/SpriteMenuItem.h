@@ -10,11 +10,15 @@ namespace engine {
 
 class SpriteMenuItem : public MenuItem {
 public:
-    // Images are usually sprites; any node will do. `selected` and `disabled` may be null.
-    // Autoreleased; null without a normal image.
-    static SpriteMenuItem* create(Node* normal, Node* selected, MenuCallback callback);
-    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
-    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
+    SpriteMenuItem() = default;
+
+    // Images are usually sprites; any node will do. `selected` and `disabled` may be null. Refuses
+    // without a normal image.
+    virtual bool init(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
+    bool init(Node* normal, Node* selected, MenuCallback callback)
+    {
+        return init(normal, selected, nullptr, std::move(callback));
+    }
 
     // Replaces an image (the old one is removed with cleanup); the item keeps its other images.
     // A new normal image also sets the item's content size.
@@ -33,7 +37,6 @@ public:
     void setColor(const Rgb& color) override;
 
 protected:
-    SpriteMenuItem() = default;
     // Shows the image that fits the state, hides the others.
     void updateImages();
 

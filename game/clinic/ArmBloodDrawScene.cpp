@@ -217,7 +217,7 @@ void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* n
     arrow->stopAllActions();
     arrow->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kArrowGlide, onNode(needle, kArrowTo)),
-        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
 void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -243,7 +243,7 @@ void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
     dockTool(tube, needle, kTubeOnNeedleZ, kTubeTag);
     tube->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kDockSlide, onNode(needle, kTubeDock)),
-        engine::Call::create([self = engine::RefPtr(this), node = tube] { self->actionToolXiXueCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tube] { self->actionToolXiXueCallBack(node); })));
 }
 
 void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
@@ -267,7 +267,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
             tube->addChild(m_bloodFill, kBloodZ);
             m_bloodFill->runAction(engine::make<engine::Sequence>(
                 engine::make<engine::Animate>(rise),
-                engine::Call::create(
+                engine::make<engine::Call>(
                     [self = engine::RefPtr(this), node = m_bloodFill] { self->bloodFilled(node); })));
         }
     }
@@ -276,7 +276,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
         engine::log("ArmBloodDrawScene: missing picture tool_blood.png");
         tube->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Delay>(kFillFrames * kFillFrameTime),
-            engine::Call::create([self = engine::RefPtr(this), node = tube] { self->bloodFilled(node); })));
+            engine::make<engine::Call>([self = engine::RefPtr(this), node = tube] { self->bloodFilled(node); })));
     }
 
     removeBloodDrop();
@@ -305,7 +305,7 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
     const float fall = drop->getContentSize().height - kDropFall * in.height;
     drop->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Spawn>(engine::make<engine::MoveBy>(kDropTime, Vec2(0, fall)), engine::make<engine::ScaleTo>(kDropTime, 1)),
-        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionXueDi(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionXueDi(node); })));
 }
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
@@ -332,7 +332,7 @@ void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
     needle->stopAllActions();
     needle->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kPullOut, onNode(m_arm, kNeedleDock)),
-        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pulledOut(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = needle] { self->pulledOut(node); })));
 }
 
 void ArmBloodDrawScene::pulledOut(engine::Node* needle) { actionToolMoveOutScene(nullptr, needle); }

@@ -32,7 +32,7 @@ public:
     static constexpr int kFillFrames = 10;
 
     // A new scene: background "bg_gebo_1.png", this layer, then the patient, tool, menu and strip
-    // layers. Autoreleased.
+    // layers.
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;

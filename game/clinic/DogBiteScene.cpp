@@ -260,7 +260,7 @@ void DogBiteScene::createThirdToolSets()
         const engine::Size size = syringe->getContentSize();
         m_obPlungerStart = Vec2(kPlungerStart.x * size.width, kPlungerStart.y * size.height);
         m_obPlungerEnd = Vec2(kPlungerEnd.x * size.width, kPlungerEnd.y * size.height);
-        if (kit::DraggableSprite* plunger = kit::DraggableSprite::spriteWithFileName("tool_zhenguan2.png")) {
+        if (kit::DraggableSprite* plunger = engine::make<clinic::kit::DraggableSprite>("tool_zhenguan2.png")) {
             plunger->setPosition(m_obPlungerStart);
             plunger->setTag(kPlungerTag);
             plunger->setDelegate(this);
@@ -280,7 +280,7 @@ void DogBiteScene::actionToolMoveInScene(engine::Node* tool)
     if (!tool) return;
     tool->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveBy>(kSlideIn, engine::Vec2{-W, 0}),
-        engine::Call::create(
+        engine::make<engine::Call>(
             [self = engine::RefPtr(this), node = tool] { self->actionToolMoveInSceneCallBack(node); })));
 }
 
@@ -386,7 +386,7 @@ void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::Callb
     m_freshDrag = false;
     dockTool(tool, m_arm, z);
     tool->runAction(engine::make<engine::Sequence>(engine::make<engine::MoveTo>(kDockSlide, armPoint(kDockPoint)),
-                                             engine::Call::create(std::move(then))));
+                                             engine::make<engine::Call>(std::move(then))));
 }
 
 void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
@@ -401,7 +401,7 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
             if (m_bandage)
                 m_bandage->runAction(engine::make<engine::Sequence>(
                     engine::make<engine::FadeTo>(kBandageFadeIn, 255),
-                    engine::Call::create([self = engine::RefPtr(this)] { self->createThirdToolSets(); })));
+                    engine::make<engine::Call>([self = engine::RefPtr(this)] { self->createThirdToolSets(); })));
             else
                 createThirdToolSets();
             removeTool(tool);
@@ -572,7 +572,7 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     bead->runAction(engine::make<engine::Sequence>(
         engine::make<engine::FadeIn>(spec.fadeIn), engine::make<engine::MoveBy>(spec.dropTime, engine::Vec2{0, -spec.drop * B}),
         engine::make<engine::FadeOut>(kBeadFadeOut),
-        engine::Call::create([self = engine::RefPtr(this), node = bead] { self->actionShuiZhu(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = bead] { self->actionShuiZhu(node); })));
 }
 
 // ---- first set: the tissue ----
@@ -584,7 +584,7 @@ void DogBiteScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event
     for (engine::Touch* touch : touches)
         if (!taker && m_tissueBox->boundingBox().containsPoint(inToolLayer(touch))) taker = touch;
     if (!taker) return;
-    m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
+    m_tissue = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png");
     if (!m_tissue) {
         // No tissue to wipe with: the touch on the box ends the step, as a wipe would.
         engine::log("dog bite: missing picture tool_zhijin.png");
@@ -639,7 +639,7 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
         bead->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kBeadWipe),
                                   engine::make<engine::ScaleTo>(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
-            engine::Call::create([self = engine::RefPtr(this), node = bead.get()] { self->actionShuiZhu(node); })));
+            engine::make<engine::Call>([self = engine::RefPtr(this), node = bead.get()] { self->actionShuiZhu(node); })));
     }
 }
 
@@ -679,7 +679,7 @@ void DogBiteScene::sendTissue(const Vec2& to)
 {
     m_tissue->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOut), engine::make<engine::MoveTo>(kTissueOut, to)),
-        engine::Call::create([self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
 }
 
 void DogBiteScene::actionToolRemove(engine::Node* node)
@@ -700,7 +700,7 @@ void DogBiteScene::actionToolZhaZhen(engine::Node* syringe)
 {
     syringe->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kNeedleInTime, armPoint(kNeedleIn)),
-        engine::Call::create(
+        engine::make<engine::Call>(
             [self = engine::RefPtr(this), node = syringe] { self->actionToolZhaZhenCallBack(node); })));
 }
 
@@ -733,7 +733,7 @@ void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syring
     arrow->setPosition(x, kArrowFromY * s.height);
     arrow->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kArrowGlide, engine::Vec2{x, kArrowToY * s.height}),
-        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
 void DogBiteScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -750,7 +750,7 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
     }
     plunger->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kPlungerPush, m_obPlungerEnd),
-        engine::Call::create([self = engine::RefPtr(this), node = plunger] { self->actionToolBaZhen(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = plunger] { self->actionToolBaZhen(node); })));
 }
 
 void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
@@ -760,7 +760,7 @@ void DogBiteScene::pullSyringeOut(engine::Node* syringe)
     if (!syringe) return;
     syringe->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kNeedleOutTime, armPoint(kDockPoint)),
-        engine::Call::create([self = engine::RefPtr(this), node = syringe] { self->syringeOut(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = syringe] { self->syringeOut(node); })));
 }
 
 void DogBiteScene::syringeOut(engine::Node* syringe) { actionToolMoveOutScene(nullptr, syringe); }

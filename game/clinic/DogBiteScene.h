@@ -43,7 +43,7 @@ public:
     // Seconds between two plays of the spray sound while the water runs.
     static constexpr float kSpraySoundInterval = 3.0f;
 
-    // A new scene on "bg_gebo_2.png". Autoreleased.
+    // A new scene on "bg_gebo_2.png".
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised.
     bool init() override;

@@ -96,10 +96,10 @@ bool ExamRoomScene::init()
         kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
     kit::SceneLayout::fitUnderTop(m_patientLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
-    if ((m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+    if ((m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                     [this](engine::MenuItem* item) { topMenuCallBack(item); }))) {
         m_nextItem->setTag(kNextTag);
-        engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+        engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
         m_topLayer->addChild(menu);
         menu->setPosition(0, 0);
         const engine::Size next = m_nextItem->getContentSize();

@@ -26,7 +26,7 @@ public:
     static constexpr int kNextTag = 202;
 
     // A new scene: the layer, its background "bg_kanbing_end_start.png" (both z-order 0), the
-    // patient layer (z-order 1) and the top layer (z-order 4). Autoreleased.
+    // patient layer (z-order 1) and the top layer (z-order 4).
     static engine::Scene* scene();
     // Null when initialisation fails. Patient and complaint are read from GameState now.
     bool init() override;

@@ -24,7 +24,7 @@ public:
     static constexpr int kMaskZ = 3, kStain1Z = 4, kStain2Z = 1, kNeedleOnHandZ = 1, kPlasterOnHandZ = 5;
 
     // A new scene: background "bg_shoubu.png", this layer, then the patient (empty), tool, menu and
-    // strip layers. Autoreleased.
+    // strip layers.
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;

@@ -144,7 +144,7 @@ void InfusionScene::buildDesk()
         m_desk->addChild(m_tissueBox, 0);
     }
     const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
-    if ((m_icePack = kit::DraggableSprite::spriteWithFileName("tool_bingdai.png"))) {
+    if ((m_icePack = engine::make<clinic::kit::DraggableSprite>("tool_bingdai.png"))) {
         m_icePack->setDelegate(this);
         m_icePack->setTouchEnabled(false);
         m_icePack->setTag(kIcePackTag);
@@ -159,7 +159,7 @@ void InfusionScene::buildDesk()
         if (m_icePack)
             m_icePack->runAction(engine::make<engine::Sequence>(
                 engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
-                engine::Call::create(
+                engine::make<engine::Call>(
                     [self = engine::RefPtr(this), node = m_icePack] { self->actionToolMoveInCallBack(node); })));
         if (m_body && (m_foreheadMark = engine::make<engine::Sprite>("tool_bingdai.png"))) {
             m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
@@ -187,7 +187,7 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
         engine::make<engine::ScaleTo>(kDropSwell, 1.0f),
         engine::make<engine::MoveBy>(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
         engine::make<engine::FadeOut>(kDropFade), engine::make<engine::Delay>(kDropWait),
-        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionYeDiCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionYeDiCallBack(node); })));
 }
 
 // ---- sweat beads ----
@@ -243,7 +243,7 @@ void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
     for (engine::Touch* touch : touches)
         if (!taker && m_tissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
     if (!taker) return;
-    if (!(m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png"))) {
+    if (!(m_tissue = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png"))) {
         engine::log("InfusionScene: missing picture tool_zhijin.png");
         return;
     }
@@ -294,7 +294,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
         nose->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
             engine::make<engine::Delay>(away),
-            engine::Call::create([target = engine::RefPtr(rig())] { target->playBitiAnimation(); })));
+            engine::make<engine::Call>([target = engine::RefPtr(rig())] { target->playBitiAnimation(); })));
     } else if (m_symptom == kDiarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
@@ -304,7 +304,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             bead->stopAllActions();
             bead->runAction(engine::make<engine::Sequence>(
                 engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kBeadWiped.x, kBeadWiped.y)),
-                engine::Call::create(
+                engine::make<engine::Call>(
                     [self = engine::RefPtr(this), node = bead] { self->actionHanZhuCallBack(node); })));
         }
     }
@@ -338,7 +338,7 @@ void InfusionScene::sendTissueAway()
         away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
     }
     m_tissue->runAction(engine::make<engine::Sequence>(
-        away, engine::Call::create(
+        away, engine::make<engine::Call>(
             [self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
 }
 
@@ -390,7 +390,7 @@ void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     const float i = sprite->getContentSize().width;
     sprite->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
-        engine::Call::create(
+        engine::make<engine::Call>(
             [self = engine::RefPtr(this), node = sprite] { self->actionToolMoveInCallBack(node); })));
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr int kBeadCount = 5;
 
     // A new scene: background "bg_kanbing_end_start.png", this layer, then the body, patient, tool,
-    // menu and strip layers. Autoreleased.
+    // menu and strip layers.
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised. Patient and complaint are read now.
     bool init() override;

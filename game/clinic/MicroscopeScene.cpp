@@ -140,11 +140,11 @@ void MicroscopeScene::buildTop()
         m_topLayer->addChild(strip);
         kit::SceneLayout::spanWindowWidth(strip);
     }
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextButtonTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     m_topLayer->addChild(menu);
     const engine::Size item = m_nextItem->getContentSize();
@@ -199,7 +199,7 @@ void MicroscopeScene::initCell()
     for (int32_t i = 0; i < m_count; ++i) {
         for (const char* picture : {kCellPicture, kGermPicture}) {
             const Vec2 at = gridPoint();
-            if (kit::WanderingSprite* sprite = kit::WanderingSprite::initSprite(picture)) {
+            if (kit::WanderingSprite* sprite = engine::make<clinic::kit::WanderingSprite>(picture)) {
                 sprite->setPosition(at);
                 m_view->addChild(sprite);
             }

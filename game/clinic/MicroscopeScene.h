@@ -31,7 +31,7 @@ public:
     static constexpr float kFadeToNext = 0.3f;
 
     // A new scene: unused textures dropped, then at z-order 0 in this order the background
-    // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers. Autoreleased.
+    // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers.
     // The small pictures come from the atlas kAtlas when it loads, else from their own files.
     static constexpr const char* kAtlas = "xianwei.plist";
     static engine::Scene* scene();

@@ -70,22 +70,22 @@ bool PatientChoiceScene::init()
         title->setPosition(w - kTitleScale * 0.5f * title->getContentSize().width, h);
     }
 
-    auto* home = engine::ImageMenuItem::create("home1.png", "home2.png",
+    engine::ImageMenuItem* home = engine::make<engine::ImageMenuItem>("home1.png", "home2.png",
                                                [this](engine::MenuItem* item) { homeCallback(item); });
     if (home) {
-        engine::Menu* homeMenu = engine::Menu::createWithItem(home);
+        engine::Menu* homeMenu = engine::make<engine::Menu>(home);
         m_topLayer->addChild(homeMenu);
         const engine::Size size = home->getContentSize();
         homeMenu->setPosition(size.width * 0.5f, h - size.height * 0.5f);
         home->setPosition(0, 0);
     }
 
-    engine::Menu* patients = engine::Menu::create();
+    engine::Menu* patients = engine::make<engine::Menu>();
     m_bottomLayer->addChild(patients);
     patients->setPosition(0, 0);
     for (int i = 0; i < 4; ++i) {
         const PatientCell& cell = kPatients[i];
-        auto* item = engine::ImageMenuItem::create(cell.picture, cell.picture,
+        engine::ImageMenuItem* item = engine::make<engine::ImageMenuItem>(cell.picture, cell.picture,
                                                    [this](engine::MenuItem* item) { menuCallback(item); });
         if (!item) continue;
         m_patientItems[i] = item;

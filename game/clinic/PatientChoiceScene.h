@@ -25,7 +25,7 @@ public:
     static constexpr int kMaxCountedStarts = 5;
 
     // A new scene: "xuan_bg.png", the layer, the bottom-centre layer (z-order 1) and the top layer
-    // (z-order 2). Autoreleased.
+    // (z-order 2).
     static engine::Scene* scene();
     // Null when initialisation fails.
     bool init() override;

@@ -242,7 +242,7 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
         engine::make<engine::Delay>(kBrowHold),
         engine::make<engine::RotateTo>(kBrowBackTime, 0),
         engine::make<engine::Delay>(kBrowRest),
-        engine::Call::create([self = engine::RefPtr(this), left] {
+        engine::make<engine::Call>([self = engine::RefPtr(this), left] {
             if (left) {
                 self->playMeimaoAnimationLeft();
             } else {
@@ -266,7 +266,7 @@ void PatientFaceRig::playBitiAnimation()
         engine::make<engine::Delay>(kNoseHold),
         engine::make<engine::ScaleTo>(kNoseBackTime, 1, 1),
         engine::make<engine::Delay>(rest),
-        engine::Call::create([self = engine::RefPtr(this)] { self->playBitiAnimation(); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->playBitiAnimation(); })));
 }
 
 } // namespace clinic

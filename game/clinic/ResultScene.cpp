@@ -204,7 +204,7 @@ void ResultScene::buildButtons()
     std::vector<engine::MenuItem*> items;
     for (const auto& button : buttons) {
         engine::ImageMenuItem* item =
-            engine::ImageMenuItem::create(button.normal, button.selected, button.callback);
+            engine::make<engine::ImageMenuItem>(button.normal, button.selected, button.callback);
         this->*button.member = item;
         if (item) items.push_back(item);
     }
@@ -221,14 +221,14 @@ void ResultScene::buildButtons()
         // A kiosk offers no mail; a hidden item takes no touches.
         if (!PlatformServices::mailOffered()) m_emailItem->setVisible(false);
     }
-    engine::Menu* menu = engine::Menu::createWithArray(items);
+    engine::Menu* menu = engine::make<engine::Menu>(items);
     menu->setPosition(0, 0);
     m_buttonsLayer->addChild(menu);
 }
 
 void ResultScene::buildDrawButton()
 {
-    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png",
+    m_drawItem = engine::make<engine::ImageMenuItem>("ui_draw_button1.png", "ui_draw_button2.png",
                                                [this](engine::MenuItem* item) { clickDrawButton(item); });
     const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
@@ -241,7 +241,7 @@ void ResultScene::buildDrawButton()
         engine::log("ResultScene: missing picture ui_draw_button_bg.png");
     }
     if (!m_drawItem) return;
-    engine::Menu* menu = engine::Menu::createWithItem(m_drawItem);
+    engine::Menu* menu = engine::make<engine::Menu>(m_drawItem);
     menu->setPosition(at);
     m_drawButtonLayer->addChild(menu);
 }
@@ -286,7 +286,7 @@ void ResultScene::startBlink(engine::Node* mark)
 {
     mark->runAction(engine::make<engine::Sequence>(
         engine::make<engine::FadeIn>(kBlinkIn), engine::make<engine::Delay>(kBlinkHold), engine::make<engine::FadeOut>(kBlinkOut),
-        engine::Call::create([self = engine::RefPtr(this), node = mark] { self->tipActionCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = mark] { self->tipActionCallBack(node); })));
 }
 
 void ResultScene::tipActionCallBack(engine::Node* mark)
@@ -316,7 +316,7 @@ void ResultScene::addStar()
         engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(grow, 1), engine::make<engine::FadeIn>(show)),
         engine::make<engine::Delay>(kStarPause),
         engine::make<engine::Spawn>(engine::make<engine::ScaleTo>(shrink, 0), engine::make<engine::FadeOut>(hide)),
-        engine::Call::create([self = engine::RefPtr(this), node = star] { self->removeStar(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = star] { self->removeStar(node); })));
 }
 
 void ResultScene::removeStar(engine::Node* star)

@@ -39,7 +39,7 @@ public:
     static constexpr int kStarCount = 5;
 
     // A new scene. `a` and `b` are moved into the picture node (z 1 and 5) and `t` is added to it at
-    // (160, 240), z 5; each may be null (every treatment scene passes three nulls). Autoreleased.
+    // (160, 240), z 5; each may be null (every treatment scene passes three nulls).
     static engine::Scene* scene(engine::Node* a = nullptr, engine::RenderTexture* t = nullptr,
                                 engine::Node* b = nullptr);
     // Null when the scene base cannot be initialised.

@@ -287,7 +287,7 @@ void SplinterScene::buildTop()
     m_topLayer->addChild(m_strip);
     kit::SceneLayout::spanWindowWidth(m_strip);
 
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     const engine::Size item = m_nextItem->getContentSize();
@@ -295,7 +295,7 @@ void SplinterScene::buildTop()
                              m_obDesignSize.height - m_strip->getContentSize().height - 0.5f * item.height);
     m_nextItem->setVisible(false);
     m_nextItem->setTag(kNextButtonTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     m_topLayer->addChild(menu);
     kit::SceneLayout::moveToWindowRight(m_nextItem);
@@ -354,7 +354,7 @@ void SplinterScene::buildFinger()
     // and the other arm over it. Both show only while the pincers are there.
     const engine::Size thorn = m_thorn->getContentSize();
     const Vec2 arms(kArmsOnThorn.x * thorn.width, kArmsOnThorn.y * thorn.height);
-    m_shakeArm = kit::ShakeSprite::spriteWithFileName("tool_qianzi2.png");
+    m_shakeArm = engine::make<clinic::kit::ShakeSprite>("tool_qianzi2.png");
     if (m_shakeArm) {
         m_shakeArm->setAnchorPoint({0.5f, 1});
         m_shakeArm->setPosition(arms);
@@ -398,7 +398,7 @@ void SplinterScene::initTool()
                                                    &SplinterScene::m_tweezers, &SplinterScene::m_plaster};
     for (size_t i = 0; i < std::size(kTools); ++i) {
         const ToolSpec& spec = kTools[i];
-        kit::DraggableSprite* tool = kit::DraggableSprite::spriteWithFileName(spec.file);
+        kit::DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>(spec.file);
         this->*members[i] = tool;
         if (!tool) {
             engine::log("SplinterScene: missing picture %s", spec.file);
@@ -620,7 +620,7 @@ void SplinterScene::pullThornOut()
     hintClear();
     m_thorn->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
-        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::beginShakeAction()
@@ -682,7 +682,7 @@ void SplinterScene::beginShakeCallBack(engine::Node* tip)
     tip->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}), engine::make<engine::MoveBy>(0.5f, engine::Vec2{0, -0.5f * h}),
         engine::make<engine::MoveBy>(0.25f, engine::Vec2{0, 0.25f * h}),
-        engine::Call::create([self = engine::RefPtr(this), node = tip] { self->beginShakeCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tip] { self->beginShakeCallBack(node); })));
 }
 
 void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
@@ -694,7 +694,7 @@ void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
     sprite->setAccelerometerEnabled(false);
     m_thorn->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Delay>(kShakeDelay), engine::make<engine::MoveTo>(kThornExitTime, kThornExit),
-        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::animationAfterShake()
@@ -793,7 +793,7 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
         spray->setTouchEnabled(false);
         spray->runAction(engine::make<engine::Sequence>(
             engine::make<engine::MoveTo>(kSprayExitTime, engine::Vec2{kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
-            engine::Call::create([self = engine::RefPtr(this), node = spray] { self->removeSp(node); })));
+            engine::make<engine::Call>([self = engine::RefPtr(this), node = spray] { self->removeSp(node); })));
         afterPourOutWater();
         stopWater(spray);
         return;
@@ -871,7 +871,7 @@ void SplinterScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
     for (engine::Touch* touch : touches)
         if (!taker && m_tissueBox->boundingBox().containsPoint(inDeskLayer(touch))) taker = touch;
     if (!taker) return;
-    m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png");
+    m_tissue = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png");
     if (!m_tissue) {
         // No tissue to take: the touch on the box ends the step, as wiping the drops would.
         engine::log("SplinterScene: missing picture tool_zhijin.png");
@@ -943,7 +943,7 @@ void SplinterScene::releaseTissue()
     const Vec2 out(160 + boxWidth, kTissueOutY * m_desk->getContentSize().height);
     tissue->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kTissueOutTime), engine::make<engine::MoveTo>(kTissueOutTime, out)),
-        engine::Call::create([self = engine::RefPtr(this), node = tissue] { self->moveInTool(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tissue] { self->moveInTool(node); })));
 }
 
 void SplinterScene::moveInTool(engine::Node* tissue)
@@ -968,7 +968,7 @@ void SplinterScene::moveInTool(engine::Node* tissue)
     if (m_tweezers)
         m_tweezers->runAction(engine::make<engine::Sequence>(
             engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
-            engine::Call::create([self = engine::RefPtr(this)] { self->setNipperAnimation(); })));
+            engine::make<engine::Call>([self = engine::RefPtr(this)] { self->setNipperAnimation(); })));
     if (m_plaster)
         m_plaster->runAction(
             engine::make<engine::MoveTo>(kToolsInTime, engine::Vec2{kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));

@@ -46,7 +46,7 @@ public:
     static constexpr float kSpraySoundInterval = 3.0f;
 
     // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
-    // (z 5) layers. Autoreleased.
+    // (z 5) layers.
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised.
     bool init() override;

@@ -119,11 +119,11 @@ void SurgeryDoorScene::buildCorridor()
         zh = strip->getContentSize().height;
     }
 
-    engine::Menu* menu = engine::Menu::create();
+    engine::Menu* menu = engine::make<engine::Menu>();
     m_corridorLayer->addChild(menu, kDoorMenuZ);
     menu->setPosition(0, 0);
     for (const Door& door : kDoors) {
-        auto* item = engine::ImageMenuItem::create(door.normal, door.pressed,
+        engine::ImageMenuItem* item = engine::make<engine::ImageMenuItem>(door.normal, door.pressed,
                                                    [this](engine::MenuItem* item) { menuCallback(item); });
         if (!item) continue;
         m_doors[door.complaint - 1] = item;

@@ -23,7 +23,7 @@ public:
     static constexpr int kFirstDoorTag = 100;
 
     // A new scene: "door_bg.png", the layer, the corridor layer (z-order 2) and the top layer
-    // (z-order 3). Autoreleased.
+    // (z-order 3).
     static engine::Scene* scene();
     // Null when initialisation fails. The complaint is read from GameState now.
     bool init() override;

@@ -122,11 +122,11 @@ void TemperatureScene::buildTop()
         kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
     kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextTag);
-    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     const engine::Size item = m_nextItem->getContentSize();
     m_nextItem->setPosition(w - 0.5f * item.width, h - kit::SceneLayout::sizeOf(m_topStrip).height - 0.5f * item.height);
@@ -149,7 +149,7 @@ void TemperatureScene::buildBody()
 
 void TemperatureScene::buildThermometer()
 {
-    if ((m_thermometer = kit::DraggableSprite::spriteWithFileName("tool_wenduji.png"))) {
+    if ((m_thermometer = engine::make<clinic::kit::DraggableSprite>("tool_wenduji.png"))) {
         m_thermometer->setDelegate(this);
         m_thermometer->setTouchEnabled(true);
         m_thermometer->setAnchorPoint(Vec2(0, 1));
@@ -258,7 +258,7 @@ void TemperatureScene::beginMeasuredTemperature()
         m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
         m_toolLayer->addChild(m_numberBar, kBarZ);
     }
-    if ((m_label = kit::ImageLabelSprite::node())) {
+    if ((m_label = engine::make<clinic::kit::ImageLabelSprite>())) {
         for (int digit = 0; digit <= 9; ++digit)
             m_label->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
         m_label->mapTextWithImageName(".", kPointPicture);

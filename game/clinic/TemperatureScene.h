@@ -37,7 +37,7 @@ public:
     static constexpr float kCountInterval = 0.1f;
 
     // A new scene: background "bg_kanbing_end_start.png", this layer, the body layer, the tool
-    // layer and the top layer, all z-order 0. Autoreleased.
+    // layer and the top layer, all z-order 0.
     static engine::Scene* scene();
     // Null when the scene base cannot be initialised. Seeds the C library's generator with the current time and draws the start reading, then the fever.
     bool init() override;

@@ -93,11 +93,11 @@ void TitleScene::buildTop()
         title->runAction(engine::make<engine::Sequence>(steps));
     }
 
-    m_soundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture,
+    m_soundItem = engine::make<engine::ImageMenuItem>(kSoundOnPicture, kSoundOffPicture,
                                                 [this](engine::MenuItem* item) { musicCallback(item); });
-    m_moreItem = engine::ImageMenuItem::create("more1.png", "more2.png",
+    m_moreItem = engine::make<engine::ImageMenuItem>("more1.png", "more2.png",
                                                [this](engine::MenuItem* item) { menuCallback(item); });
-    engine::Menu* corner = engine::Menu::create({m_soundItem, m_moreItem});
+    engine::Menu* corner = engine::make<engine::Menu>(engine::Menu::Items{m_soundItem, m_moreItem});
     m_topLayer->addChild(corner, 1);
     corner->setPosition(0, 0);
     const float soundWidth = kit::SceneLayout::sizeOf(m_soundItem).width;
@@ -120,7 +120,7 @@ void TitleScene::buildTop()
 void TitleScene::buildBottom()
 {
     const float w = m_obDesignSize.width;
-    auto* revealPlay = engine::Call::create([self = engine::RefPtr(this)] { self->startButtonAction(); });
+    engine::Call* revealPlay = engine::make<engine::Call>([self = engine::RefPtr(this)] { self->startButtonAction(); });
     if (engine::Sprite* picture = engine::make<engine::Sprite>("pt_hs.png")) {
         m_bottomLayer->addChild(picture, 0);
         picture->setAnchorPoint(engine::Vec2(0, 0));
@@ -132,9 +132,9 @@ void TitleScene::buildBottom()
         runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kPictureSlide), revealPlay));
     }
 
-    m_playItem = engine::ImageMenuItem::create("play1.png", "play2.png",
+    m_playItem = engine::make<engine::ImageMenuItem>("play1.png", "play2.png",
                                                [this](engine::MenuItem* item) { menuCallback(item); });
-    engine::Menu* play = engine::Menu::createWithItem(m_playItem);
+    engine::Menu* play = engine::make<engine::Menu>(m_playItem);
     m_bottomLayer->addChild(play, 1);
     play->setPosition(0, 0);
     if (m_playItem) {

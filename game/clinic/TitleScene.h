@@ -21,7 +21,7 @@ public:
     static constexpr int kPlayTag = 1001;
     static constexpr int kMoreAppsTag = 1004;
 
-    // A new scene: "pt_bg.png" behind the title layer. Autoreleased.
+    // A new scene: "pt_bg.png" behind the title layer.
     static engine::Scene* scene();
     // Null when initialisation fails.
     // Starts the music (every time, whatever the music flag says) and the entrance animations.

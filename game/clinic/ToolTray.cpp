@@ -26,6 +26,12 @@ namespace {
 class StandInTool final : public kit::DraggableSprite {
 public:
     StandInTool() = default;
+    bool init() override
+    {
+        if (!kit::DraggableSprite::init()) return false;
+        initSprite();
+        return true;
+    }
 };
 
 // The tools' beckoning pulse carries this action tag, so that a new one replaces it.
@@ -49,7 +55,7 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
     if (spec.plainSprite) {
         sprite = engine::make<engine::Sprite>(spec.picture);
     } else {
-        touchable = kit::DraggableSprite::spriteWithFileName(spec.picture);
+        touchable = engine::make<clinic::kit::DraggableSprite>(spec.picture);
         sprite = touchable;
     }
     bool standIn = false;
@@ -57,10 +63,7 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
         engine::log("treatment tray: missing picture %s", spec.picture ? spec.picture : "(none)");
         if (spec.plainSprite) return nullptr;
         // Unseen and out of reach of fingers (an invisible sprite takes no touch); it plays its step.
-        touchable = new StandInTool();
-        touchable->init();
-        touchable->initSprite();
-        touchable->autorelease();
+        touchable = engine::make<StandInTool>();
         touchable->setVisible(false);
         sprite = touchable;
         standIn = true;
@@ -391,7 +394,7 @@ void ToolTray::actionToolReturnHome(engine::Node* tool)
     if (!tool) return;
     tool->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kReturnTime, getToolHome(tool->getTag())),
-        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolReturnedHome(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tool] { self->toolReturnedHome(node); })));
 }
 
 void ToolTray::toolReturnedHome(engine::Node* tool) { tipToMoveToolAction(tool); }
@@ -402,7 +405,7 @@ void ToolTray::actionToolMoveOutScene(engine::Node*, engine::Node* tool)
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(false);
     tool->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kLeaveTime, engine::Vec2{-tool->getContentSize().width, tool->getPositionY()}),
-        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolLeftScene(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tool] { self->toolLeftScene(node); })));
 }
 
 void ToolTray::toolLeftScene(engine::Node* tool) { actionToolMoveOutSceneCallBack(nullptr, tool); }
@@ -482,7 +485,7 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
     dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
     needle->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
-        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pushNeedleIn(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = needle] { self->pushNeedleIn(node); })));
 }
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
@@ -490,7 +493,7 @@ void ToolTray::pushNeedleIn(engine::Node* needle)
     if (!needle || !m_part || !m_needleSteps) return;
     needle->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
-        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->needlePushedIn(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = needle] { self->needlePushedIn(node); })));
 }
 
 void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
@@ -502,7 +505,7 @@ void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
     plaster->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
                               engine::make<engine::RotateTo>(kStepPlasterTurnTime, kStepPlasterTurn)),
-        engine::Call::create([self = engine::RefPtr(this), node = plaster] { self->plasterDocked(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = plaster] { self->plasterDocked(node); })));
 }
 
 void ToolTray::plasterDocked(engine::Node* plaster) { actionToolAllEndCallBack(plaster); }

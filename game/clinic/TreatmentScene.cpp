@@ -70,14 +70,14 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
     }
 
     // Next button: top right corner, just under the strip.
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                [this](engine::MenuItem* item) { nextScene(item); });
     if (m_nextItem) {
         const engine::Size item = m_nextItem->getContentSize();
         m_nextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);
         m_nextItem->setTag(kNextButtonTag);
         m_nextItem->setVisible(style.nextButtonShown);
-        engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+        engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
         menu->setPosition(0, 0);
         m_menuLayer->addChild(menu);
         kit::SceneLayout::moveToWindowRight(m_nextItem);

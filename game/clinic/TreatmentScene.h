@@ -80,7 +80,7 @@ protected:
     // or a layer cannot be made.
     bool initTreatmentScene(const TreatmentStyle& style);
 
-    // The scene the next button leads to (autoreleased), or null to stay.
+    // The scene the next button leads to, or null to stay.
     virtual engine::Scene* createNextScene() = 0;
 
     // The scene's picture name with the patient number for "%d" ("character_%d_arm.png").

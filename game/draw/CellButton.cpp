@@ -4,13 +4,6 @@
 
 namespace clinic::studio {
 
-bool CellButton::init()
-{
-    if (!MenuButton::init()) return false;
-    setDefaultTouchPriority(kTouchPriority);
-    return true;
-}
-
 void CellButton::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (!m_pushed) return;

@@ -11,9 +11,6 @@ class CellButton : public MenuButton {
 public:
     CellButton() = default;
 
-    // An empty button at the menus' priority (−128).
-    bool init() override;
-
     // Disabled: only forgets the touch (no event, the disabled look stays). Otherwise as a plain
     // button: back to normal, then touch-up-inside or touch-up-outside.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -122,7 +122,7 @@ engine::Node* closeButton(engine::ControlHandler handler, const engine::Vec2& po
 {
     engine::NinePatchSprite* face = engine::make<engine::NinePatchSprite>(engine::FrameName{"draw_gbbtn.png"});
     if (!face) face = engine::make<engine::NinePatchSprite>();
-    MenuButton* close = MenuButton::create(face);
+    MenuButton* close = engine::make<MenuButton>(face);
     if (!close) return nullptr;
     close->setPreferredSize(face->getOriginalSize());
     close->setZoomOnTouchDown(false);

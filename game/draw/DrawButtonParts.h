@@ -32,7 +32,7 @@ struct ButtonIcon {
 // A nine-patch of `frame` (an empty one, drawing nothing, when the frame is missing) with the
 // icons added as its children in order, centred on the picture's own size, at `scale`, moved
 // down by `down` units. `made`, if given, receives each icon sprite (null for a missing frame), in
-// order. Autoreleased.
+// order.
 engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down = 0, std::vector<engine::Sprite*>* made = nullptr);
 
@@ -43,12 +43,12 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
 
 // A panel's title: `text` in white (font "ChalkboardSE-Bold", 22 units) with a 3-unit brown
 // outline and a faint shadow 3 units down and right. `label` receives the label the sticker shows
-// (change its text, then reload the sticker). Autoreleased; null when no font can be had.
+// (change its text, then reload the sticker). Null when no font can be had.
 Sticker* titleSticker(const std::string& text, engine::Label** label);
 
 // A panel's close button: the "draw_gbbtn.png" frame (an empty face when it is missing), centred
 // at `position`, calling `handler` when a touch ends inside it (the button keeps the callable while
-// it lives). Autoreleased; null if the button cannot be made.
+// it lives). Null if the button cannot be made.
 engine::Node* closeButton(engine::ControlHandler handler, const engine::Vec2& position);
 
 // A panel picture, or (missing) an empty sprite of `fallback` size so the panel still lays out.

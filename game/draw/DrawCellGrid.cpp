@@ -19,8 +19,7 @@ CellButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* s
 void replaceCells(engine::Node* grid, CellList& held, CellList cells)
 {
     for (const auto& cell : held) {
-        cell->retain();
-        cell->autorelease();
+        cell->keepUntilFrameEnd();
         if (cell->getParent() == grid) grid->removeChild(cell.get(), true);
     }
     held = std::move(cells);

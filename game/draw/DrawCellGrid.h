@@ -17,7 +17,7 @@ namespace clinic::studio {
 using CellList = std::vector<engine::RefPtr<CellButton>>;
 
 // A cell of `normal`'s size showing `normal`, and `selected` (when there is one) while it is the
-// chosen cell, which is disabled; it does not zoom when touched. Autoreleased; null on failure.
+// chosen cell, which is disabled; it does not zoom when touched. Null on failure.
 CellButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected);
 
 // Takes the cells of `held` off `grid` with cleanup (each lives on to the end of the frame, so a

@@ -22,7 +22,7 @@ engine::Button* answerButton(const char* normal, const char* pressed, const char
 {
     const std::vector<ButtonIcon> icons = {{icon}};
     engine::NinePatchSprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
-    MenuButton* button = MenuButton::create(face);
+    MenuButton* button = engine::make<MenuButton>(face);
     if (!button) return nullptr;
     button->setPreferredSize(face->getOriginalSize());
     button->setBackgroundSpriteForState(backgroundWithIcons(pressed, icons, kAnswerIconScale[1], -2),

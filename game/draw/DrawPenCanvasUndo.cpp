@@ -107,7 +107,7 @@ RenderTexture* DrawUndoHistory::takeTexture()
         RenderTexture* texture = m_spare.back().get();
         texture->retain();
         m_spare.pop_back();
-        texture->autorelease();
+        texture->releaseAtFrameEnd();
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);

@@ -86,7 +86,7 @@ bool DrawPensMenu::init()
     engine::Sprite* progress = engine::make<engine::Sprite>();
     track->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
     progress->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
-    m_penWidthSlider = engine::Slider::create(track, progress, engine::make<engine::Sprite>(engine::FrameName{"draw_tan.png"}));
+    m_penWidthSlider = engine::make<engine::Slider>(track, progress, engine::make<engine::Sprite>(engine::FrameName{"draw_tan.png"}));
     if (m_penWidthSlider) {
         m_penWidthSlider->setDefaultTouchPriority(MenuButton::kTouchPriority);
         m_penWidthSlider->setMinimumValue(0);

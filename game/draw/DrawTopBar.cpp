@@ -121,7 +121,7 @@ void DrawTopBar::install(engine::Button* old, engine::Button* button, float x)
 
 void DrawTopBar::reloadBackButton()
 {
-    engine::Button* button = engine::Button::create();
+    engine::Button* button = engine::make<engine::Button>();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_jtz.png"}};
         dress(button, backgroundWithIcons("draw_zfh1.png", arrow, kBackIconScale[0]),
@@ -160,7 +160,7 @@ void DrawTopBar::reloadEraserButton()
 
 void DrawTopBar::reloadUndoButton()
 {
-    engine::Button* button = engine::Button::create();
+    engine::Button* button = engine::make<engine::Button>();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_cxic.png"}};
         static constexpr Rgb kGreyed{150, 140, 134};
@@ -178,7 +178,7 @@ void DrawTopBar::reloadUndoButton()
 
 void DrawTopBar::reloadCleanPageButton()
 {
-    engine::Button* button = engine::Button::create();
+    engine::Button* button = engine::make<engine::Button>();
     if (button) {
         const std::vector<ButtonIcon> page = {{"draw_qkic.png"}};
         dress(button, backgroundWithIcons("draw_qkd1.png", page, kBackIconScale[0]),

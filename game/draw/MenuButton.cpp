@@ -2,29 +2,27 @@
 
 namespace clinic::studio {
 
-MenuButton* MenuButton::create(engine::NinePatchSprite* background)
+bool MenuButton::atMenuPriority(bool made)
 {
-    auto* button = new MenuButton();
-    return finish(button, button->initWithBackgroundSprite(background));
+    if (made) setDefaultTouchPriority(kTouchPriority);
+    return made;
 }
 
-MenuButton* MenuButton::create(engine::Label* title, engine::NinePatchSprite* background)
+bool MenuButton::init() { return atMenuPriority(engine::Button::init()); }
+
+bool MenuButton::init(engine::NinePatchSprite* background)
 {
-    auto* button = new MenuButton();
-    return finish(button, button->initWithLabelAndBackgroundSprite(title, background));
+    return atMenuPriority(engine::Button::init(background));
 }
 
-MenuButton* MenuButton::create()
+bool MenuButton::init(engine::Label* title, engine::NinePatchSprite* background)
 {
-    auto* button = new MenuButton();
-    return finish(button, button->init());
+    return atMenuPriority(engine::Button::init(title, background));
 }
 
-MenuButton* MenuButton::create(const std::string& title, const std::string& fontName,
-                                                 float fontSize)
+bool MenuButton::init(const std::string& title, const std::string& fontName, float fontSize)
 {
-    auto* button = new MenuButton();
-    return finish(button, button->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize));
+    return atMenuPriority(engine::Button::init(title, fontName, fontSize));
 }
 
 } // namespace clinic::studio

@@ -18,28 +18,16 @@ class MenuButton : public engine::Button {
 public:
     static constexpr int kTouchPriority = -128;
 
-    // All autoreleased; null on failure (as the control button's own factories).
-    static MenuButton* create(engine::NinePatchSprite* background);
-    static MenuButton* create(engine::Label* title, engine::NinePatchSprite* background);
-    // An empty button: no title, an empty background.
-    static MenuButton* create();
-    static MenuButton* create(const std::string& title, const std::string& fontName, float fontSize);
-
-protected:
     MenuButton() = default;
+    // As the control button's own, then at the menus' priority. With no arguments, an empty
+    // button: no title, an empty background.
+    bool init() override;
+    bool init(engine::NinePatchSprite* background) override;
+    bool init(engine::Label* title, engine::NinePatchSprite* background) override;
+    bool init(const std::string& title, const std::string& fontName, float fontSize) override;
 
-    // Autoreleases `button` with the menu priority once `ok`, else deletes it and returns null.
-    template <class T>
-    static T* finish(T* button, bool ok)
-    {
-        if (!ok) {
-            delete button;
-            return nullptr;
-        }
-        button->setDefaultTouchPriority(kTouchPriority);
-        button->autorelease();
-        return button;
-    }
+private:
+    bool atMenuPriority(bool made);
 };
 
 } // namespace clinic::studio

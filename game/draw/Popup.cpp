@@ -48,7 +48,7 @@ void Popup::hide(bool animated, bool remove)
         engine::FiniteAction* fade = engine::make<engine::FadeTo>(kFadeDuration, 0);
         if (remove)
             m_maskLayer->runAction(engine::make<engine::Sequence>(
-                fade, engine::Call::create([self = engine::RefPtr(this)] { self->hiddenAnimationDone(); })));
+                fade, engine::make<engine::Call>([self = engine::RefPtr(this)] { self->hiddenAnimationDone(); })));
         else
             m_maskLayer->runAction(fade);
     } else {

@@ -116,7 +116,7 @@ void Sticker::setBorderRenderTexture(RenderTexture* texture)
 {
     if (texture == m_borderRenderTexture) return;
     if (texture) texture->retain();
-    if (m_borderRenderTexture) m_borderRenderTexture->autorelease();
+    if (m_borderRenderTexture) m_borderRenderTexture->releaseAtFrameEnd();
     m_borderRenderTexture = texture;
 }
 
@@ -124,7 +124,7 @@ void Sticker::setShadowRenderTexture(RenderTexture* texture)
 {
     if (texture == m_shadowRenderTexture) return;
     if (texture) texture->retain();
-    if (m_shadowRenderTexture) m_shadowRenderTexture->autorelease();
+    if (m_shadowRenderTexture) m_shadowRenderTexture->releaseAtFrameEnd();
     m_shadowRenderTexture = texture;
 }
 

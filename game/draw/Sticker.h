@@ -49,7 +49,7 @@ public:
     void reload();
 
     // Null when there is no outline / no shadow. Children of the sticker; retained by the setters,
-    // which give the old texture up by autorelease (it lives to the end of the frame).
+    // which give the old texture up at the end of the frame (it lives to the end of the frame).
     engine::RenderTexture* getBorderRenderTexture() const { return m_borderRenderTexture; }
     void setBorderRenderTexture(engine::RenderTexture* texture);
     engine::RenderTexture* getShadowRenderTexture() const { return m_shadowRenderTexture; }
@@ -57,7 +57,7 @@ public:
 
     // A render texture of `sprite`'s content size holding the sprite's shape filled with `color`
     // (its alpha scaled by the sprite's), placed where the sprite is. The sprite is drawn centred
-    // and its placement, visibility and blend put back afterwards. Autoreleased; null when the
+    // and its placement, visibility and blend put back afterwards. Null when the
     // sprite has no area.
     static engine::RenderTexture* silhouette(engine::Sprite* sprite, const engine::RgbaF& color);
 

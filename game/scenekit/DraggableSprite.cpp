@@ -5,16 +5,11 @@
 
 namespace clinic::kit {
 
-DraggableSprite* DraggableSprite::spriteWithFileName(const std::string& file)
+bool DraggableSprite::init(const std::string& file)
 {
-    auto* sprite = new DraggableSprite();
-    if (!sprite->init(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->initSprite();
-    sprite->autorelease();
-    return sprite;
+    if (!engine::Sprite::init(file)) return false;
+    initSprite();
+    return true;
 }
 
 void DraggableSprite::initSprite()

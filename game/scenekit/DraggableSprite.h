@@ -25,11 +25,16 @@ public:
 
 class DraggableSprite : public engine::Sprite, public engine::TouchHandler {
 public:
+    DraggableSprite() = default;
+
     // Touch priority of every tool: after menus (−128), before the scene layers (0).
     static constexpr int kTouchPriority = 1;
 
-    // Autoreleased, or null when the picture cannot be loaded.
-    static DraggableSprite* spriteWithFileName(const std::string& file);
+    // The picture `file` as a tool, ready for touches (initSprite); refuses a picture that cannot
+    // be loaded, or no name.
+    bool init(const std::string& file) override;
+    bool init(const char* file) { return file && init(std::string(file)); }
+    using engine::Sprite::init;
     virtual void initSprite();
 
     DraggableSpriteDelegate* getDelegate() const { return m_delegate; }
@@ -61,8 +66,6 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
-    DraggableSprite() = default;
-
     DraggableSpriteDelegate* m_delegate = nullptr; // borrowed: the scene (or its tray) that made the tool; called only while the tool is on the stage under it
     engine::Vec2 m_obLastPoint;     // last finger position in the parent's space
     engine::Rect m_obTouchRect;

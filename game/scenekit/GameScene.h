@@ -35,7 +35,7 @@ public:
     void addContentLayersToScene(engine::Scene* scene);
 
     // A new scene: unused textures dropped, the background picture's BackgroundLayer (none for a null or
-    // missing file), `make<LayerT>()`, then LayerT's content layers. Autoreleased; never null.
+    // missing file), `make<LayerT>()`, then LayerT's content layers. Never null.
     template <class LayerT>
     static engine::Scene* buildScene(const char* backgroundFile);
 

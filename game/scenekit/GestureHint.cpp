@@ -129,7 +129,7 @@ void GestureHint::show()
     m_hand->setScale(1);
     m_hand->setOpacity(0);
     m_hand->setVisible(true);
-    auto* done = engine::Call::create([self = engine::RefPtr(this)] { self->shown(); });
+    engine::Call* done = engine::make<engine::Call>([self = engine::RefPtr(this)] { self->shown(); });
     if (m_kind == Kind::Drag) {
         m_hand->runAction(engine::make<engine::Sequence>(engine::make<engine::FadeIn>(kFadeIn), engine::make<engine::ScaleTo>(kPress, kPressedScale),
              engine::make<engine::EaseInOut>(engine::make<engine::MoveTo>(kDragTime, end), 2), engine::make<engine::Delay>(kHoldAtEnd),

@@ -6,17 +6,6 @@
 
 namespace clinic::kit {
 
-ImageLabelSprite* ImageLabelSprite::node()
-{
-    auto* label = new ImageLabelSprite();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
-}
-
 void ImageLabelSprite::mapTextWithImageName(const char* character, const char* imageName)
 {
     if (!character || !imageName) return;

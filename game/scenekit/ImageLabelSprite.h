@@ -22,14 +22,13 @@ using ImageLabelSpriteTextAlignment = int;
 
 class ImageLabelSprite : public engine::Node {
 public:
+    ImageLabelSprite() = default;
+
     static constexpr ImageLabelSpriteFileType kFileTypeImage = 0;
     static constexpr ImageLabelSpriteFileType kFileTypeFrame = 1;
     static constexpr ImageLabelSpriteTextAlignment kAlignLeft = 0;
     static constexpr ImageLabelSpriteTextAlignment kAlignCenter = 1;
     static constexpr ImageLabelSpriteTextAlignment kAlignRight = 2;
-
-    // An empty label (no glyphs, no mapping). Autoreleased.
-    static ImageLabelSprite* node();
 
     // Stores `imageName` as the picture of `character` (a one-character string); a later call for
     // the same character replaces it.
@@ -45,9 +44,6 @@ public:
 
     // The glyphs of the current text, in text order (owned by the label).
     const std::vector<engine::RefPtr<engine::Sprite>>& getGlyphs() const { return m_obGlyphs; }
-
-protected:
-    ImageLabelSprite() = default;
 
 private:
     std::vector<engine::RefPtr<engine::Sprite>> m_obGlyphs;

@@ -113,7 +113,7 @@ bool ParentalGate::init()
     m_card->addChild(m_liveSegment, kSegmentZ);
 
     runAction(engine::make<engine::Sequence>(engine::make<engine::Delay>(kTimeout),
-                                       engine::Call::create([self = engine::RefPtr(this)] { self->timedOut(); })));
+                                       engine::make<engine::Call>([self = engine::RefPtr(this)] { self->timedOut(); })));
     return true;
 }
 
@@ -252,7 +252,7 @@ void ParentalGate::fail()
     m_card->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}), engine::make<engine::MoveBy>(2 * kShakeStep, engine::Vec2{-2 * kShakeDistance, 0}),
          engine::make<engine::MoveBy>(kShakeStep, engine::Vec2{kShakeDistance, 0}),
-         engine::Call::create([self = engine::RefPtr(this)] { self->close(); })));
+         engine::make<engine::Call>([self = engine::RefPtr(this)] { self->close(); })));
 }
 
 void ParentalGate::cancel()
@@ -269,8 +269,7 @@ void ParentalGate::close()
 {
     m_onPass = nullptr;
     // This may run inside the gate's own touch callback or action: stay alive to the frame's end.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

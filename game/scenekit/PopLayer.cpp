@@ -26,8 +26,7 @@ void PopLayer::removeFromParent()
 {
     // Removing drops the parent's reference; stay alive to the end of the frame, since this may run
     // inside the layer's own touch callback.
-    retain();
-    autorelease();
+    keepUntilFrameEnd();
     if (getParent()) removeFromParentAndCleanup(true);
     // Removing may free it (its parent was its owner): forget it, so a second removal is safe.
     engine::Node* background = std::exchange(m_backgroundSprite, nullptr);

@@ -30,16 +30,11 @@ engine::TouchDispatcher* touchDispatcher() { return engine::Director::getInstanc
 
 } // namespace
 
-ShakeSprite* ShakeSprite::spriteWithFileName(const char* file)
+bool ShakeSprite::init(const std::string& file)
 {
-    auto* sprite = new ShakeSprite();
-    if (!file || !sprite->init(file)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->initSprite();
-    sprite->autorelease();
-    return sprite;
+    if (!engine::Sprite::init(file)) return false;
+    initSprite();
+    return true;
 }
 
 ShakeSprite::~ShakeSprite()

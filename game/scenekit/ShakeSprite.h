@@ -27,6 +27,8 @@ class ShakeSprite : public engine::Sprite,
                                 public engine::TouchHandler,
                                 public engine::AccelerationHandler {
 public:
+    ShakeSprite() = default;
+
     // Touch priority while touch is on: after menus, with the tools; touches are never swallowed.
     static constexpr int kTouchPriority = 1;
     // Shake threshold on each axis, in hundredths of g.
@@ -35,8 +37,11 @@ public:
     static constexpr int kBobLimit = 30;
     static constexpr float kBobInterval = 0.01f;
 
-    // Autoreleased, or null when the picture cannot be loaded.
-    static ShakeSprite* spriteWithFileName(const char* file);
+    // The picture `file`, set up as initSprite says; refuses a picture that cannot be loaded, or
+    // no name.
+    bool init(const std::string& file) override;
+    bool init(const char* file) { return file && init(std::string(file)); }
+    using engine::Sprite::init;
     ~ShakeSprite() override;
 
     // Resets touch off, accelerometer on, no sample, thresholds 150, no hint.
@@ -79,8 +84,6 @@ public:
     void didAccelerate(const engine::Acceleration& acceleration) override;
 
 protected:
-    ShakeSprite() = default;
-
     ShakeSpriteDelegate* m_delegate = nullptr; // borrowed: the scene layer that made the sprite; called only while the sprite is on the stage under it
     bool m_touchEnabled = false;
     bool m_accelerometerEnabled = true;

@@ -16,17 +16,12 @@ constexpr float kShrink = 0.99f, kGrow = 1.01f;
 constexpr float kLargest = 1.0f, kSmallest = 0.8f;
 } // namespace
 
-WanderingSprite* WanderingSprite::initSprite(const char* file)
+bool WanderingSprite::init(const char* file)
 {
-    auto* sprite = new WanderingSprite();
     const bool framed = file && engine::SpriteFrameCache::getInstance()->findSpriteFrame(file);
-    if (!file || !(framed ? sprite->init(engine::FrameName{file}) : sprite->init(file))) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->m_growing = false;
-    sprite->autorelease();
-    return sprite;
+    if (!file || !(framed ? engine::Sprite::init(engine::FrameName{file}) : engine::Sprite::init(file))) return false;
+    m_growing = false;
+    return true;
 }
 
 void WanderingSprite::onEnter()
@@ -50,7 +45,7 @@ void WanderingSprite::setSpriteAnimation()
     }
     engine::Action* step = engine::make<engine::Sequence>(
         engine::make<engine::MoveBy>(duration, engine::Vec2(dx, dy)),
-        engine::Call::create([self = engine::RefPtr(this)] { self->nextStep(self.get()); }));
+        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->nextStep(self.get()); }));
     step->setTag(kWanderActionTag);
     runAction(step);
 }

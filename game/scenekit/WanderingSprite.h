@@ -9,12 +9,14 @@ namespace clinic::kit {
 
 class WanderingSprite : public engine::Sprite {
 public:
+    WanderingSprite() = default;
+
     // Tag of the running wander step (a move-by followed by the next step).
     static constexpr int kWanderActionTag = 0x5743;
 
-    // A new sprite of the picture `file` (the loaded atlas frame of that name, else the file), not
-    // growing; null when the picture cannot be loaded. Autoreleased.
-    static WanderingSprite* initSprite(const char* file);
+    // The picture `file` (the loaded atlas frame of that name, else the file), not growing;
+    // refuses a picture that cannot be loaded, or no name.
+    bool init(const char* file);
 
     // Random rotation (0 to 359 degrees), then the wander and the breathing start. Entering the
     // stage again restarts the wander rather than running a second one beside it.
@@ -29,9 +31,6 @@ public:
     void scaleSprite(float dt);
 
     bool isGrowing() const { return m_growing; }
-
-protected:
-    WanderingSprite() = default;
 
 private:
     void nextStep(engine::Node* self);

@@ -73,13 +73,13 @@ void addLabel(engine::Node* parent, const char* text, float size, engine::Vec2 a
 
 } // namespace
 
-// A menu item of the demo's item pictures with a title. Autoreleased; null on failure.
+// A menu item of the demo's item pictures with a title. Null on failure.
 engine::MenuItem* DemoLayer::menuItem(const char* title, engine::MenuCallback callback)
 {
     engine::Sprite* normal = pictureSprite(demo::kItem);
     engine::Sprite* selected = pictureSprite(demo::kItemPressed);
     if (!normal || !selected) return nullptr;
-    engine::SpriteMenuItem* item = engine::SpriteMenuItem::create(normal, selected, std::move(callback));
+    engine::SpriteMenuItem* item = engine::make<engine::SpriteMenuItem>(normal, selected, std::move(callback));
     if (!item) return nullptr;
     const engine::Size size = item->getContentSize();
     addLabel(item, title, 14, engine::Vec2(size.width / 2, size.height / 2), -1);
@@ -117,7 +117,7 @@ bool DemoLayer::init()
     addChild(m_ball, 2, kTagBall);
 
     // The button: a nine-patch per state and a title.
-    engine::Button* button = engine::Button::create(
+    engine::Button* button = engine::make<engine::Button>(
         engine::make<engine::Label>("Star", kFont, 18), nineSlice(demo::kButton));
     if (!button) return false;
     button->setBackgroundSpriteForState(nineSlice(demo::kButtonPressed), engine::ControlState::Highlighted);
@@ -134,7 +134,7 @@ bool DemoLayer::init()
     if (!next || !photo) return false;
     next->setTag(kTagNext);
     photo->setTag(kTagPhoto);
-    engine::Menu* menu = engine::Menu::create({next, photo});
+    engine::Menu* menu = engine::make<engine::Menu>(engine::Menu::Items{next, photo});
     if (!menu) return false;
     menu->alignItemsHorizontallyWithPadding(60);
     menu->setPosition(cx, 60);

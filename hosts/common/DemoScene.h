@@ -33,7 +33,7 @@ public:
     static constexpr const char* kShakeSetting = "demo_shakes";
     static constexpr const char* kPhotoFile = "demo.png";
 
-    // A new scene holding one DemoLayer. Autoreleased.
+    // A new scene holding one DemoLayer.
     static engine::Scene* scene();
     bool init() override;
 

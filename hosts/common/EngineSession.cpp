@@ -71,7 +71,7 @@ EngineSession::~EngineSession()
     engine::Director* director = engine::Director::getInstance();
     director->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
     director->setRenderer(nullptr);

@@ -281,7 +281,7 @@ TEST(NodeQueryNames, ClassNamesAreUnqualified)
     scene->addChild(ns::Inner::create());
     EXPECT_EQ(childClassNames(scene), (std::vector<std::string>{"Layer", "Inner"}));
     EXPECT_TRUE(childClassNames(nullptr).empty());
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 
 } // namespace

@@ -21,7 +21,7 @@ void DirectorFixture::TearDown()
 {
     engine::Director::resetForTests();
     engine::Notifications::resetForTests();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 
 engine::Director* DirectorFixture::director() const { return engine::Director::getInstance(); }

@@ -10,7 +10,7 @@
 //     }
 //
 // Touch helpers only dispatch: they run no frame. Everything is reset before and after each test
-// (director, scenes, services, notification observers, autorelease pool).
+// (director, scenes, services, notification observers, frame pool).
 #pragma once
 
 #include "engine/base/Geometry.h"

@@ -58,7 +58,7 @@ protected:
         engine::Director::resetForTests();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
         m_renderer.reset();
         engine::GLContext::setCurrent(nullptr);
         m_context.reset();

@@ -16,7 +16,7 @@ inline std::string file(const std::string& name)
 }
 
 // Draws `node` (by its own transform) into a cleared width × height render texture (one pixel per
-// design unit) and reads it back: rows top-down, premultiplied RGBA. Autoreleased; null without GL.
+// design unit) and reads it back: rows top-down, premultiplied RGBA. Null without GL.
 inline engine::Image* drawToImage(engine::Node* node, int width, int height)
 {
     engine::RenderTexture* target = engine::make<engine::RenderTexture>(width, height);

@@ -147,7 +147,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*,
 {
     shakeCounter().shakes = 0;
     engine::Scene* scene = engine::make<engine::Scene>();
-    if (ShakeSprite* sprite = ShakeSprite::spriteWithFileName("tool_desk.png")) {
+    if (ShakeSprite* sprite = engine::make<clinic::kit::ShakeSprite>("tool_desk.png")) {
         sprite->setDelegate(&shakeCounter());
         scene->addChild(sprite);
     }

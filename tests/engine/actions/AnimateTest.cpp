@@ -47,7 +47,7 @@ TEST_F(Animating, ShowsEachFrameForItsDelayThenCallsBack)
     engine::Animation* animation = engine::make<engine::Animation>(std::vector<engine::Ref*>{Frame::create(1), Frame::create(2), Frame::create(3)}, 0.25f, 2);
     EXPECT_FLOAT_EQ(animation->getDuration(), 1.5f);
     sprite->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::Animate>(animation), engine::Call::create(
+        engine::make<engine::Animate>(animation), engine::make<engine::Call>(
             [target = engine::RefPtr(done)] { target->called(); })));
 
     struct Step {
@@ -74,7 +74,7 @@ TEST_F(Animating, ShowsEachFrameForItsDelayThenCallsBack)
 TEST_F(Animating, AnimationOwnsItsFrames)
 {
     RefPtr<Frame> frame = Frame::create(1);
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     {
         RefPtr<engine::Animation> animation = engine::make<engine::Animation>();
         animation->addFrame(frame.get());
@@ -82,7 +82,7 @@ TEST_F(Animating, AnimationOwnsItsFrames)
         EXPECT_EQ(animation->getFrames().size(), 1u);
         EXPECT_EQ(frame->getReferenceCount(), 2u);
     }
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     EXPECT_EQ(frame->getReferenceCount(), 1u);
     EXPECT_EQ(engine::make<engine::Animate>(nullptr), nullptr);
 }

@@ -29,7 +29,7 @@ class Callbacks : public actiontest::ActionStage {
 protected:
     engine::FiniteAction* call(Recorder* r)
     {
-        return Call::create([target = RefPtr(r)] { target->called(); });
+        return engine::make<Call>([target = RefPtr(r)] { target->called(); });
     }
 };
 
@@ -38,13 +38,13 @@ TEST_F(Callbacks, CapturesCarryTheNodeAndTheData)
     auto* layer = addRecorder("layer");
     auto* sprite = addRecorder("sprite");
     const int data = 42;
-    RefPtr<engine::FiniteAction> withData = Call::create(
+    RefPtr<engine::FiniteAction> withData = engine::make<Call>(
         [layer, sprite, data] { layer->calledWithData(sprite, data); });
     sprite->runAction(engine::make<Sequence>(
-        Call::create([layer] { layer->called(); }), Call::create([layer, sprite] { layer->calledWithNode(sprite); }),
+        engine::make<Call>([layer] { layer->called(); }), engine::make<Call>([layer, sprite] { layer->calledWithNode(sprite); }),
          withData.get(),
          // A clone calls the same callable; an empty callable does nothing.
-         withData->clone(), Call::create({})));
+         withData->clone(), engine::make<Call>(engine::Callback{})));
     frame(0.016f);
     EXPECT_EQ(log, (Strings{"layer:called", "layer:node=sprite", "layer:node=sprite,data=42",
                             "layer:node=sprite,data=42"}));

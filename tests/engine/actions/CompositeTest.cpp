@@ -27,7 +27,7 @@ class Composite : public actiontest::ActionStage {
 protected:
     engine::FiniteAction* call(actiontest::Recorder* r)
     {
-        return Call::create([target = engine::RefPtr(r)] { target->called(); });
+        return engine::make<Call>([target = engine::RefPtr(r)] { target->called(); });
     }
 };
 

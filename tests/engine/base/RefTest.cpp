@@ -19,7 +19,7 @@ TEST(Ownership, PoolReleasesWhatNothingRetains)
     kept->retain();
     engine::make<Counted>(&alive);
     EXPECT_EQ(alive, 2);
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
@@ -60,7 +60,7 @@ TEST(Ownership, LiveObjectCounterReturnsToItsLevel)
     auto* kept = new Counted(&alive);
     engine::make<Counted>(&alive);
     EXPECT_EQ(engine::Ref::liveObjects(), before + 2);
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     EXPECT_EQ(engine::Ref::liveObjects(), before + 1);
     kept->release();
     EXPECT_EQ(engine::Ref::liveObjects(), before);

@@ -167,7 +167,7 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = RecordingScene::create(name);
         refused->runAction(engine::make<engine::Sequence>(
-            engine::make<engine::Delay>(60), engine::Call::create(
+            engine::make<engine::Delay>(60), engine::make<engine::Call>(
                 [target = engine::RefPtr(refused)] { target->onExit(); })));
         if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
         else EXPECT_FALSE(director()->pushScene(engine::make<engine::FadeTransition>(0.5f, refused)));

@@ -181,7 +181,7 @@ TEST_F(FileFaultTest, PictureSaveLeavesNoPartialPNG)
         std::filesystem::remove(other);
     }
     image->release();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST_F(ContextLoss, UnpreservedCanvasComesBackEmptyAndUsable)
     frame();
     engine::Director::resetForTests();
     engine::TextureCache::destroyInstance();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     engine::GLContext::setCurrent(nullptr);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // 4 × 3 straight-alpha picture: opaque primaries in row 0, half-transparent colours in row 1,
 // fully transparent (with colour) in row 2.
-// Autoreleased.
+//
 Image* makePicture()
 {
     const Rgba straight[3][4] = {

@@ -18,7 +18,7 @@ inline engine::Image* makeImage(int width, int height, const std::function<engin
     return image;
 }
 
-// The same as a texture (premultiplied on upload) at `pixelsPerUnit`. Autoreleased.
+// The same as a texture (premultiplied on upload) at `pixelsPerUnit`.
 inline engine::Texture* makeTexture(int width, int height, const std::function<engine::Rgba(int, int)>& color,
                                       float pixelsPerUnit = 1.0f)
 {

@@ -65,7 +65,7 @@ protected:
         return n;
     }
 
-    // Counted: a frame drains the autorelease pool.
+    // Counted: a frame drains the frame pool.
     engine::RefPtr<engine::Texture> m_round, m_square, m_opaque;
 };
 
@@ -154,7 +154,7 @@ TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
         c.then(rt);
         engine::RefPtr<engine::Image> image(rt->newImage());
         EXPECT_TRUE(pixelNear(*image, 32, 32, c.expected, 2));
-        engine::AutoreleasePool::current().drain();
+        engine::FramePool::current().drain();
     }
 }
 

@@ -222,12 +222,12 @@ TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
     auto* cache = engine::SpriteFrameCache::getInstance();
     std::vector<std::string>& lines = captureLog();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     engine::RefPtr<engine::SpriteFrame> held(cache->getSpriteFrameByName("turned.png"));
     cache->addSpriteFrame(engine::make<engine::SpriteFrame>(cache->getSpriteFrameByName("plain.png")->getTexture(),
                                                       Rect(0, 0, 1, 1)),
                           "extra.png");
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 
     cache->removeUnusedSpriteFrames();
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u);

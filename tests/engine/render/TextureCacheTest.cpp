@@ -55,7 +55,7 @@ TEST_F(TextureCaching, RemovesOnlyWhatNothingElseHolds)
     engine::RefPtr<engine::Sprite> sprite(engine::make<engine::Sprite>("a.png"));
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(cache->addImage("b.png"));
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureCount(), 1u);

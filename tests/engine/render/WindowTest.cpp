@@ -25,7 +25,7 @@ protected:
         return scene;
     }
 
-    // A new director on the fixture's window and renderer (it drains the autorelease pool).
+    // A new director on the fixture's window and renderer (it drains the frame pool).
     void freshDirector()
     {
         engine::Director::resetForTests();

@@ -94,7 +94,7 @@ TEST_F(NodeTree, ParentKeepsChildrenAliveAndRemovalReleasesThem)
     Recorder* b = add("b", 0);
     b->setTag(7);
     add("c", 0);
-    engine::AutoreleasePool::current().drain(); // only the parent owns them now
+    engine::FramePool::current().drain(); // only the parent owns them now
     EXPECT_EQ(m_root->getChildrenCount(), 3u);
     EXPECT_EQ(m_root->getChildByTag(7), b);
 
@@ -112,7 +112,7 @@ TEST_F(NodeTree, ParentDestroyedWithChildrenDestroysThem)
 {
     Recorder* a = add("a", 0);
     a->addChild(Recorder::create("a1", &m_log));
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     m_root.reset();
     EXPECT_EQ(m_log, (Log{"root:dtor", "a:dtor", "a1:dtor"}));
 }
@@ -150,7 +150,7 @@ TEST_F(NodeTree, VisitSurvivesRemovalsDuringTheWalk)
     self->victim = self;
     self->release();
     killer->release();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
 
     Log drawn = draws();
     EXPECT_EQ(drawn, (Log{"root"})); // "later" was removed before its turn and is not drawn

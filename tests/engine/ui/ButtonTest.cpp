@@ -102,7 +102,7 @@ protected:
     // A 60 × 30 button centred at (160, 240), every event recorded.
     Button* button(Button* b = nullptr, Recorder* recorder = nullptr)
     {
-        if (!b) b = Button::create(engine::make<NinePatchSprite>());
+        if (!b) b = engine::make<Button>(engine::make<NinePatchSprite>());
         b->setPreferredSize({60, 30});
         b->setPosition(160, 240);
         Recorder* r = recorder ? recorder : m_recorder;
@@ -201,7 +201,7 @@ TEST_F(ButtonTest, BackgroundsByStateFallBackToNormal)
     NinePatchSprite* normal = engine::make<NinePatchSprite>();
     NinePatchSprite* selected = engine::make<NinePatchSprite>();
     NinePatchSprite* disabled = engine::make<NinePatchSprite>();
-    Button* b = button(Button::create(normal));
+    Button* b = button(engine::make<Button>(normal));
     b->setBackgroundSpriteForState(selected, ControlState::Selected);
     b->setBackgroundSpriteForState(disabled, ControlState::Disabled);
 
@@ -318,7 +318,7 @@ TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)
     };
     auto* remover = new Remover();
     m_recorder->m_removeOn = static_cast<ControlEvent>(0);
-    Button* c = Button::create(engine::make<NinePatchSprite>());
+    Button* c = engine::make<Button>(engine::make<NinePatchSprite>());
     c->setPreferredSize({60, 30});
     c->setPosition(160, 240);
     remover->button = c;
@@ -337,7 +337,7 @@ TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)
 
 TEST_F(ButtonTest, TitleAndPreferredSize)
 {
-    Button* b = Button::create("Play", "ChalkboardSE-Bold", 20);
+    Button* b = engine::make<Button>("Play", "ChalkboardSE-Bold", 20);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(b->getTitleLabel(), nullptr);
     const engine::Size title = b->getTitleLabel()->getContentSize();
@@ -356,7 +356,7 @@ TEST_F(ButtonTest, TitleAndPreferredSize)
     EXPECT_EQ(b->getTitleForState(ControlState::Disabled), "Play");
 
     // Without a title or preferred size, the normal background's picture size.
-    Button* empty = Button::create();
+    Button* empty = engine::make<Button>();
     EXPECT_EQ(empty->getContentSize(), engine::Size());
 }
 

@@ -76,7 +76,7 @@ protected:
     SpriteMenuItem* item(int tag, Vec2 at, Recorder* recorder = nullptr)
     {
         Recorder* r = recorder ? recorder : m_recorder;
-        SpriteMenuItem* i = SpriteMenuItem::create(image(40, 20), image(40, 20), image(40, 20),
+        SpriteMenuItem* i = engine::make<SpriteMenuItem>(image(40, 20), image(40, 20), image(40, 20),
                                                    [r](MenuItem* activated) { r->onItem(activated); });
         i->setTag(tag);
         i->setPosition(at);
@@ -124,7 +124,7 @@ TEST_F(MenuTest, TouchTable)
     };
     for (const Case& c : cases) {
         m_log.clear();
-        Menu* menu = Menu::create({item(1, onA), item(2, onB)});
+        Menu* menu = engine::make<Menu>(Menu::Items{item(1, onA), item(2, onB)});
         m_scene->addChild(menu);
         auto* a = static_cast<MenuItem*>(menu->getChildByTag(1));
         if (c.prepare) c.prepare(menu, a);
@@ -147,7 +147,7 @@ TEST_F(MenuTest, TouchTable)
 TEST_F(MenuTest, SelectedLookWhileHeld)
 {
     SpriteMenuItem* a = item(1, {100, 100});
-    m_scene->addChild(Menu::create({a}));
+    m_scene->addChild(engine::make<Menu>(Menu::Items{a}));
     auto shown = [&] {
         if (a->getSelectedImage()->isVisible()) return "selected";
         if (a->getDisabledImage()->isVisible()) return "disabled";
@@ -182,7 +182,7 @@ TEST_F(MenuTest, SwallowsTouchesOnItemsAboveATool)
 {
     Tool tool(&m_log);
     director()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
-    m_scene->addChild(Menu::create({item(1, {100, 100})}));
+    m_scene->addChild(engine::make<Menu>(Menu::Items{item(1, {100, 100})}));
 
     tap({100, 100});
     EXPECT_EQ(m_log, (std::vector<std::string>{"item:1"}));
@@ -195,8 +195,8 @@ TEST_F(MenuTest, SwallowsTouchesOnItemsAboveATool)
 TEST_F(MenuTest, OfTwoMenusOfEqualPriorityTheLaterIsAskedFirst)
 {
     Recorder* other = new Recorder(&m_log, "later");
-    m_scene->addChild(Menu::create({item(1, {100, 100})}));
-    m_scene->addChild(Menu::create({item(2, {100, 100}, other)}));
+    m_scene->addChild(engine::make<Menu>(Menu::Items{item(1, {100, 100})}));
+    m_scene->addChild(engine::make<Menu>(Menu::Items{item(2, {100, 100}, other)}));
     tap({100, 100});
     EXPECT_EQ(m_log, (std::vector<std::string>{"later:2"}));
     other->release();
@@ -204,7 +204,7 @@ TEST_F(MenuTest, OfTwoMenusOfEqualPriorityTheLaterIsAskedFirst)
 
 TEST_F(MenuTest, HandlerMayRemoveTheMenu)
 {
-    Menu* menu = Menu::create({item(1, {100, 100})});
+    Menu* menu = engine::make<Menu>(Menu::Items{item(1, {100, 100})});
     m_scene->addChild(menu);
     m_recorder->m_removeOnActivate = menu;
     tap({100, 100});
@@ -217,15 +217,15 @@ TEST_F(MenuTest, HandlerMayRemoveTheMenu)
 
 TEST_F(MenuTest, WithoutACallbackNothingIsCalled)
 {
-    MenuItem* bare = MenuItem::create();
+    MenuItem* bare = engine::make<MenuItem>();
     bare->setContentSize({40, 20});
     bare->setPosition(100, 100);
     Recorder* r = m_recorder;
-    MenuItem* cleared = MenuItem::create([r](MenuItem* activated) { r->onItem(activated); });
+    MenuItem* cleared = engine::make<MenuItem>([r](MenuItem* activated) { r->onItem(activated); });
     cleared->setCallback({});
     cleared->setContentSize({40, 20});
     cleared->setPosition(200, 100);
-    m_scene->addChild(Menu::create({bare, cleared}));
+    m_scene->addChild(engine::make<Menu>(Menu::Items{bare, cleared}));
     tap({100, 100});
     tap({200, 100});
     EXPECT_TRUE(m_log.empty());
@@ -267,7 +267,7 @@ TEST_F(MenuTest, ImageButtonWithPicturesMissing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.normal + " / " + c.selected);
         engine::ImageMenuItem* item =
-            engine::ImageMenuItem::create(c.normal, c.selected,
+            engine::make<engine::ImageMenuItem>(c.normal, c.selected,
                                           [r = m_recorder](MenuItem* activated) { r->onItem(activated); });
         ASSERT_EQ(item != nullptr, c.made);
         if (!item) continue;

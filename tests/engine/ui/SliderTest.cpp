@@ -46,7 +46,7 @@ protected:
     // A 200 × 20 track centred at (160, 240): x runs from 60 (minimum) to 260 (maximum).
     Slider* slider()
     {
-        Slider* s = Slider::create(box(200, 20), box(200, 20), box(20, 30));
+        Slider* s = engine::make<Slider>(box(200, 20), box(200, 20), box(20, 30));
         s->setPosition(160, 240);
         s->setValue(0.5f);
         s->addHandler(m_values, ControlEvent::ValueChanged,

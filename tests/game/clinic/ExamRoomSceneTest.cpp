@@ -203,7 +203,7 @@ TEST_F(ExamRoomSceneTest, EyesFollowADraggedToolAndRestOnTheDropPoint)
 {
     ExamRoomScene* room = examine(1, 4);
     PatientFaceRig* rig = room->getFaceRig();
-    DraggableSprite* tool = DraggableSprite::spriteWithFileName("door_error.png");
+    DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>("door_error.png");
     ASSERT_NE(nullptr, tool);
     tool->setDelegate(room);
     room->getBody()->getParent()->addChild(tool, 5);

@@ -102,7 +102,7 @@ protected:
             dockTool(tool, part, 5, kDockedPad);
             tool->runAction(engine::make<engine::Sequence>(
                 engine::make<engine::MoveTo>(0.5f, kDockAt),
-                engine::Call::create(
+                engine::make<engine::Call>(
                     [self = engine::RefPtr(this), node = tool] { self->actionToolAllEndCallBack(node); })));
         }
     }

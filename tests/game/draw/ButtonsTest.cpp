@@ -48,11 +48,11 @@ TEST_F(StudioFixture, MenuButtonsTakeTheMenuPriority)
     auto background = [] { return engine::make<engine::NinePatchSprite>(solidFrame(8, 8, {255, 255, 255, 255})); };
     struct Case { const char* how; std::function<engine::Button*()> make; };
     const Case cases[] = {
-        {"empty", [] { return MenuButton::create(); }},
-        {"background", [&] { return MenuButton::create(background()); }},
+        {"empty", [] { return engine::make<MenuButton>(); }},
+        {"background", [&] { return engine::make<MenuButton>(background()); }},
         {"label and background",
-         [&] { return MenuButton::create(engine::make<engine::Label>("OK", "ChalkboardSE-Bold", 20), background()); }},
-        {"title, font and size", [] { return MenuButton::create("OK", "ChalkboardSE-Bold", 20); }},
+         [&] { return engine::make<MenuButton>(engine::make<engine::Label>("OK", "ChalkboardSE-Bold", 20), background()); }},
+        {"title, font and size", [] { return engine::make<MenuButton>("OK", "ChalkboardSE-Bold", 20); }},
         {"plus", [] { return engine::make<CellButton>(); }},
     };
     for (const Case& c : cases) {
@@ -60,7 +60,7 @@ TEST_F(StudioFixture, MenuButtonsTakeTheMenuPriority)
         ASSERT_NE(button, nullptr) << c.how;
         EXPECT_EQ(button->getTouchPriority(), -128) << c.how;
     }
-    EXPECT_EQ(MenuButton::create(nullptr), nullptr) << "no background: no button";
+    EXPECT_EQ(engine::make<MenuButton>(nullptr), nullptr) << "no background: no button";
 }
 
 TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSize = 100;
 
-// A read-back of a texture, kept (the engine's image is autoreleased).
+// A read-back of a texture, kept (the engine's image belongs to the frame pool).
 struct Pixels {
     int width = 0, height = 0;
     std::vector<uint8_t> data;

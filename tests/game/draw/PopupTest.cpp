@@ -107,7 +107,7 @@ TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
 
     Popup* pop = engine::make<Popup>(320, 480);
     engine::Layer* sub = panel();
-    MenuButton* button = MenuButton::create();
+    MenuButton* button = engine::make<MenuButton>();
     button->setPreferredSize(engine::Size(60, 40));
     button->setPosition(100, 50);   // the middle of the panel, the middle of the screen
     button->addHandler(below, engine::ControlEvent::TouchUpInside,

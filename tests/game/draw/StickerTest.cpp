@@ -125,7 +125,7 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
     sticker->setSprite(other);
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_EQ(sticker->getContentSize(), Size(8, 8));
-    step();   // old textures given up by autorelease go with the frame
+    step();   // old textures given up go with the frame
 }
 
 TEST_F(StickerTest, ColourTintsEveryLayer)

@@ -52,7 +52,7 @@ protected:
     void release(engine::Vec2 p, int id = 0) { touches()->touchesEnded({{id, director()->convertToUI(p)}}); }
     void tap(engine::Vec2 p, int id = 0) { press(p, id); release(p, id); }
 
-    // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
+    // A w × h picture of one straight colour, at one texel per design unit.
     static engine::Texture* solidTexture(int w, int h, engine::Rgba color)
     {
         engine::Image* image = engine::make<engine::Image>(w, h);

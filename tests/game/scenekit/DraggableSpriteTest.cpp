@@ -62,7 +62,7 @@ protected:
     // A tool of `picture` centred at `at` in the holder layer.
     DraggableSprite* addTool(const char* picture, Vec2 at)
     {
-        DraggableSprite* tool = DraggableSprite::spriteWithFileName(picture);
+        DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>(picture);
         EXPECT_NE(nullptr, tool);
         if (!tool) return nullptr;
         tool->setDelegate(&delegate);
@@ -165,7 +165,7 @@ TEST_F(DraggableSpriteTest, CancelledTouchEndsTheDragLikeALiftedFinger)
 TEST_F(DraggableSpriteTest, EnablingTwiceRegistersOnceAndOffStageNothingIsRegistered)
 {
     engine::TouchDispatcher* dispatcher = director()->getTouchDispatcher();
-    DraggableSprite* tool = DraggableSprite::spriteWithFileName("door_error.png");
+    DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>("door_error.png");
     ASSERT_NE(nullptr, tool);
     tool->setDelegate(&delegate);
     tool->setTouchEnabled(false);
@@ -210,7 +210,7 @@ TEST_F(DraggableSpriteTest, DisablingDuringADragSendsNoEnd)
 
 TEST_F(DraggableSpriteTest, MissingPictureGivesNoSprite)
 {
-    EXPECT_EQ(nullptr, DraggableSprite::spriteWithFileName("no_such_tool.png"));
+    EXPECT_EQ(nullptr, engine::make<clinic::kit::DraggableSprite>("no_such_tool.png"));
 }
 
 TEST_F(DraggableSpriteTest, ToolWithoutADelegateStillDrags)

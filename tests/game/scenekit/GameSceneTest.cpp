@@ -50,9 +50,9 @@ TEST_F(GameSceneTest, SceneHoldsBackgroundLayerAndContentLayersAsSiblings)
     EXPECT_EQ(3, children[4]->getZOrder());
     EXPECT_EQ(0u, layer->getChildrenCount());
 
-    // Once the frame's autoreleases are drained, the scene's child list is the only owner.
+    // Once the frame pool is drained, the scene's child list is the only owner.
     scene->retain();
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     for (engine::Layer* content : layer->made) EXPECT_EQ(1u, content->getReferenceCount());
     // A second hand-over adds nothing.
     layer->addContentLayersToScene(scene);
@@ -80,7 +80,7 @@ TEST_F(GameSceneTest, PicturesNothingUsesAreFreedWhenTheNextSceneIsBuilt)
     ASSERT_NE(nullptr, cache->addImage("title.png"));
     engine::Sprite* kept = engine::make<engine::Sprite>("home1.png");
     kept->retain();
-    engine::AutoreleasePool::current().drain(); // as at the end of the frame that loaded them
+    engine::FramePool::current().drain(); // as at the end of the frame that loaded them
     GameScene::buildScene<ProbeSceneLayer>(nullptr);
     EXPECT_EQ(nullptr, cache->getTextureForKey("title.png"));
     EXPECT_NE(nullptr, cache->getTextureForKey("home1.png"));

@@ -38,7 +38,7 @@ protected:
         engine::Scene* scene = engine::make<engine::Scene>();
         m_layer = engine::make<engine::Layer>();
         scene->addChild(m_layer);
-        m_tool = DraggableSprite::spriteWithFileName("tool_zhijin.png"); // 16 × 16
+        m_tool = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png"); // 16 × 16
         m_tool->setDelegate(&m_recorder);
         m_tool->setTouchEnabled(true);
         m_tool->setPosition(60, 80);

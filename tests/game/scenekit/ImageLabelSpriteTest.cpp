@@ -18,7 +18,7 @@ namespace {
 // The digit pictures, the point and the degree sign (all 20 × 30 stand-ins).
 ImageLabelSprite* thermometerLabel()
 {
-    ImageLabelSprite* label = ImageLabelSprite::node();
+    ImageLabelSprite* label = engine::make<clinic::kit::ImageLabelSprite>();
     for (int digit = 0; digit <= 9; ++digit)
         label->mapTextWithImageName(std::to_string(digit).c_str(), ("bx_djz_" + std::to_string(digit) + ".png").c_str());
     label->mapTextWithImageName(".", "zd.png");
@@ -108,7 +108,7 @@ TEST_F(ImageLabelSpriteTest, FramesComeFromTheSpriteFrameCache)
         engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 10, 20)), "narrow");
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(
         engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 30, 20)), "wide");
-    ImageLabelSprite* label = ImageLabelSprite::node();
+    ImageLabelSprite* label = engine::make<clinic::kit::ImageLabelSprite>();
     label->mapTextWithImageName("n", "narrow");
     label->mapTextWithImageName("w", "wide");
     label->setTextWithSpace("nw", 0, ImageLabelSprite::kFileTypeFrame, ImageLabelSprite::kAlignLeft);

@@ -38,10 +38,10 @@ public:
     bool init() override
     {
         if (!BackKeyLayer::init()) return false;
-        engine::MenuItem* item = engine::MenuItem::create([this](engine::MenuItem* item) { pressed(item); });
+        engine::MenuItem* item = engine::make<engine::MenuItem>([this](engine::MenuItem* item) { pressed(item); });
         item->setContentSize({320, 480});
         item->setPosition(160, 240);
-        engine::Menu* menu = engine::Menu::createWithItem(item);
+        engine::Menu* menu = engine::make<engine::Menu>(item);
         menu->setPosition(0, 0);
         addChild(menu);
         return true;

@@ -35,10 +35,10 @@ public:
     bool init() override
     {
         if (!engine::Layer::init()) return false;
-        engine::MenuItem* item = engine::MenuItem::create([this](engine::MenuItem* item) { pressed(item); });
+        engine::MenuItem* item = engine::make<engine::MenuItem>([this](engine::MenuItem* item) { pressed(item); });
         item->setContentSize({100, 100});
         item->setPosition(160, 240);
-        engine::Menu* menu = engine::Menu::createWithItem(item);
+        engine::Menu* menu = engine::make<engine::Menu>(item);
         menu->setPosition(0, 0);
         addChild(menu);
         setTouchEnabled(true); // multi-touch, priority 0

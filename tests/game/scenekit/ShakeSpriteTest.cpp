@@ -48,7 +48,7 @@ protected:
     // A shake sprite (a 20 × 100 stand-in) on the stage at (160, 240), armed, reporting to m_log.
     ShakeSprite* addSprite()
     {
-        ShakeSprite* sprite = ShakeSprite::spriteWithFileName("tool_qianzi2.png");
+        ShakeSprite* sprite = engine::make<clinic::kit::ShakeSprite>("tool_qianzi2.png");
         EXPECT_NE(sprite, nullptr);
         sprite->setDelegate(&m_log);
         sprite->setPosition(160, 240);
@@ -121,7 +121,7 @@ TEST_F(ShakeSpriteTest, DisarmedItNeitherStoresSamplesNorReportsAndReArmingUsesT
 
 TEST_F(ShakeSpriteTest, EnablingOffTheStageOnlySetsTheFlag)
 {
-    engine::RefPtr<ShakeSprite> sprite(ShakeSprite::spriteWithFileName("tool_qianzi2.png"));
+    engine::RefPtr<ShakeSprite> sprite(engine::make<clinic::kit::ShakeSprite>("tool_qianzi2.png"));
     ASSERT_TRUE(sprite);
     sprite->setDelegate(&m_log);
     OtherListener other;
@@ -202,11 +202,11 @@ TEST_F(ShakeSpriteTest, TheHintArrowsBobThirtyUnitsBesideTheSprite)
     EXPECT_NEAR(sprite->getTipSprite1()->getPositionY(), base1.y - 20, 0.01f);
 
     // Without a parent there is nowhere to show the arrows.
-    engine::RefPtr<ShakeSprite> loose(ShakeSprite::spriteWithFileName("tool_qianzi2.png"));
+    engine::RefPtr<ShakeSprite> loose(engine::make<clinic::kit::ShakeSprite>("tool_qianzi2.png"));
     loose->startAccelerateTipAction();
     EXPECT_EQ(loose->getTipSprite1(), nullptr);
     loose->stopAccelerateTipAction();
-    EXPECT_EQ(ShakeSprite::spriteWithFileName("missing.png"), nullptr);
+    EXPECT_EQ(engine::make<clinic::kit::ShakeSprite>("missing.png"), nullptr);
 }
 
 } // namespace

@@ -28,9 +28,9 @@ protected:
 
 TEST_F(WanderingSpriteTest, AMissingPictureGivesNoSprite)
 {
-    EXPECT_EQ(nullptr, WanderingSprite::initSprite("no_such_cell.png"));
-    EXPECT_EQ(nullptr, WanderingSprite::initSprite(nullptr));
-    WanderingSprite* cell = WanderingSprite::initSprite("ui_gy.png");
+    EXPECT_EQ(nullptr, engine::make<clinic::kit::WanderingSprite>("no_such_cell.png"));
+    EXPECT_EQ(nullptr, engine::make<clinic::kit::WanderingSprite>(nullptr));
+    WanderingSprite* cell = engine::make<clinic::kit::WanderingSprite>("ui_gy.png");
     ASSERT_NE(nullptr, cell);
     EXPECT_FALSE(cell->isGrowing());
 }
@@ -38,7 +38,7 @@ TEST_F(WanderingSpriteTest, AMissingPictureGivesNoSprite)
 TEST_F(WanderingSpriteTest, RotationThenStepsDrawnInOrderAndStepsThatLeaveTheParentStandStill)
 {
     engine::Node* parent = stage(60, 40);
-    WanderingSprite* cell = WanderingSprite::initSprite("ui_gy.png");
+    WanderingSprite* cell = engine::make<clinic::kit::WanderingSprite>("ui_gy.png");
     ASSERT_NE(nullptr, cell);
     cell->setPosition(2, 38); // next to the upper-left corner: many steps would leave
     const unsigned seed = 20240611;
@@ -92,7 +92,7 @@ TEST_F(WanderingSpriteTest, RotationThenStepsDrawnInOrderAndStepsThatLeaveThePar
 TEST_F(WanderingSpriteTest, BreathesBetweenJustUnderPointEightAndJustOverOne)
 {
     engine::Node* parent = stage(320, 480);
-    WanderingSprite* cell = WanderingSprite::initSprite("ui_gy.png");
+    WanderingSprite* cell = engine::make<clinic::kit::WanderingSprite>("ui_gy.png");
     ASSERT_NE(nullptr, cell);
     cell->setPosition(160, 240);
     parent->addChild(cell);
@@ -131,7 +131,7 @@ TEST_F(WanderingSpriteTest, BreathesBetweenJustUnderPointEightAndJustOverOne)
 TEST_F(WanderingSpriteTest, EnteringTheStageAgainRunsOneWanderOnly)
 {
     engine::Node* parent = stage(320, 480);
-    WanderingSprite* cell = WanderingSprite::initSprite("ui_gy.png");
+    WanderingSprite* cell = engine::make<clinic::kit::WanderingSprite>("ui_gy.png");
     ASSERT_NE(nullptr, cell);
     cell->setPosition(160, 240);
     parent->addChild(cell);

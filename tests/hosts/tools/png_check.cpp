@@ -42,7 +42,7 @@ int check(int argc, char** argv);
 int main(int argc, char** argv)
 {
     int status = check(argc, argv);
-    engine::AutoreleasePool::current().drain();
+    engine::FramePool::current().drain();
     return status;
 }
 
