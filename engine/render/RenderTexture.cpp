@@ -198,6 +198,8 @@ void RenderTexture::end()
 {
     if (!m_drawing) return;
     m_drawing = false;
+    // A window frame that shows this texture must draw it again.
+    if (m_texture) m_texture->markContentChanged();
     if (Renderer* r = renderer()) {
         r->popView();
     } else {

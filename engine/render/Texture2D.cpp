@@ -19,7 +19,17 @@ std::vector<Texture2D*>& liveTextures()
 }
 } // namespace
 
-Texture2D::Texture2D() { liveTextures().push_back(this); }
+Texture2D::Texture2D()
+{
+    liveTextures().push_back(this);
+    markContentChanged();
+}
+
+void Texture2D::markContentChanged()
+{
+    static uint64_t versions = 0;
+    m_contentVersion = ++versions;
+}
 
 Texture2D::~Texture2D()
 {
@@ -141,6 +151,8 @@ bool Texture2D::upload(const Image& image, bool withCoverage)
 
 void Texture2D::applyFilter()
 {
+    // Every upload and filter change comes through here.
+    markContentChanged();
     const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,12 @@ public:
     // pixels may change on the GPU. A new upload makes a new one (or none).
     const std::shared_ptr<const TextureCoverage>& getCoverage() const { return m_coverage; }
 
+    // Changes whenever what the texture shows may have changed (an upload, a filter change, a
+    // render texture drawn into): a number never given to another texture or content, so a frame
+    // that samples the same version samples the same pixels.
+    uint64_t getContentVersion() const { return m_contentVersion; }
+    void markContentChanged();
+
     // Linear (default) or nearest filtering.
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
@@ -107,6 +114,7 @@ private:
     std::string m_filePath;
     std::shared_ptr<const TextureCoverage> m_coverage;
     Reloader m_reloader;
+    uint64_t m_contentVersion = 0;
 };
 
 } // namespace engine

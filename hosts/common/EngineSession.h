@@ -49,6 +49,8 @@ public:
     const AppEntryPoints& entry() const { return m_entry; }
     HostServices& services() { return m_services; }
     long frames() const { return m_frames; }
+    // The renderer, once start() made it; owned by the session.
+    engine::GLES2Renderer* renderer() const { return m_renderer.get(); }
 
 private:
     HostOptions m_options;

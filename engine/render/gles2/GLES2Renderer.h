@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -26,6 +27,13 @@ public:
     void setCapture(FrameCapture* capture) override { m_capture = capture; }
     void replay(const FrameCapture& capture) override;
     void beginFrame() override;
+    bool endFrame() override;
+    void setDamageTracking(bool on) override;
+    void setWindowBufferAge(int age) override { m_bufferAge = age; }
+    void setDamageChecking(bool on) override { m_checking = on; }
+    std::optional<DamageMismatch> takeDamageMismatch() override;
+    bool wantsNodeNames() const override { return m_checking && m_recording; }
+    void setNodeName(std::string name) override;
 
     void pushView(const RenderView& view) override;
     void popView() override;
@@ -55,7 +63,19 @@ private:
     void setBlend(BlendFunc blend);
     void countFill(const Quad* quads, size_t count, BlendFunc blend);
     void setProjection(Program program, const Rect& world);
-    void drawVertices(Program program, unsigned texture, BlendFunc blend, const std::vector<Vertex>& vertices);
+    void drawVertices(Program program, unsigned texture, BlendFunc blend, const Vertex* vertices, size_t count);
+    void countFill(const Quad* quads, size_t count, BlendFunc blend, const Rect& clip);
+
+    // --- the tracked window frame ---
+    void recordQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend);
+    void clearWindow(const Color4F& premultiplied);
+    void setScissor(const PixelRect* rect);
+    // Draws the recorded frame inside `rects` (each cleared first); fills the frame's counts.
+    void drawRecorded(const std::vector<PixelRect>& rects);
+    void drawRun(size_t run, const PixelRect& rect, bool whole, std::vector<Quad>& scratch);
+    PixelRect pixelBox(const Quad& quad) const;
+    Rect worldRect(const PixelRect& rect) const;
+    void checkFrame();
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
@@ -83,6 +103,30 @@ private:
     FrameStats m_stats;
     bool m_countFill = false;
     FrameCapture* m_capture = nullptr; // not owned; set by a frame report for one frame
+
+    // A run of recorded window quads with one texture, blend function and shader.
+    struct Run {
+        RefPtr<Texture2D> texture;   // holds it until the frame is drawn
+        Program program;
+        BlendFunc blend;
+        size_t first, count;         // in m_frameQuads
+    };
+    bool m_tracking = false;
+    bool m_recording = false;        // between beginFrame and endFrame, with tracking on
+    bool m_checking = false;
+    int m_bufferAge = 0;
+    std::vector<Run> m_runs;
+    std::vector<Quad> m_frameQuads;
+    std::vector<PixelRect> m_frameBoxes;
+    std::vector<uint32_t> m_frameNodes;   // index into m_nodeNames, while checking
+    std::vector<std::string> m_nodeNames;
+    Color4F m_frameClear;
+    FrameDamage m_damage;
+    // What the last presented frame was drawn with; any change redraws the whole window.
+    RenderView m_lastView;
+    unsigned m_lastGeneration = 0;
+    Color4F m_lastClear{-1, -1, -1, -1};
+    std::optional<DamageMismatch> m_mismatch;
 };
 
 } // namespace engine
