@@ -140,6 +140,8 @@ public:
     // reports, 0 when its contents are unknown (every changed frame is then drawn whole). Set
     // before each frame.
     virtual void setWindowBufferAge(int age) { (void)age; }
+    // The window's pixels may be gone (uncovered, restored): the next frame is drawn whole.
+    virtual void invalidateWindow() {}
     // Checking: every tracked frame is read back, drawn again whole and compared; a difference
     // is kept for takeDamageMismatch(). Slow; for tests.
     virtual void setDamageChecking(bool on) { (void)on; }

@@ -30,6 +30,7 @@ public:
     bool endFrame() override;
     void setDamageTracking(bool on) override;
     void setWindowBufferAge(int age) override { m_bufferAge = age; }
+    void invalidateWindow() override { m_lastView = RenderView{}; }
     void setDamageChecking(bool on) override { m_checking = on; }
     std::optional<DamageMismatch> takeDamageMismatch() override;
     bool wantsNodeNames() const override { return m_checking && m_recording; }
