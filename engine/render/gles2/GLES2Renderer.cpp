@@ -319,9 +319,11 @@ bool GLES2Renderer::endFrame()
         m_damage.invalidate();
     const std::vector<PixelRect>& damage = m_damage.finish();
     m_stats.damagedPixels = double(m_damage.damagedPixels());
-    bool drawn = false;
+    bool drawn = false, whole = false;
     if (!damage.empty()) {
-        drawRecorded(m_damage.repaintArea(m_bufferAge));
+        const std::vector<PixelRect> area = m_damage.repaintArea(m_bufferAge);
+        whole = area.size() == 1 && area.front() == m_damage.window();
+        drawRecorded(area);
         m_damage.presented();
         m_lastView = m_view;
         m_lastGeneration = glContextGeneration();
@@ -329,7 +331,8 @@ bool GLES2Renderer::endFrame()
         drawn = true;
     }
     m_stats.windowDrawn = drawn;
-    if (m_checking) checkFrame();
+    // A frame drawn whole is the full repaint itself.
+    if (m_checking && !whole) checkFrame();
     return drawn;
 }
 
