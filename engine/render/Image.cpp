@@ -62,6 +62,30 @@ bool Image::initWithSize(int width, int height)
     return true;
 }
 
+bool Image::readPNGSize(const std::string& path, int* width, int* height)
+{
+    // Signature (8 bytes), then the IHDR chunk: length (4), "IHDR", width and height (4 each, big-endian).
+    uint8_t head[24] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) {
+        log("image: cannot read %s", path.c_str());
+        return false;
+    }
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (memcmp(head, kSignature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0 || w == 0 || h == 0 || w > kMaxSide ||
+        h > kMaxSide || size_t(w) * h > kMaxPixels) {
+        log("image: %s is not a readable PNG", path.c_str());
+        return false;
+    }
+    *width = int(w);
+    *height = int(h);
+    return true;
+}
+
 bool Image::initWithFile(const std::string& path, bool premultiply)
 {
     std::ifstream in(path, std::ios::binary);

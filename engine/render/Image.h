@@ -19,6 +19,10 @@ public:
     // the file is missing, damaged or truncated.
     static Image* createWithFile(const std::string& path);
 
+    // The size a PNG file says in its header, without decoding it; false when the file cannot be
+    // read or does not start as a PNG of a size this class takes.
+    static bool readPNGSize(const std::string& path, int* width, int* height);
+
     bool initWithSize(int width, int height);
     // `premultiply`: multiply colour by alpha as the pixels are decoded (what textures want).
     bool initWithFile(const std::string& path, bool premultiply = true);

@@ -1,5 +1,8 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PictureLoader.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
@@ -59,6 +62,39 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath)
     }
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createLoadingFile(const std::string& fullPath)
+{
+    int width = 0, height = 0;
+    if (!Image::readPNGSize(fullPath, &width, &height)) return nullptr;
+    Texture2D* texture = new Texture2D();
+    texture->m_filePath = fullPath;
+    texture->m_pixelsPerUnit = kFilePixelsPerUnit;
+    texture->m_pixelsWide = width;
+    texture->m_pixelsHigh = height;
+    texture->m_loading = PictureLoader::shared().decode(fullPath);
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::isDecoded() const { return m_loading && m_loading->isDone(); }
+
+bool Texture2D::finishLoading()
+{
+    if (!m_loading) return m_name != 0;
+    const std::shared_ptr<DecodedPicture> picture = std::move(m_loading);
+    m_loading.reset();
+    if (picture->wait() && upload(picture->image(), false)) {
+        m_coverage = picture->takeCoverage();
+        return true;
+    }
+    log("texture: cannot load %s", m_filePath.c_str());
+    FileUtils::getInstance()->noteUnreadableFile(m_filePath);
+    Image blank;
+    blank.initWithSize(m_pixelsWide, m_pixelsHigh);
+    upload(blank);
+    return false;
 }
 
 Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
@@ -190,6 +226,7 @@ void Texture2D::forgetName()
 
 bool Texture2D::reload()
 {
+    if (m_loading) return finishLoading();
     if (m_name && m_generation == glContextGeneration()) return true;
     m_name = 0;   // the old context and its names are gone
     bool filled = false;

@@ -40,7 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
-    Texture2D* texture = Texture2D::createWithFile(full);
+    Texture2D* texture = m_loadsAhead ? Texture2D::createLoadingFile(full) : Texture2D::createWithFile(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
         FileUtils::getInstance()->noteUnreadableFile(fileName);
@@ -63,6 +63,18 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     texture->retain();
     m_textures[key] = texture;
     return texture;
+}
+
+size_t TextureCache::uploadDecoded(size_t bytes)
+{
+    size_t uploaded = 0;
+    for (const auto& [key, texture] : m_textures) {
+        if (uploaded >= bytes) break;
+        if (!texture->isDecoded()) continue;
+        texture->finishLoading();
+        uploaded += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    }
+    return uploaded;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const

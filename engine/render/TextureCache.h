@@ -40,12 +40,23 @@ public:
 
     size_t getTextureCount() const { return m_textures.size(); }
 
+    // --- loading ahead ---
+    // On: addImage hands out a texture that knows its size and decodes on a worker
+    // (Texture2D::createLoadingFile); off (the default): addImage decodes and uploads at once.
+    void setLoadsAhead(bool on) { m_loadsAhead = on; }
+    bool loadsAhead() const { return m_loadsAhead; }
+    // Uploads decoded pictures (in key order) until about `bytes` of pixels went up (at least
+    // one when any is ready); never waits for a decoding. A host calls it once a frame, so that
+    // a scene's pictures go up in slices while its transition runs. Returns the bytes uploaded.
+    size_t uploadDecoded(size_t bytes);
+
 private:
     TextureCache() = default;
     ~TextureCache();
     std::string keyFor(const std::string& fileName) const;
 
     std::map<std::string, Texture2D*> m_textures;   // strong
+    bool m_loadsAhead = false;
 };
 
 } // namespace engine

@@ -53,6 +53,7 @@ const char* hostUsage()
            "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
            "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
            "  --full-frames       draw every frame whole (no damage tracking; for comparisons)\n"
+           "  --no-load-ahead     decode and upload each picture where a scene asks for it\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
@@ -169,6 +170,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.statsReplay = true;
         } else if (a == "--full-frames") {
             o.fullFrames = true;
+        } else if (a == "--no-load-ahead") {
+            o.loadAhead = false;
         } else if (a == "--check-damage") {
             markHeadless();
             o.checkDamage = true;

@@ -35,6 +35,7 @@ struct HostOptions {
     bool statsReplay = false;         // the report replays a frame of each scene as bare GL
     bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
     bool fullFrames = false;          // no damage tracking: every frame drawn whole
+    bool loadAhead = true;            // pictures decode on workers and upload in slices
     bool checkDamage = false;         // headless: every partial frame compared with a full repaint
 
     // Hidden, for the desktop smoke test.
