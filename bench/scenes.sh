@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Frame cost of every scene as the chains play it, with full frames and with damage tracking in the
-# same run: each chain script runs headlessly with honest frames and a frame report (--stats), at
+# Frame cost of every scene as the chains play it, as before (full frames, pictures decoded where a
+# scene asks for them: --full-frames --no-load-ahead) and now (damage tracking, pictures loading
+# ahead), in the same run: each chain script runs headlessly with honest frames and a frame report (--stats), at
 # 720 × 1280 and 1080 × 1920, the renderer (llvmpipe) on 2 threads; the table gives each scene's
 # median and 99th-percentile frame, its worst frame of game-thread work (input handling, update and
 # visit: the scene builds a tap starts count in the frame they delay) and its median damage.
@@ -24,7 +25,7 @@ for size in $sizes; do
   for threads in $threads_list; do
     for mode in full damage; do
       flags=()
-      [ "$mode" = full ] && flags=(--full-frames)
+      [ "$mode" = full ] && flags=(--full-frames --no-load-ahead)
       for chain in splinter dog_bite cold tummy; do
         report=$out/${chain}_${size}_${threads}_${mode}.tsv
         LP_NUM_THREADS=$threads SDL_AUDIODRIVER=dummy "${pin[@]}" "$game" --headless --seed 1 --size "$size" \

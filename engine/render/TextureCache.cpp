@@ -65,6 +65,14 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     return texture;
 }
 
+void TextureCache::setLoadsAhead(bool on)
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    on = false;
+#endif
+    m_loadsAhead = on;
+}
+
 size_t TextureCache::uploadDecoded(size_t bytes)
 {
     size_t uploaded = 0;

@@ -75,9 +75,9 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 void EngineSession::runFrame(float dt)
 {
     m_services.pump();
-    // A slice of the pictures decoded since the last frame (a scene built by a tap, say): about
-    // three full-screen pictures a frame, so that none waits until it is drawn.
-    engine::TextureCache::getInstance()->uploadDecoded(kUploadBytesPerFrame);
+    // A slice of the pictures decoded since the last frame (a scene built by a tap, say), so that
+    // few wait until they are drawn.
+    engine::TextureCache::getInstance()->uploadDecoded();
     engine::Director::getInstance()->mainLoop(dt);
     ++m_frames;
     if (m_pinnedClock) m_clock += dt;

@@ -6,7 +6,6 @@
 #include "hosts/common/AppEntryPoints.h"
 #include "hosts/common/HostOptions.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,8 +21,6 @@ class EngineSession {
 public:
     // The clock a seeded run starts from (seconds since the epoch), plus the seed.
     static constexpr double kSeededEpoch = 1600000000.0;
-    // Pixels of decoded pictures uploaded before each frame (bytes).
-    static constexpr size_t kUploadBytesPerFrame = 8u << 20;
 
     // Applies the options at once: the writable directory (when given), the clock and the
     // generators (with a seed). `services` must outlive the session.

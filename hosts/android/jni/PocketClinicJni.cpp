@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/core/KeypadDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -72,6 +73,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeInit(JNI
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
+    engine::TextureCache::getInstance()->uploadDecoded();
     engine::Director* director = engine::Director::getInstance();
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
 }
