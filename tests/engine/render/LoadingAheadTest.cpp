@@ -9,8 +9,10 @@
 #include "support/GLFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -86,11 +88,11 @@ TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
     engine::Texture2D* ramp = cache->addImage("ramp.png");
     ASSERT_TRUE(spot && ramp);
     // A budget of one byte still uploads one picture a call; nothing decoded uploads nothing.
-    size_t calls = 0;
-    while ((spot->isLoading() || ramp->isLoading()) && calls < 100000) {
+    // (The workers get a minute: a loaded machine can be slow, and this is no timing.)
+    for (int polls = 0; (spot->isLoading() || ramp->isLoading()) && polls < 60000; ++polls) {
         const size_t bytes = cache->uploadDecoded(1);
         EXPECT_TRUE(bytes == 0 || bytes == 400u * 300 * 4 || bytes == 40u * 30 * 4) << bytes;
-        ++calls;
+        if (bytes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(spot->isLoading());
     EXPECT_FALSE(ramp->isLoading());
