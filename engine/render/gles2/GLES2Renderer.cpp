@@ -228,6 +228,7 @@ void GLES2Renderer::setDamageTracking(bool on)
     m_recording = false;
     m_lastView = RenderView{};
     m_damage = FrameDamage{};
+    m_checkedPixels.clear();
 }
 
 void GLES2Renderer::setNodeName(std::string name)
@@ -332,7 +333,8 @@ bool GLES2Renderer::endFrame()
     }
     m_stats.windowDrawn = drawn;
     // A frame drawn whole is the full repaint itself.
-    if (m_checking && !whole) checkFrame();
+    if (m_checking && !whole) checkFrame(drawn);
+    else m_checkedPixels.clear();
     return drawn;
 }
 
@@ -420,14 +422,21 @@ void GLES2Renderer::clearWindow(const Color4F& c)
     }
 }
 
-void GLES2Renderer::checkFrame()
+void GLES2Renderer::checkFrame(bool drawn)
 {
     const int w = m_view.width, h = m_view.height;
     if (w <= 0 || h <= 0) return;
-    std::vector<uint8_t> tracked(size_t(w) * size_t(h) * 4), whole(tracked.size());
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    std::vector<uint8_t> tracked, whole(bytes);
     glBindFramebuffer(GL_FRAMEBUFFER, m_view.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(m_view.x, m_view.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, tracked.data());
+    // A frame that drew nothing left the window as the last check's repaint made it.
+    if (!drawn && m_checkedPixels.size() == bytes) {
+        tracked.swap(m_checkedPixels);
+    } else {
+        tracked.resize(bytes);
+        glReadPixels(m_view.x, m_view.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, tracked.data());
+    }
     // The full repaint stays in the window: a fault found once does not spread to later frames.
     const FrameStats stats = m_stats;
     FrameCapture* capture = m_capture;
@@ -436,6 +445,11 @@ void GLES2Renderer::checkFrame()
     m_capture = capture;
     m_stats = stats;
     glReadPixels(m_view.x, m_view.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+    struct Keep {
+        std::vector<uint8_t>& from;
+        std::vector<uint8_t>& to;
+        ~Keep() { to.swap(from); }
+    } keep{whole, m_checkedPixels};
     for (size_t i = 0; i < tracked.size(); i += 4) {
         if (std::memcmp(&tracked[i], &whole[i], 4) == 0) continue;
         const int x = int(i / 4 % size_t(w)), y = int(i / 4 / size_t(w));

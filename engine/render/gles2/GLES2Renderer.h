@@ -76,7 +76,8 @@ private:
     void drawRun(size_t run, const PixelRect& rect, bool whole, std::vector<Quad>& scratch);
     PixelRect pixelBox(const Quad& quad) const;
     Rect worldRect(const PixelRect& rect) const;
-    void checkFrame();
+    // `drawn`: the frame drew into the window (else it holds what the last check left there).
+    void checkFrame(bool drawn);
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
@@ -128,6 +129,7 @@ private:
     unsigned m_lastGeneration = 0;
     Color4F m_lastClear{-1, -1, -1, -1};
     std::optional<DamageMismatch> m_mismatch;
+    std::vector<uint8_t> m_checkedPixels; // the window as the last check's full repaint left it
 };
 
 } // namespace engine
