@@ -13,7 +13,7 @@ pin=()
 [ -n "${CPUS:-}" ] && pin=(taskset -c "$CPUS")
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-printf 'wait-scene WK_GameStart 5\nwait 60\n' > "$out/title.play"
+printf 'wait-scene TitleScene 5\nwait 60\n' > "$out/title.play"
 
 echo "| play | frames | CPU s full frames | CPU s damage tracking | per minute full | per minute damage |"
 echo "|---|---|---|---|---|---|"

@@ -1,5 +1,5 @@
 // Decodes picture files on worker threads, so that building a scene on the game thread costs a
-// look at each file's header, not its decoding: a texture loading ahead (Texture2D::
+// look at each file's header, not its decoding: a texture loading ahead (Texture::
 // createLoadingFile) is handed out at once with its size, and its pixels follow.
 //
 // Threads: decode() and the Picture's wait()/isDone() are called on the game thread; the work runs

@@ -199,7 +199,7 @@ void GLES2Renderer::beginFrame()
     m_viewStack.clear();
     m_view = windowView();
     applyView();
-    const Color4F background(m_clearColor.r * m_clearColor.a, m_clearColor.g * m_clearColor.a,
+    const RgbaF background(m_clearColor.r * m_clearColor.a, m_clearColor.g * m_clearColor.a,
                              m_clearColor.b * m_clearColor.a, m_clearColor.a);
     if (!m_tracking) {
         clear(background);
@@ -259,7 +259,7 @@ Rect GLES2Renderer::worldRect(const PixelRect& r) const
                 float(r.y1 - r.y0) * uy);
 }
 
-void GLES2Renderer::recordQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend)
+void GLES2Renderer::recordQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend)
 {
     if (m_view.width <= 0 || m_view.height <= 0 || !(m_view.world.size.width > 0) || !(m_view.world.size.height > 0))
         return;
@@ -270,7 +270,7 @@ void GLES2Renderer::recordQuads(Texture2D* texture, const Quad* quads, size_t co
         if (box.empty()) continue; // wholly outside the window: draws nothing
         if (m_runs.empty() || m_runs.back().texture.get() != texture || !(m_runs.back().blend == blend) ||
             m_runs.back().program != program)
-            m_runs.push_back({RefPtr<Texture2D>(texture), program, blend, m_frameQuads.size(), 0});
+            m_runs.push_back({RefPtr<Texture>(texture), program, blend, m_frameQuads.size(), 0});
         m_frameQuads.push_back(quads[i]);
         m_frameBoxes.push_back(box);
         if (m_checking) m_frameNodes.push_back(node);
@@ -410,7 +410,7 @@ void GLES2Renderer::drawRun(size_t index, const PixelRect& rect, bool whole, std
     }
 }
 
-void GLES2Renderer::clearWindow(const Color4F& c)
+void GLES2Renderer::clearWindow(const RgbaF& c)
 {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -511,7 +511,7 @@ void GLES2Renderer::applyView()
     }
 }
 
-void GLES2Renderer::clear(const Color4F& c)
+void GLES2Renderer::clear(const RgbaF& c)
 {
     if (m_recording && m_viewStack.empty()) {
         // Clearing the window drops what the frame drew on it so far.
@@ -561,7 +561,7 @@ void GLES2Renderer::countFill(const Quad* quads, size_t count, BlendFunc blend, 
     (blend == BlendFunc::kDisable ? m_stats.opaquePixels : m_stats.blendedPixels) += pixels * pixelsPerUnit2;
 }
 
-void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend)
+void GLES2Renderer::drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend)
 {
     if (count == 0) return;
     if (m_recording && m_viewStack.empty()) {
@@ -594,7 +594,7 @@ void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
     }
 }
 
-void GLES2Renderer::drawSolidRect(const AffineTransform& t, const Rect& rect, Color4B c, BlendFunc blend)
+void GLES2Renderer::drawSolidRect(const AffineTransform& t, const Rect& rect, Rgba c, BlendFunc blend)
 {
     Quad quad{};
     const Vec2 corners[4] = {t.apply(Vec2(rect.getMinX(), rect.getMinY())), t.apply(Vec2(rect.getMaxX(), rect.getMinY())),

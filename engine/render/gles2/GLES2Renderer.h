@@ -5,7 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <vector>
 
@@ -17,8 +17,8 @@ public:
     GLES2Renderer();
     ~GLES2Renderer() override;
 
-    void drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend) override;
-    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
+    void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend) override;
+    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba premultiplied,
                        BlendFunc blend) override;
     void flush() override;
     unsigned getDrawCallCount() const override { return m_stats.drawCalls; }
@@ -39,8 +39,8 @@ public:
     void pushView(const RenderView& view) override;
     void popView() override;
     RenderView getView() const override { return m_view; }
-    void clear(const Color4F& premultiplied) override;
-    void setClearColor(const Color4F& color) override { m_clearColor = color; }
+    void clear(const RgbaF& premultiplied) override;
+    void setClearColor(const RgbaF& color) override { m_clearColor = color; }
     void contextRecreated() override;
 
     // The view beginFrame() uses: the current context's window framebuffer, the director's scale
@@ -68,8 +68,8 @@ private:
     void countFill(const Quad* quads, size_t count, BlendFunc blend, const Rect& clip);
 
     // --- the tracked window frame ---
-    void recordQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend);
-    void clearWindow(const Color4F& premultiplied);
+    void recordQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend);
+    void clearWindow(const RgbaF& premultiplied);
     void setScissor(const PixelRect* rect);
     // Draws the recorded frame inside `rects` (each cleared first); fills the frame's counts.
     void drawRecorded(const std::vector<PixelRect>& rects);
@@ -81,7 +81,7 @@ private:
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
-    RefPtr<Texture2D> m_batchTexture;
+    RefPtr<Texture> m_batchTexture;
     Program m_batchProgram = kTextured;
     BlendFunc m_batchBlend = BlendFunc::kPremultiplied;
 
@@ -101,14 +101,14 @@ private:
     RenderView m_view;
     unsigned m_viewSerial = 1;
     std::vector<RenderView> m_viewStack;
-    Color4F m_clearColor{0, 0, 0, 1};
+    RgbaF m_clearColor{0, 0, 0, 1};
     FrameStats m_stats;
     bool m_countFill = false;
     FrameCapture* m_capture = nullptr; // not owned; set by a frame report for one frame
 
     // A run of recorded window quads with one texture, blend function and shader.
     struct Run {
-        RefPtr<Texture2D> texture;   // holds it until the frame is drawn
+        RefPtr<Texture> texture;   // holds it until the frame is drawn
         Program program;
         BlendFunc blend;
         size_t first, count;         // in m_frameQuads
@@ -122,12 +122,12 @@ private:
     std::vector<PixelRect> m_frameBoxes;
     std::vector<uint32_t> m_frameNodes;   // index into m_nodeNames, while checking
     std::vector<std::string> m_nodeNames;
-    Color4F m_frameClear;
+    RgbaF m_frameClear;
     FrameDamage m_damage;
     // What the last presented frame was drawn with; any change redraws the whole window.
     RenderView m_lastView;
     unsigned m_lastGeneration = 0;
-    Color4F m_lastClear{-1, -1, -1, -1};
+    RgbaF m_lastClear{-1, -1, -1, -1};
     std::optional<DamageMismatch> m_mismatch;
     std::vector<uint8_t> m_checkedPixels; // the window as the last check's full repaint left it
 };

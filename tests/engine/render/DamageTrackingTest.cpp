@@ -15,8 +15,8 @@
 
 #include <functional>
 
-using engine::Color3B;
-using engine::Color4B;
+using engine::Rgb;
+using engine::Rgba;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(DamageTracking, EveryKindOfChangeRedrawsItsPlaceAndMatchesAFullRepaint)
         {"rotate", [&] { m_green->setRotation(30); }},
         {"anchor", [&] { m_green->setAnchorPoint({0.2f, 0.7f}); }},
         {"opacity", [&] { m_red->setOpacity(90); }},
-        {"colour", [&] { m_green->setColor(Color3B{255, 128, 0}); }},
+        {"colour", [&] { m_green->setColor(Rgb{255, 128, 0}); }},
         {"hide", [&] { m_green->setVisible(false); }},
         {"show", [&] { m_green->setVisible(true); }},
         {"z-order swap", [&] { m_layer->reorderChild(m_red, 5); }},

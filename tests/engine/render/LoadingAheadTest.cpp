@@ -25,16 +25,16 @@ protected:
         m_dir = tempDir();
         // Large and mostly transparent, so that the texture's coverage trims it; and opaque.
         rendertest::makeImage(400, 300, [](int x, int y) {
-            return x > 150 && x < 250 && y > 100 && y < 200 ? engine::Color4B{200, 40, 90, 180} : engine::Color4B{0, 0, 0, 0};
+            return x > 150 && x < 250 && y > 100 && y < 200 ? engine::Rgba{200, 40, 90, 180} : engine::Rgba{0, 0, 0, 0};
         })->saveToFile(m_dir + "spot.png", true);
-        rendertest::makeImage(40, 30, [](int x, int) { return engine::Color4B{uint8_t(x * 6), 80, 20, 255}; })
+        rendertest::makeImage(40, 30, [](int x, int) { return engine::Rgba{uint8_t(x * 6), 80, 20, 255}; })
             ->saveToFile(m_dir + "ramp.png", true);
-        engine::FileUtils::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
         engine::TextureCache::getInstance()->setLoadsAhead(false);
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         GLFixture::TearDown();
     }
 
@@ -63,7 +63,7 @@ TEST_F(LoadingAhead, ATextureKnowsItsSizeAtOnceAndDrawsWhatOneLoadedAtOnceDraws)
     cache->removeAllTextures();
 
     cache->setLoadsAhead(true);
-    engine::Texture2D* spot = cache->addImage("spot.png");
+    engine::Texture* spot = cache->addImage("spot.png");
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->getContentSize(), engine::Size(200, 150)) << "the size comes from the header";
     EXPECT_TRUE(spot->isLoading());
@@ -84,8 +84,8 @@ TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
 {
     auto* cache = engine::TextureCache::getInstance();
     cache->setLoadsAhead(true);
-    engine::Texture2D* spot = cache->addImage("spot.png");
-    engine::Texture2D* ramp = cache->addImage("ramp.png");
+    engine::Texture* spot = cache->addImage("spot.png");
+    engine::Texture* ramp = cache->addImage("ramp.png");
     ASSERT_TRUE(spot && ramp);
     // A budget of one byte still uploads one picture a call; nothing decoded uploads nothing.
     // (The workers get a minute: a loaded machine can be slow, and this is no timing.)
@@ -114,12 +114,12 @@ TEST_F(LoadingAhead, AFileBadFromItsHeaderIsRefusedAtOnceOneBadLaterShowsNothing
     auto* cache = engine::TextureCache::getInstance();
     cache->setLoadsAhead(true);
     EXPECT_FALSE(cache->addImage("junk.png"));
-    engine::Texture2D* cut = cache->addImage("cut.png");
+    engine::Texture* cut = cache->addImage("cut.png");
     ASSERT_TRUE(cut);
     EXPECT_FALSE(cut->finishLoading());
     EXPECT_EQ(cut->getPixelsWide(), 64);
     EXPECT_NE(cut->getName(), 0u) << "a transparent texture of its size stands in";
-    const auto unreadable = engine::FileUtils::getInstance()->getUnreadableFiles();
+    const auto unreadable = engine::FilePaths::getInstance()->getUnreadableFiles();
     EXPECT_NE(std::find(unreadable.begin(), unreadable.end(), m_dir + "cut.png"), unreadable.end());
 }
 
@@ -127,7 +127,7 @@ TEST_F(LoadingAhead, AContextLostWhileAPictureDecodesGetsItInTheNewOne)
 {
     auto* cache = engine::TextureCache::getInstance();
     cache->setLoadsAhead(true);
-    engine::Texture2D* ramp = cache->addImage("ramp.png");
+    engine::Texture* ramp = cache->addImage("ramp.png");
     ASSERT_TRUE(ramp && ramp->isLoading());
     loseAndRecoverContext();
     EXPECT_FALSE(ramp->isLoading());
