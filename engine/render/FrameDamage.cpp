@@ -22,6 +22,7 @@ PixelRect PixelRect::united(const PixelRect& o) const
 void FrameDamage::beginFrame(int width, int height)
 {
     m_current.clear();
+    m_extra.clear();
     m_damage.clear();
     m_window = {0, 0, std::max(width, 0), std::max(height, 0)};
     if (!(m_window == m_previousWindow)) m_invalid = true;
@@ -73,6 +74,11 @@ const std::vector<PixelRect>& FrameDamage::finish()
     const std::vector<Entry>& b = m_current;
     size_t i = 0, j = 0;
     auto damage = [&](const Entry& e) { addRect(m_damage, e.box, m_window); };
+    for (const PixelRect& box : m_extra) {
+        const PixelRect clipped{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, m_window.x1),
+                                std::min(box.y1, m_window.y1)};
+        addRect(m_damage, clipped, m_window);
+    }
     while (i < a.size() && j < b.size()) {
         if (a[i].key == b[j].key) {
             ++i, ++j;

@@ -37,6 +37,9 @@ public:
     // A quad of this frame, in drawing order. `box` is clipped to the window by the caller; a quad
     // wholly outside draws nothing and is not added.
     void addQuad(uint64_t key, const PixelRect& box) { m_current.push_back({key, box}); }
+    // Pixels that differ whatever the comparison finds (a texture drawn into under a quad that
+    // did not move); clipped to the window.
+    void addDamage(const PixelRect& box) { m_extra.push_back(box); }
     // Something the comparison cannot bound (a resize, a new context, another clear colour):
     // this frame's damage is the whole window.
     void invalidate() { m_invalid = true; }
@@ -66,6 +69,7 @@ private:
         PixelRect box;
     };
     std::vector<Entry> m_current, m_previous;
+    std::vector<PixelRect> m_extra;
     std::vector<PixelRect> m_damage;
     std::vector<std::vector<PixelRect>> m_history; // newest first: damage of presented frames
     PixelRect m_window, m_previousWindow;

@@ -159,6 +159,13 @@ public:
         if (!m_views.empty()) m_views.pop_back();
     }
     virtual RenderView getView() const { return m_views.empty() ? RenderView{} : m_views.back(); }
+    // What was drawn into the current view since it was pushed, in its texture coordinates (u, v
+    // in [0, 1], v = 0 its bottom row): false when nothing was. Renderers that do not know say all.
+    virtual bool drawnInView(Rect* changed) const
+    {
+        *changed = Rect(0, 0, 1, 1);
+        return true;
+    }
     // Flushes, then clears the whole bound framebuffer to a premultiplied colour.
     virtual void clear(const RgbaF& premultiplied) { (void)premultiplied; }
     // The colour beginFrame() clears the window to (black by default).

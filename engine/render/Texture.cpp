@@ -28,10 +28,34 @@ Texture::Texture()
     markContentChanged();
 }
 
-void Texture::markContentChanged()
+void Texture::markContentChanged(const Rect* changed)
 {
     static uint64_t versions = 0;
+    if (!m_serial) m_serial = ++versions;
+    const uint64_t before = m_contentVersion;
     m_contentVersion = ++versions;
+    if (!changed) {
+        // Everything changed: what came before needs no remembering.
+        m_changes.clear();
+        m_changesFrom = m_contentVersion;
+        return;
+    }
+    if (m_changes.empty() && m_changesFrom != before) m_changesFrom = before;
+    m_changes.push_back({m_contentVersion, *changed});
+    if (m_changes.size() > kChangesKept) {
+        m_changesFrom = m_changes.front().version;
+        m_changes.erase(m_changes.begin());
+    }
+}
+
+std::vector<Rect> Texture::changedSince(uint64_t version) const
+{
+    if (version == m_contentVersion) return {};
+    if (version < m_changesFrom || version > m_contentVersion) return {Rect(0, 0, 1, 1)};
+    std::vector<Rect> changed;
+    for (const Change& c : m_changes)
+        if (c.version > version) changed.push_back(c.region);
+    return changed;
 }
 
 Texture::~Texture()

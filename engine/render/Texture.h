@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -97,7 +98,15 @@ public:
     // render texture drawn into): a number never given to another texture or content, so a frame
     // that samples the same version samples the same pixels.
     uint64_t getContentVersion() const { return m_contentVersion; }
-    void markContentChanged();
+    // `changed`: the part that changed, in texture coordinates (u, v in [0, 1], v = 0 the first
+    // row GL holds); null: all of it.
+    void markContentChanged(const Rect* changed = nullptr);
+    // What changed since `version` (one this texture had), in texture coordinates, a rectangle a
+    // change: empty when nothing did; all of [0, 1] × [0, 1] when the changes are not all
+    // remembered.
+    std::vector<Rect> changedSince(uint64_t version) const;
+    // A number for this texture alone, never given to another (GL names are reused).
+    uint64_t getSerial() const { return m_serial; }
 
     // Linear (default) or nearest filtering.
     void setAntiAliasTexParameters();
@@ -141,6 +150,16 @@ private:
     std::shared_ptr<const TextureCoverage> m_coverage;
     Reloader m_reloader;
     uint64_t m_contentVersion = 0;
+    uint64_t m_serial = 0;
+    // The last changes: the version each one made and what it covered; the one before the first
+    // is m_changesFrom (older versions changed everything, as far as anyone knows).
+    struct Change {
+        uint64_t version;
+        Rect region;
+    };
+    static constexpr size_t kChangesKept = 16;
+    std::vector<Change> m_changes;
+    uint64_t m_changesFrom = 0;
     std::shared_ptr<DecodedPicture> m_loading; // createLoadingFile's pixels, until they are uploaded
 };
 

@@ -197,6 +197,8 @@ void GLES2Renderer::beginFrame()
     flush();
     m_stats = FrameStats{};
     m_viewStack.clear();
+    m_drawnStack.clear();
+    m_drawn = Drawn{};
     m_view = windowView();
     applyView();
     const RgbaF background(m_clearColor.r * m_clearColor.a, m_clearColor.g * m_clearColor.a,
@@ -280,14 +282,14 @@ void GLES2Renderer::recordQuads(Texture* texture, const Quad* quads, size_t coun
 
 namespace {
 
-// Everything a quad's pixels depend on within one view: its vertices, what its texture holds
-// (by content version) and how it is blended.
-uint64_t quadKey(const Quad& q, uint64_t textureVersion, int program, BlendFunc blend)
+// Everything a quad's pixels depend on within one view but its texture's pixels: its vertices,
+// which texture, and how it is blended.
+uint64_t quadKey(const Quad& q, uint64_t textureSerial, int program, BlendFunc blend)
 {
     static_assert(sizeof(Quad) == 80, "a quad is ten 64-bit words");
     uint64_t words[10];
     std::memcpy(words, &q, sizeof words);
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (textureVersion * 0xC2B2AE3D27D4EB4Full) ^
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (textureSerial * 0xC2B2AE3D27D4EB4Full) ^
                  (uint64_t(program) << 56) ^ (uint64_t(blend.src) << 32) ^ blend.dst;
     for (uint64_t w : words) {
         h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -310,10 +312,21 @@ bool GLES2Renderer::endFrame()
     m_mismatch.reset();
     // Keys are made now: a render texture drawn into after its quad was recorded shows its new
     // pixels, and its new version says so.
+    // A quad's key names its texture, not what the texture holds: a texture drawn into since the
+    // last frame damages, in each quad that shows it, only the part that changed.
+    m_frameVersions.clear();
     for (const Run& run : m_runs) {
-        const uint64_t version = run.texture ? run.texture->getContentVersion() : 0;
+        const uint64_t serial = run.texture ? run.texture->getSerial() : 0;
         for (size_t q = run.first; q < run.first + run.count; ++q)
-            m_damage.addQuad(quadKey(m_frameQuads[q], version, run.program, run.blend), m_frameBoxes[q]);
+            m_damage.addQuad(quadKey(m_frameQuads[q], serial, run.program, run.blend), m_frameBoxes[q]);
+        if (!run.texture) continue;
+        const uint64_t version = run.texture->getContentVersion();
+        m_frameVersions[serial] = version;
+        const auto last = m_lastVersions.find(serial);
+        if (last == m_lastVersions.end() || last->second == version) continue;
+        for (const Rect& changed : run.texture->changedSince(last->second))
+            for (size_t q = run.first; q < run.first + run.count; ++q)
+                m_damage.addDamage(mappedChange(m_frameQuads[q], changed, *run.texture));
     }
     if (!(m_frameClear.r == m_lastClear.r && m_frameClear.g == m_lastClear.g && m_frameClear.b == m_lastClear.b &&
           m_frameClear.a == m_lastClear.a))
@@ -326,6 +339,7 @@ bool GLES2Renderer::endFrame()
         whole = area.size() == 1 && area.front() == m_damage.window();
         drawRecorded(area);
         m_damage.presented();
+        m_lastVersions.swap(m_frameVersions);
         m_lastView = m_view;
         m_lastGeneration = glContextGeneration();
         m_lastClear = m_frameClear;
@@ -482,6 +496,8 @@ void GLES2Renderer::pushView(const RenderView& view)
 {
     flush();
     m_viewStack.push_back(m_view);
+    m_drawnStack.push_back(m_drawn);
+    m_drawn = Drawn{};
     m_view = view;
     applyView();
 }
@@ -492,6 +508,10 @@ void GLES2Renderer::popView()
     if (m_viewStack.empty()) return;
     m_view = m_viewStack.back();
     m_viewStack.pop_back();
+    if (!m_drawnStack.empty()) {
+        m_drawn = m_drawnStack.back();
+        m_drawnStack.pop_back();
+    }
     applyView();
 }
 
@@ -523,6 +543,7 @@ void GLES2Renderer::clear(const RgbaF& c)
         return;
     }
     flush();
+    m_drawn.any = m_drawn.all = true;
     // Scissor and masks are never changed by the renderer: the clear covers the framebuffer.
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -532,6 +553,71 @@ void GLES2Renderer::clear(const RgbaF& c)
         step.color = c;
         m_capture->steps.push_back(std::move(step));
     }
+}
+
+void GLES2Renderer::noteDrawn(const Quad* quads, size_t count)
+{
+    if (m_drawn.all) return;
+    for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        const float minX = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), maxX = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+        const float minY = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), maxY = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+        if (!m_drawn.any) {
+            m_drawn = Drawn{true, false, minX, minY, maxX, maxY};
+            continue;
+        }
+        m_drawn.x0 = std::min(m_drawn.x0, minX);
+        m_drawn.y0 = std::min(m_drawn.y0, minY);
+        m_drawn.x1 = std::max(m_drawn.x1, maxX);
+        m_drawn.y1 = std::max(m_drawn.y1, maxY);
+    }
+}
+
+bool GLES2Renderer::drawnInView(Rect* changed) const
+{
+    if (!m_drawn.any) return false;
+    const Rect& w = m_view.world;
+    if (m_drawn.all || !(w.size.width > 0) || !(w.size.height > 0) || m_view.width <= 0 || m_view.height <= 0) {
+        *changed = Rect(0, 0, 1, 1);
+        return true;
+    }
+    // A pixel of margin for rasterisation, clipped to the view.
+    const float px = w.size.width / float(m_view.width), py = w.size.height / float(m_view.height);
+    const float x0 = std::clamp((m_drawn.x0 - px - w.origin.x) / w.size.width, 0.0f, 1.0f);
+    const float y0 = std::clamp((m_drawn.y0 - py - w.origin.y) / w.size.height, 0.0f, 1.0f);
+    const float x1 = std::clamp((m_drawn.x1 + px - w.origin.x) / w.size.width, 0.0f, 1.0f);
+    const float y1 = std::clamp((m_drawn.y1 + py - w.origin.y) / w.size.height, 0.0f, 1.0f);
+    if (!(x1 > x0) || !(y1 > y0)) return false; // wholly outside: nothing of the view changed
+    *changed = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+PixelRect GLES2Renderer::mappedChange(const Quad& q, const Rect& uv, const Texture& texture) const
+{
+    const PixelRect whole = pixelBox(q);
+    // The quad's texture coordinates → world: an affine map fixed by three corners.
+    const double du1 = double(q.br.u) - q.bl.u, dv1 = double(q.br.v) - q.bl.v;
+    const double du2 = double(q.tl.u) - q.bl.u, dv2 = double(q.tl.v) - q.bl.v;
+    const double det = du1 * dv2 - dv1 * du2;
+    if (std::fabs(det) < 1e-12) return whole;
+    const double ex = double(q.br.x) - q.bl.x, ey = double(q.br.y) - q.bl.y;
+    const double fx = double(q.tl.x) - q.bl.x, fy = double(q.tl.y) - q.bl.y;
+    const double ax = (dv2 * ex - dv1 * fx) / det, ay = (dv2 * ey - dv1 * fy) / det;
+    const double bx = (du1 * fx - du2 * ex) / det, by = (du1 * fy - du2 * ey) / det;
+    // A texel of margin: linear filtering reads the neighbours of what changed.
+    const double mu = texture.getPixelsWide() > 0 ? 1.0 / texture.getPixelsWide() : 0;
+    const double mv = texture.getPixelsHigh() > 0 ? 1.0 / texture.getPixelsHigh() : 0;
+    const double u0 = uv.getMinX() - mu, u1 = uv.getMaxX() + mu, v0 = uv.getMinY() - mv, v1 = uv.getMaxY() + mv;
+    Quad corners = q;
+    Vertex* v[4] = {&corners.bl, &corners.br, &corners.tl, &corners.tr};
+    const double us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        const double du = us[i] - q.bl.u, dv = vs[i] - q.bl.v;
+        v[i]->x = float(q.bl.x + du * ax + dv * bx);
+        v[i]->y = float(q.bl.y + du * ay + dv * by);
+    }
+    const PixelRect part = pixelBox(corners);
+    return {std::max(part.x0, whole.x0), std::max(part.y0, whole.y0), std::min(part.x1, whole.x1), std::min(part.y1, whole.y1)};
 }
 
 void GLES2Renderer::countFill(const Quad* quads, size_t count, BlendFunc blend)
@@ -568,6 +654,7 @@ void GLES2Renderer::drawQuads(Texture* texture, const Quad* quads, size_t count,
         recordQuads(texture, quads, count, blend);
         return;
     }
+    noteDrawn(quads, count);
     if (m_countFill) countFill(quads, count, blend);
     const Program program = texture ? kTextured : kColored;
     if (!m_vertices.empty() &&

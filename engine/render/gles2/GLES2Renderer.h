@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <map>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
     void popView() override;
     RenderView getView() const override { return m_view; }
     void clear(const RgbaF& premultiplied) override;
+    bool drawnInView(Rect* changed) const override;
     void setClearColor(const RgbaF& color) override { m_clearColor = color; }
     void contextRecreated() override;
 
@@ -101,6 +103,14 @@ private:
     RenderView m_view;
     unsigned m_viewSerial = 1;
     std::vector<RenderView> m_viewStack;
+    // What was drawn into each view of the stack (the current one last), in its world units.
+    struct Drawn {
+        bool any = false, all = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    Drawn m_drawn;
+    std::vector<Drawn> m_drawnStack;
+    void noteDrawn(const Quad* quads, size_t count);
     RgbaF m_clearColor{0, 0, 0, 1};
     FrameStats m_stats;
     bool m_countFill = false;
@@ -130,6 +140,10 @@ private:
     RgbaF m_lastClear{-1, -1, -1, -1};
     std::optional<DamageMismatch> m_mismatch;
     std::vector<uint8_t> m_checkedPixels; // the window as the last check's full repaint left it
+    // Texture serial → the content version the last presented frame drew (this frame's, while
+    // it is compared): a texture drawn into since damages only what changed in it.
+    std::map<uint64_t, uint64_t> m_lastVersions, m_frameVersions;
+    PixelRect mappedChange(const Quad& quad, const Rect& uv, const Texture& texture) const;
 };
 
 } // namespace engine

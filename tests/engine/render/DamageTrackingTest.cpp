@@ -131,6 +131,36 @@ TEST_F(DamageTracking, EveryKindOfChangeRedrawsItsPlaceAndMatchesAFullRepaint)
     dot->release();
 }
 
+TEST_F(DamageTracking, AStrokeOnAWindowSizedCanvasRedrawsOnlyTheStroke)
+{
+    // The studio's case: the canvas covers the window, a stroke changes a few of its pixels.
+    auto* canvas = engine::RenderTexture::create(320, 480);
+    ASSERT_TRUE(canvas);
+    canvas->setPosition(160, 240);
+    canvas->getSprite()->setScale(1.0f);
+    m_layer->addChild(canvas, 10);
+    frame();
+    engine::RefPtr<engine::Sprite> dot(engine::Sprite::createWithTexture(rendertest::solidTexture(6, 6, {250, 20, 20, 255})));
+    for (int i = 0; i < 3; ++i) {
+        // Two stamps in one pass, then one queued: each frame redraws about the stamps only.
+        dot->setPosition(40 + 30 * i, 300);
+        canvas->begin();
+        canvas->visitNode(dot.get());
+        dot->setPosition(45 + 30 * i, 305);
+        canvas->visitNode(dot.get());
+        canvas->end();
+        dot->setPosition(200, 100 + 20 * i);
+        canvas->queueNode(dot.get());
+        const engine::FrameStats stats = frame();
+        EXPECT_GT(stats.damagedPixels, 0);
+        EXPECT_LT(stats.damagedPixels, kWindowPixels / 50) << "stroke " << i;
+    }
+    // A clear changes all of it.
+    canvas->clear(0, 0, 0, 0);
+    EXPECT_GT(frame().damagedPixels, kWindowPixels / 2);
+    EXPECT_FALSE(frame().windowDrawn);
+}
+
 TEST_F(DamageTracking, AChangeTheTrackerCannotSeeIsFoundAndNamed)
 {
     // New pixels written straight into a sprite's texture: no content version says so.
