@@ -116,6 +116,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
             mo.height = options.height;
             mo.recordFile = options.monkeyRecord;
             mo.watchdogSeconds = options.watchdogSeconds;
+            mo.stuckEvents = options.monkeyStuckEvents;
             mo.guides = loadGuides(options.monkeyGuides, options.assetsDir);
             mo.pickGamesStarted = !script; // a script has set the game up as it wants
             monkey = std::make_unique<Monkey>(session, std::move(mo));
@@ -163,6 +164,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         std::fprintf(stderr, "%s\n", session.damageFault().c_str());
         status = 1;
     }
+    if (!session.finishReport()) status = 1;
     return status;
 }
 

@@ -27,6 +27,8 @@ public:
     // With damage checking: the first frame whose partial drawing differed from a full repaint
     // ("frame N, scene S: pixel (x, y) differs; untracked: NODE"); empty while there was none.
     const std::string& damageFault() const { return m_damageFault; }
+    // Ends the frame report (with --stats); false when it could not be written. Without one, true.
+    bool finishReport();
 
     void runFrame() override;
     void touchBegan(int finger, float x, float y) override;
