@@ -30,12 +30,16 @@ export const CSP = [
   "base-uri 'none'", "frame-ancestors 'self'",
 ].join('; ');
 
-// Serves `root`; resolves to { url, requests, offline(), online(), close() }.
-//   options.keepBuildTimes  a Date: every file's Last-Modified, no Cache-Control header
-//                           (If-Modified-Since honoured), as a plain static host does
+// Serves `root`; resolves to { url, requests, offline(), online(), deploy(dir), close() }.
+//   options.plain           a plain static host: no compression, no Cache-Control, no ETag; each
+//                           file's Last-Modified is its time (If-Modified-Since honoured)
+//   options.keepBuildTimes  with `plain`: a Date that every file's Last-Modified gives instead (a
+//                           deploy that keeps the build's file times)
+//   options.pages           { '/path.html': 'markup' }: extra pages of the host (a test's frame)
 //   options.port            default: an ephemeral port
 // `requests` logs { path, status, bytes } (bytes of the body as sent).
 export function serveSite(root, options = {}) {
+  options = { ...options };
   let down = false;
   const requests = [];
   const packed = new Map(); // file + encoding + mtime -> Buffer
@@ -56,6 +60,11 @@ export function serveSite(root, options = {}) {
     const entry = { path, status: 0, bytes: 0 };
     requests.push(entry);
     if (down) { req.socket.destroy(); return; }
+    if (options.pages && options.pages[path]) {
+      entry.status = 200;
+      res.writeHead(200, { 'content-type': TYPES['.html'] }).end(options.pages[path]);
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (!file.startsWith(root + sep)) { entry.status = 403; res.writeHead(403).end(); return; }
     let body;
@@ -70,12 +79,16 @@ export function serveSite(root, options = {}) {
     }
     const ext = extname(file);
     const headers = { 'content-type': TYPES[ext] || 'application/octet-stream', 'x-content-type-options': 'nosniff', vary: 'accept-encoding' };
+    // The files are public: a page that frames the game in a sandbox (an opaque origin) may fetch
+    // the program, its data and its font.
+    if (!options.plain) headers['access-control-allow-origin'] = '*';
     if (ext === '.html') headers['content-security-policy'] = CSP;
     let notModified = false;
-    if (options.keepBuildTimes) {
-      headers['last-modified'] = options.keepBuildTimes.toUTCString();
+    if (options.plain) {
+      const modified = options.keepBuildTimes || info.mtime;
+      headers['last-modified'] = modified.toUTCString();
       const since = Date.parse(req.headers['if-modified-since'] || '');
-      notModified = since >= Math.floor(options.keepBuildTimes.getTime() / 1000) * 1000;
+      notModified = since >= Math.floor(modified.getTime() / 1000) * 1000;
     } else {
       // The names carry no version: every file is revalidated, and unchanged ones cost a 304.
       const etag = '"' + createHash('sha256').update(body).digest('base64url').slice(0, 22) + '"';
@@ -85,7 +98,7 @@ export function serveSite(root, options = {}) {
     }
     if (notModified) { entry.status = 304; res.writeHead(304, headers).end(); return; }
     const accepts = req.headers['accept-encoding'] || '';
-    if (COMPRESSIBLE.has(ext) && body.length > 512) {
+    if (!options.plain && COMPRESSIBLE.has(ext) && body.length > 512) {
       const encoding = /\bbr\b/.test(accepts) ? 'br' : /\bgzip\b/.test(accepts) ? 'gzip' : null;
       if (encoding) {
         body = encode(file, body, encoding, info.mtimeMs);
@@ -106,6 +119,8 @@ export function serveSite(root, options = {}) {
         requests,
         offline: () => { down = true; server.closeAllConnections(); },
         online: () => { down = false; },
+        // Deploys another build in place of the served one (with its own build time, for `plain`).
+        deploy: (dir, buildTime) => { root = resolve(dir); if (buildTime) options.keepBuildTimes = buildTime; },
         close: () => new Promise((r) => { server.closeAllConnections(); server.close(r); }),
       });
     });

@@ -2,7 +2,10 @@
 // first and a repeat visit, the time to the first frame on a throttled link (CDP network
 // emulation, on the page and on its service worker), and the renderer's memory after a chain.
 //
-//   node tests/web/measure.mjs SITE [CHAIN]     prints one JSON object
+//   node tests/web/measure.mjs SITE [CHAIN] [--plain]     prints one JSON object
+//
+// --plain: served as a plain static host does (no compression, no caching headers but the files'
+// times), in place of the headers docs/web.md gives.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,8 +14,11 @@ import puppeteer from 'puppeteer-core';
 
 import { serveSite } from '../../hosts/web/serve.mjs';
 
-const SITE = process.argv[2] || 'build/web';
-const CHAIN = process.argv[3] || 'splinter_game';
+
+const PLAIN = process.argv.includes('--plain');
+const [SITE_ARG, CHAIN_ARG] = process.argv.slice(2).filter((a) => a !== '--plain');
+const CHAIN = CHAIN_ARG || 'splinter_game';
+const SITE = SITE_ARG || 'build/web';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -64,7 +70,7 @@ async function visit(page, url) {
 const bytes = (requests) => requests.reduce((sum, r) => sum + r.bytes, 0);
 
 async function visits() {
-  const site = await serveSite(SITE);
+  const site = await serveSite(SITE, { plain: PLAIN });
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -88,7 +94,7 @@ async function visits() {
 }
 
 async function firstFrame(bitsPerSecond) {
-  const site = await serveSite(SITE);
+  const site = await serveSite(SITE, { plain: PLAIN });
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -119,7 +125,7 @@ function memoryOf(browser, type) {
 }
 
 async function chainMemory() {
-  const site = await serveSite(SITE);
+  const site = await serveSite(SITE, { plain: PLAIN });
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -136,7 +142,7 @@ async function chainMemory() {
   }
 }
 
-const out = { site: SITE };
+const out = { site: SITE, plain: PLAIN };
 Object.assign(out, await visits());
 out.at9Mbit = await firstFrame(9e6);
 out.at1_44Mbit = await firstFrame(1.44e6);
