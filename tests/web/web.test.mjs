@@ -491,11 +491,15 @@ test('the game fits phones, tablets and desktops: 3:4 between bars on a landscap
     { what: 'phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, game: [0, 390], pixels: [640, 1385] },
     { what: 'landscape tablet 1180x820 at 2x', viewport: { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, game: [282.5, 897.5], pixels: [1228, 853] },
     { what: 'desktop 1366x768', viewport: { width: 1366, height: 768, deviceScaleFactor: 1 }, game: [395, 971], pixels: [1366, 768] },
+    // A notch and a home bar: the game keeps out of the insets, and so does its top row of buttons.
+    { what: 'notched phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      insets: { top: 47, bottom: 34, left: 0, right: 0 }, css: [0, 47, 390, 763], game: [0, 390], pixels: [640, 1252] },
   ];
   for (const c of cases) {
     const page = await browser.newPage();
     try {
       await page.setViewport(c.viewport);
+      if (c.insets) await (await page.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets: c.insets });
       await page.goto(site.url + '?seed=7');
       await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
       await page.waitForFunction(() => UTF8ToString(_pocket_web_scene()).length > 0, { timeout: 10000 });
@@ -504,7 +508,17 @@ test('the game fits phones, tablets and desktops: 3:4 between bars on a landscap
         const r = Module.canvas.getBoundingClientRect();
         return { css: [r.left, r.top, r.width, r.height], pixels: [Module.canvas.width, Module.canvas.height] };
       });
-      assert.deepEqual(box.css, [0, 0, c.viewport.width, c.viewport.height], `${c.what}: the canvas fills the page`);
+      assert.deepEqual(box.css, c.css || [0, 0, c.viewport.width, c.viewport.height], `${c.what}: the canvas fills the page's safe area`);
+      if (c.insets) {
+        const sound = await page.evaluate(() => {
+          const out = _malloc(20);
+          ccall('pocket_web_locate', 'number', ['string', 'number'], ['@sound1.png', out]);
+          const y = HEAPF32[(out >> 2) + 1];
+          _free(out);
+          return Module.canvas.getBoundingClientRect().top + y * Module.canvas.getBoundingClientRect().height / Module.canvas.height;
+        });
+        assert.ok(sound > c.insets.top + 10, `${c.what}: the sound button (at ${sound}) is clear of the notch`);
+      }
       assert.deepEqual(box.pixels, c.pixels, `${c.what}: the canvas's pixels`);
       const shot = decodePng(await page.screenshot());
       const [left, right] = gameColumns(shot, c.viewport.deviceScaleFactor);
