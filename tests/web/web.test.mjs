@@ -492,14 +492,17 @@ test('the game fits phones, tablets and desktops: 3:4 between bars on a landscap
     { what: 'landscape tablet 1180x820 at 2x', viewport: { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, game: [282.5, 897.5], pixels: [1228, 853] },
     { what: 'desktop 1366x768', viewport: { width: 1366, height: 768, deviceScaleFactor: 1 }, game: [395, 971], pixels: [1366, 768] },
     // A notch and a home bar: the game keeps out of the insets, and so does its top row of buttons.
-    { what: 'notched phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-      insets: { top: 47, bottom: 34, left: 0, right: 0 }, css: [0, 47, 390, 763], game: [0, 390], pixels: [640, 1252] },
+    // A Japanese phone: the game, the page's language and its own words follow the browser's.
+    { what: 'notched Japanese phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      insets: { top: 47, bottom: 34, left: 0, right: 0 }, locale: 'ja-JP', css: [0, 47, 390, 763], game: [0, 390], pixels: [640, 1252] },
   ];
   for (const c of cases) {
     const page = await browser.newPage();
     try {
       await page.setViewport(c.viewport);
-      if (c.insets) await (await page.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets: c.insets });
+      const cdp = await page.createCDPSession();
+      if (c.insets) await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: c.insets });
+      if (c.locale) await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: c.locale });
       await page.goto(site.url + '?seed=7');
       await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
       await page.waitForFunction(() => UTF8ToString(_pocket_web_scene()).length > 0, { timeout: 10000 });
@@ -520,6 +523,8 @@ test('the game fits phones, tablets and desktops: 3:4 between bars on a landscap
         assert.ok(sound > c.insets.top + 10, `${c.what}: the sound button (at ${sound}) is clear of the notch`);
       }
       assert.deepEqual(box.pixels, c.pixels, `${c.what}: the canvas's pixels`);
+      const words = await page.evaluate(() => [window.pocketState.lang, document.documentElement.lang, document.getElementById('goodbye-text').textContent]);
+      assert.deepEqual(words, c.locale === 'ja-JP' ? ['ja', 'ja', 'またね！'] : ['en', 'en', 'See you soon!'], `${c.what}: the language`);
       const shot = decodePng(await page.screenshot());
       const [left, right] = gameColumns(shot, c.viewport.deviceScaleFactor);
       assert.ok(Math.abs(left - c.game[0]) <= 2 && Math.abs(right - c.game[1]) <= 2,

@@ -44,6 +44,7 @@
   const lang = (params.get('lang') || (navigator.languages && navigator.languages[0]) || navigator.language || 'en')
     .toLowerCase().startsWith('ja') ? 'ja' : 'en';
   document.documentElement.lang = lang;
+  window.pocketState.lang = lang;
   const WORDS = {
     en: { goodbye: 'See you soon!', again: 'Play again' },
     ja: { goodbye: 'またね！', again: 'もういちど あそぶ' },
