@@ -134,7 +134,8 @@ async function chainMemory() {
     await page.waitForFunction('window.pocketResult', { timeout: 600000, polling: 500 });
     const passed = await page.evaluate('window.pocketResult.passed');
     await sleep(3000);
-    return { chain: CHAIN, passed, rendererKB: memoryOf(browser, 'renderer'), gpuKB: memoryOf(browser, 'gpu-process') };
+    const heaps = await page.evaluate(() => ({ wasmKB: HEAPU8.length >> 10, jsKB: performance.memory.usedJSHeapSize >> 10 }));
+    return { chain: CHAIN, passed, rendererKB: memoryOf(browser, 'renderer'), gpuKB: memoryOf(browser, 'gpu-process'), ...heaps };
   } finally {
     await browser.close();
     rmSync(browser.profile, { recursive: true, force: true });
