@@ -2,12 +2,12 @@
 // first and a repeat visit, the time to the first frame on a throttled link (CDP network
 // emulation, on the page and on its service worker), and the renderer's memory after a chain.
 //
-//   node tests/web/measure.mjs SITE [CHAIN] [--plain]     prints one JSON object
+//   node tests/web/measure.mjs SITE [CHAIN] [--plain] [--memory]     prints one JSON object
 //
 // --plain: served as a plain static host does (no compression, no caching headers but the files'
-// times), in place of the headers docs/web.md gives.
+// times), in place of the headers docs/web.md gives. --memory: only the memory after the chain.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -16,7 +16,7 @@ import { serveSite } from '../../hosts/web/serve.mjs';
 
 
 const PLAIN = process.argv.includes('--plain');
-const [SITE_ARG, CHAIN_ARG] = process.argv.slice(2).filter((a) => a !== '--plain');
+const [SITE_ARG, CHAIN_ARG] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const CHAIN = CHAIN_ARG || 'splinter_game';
 const SITE = SITE_ARG || 'build/web';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -25,7 +25,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'pocket-measure-'));
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  const args = ['--js-flags=--expose-gc', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--user-data-dir=' + profile];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, protocolTimeout: 600000 });
@@ -110,7 +110,16 @@ async function firstFrame(bitsPerSecond) {
   }
 }
 
-// Resident memory (kB) of the browser's processes of one kind ("renderer", "gpu-process").
+// Private memory (kB: resident pages of its own, not the shared libraries') of the browser's
+// processes of one kind ("renderer", "gpu-process").
+function privateKB(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return [...rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((s, m) => s + +m[1], 0);
+  } catch {
+    return 0;
+  }
+}
 function memoryOf(browser, type) {
   const root = browser.process().pid;
   const table = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,rss=,args='], { encoding: 'utf8' }).trim().split('\n')
@@ -121,7 +130,7 @@ function memoryOf(browser, type) {
     grew = false;
     for (const p of table) if (!mine.has(p.pid) && mine.has(p.ppid)) { mine.add(p.pid); grew = true; }
   }
-  return table.filter((p) => mine.has(p.pid) && p.args.includes(`--type=${type}`)).reduce((s, p) => s + p.rss, 0);
+  return table.filter((p) => mine.has(p.pid) && p.args.includes(`--type=${type}`)).reduce((s, p) => s + privateKB(p.pid), 0);
 }
 
 async function chainMemory() {
@@ -133,6 +142,8 @@ async function chainMemory() {
     await page.goto(`${site.url}?script=${CHAIN}&size=720x1280&seed=7`);
     await page.waitForFunction('window.pocketResult', { timeout: 600000, polling: 500 });
     const passed = await page.evaluate('window.pocketResult.passed');
+    // What the visit keeps, not what the script's shots left for the collector.
+    await page.evaluate(() => { window.gc(); });
     await sleep(3000);
     const heaps = await page.evaluate(() => ({ wasmKB: HEAPU8.length >> 10, jsKB: performance.memory.usedJSHeapSize >> 10 }));
     return { chain: CHAIN, passed, rendererKB: memoryOf(browser, 'renderer'), gpuKB: memoryOf(browser, 'gpu-process'), ...heaps };
@@ -144,9 +155,11 @@ async function chainMemory() {
 }
 
 const out = { site: SITE, plain: PLAIN };
-Object.assign(out, await visits());
-out.at9Mbit = await firstFrame(9e6);
-out.at1_44Mbit = await firstFrame(1.44e6);
+if (!process.argv.includes('--memory')) {
+  Object.assign(out, await visits());
+  out.at9Mbit = await firstFrame(9e6);
+  out.at1_44Mbit = await firstFrame(1.44e6);
+}
 out.memory = await chainMemory();
 out.siteBytes = execFileSync('du', ['-sb', SITE], { encoding: 'utf8' }).split('\t')[0] | 0;
 console.log(JSON.stringify(out, null, 2));
