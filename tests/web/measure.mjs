@@ -63,7 +63,11 @@ async function settle(site, quietMs = 2500) {
 async function visit(page, url) {
   const t0 = Date.now();
   await page.goto(url);
-  await page.waitForFunction('window.pocketState && window.pocketState.firstFrameMs !== null', { timeout: 300000, polling: 50 });
+  try {
+    await page.waitForFunction('window.pocketState && window.pocketState.firstFrameMs !== null', { timeout: 300000, polling: 50 });
+  } catch (e) {
+    throw new Error(`no first frame: ${await page.evaluate('JSON.stringify(window.pocketState)').catch(() => '?')}`);
+  }
   return Date.now() - t0;
 }
 

@@ -1,5 +1,5 @@
-// The page around the game: it prepares what the wasm program takes from the browser (decoded
-// pictures, the web font, stored settings), starts it, and feeds it the page's events.
+// The page around the game: it prepares what the wasm program takes from the browser (pictures
+// the browser decodes, the web font, stored settings), starts it, and feeds it the page's events.
 //
 // Page parameters:
 //   ?script=NAME   plays /scripts/NAME.play (the play tests' scripts) on the canvas with the same
@@ -70,7 +70,7 @@
   })();
   let storageFull = false;
 
-  // ---- Pictures: decoded by the browser before the game starts ----------------------------------
+  // ---- Pictures: decoded by the browser ---------------------------------------------------------
 
   // Pictures are found by their bytes (the engine hands over the file's contents): length plus a
   // 32-bit FNV-1a of every byte.
