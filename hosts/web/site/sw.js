@@ -3,7 +3,8 @@
 //
 // First visit: the page waits for this worker, then fetches the program and its data through it;
 // each answer is kept as it passes, so nothing is downloaded twice. The little the page fetched
-// before (the page, its style and script) comes from the HTTP cache.
+// before (the page, its style and script) comes from the HTTP cache, and the home-screen icons
+// follow once the page is in our hands.
 // Update: the files of the new version are fetched past the HTTP cache (a host that keeps build
 // times would otherwise hand back the old ones for good), then the new worker takes over and
 // drops the old caches; the next visit runs the new version.
@@ -12,8 +13,11 @@ const CACHE = 'pocket-clinic-' + VERSION;
 const FILES = ['./', 'page.css', 'main.js', 'pocket-clinic.js', 'pocket-clinic.wasm', 'pocket-clinic.data',
   'pocket-hand.otf', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable.png',
   'apple-touch-icon.png'];
-// What the first visit's page fetches through the worker (kept as it passes).
-const FETCHED_BY_PAGE = new Set(['pocket-clinic.js', 'pocket-clinic.wasm', 'pocket-clinic.data', 'pocket-hand.otf']);
+// What the first visit's page has fetched before the worker came: kept from the HTTP cache.
+const SHELL = ['./', 'page.css', 'main.js', 'manifest.webmanifest', 'icon.svg'];
+// What only a home screen asks for: fetched on the first visit once the page runs, beside the
+// program's download rather than ahead of it.
+const HOME_SCREEN = ['icon-192.png', 'icon-512.png', 'icon-maskable.png', 'apple-touch-icon.png'];
 
 const scopePath = new URL(self.registration.scope).pathname;
 // The cache's name for a request: its path within the site, with '' for the page itself.
@@ -24,16 +28,19 @@ function fileOf(url) {
   return name === '' || name === 'index.html' ? './' : name;
 }
 
+async function keep(cache, files, mode) {
+  await Promise.all(files.map(async (file) => {
+    const response = await fetch(new Request(file, { cache: mode }));
+    if (!response.ok) throw new Error(file + ': ' + response.status);
+    await cache.put(file, response);
+  }));
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const updating = (await caches.keys()).some((k) => k.startsWith('pocket-clinic-') && k !== CACHE);
     const cache = await caches.open(CACHE);
-    const wanted = updating ? FILES : FILES.filter((f) => !FETCHED_BY_PAGE.has(f));
-    await Promise.all(wanted.map(async (file) => {
-      const response = await fetch(new Request(file, { cache: updating ? 'reload' : 'force-cache' }));
-      if (!response.ok) throw new Error(file + ': ' + response.status);
-      await cache.put(file, response);
-    }));
+    await (updating ? keep(cache, FILES, 'reload') : keep(cache, SHELL, 'force-cache'));
     await self.skipWaiting();
   })());
 });
@@ -43,6 +50,11 @@ self.addEventListener('activate', (event) => {
     const keys = await caches.keys();
     await Promise.all(keys.filter((k) => k.startsWith('pocket-clinic-') && k !== CACHE).map((k) => caches.delete(k)));
     await self.clients.claim();
+    const cache = await caches.open(CACHE);
+    const missing = [];
+    for (const file of HOME_SCREEN) if (!(await cache.match(file))) missing.push(file);
+    // Not kept now (offline, say): the fetch handler keeps them when first asked for.
+    await keep(cache, missing, 'no-cache').catch(() => {});
   })());
 });
 
