@@ -66,7 +66,8 @@ async function visit(page, url) {
   try {
     await page.waitForFunction('window.pocketState && window.pocketState.firstFrameMs !== null', { timeout: 300000, polling: 50 });
   } catch (e) {
-    throw new Error(`no first frame: ${await page.evaluate('JSON.stringify(window.pocketState)').catch(() => '?')}`);
+    const state = await page.evaluate(() => JSON.stringify({ url: location.href, state: window.pocketState, html: document.documentElement.outerHTML.slice(0, 300) })).catch(() => '?');
+    throw new Error(`no first frame: ${state}`);
   }
   return Date.now() - t0;
 }
