@@ -463,12 +463,15 @@ describe('the live page', () => {
       (await (await caches.open((await caches.keys())[0])).keys()).length >= 13, { timeout: 30000, polling: 200 });
     const before = site.requests.length;
     site.offline();
-    await page.reload();
-    await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 60000 });
-    await waitScene('TitleScene');
-    assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
-    assert.ok(site.requests.length >= before, 'requests were refused while offline');
-    site.online();
+    try {
+      await page.reload();
+      await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 60000 });
+      await waitScene('TitleScene');
+      assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
+      assert.ok(site.requests.length >= before, 'requests were refused while offline');
+    } finally {
+      site.online(); // the tests after this one use the same server
+    }
   });
 });
 
