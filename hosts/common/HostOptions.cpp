@@ -57,6 +57,8 @@ const char* hostUsage()
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
            "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
+           "  --end-past-missed-asset  end the script, passed, at the first scene it waits for\n"
+           "                      after the game asked for an asset it could not have\n"
            "  --monkey N          N events of seeded random play (after the script, if any)\n"
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
@@ -167,6 +169,9 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;
+        } else if (a == "--end-past-missed-asset") {
+            markHeadless();
+            o.endPastMissedAsset = true;
         } else if (a == "--monkey") {
             markHeadless();
             if (!value(&v)) return std::nullopt;

@@ -34,6 +34,7 @@ struct HostOptions {
     std::string statsFile;            // the frame report; empty: none
     bool statsReplay = false;         // the report replays a frame of each scene as bare GL
     bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
+    bool endPastMissedAsset = false;  // headless: a script ends at the first scene after a missed asset
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends

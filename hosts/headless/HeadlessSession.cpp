@@ -189,4 +189,10 @@ std::vector<std::string> HeadlessSession::bridgeCalls()
     return names;
 }
 
+size_t HeadlessSession::assetsMissed()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    return files->getMissingFiles().size() + files->getUnreadableFiles().size();
+}
+
 } // namespace pocketclinic::host
