@@ -169,6 +169,15 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;
+        } else if (a == "--trace-places") {
+            if (!value(&v)) return std::nullopt;
+            // Places as a script writes them, between spaces ("@play1.png #101").
+            for (size_t start = 0; start < v.size();) {
+                size_t space = v.find(' ', start);
+                if (space == std::string::npos) space = v.size();
+                if (space > start) o.tracePlaces.push_back(v.substr(start, space - start));
+                start = space + 1;
+            }
         } else if (a == "--end-past-missed-asset") {
             markHeadless();
             o.endPastMissedAsset = true;

@@ -38,6 +38,7 @@ struct HostOptions {
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends
+    std::vector<std::string> tracePlaces; // log where these places ("@play1.png #101") are in the window
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error` to one line.
