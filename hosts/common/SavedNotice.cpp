@@ -11,6 +11,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -49,14 +50,15 @@ bool SavedNotice::initWithPicture(const std::string& picture)
     if (size.width <= 0 || size.height <= 0) return false;
     const float scale = window.width * kWidthOfWindow / size.width;
 
-    // The frame: an untextured sprite draws its rectangle in its colour.
-    engine::Sprite* frame = engine::Sprite::create();
-    frame->setTextureRect(engine::Rect(0, 0, size.width * scale + 2 * kFrame, size.height * scale + 2 * kFrame));
-    frame->setColor(engine::Color3B(255, 255, 255));
-    photo->setScale(scale);
-    photo->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
-    frame->addChild(photo);
+    // The photo on its white frame, both about the notice's own origin (its pivot).
+    const engine::Size framed(size.width * scale + 2 * kFrame, size.height * scale + 2 * kFrame);
+    engine::LayerColor* frame = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), framed.width, framed.height);
+    if (!frame) return false;
+    frame->setPosition(-framed.width / 2, -framed.height / 2);
     addChild(frame);
+    photo->setScale(scale);
+    photo->setPosition(0, 0);
+    addChild(photo);
 
     setPosition(window.width / 2, window.height * 0.55f);
     setRotation(-4);
@@ -66,8 +68,8 @@ bool SavedNotice::initWithPicture(const std::string& picture)
         engine::Spawn::create(engine::MoveBy::create(1.0f, engine::Vec2(0, -window.height * 0.5f)),
                               engine::ScaleTo::create(1.0f, 0.15f), nullptr),
         engine::RemoveSelf::create(), nullptr));
-    for (engine::Sprite* s : {frame, photo})
-        s->runAction(engine::Sequence::create(engine::DelayTime::create(2.4f), engine::FadeOut::create(0.6f), nullptr));
+    for (engine::Node* part : {static_cast<engine::Node*>(frame), static_cast<engine::Node*>(photo)})
+        part->runAction(engine::Sequence::create(engine::DelayTime::create(2.4f), engine::FadeOut::create(0.6f), nullptr));
     return true;
 }
 
