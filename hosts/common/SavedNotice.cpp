@@ -52,7 +52,7 @@ bool SavedNotice::initWithPicture(const std::string& picture)
 
     // The photo on its white frame, both about the notice's own origin (its pivot).
     const engine::Size framed(size.width * scale + 2 * kFrame, size.height * scale + 2 * kFrame);
-    engine::LayerColor* frame = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), framed.width, framed.height);
+    engine::LayerColor* frame = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, framed.width, framed.height);
     if (!frame) return false;
     frame->setPosition(-framed.width / 2, -framed.height / 2);
     addChild(frame);
