@@ -1,7 +1,7 @@
 // The saved-picture notice: a framed thumbnail and its three moves.
 #include "hosts/common/SavedNotice.h"
 
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/EaseOut.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
@@ -11,7 +11,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -52,7 +52,7 @@ bool SavedNotice::initWithPicture(const std::string& picture)
 
     // The photo on its white frame, both about the notice's own origin (its pivot).
     const engine::Size framed(size.width * scale + 2 * kFrame, size.height * scale + 2 * kFrame);
-    engine::LayerColor* frame = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, framed.width, framed.height);
+    engine::ColorLayer* frame = engine::ColorLayer::create(engine::Rgba{255, 255, 255, 255}, framed.width, framed.height);
     if (!frame) return false;
     frame->setPosition(-framed.width / 2, -framed.height / 2);
     addChild(frame);
@@ -64,12 +64,12 @@ bool SavedNotice::initWithPicture(const std::string& picture)
     setRotation(-4);
     setScale(0.2f);
     runAction(engine::Sequence::create(
-        engine::EaseOut::create(engine::ScaleTo::create(0.3f, 1.0f), 2.0f), engine::DelayTime::create(1.7f),
+        engine::EaseOut::create(engine::ScaleTo::create(0.3f, 1.0f), 2.0f), engine::Delay::create(1.7f),
         engine::Spawn::create(engine::MoveBy::create(1.0f, engine::Vec2(0, -window.height * 0.5f)),
                               engine::ScaleTo::create(1.0f, 0.15f), nullptr),
         engine::RemoveSelf::create(), nullptr));
     for (engine::Node* part : {static_cast<engine::Node*>(frame), static_cast<engine::Node*>(photo)})
-        part->runAction(engine::Sequence::create(engine::DelayTime::create(2.4f), engine::FadeOut::create(0.6f), nullptr));
+        part->runAction(engine::Sequence::create(engine::Delay::create(2.4f), engine::FadeOut::create(0.6f), nullptr));
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "hosts/desktop/DesktopServices.h"
 
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
@@ -76,7 +76,7 @@ protected:
         DirectorFixture::TearDown();
         if (m_context) {
             engine::TextureCache::destroyInstance();
-            engine::FileUtils::getInstance()->reset();
+            engine::FilePaths::getInstance()->reset();
             engine::GLContext::setCurrent(nullptr);
             m_context.reset();
         }
