@@ -46,6 +46,16 @@ inside() {
     local w=${size%x*} h=${size#*x}
     [ "$x" -ge 0 ] && [ "$x" -lt "$w" ] && [ "$y" -ge 0 ] && [ "$y" -lt "$h" ] || fail "$what at $x,$y is outside $size"
 }
+# Waits (up to 10 s) until the places stop moving: no new "places:" line for half a second.
+settle() {
+    local before
+    for _ in $(seq 20); do
+        before=$(grep -c "places: " "$log" || true)
+        sleep 0.5
+        [ "$(grep -c "places: " "$log" || true)" = "$before" ] && return 0
+    done
+    fail "the places never settled"
+}
 click_at() {
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $1
@@ -62,7 +72,7 @@ xdotool windowfocus --sync "$window" || true
 sleep 0.5
 [ "$(geometry)" = "$screen" ] || fail "--fullscreen: the window is $(geometry), the screen $screen"
 wait_log "places: .*@play1.png.*(window $screen)"
-sleep 1.5 # the title drops in
+settle # the title drops in
 for p in @play1.png @sound1.png; do
     xy=$(place "$p")
     [ -n "$xy" ] || fail "no $p on the title"
@@ -81,7 +91,7 @@ wait_log "places: .*@sound1.png" "$mark"
 mark=$(lines)
 click_at "$(place @play1.png)"
 wait_log "places: .*#104" "$mark"
-sleep 1
+settle
 for p in "#101" "#102" "#103" "#104"; do
     xy=$(place "$p")
     [ -n "$xy" ] || fail "no patient $p"
@@ -90,7 +100,7 @@ done
 mark=$(lines)
 click_at "$(place "#104")"
 wait_log "places: .*#202" "$mark"
-sleep 1 # the fade is over: keys reach the examination room
+settle # the fade is over: keys reach the examination room
 
 # The exit question on the screen: "keep playing" keeps the game.
 mark=$(lines)
