@@ -166,12 +166,13 @@ TEST_F(DesktopServicesTest, MailWithoutAMailProgramPutsThePictureInTheAlbumAndSh
     DesktopServices services(nullptr, nullptr);
     services.setAlbumFolder(album.string());
 
+    const auto bytes = fs::file_size(picture);
     services.shareByEmailWithFile(picture);
     services.pump();
     std::vector<fs::path> saved;
     for (const auto& entry : fs::directory_iterator(album)) saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fs::file_size(saved[0]), fs::file_size(picture));
+    EXPECT_EQ(fs::file_size(saved[0]), bytes);
     EXPECT_EQ(asked("xdg-open"), album.string() + "\n");
     EXPECT_EQ(asked("xdg-email", false), "") << "xdg-email would try browser after browser";
 
