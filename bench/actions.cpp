@@ -20,11 +20,6 @@ using namespace engine;
 
 class Ticking : public Node {
 public:
-    static Ticking* create()
-    {
-        Ticking* node = engine::make<Ticking>();
-        return node;
-    }
     void update(float dt) override { m_time += dt; }
 
 private:
@@ -47,7 +42,7 @@ void populate(int count, bool withActions, bool withUpdates)
     Scene* scene = engine::make<Scene>();
     Director::getInstance()->runWithScene(scene);
     for (int i = 0; i < count; ++i) {
-        Ticking* node = Ticking::create();
+        Ticking* node = engine::make<Ticking>();
         scene->addChild(node);
         if (withActions) node->runAction(loop(i));
         if (withUpdates) node->scheduleUpdate();

@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include "engine/platform/FilePaths.h"
+#include "engine/render/PictureLoader.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
@@ -19,13 +22,78 @@ std::vector<Texture*>& liveTextures()
 }
 } // namespace
 
-Texture::Texture() { liveTextures().push_back(this); }
+Texture::Texture()
+{
+    liveTextures().push_back(this);
+    markContentChanged();
+}
+
+void Texture::markContentChanged(const Rect* changed)
+{
+    static uint64_t versions = 0;
+    if (!m_serial) m_serial = ++versions;
+    const uint64_t before = m_contentVersion;
+    m_contentVersion = ++versions;
+    if (!changed) {
+        // Everything changed: what came before needs no remembering.
+        m_changes.clear();
+        m_changesFrom = m_contentVersion;
+        return;
+    }
+    if (m_changes.empty() && m_changesFrom != before) m_changesFrom = before;
+    m_changes.push_back({m_contentVersion, *changed});
+    if (m_changes.size() > kChangesKept) {
+        m_changesFrom = m_changes.front().version;
+        m_changes.erase(m_changes.begin());
+    }
+}
+
+std::vector<Rect> Texture::changedSince(uint64_t version) const
+{
+    if (version == m_contentVersion) return {};
+    if (version < m_changesFrom || version > m_contentVersion) return {Rect(0, 0, 1, 1)};
+    std::vector<Rect> changed;
+    for (const Change& c : m_changes)
+        if (c.version > version) changed.push_back(c.region);
+    return changed;
+}
 
 Texture::~Texture()
 {
     forgetName();
     auto& live = liveTextures();
     live.erase(std::find(live.begin(), live.end(), this));
+}
+
+bool Texture::init(const std::string& fullPath, DecodeOnWorker)
+{
+    int width = 0, height = 0;
+    if (!Image::readPNGSize(fullPath, &width, &height)) return false;
+    m_filePath = fullPath;
+    m_pixelsPerUnit = kFilePixelsPerUnit;
+    m_pixelsWide = width;
+    m_pixelsHigh = height;
+    m_loading = PictureLoader::shared().decode(fullPath);
+    return true;
+}
+
+bool Texture::isDecoded() const { return m_loading && m_loading->isDone(); }
+
+bool Texture::finishLoading()
+{
+    if (!m_loading) return m_name != 0;
+    const std::shared_ptr<DecodedPicture> picture = std::move(m_loading);
+    m_loading.reset();
+    if (picture->wait() && upload(picture->image(), false)) {
+        m_coverage = picture->takeCoverage();
+        return true;
+    }
+    log("texture: cannot load %s", m_filePath.c_str());
+    FilePaths::getInstance()->noteUnreadableFile(m_filePath);
+    Image blank;
+    blank.init(m_pixelsWide, m_pixelsHigh);
+    upload(blank);
+    return false;
 }
 
 bool Texture::init(const Image& image, float pixelsPerUnit)
@@ -107,6 +175,8 @@ bool Texture::upload(const Image& image, bool withCoverage)
 
 void Texture::applyFilter()
 {
+    // Every upload and filter change comes through here.
+    markContentChanged();
     const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -144,6 +214,7 @@ void Texture::forgetName()
 
 bool Texture::reload()
 {
+    if (m_loading) return finishLoading();
     if (m_name && m_generation == glContextGeneration()) return true;
     m_name = 0;   // the old context and its names are gone
     bool filled = false;

@@ -17,11 +17,6 @@ namespace {
 // A scene layer of its own class, as the game's scenes have.
 class ReportedLayer : public engine::Layer {
 public:
-    static ReportedLayer* create()
-    {
-        ReportedLayer* layer = engine::make<ReportedLayer>();
-        return layer;
-    }
 };
 
 std::string readAll(const std::string& path)
@@ -40,7 +35,7 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
     const std::string path = std::string(tmp ? tmp : "/tmp") + "/frame_report.tsv";
     engine::Scene* scene = engine::make<engine::Scene>();
     scene->addChild(engine::make<engine::Layer>());       // a plain layer is passed over for the label
-    scene->addChild(ReportedLayer::create());
+    scene->addChild(engine::make<ReportedLayer>());
     runScene(scene);
     {
         FrameReport report(path, 640.0 * 960);

@@ -15,23 +15,9 @@
 using namespace pocketclinic::host;
 
 namespace ns {
-class Inner : public engine::Node {
-public:
-    static Inner* create()
-    {
-        Inner* n = engine::make<Inner>();
-        return n;
-    }
-};
+class Inner : public engine::Node {};
 template <class T>
-class Holder : public engine::Node {
-public:
-    static Holder* create()
-    {
-        Holder* n = engine::make<Holder>();
-        return n;
-    }
-};
+class Holder : public engine::Node {};
 } // namespace ns
 
 namespace {
@@ -273,12 +259,12 @@ TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
 
 TEST(NodeQueryNames, ClassNamesAreUnqualified)
 {
-    EXPECT_EQ(unqualifiedClassName(*ns::Inner::create()), "Inner");
+    EXPECT_EQ(unqualifiedClassName(*engine::make<ns::Inner>()), "Inner");
     EXPECT_EQ(unqualifiedClassName(*engine::make<engine::Node>()), "Node");
-    EXPECT_EQ(unqualifiedClassName(*ns::Holder<ns::Inner>::create()), "Holder<ns::Inner>");
+    EXPECT_EQ(unqualifiedClassName(*engine::make<ns::Holder<ns::Inner>>()), "Holder<ns::Inner>");
     engine::Scene* scene = engine::make<engine::Scene>();
     scene->addChild(engine::make<engine::Layer>());
-    scene->addChild(ns::Inner::create());
+    scene->addChild(engine::make<ns::Inner>());
     EXPECT_EQ(childClassNames(scene), (std::vector<std::string>{"Layer", "Inner"}));
     EXPECT_TRUE(childClassNames(nullptr).empty());
     engine::FramePool::current().drain();

@@ -20,11 +20,6 @@ class Recorder : public engine::Node {
 public:
     Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
-    static Recorder* create(std::string name, std::vector<std::string>* log)
-    {
-        Recorder* node = engine::make<Recorder>(std::move(name), log);
-        return node;
-    }
 
     void called() { record("called"); }
     void calledWithNode(engine::Node* node) { record("node=" + nameOf(node)); }
@@ -65,7 +60,7 @@ protected:
     // A recorder on the stage (the scene owns it).
     Recorder* addRecorder(const std::string& name)
     {
-        Recorder* node = Recorder::create(name, &log);
+        Recorder* node = engine::make<Recorder>(name, &log);
         scene->addChild(node);
         return node;
     }

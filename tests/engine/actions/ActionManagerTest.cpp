@@ -21,7 +21,7 @@ class ActionManaging : public actiontest::ActionStage {};
 
 TEST_F(ActionManaging, ActionsOnANodeOffTheStageWaitUntilItEnters)
 {
-    RefPtr<Recorder> n = Recorder::create("n", &log);
+    RefPtr<Recorder> n = engine::make<Recorder>("n", &log);
     n->runAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}));
     frames({0.5f, 0.5f});
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
@@ -136,7 +136,7 @@ TEST_F(ActionManaging, FinishedActionsAreReleasedAndCanRunAgain)
 // A node released without cleanup takes its actions with it: nothing is left stepping a dead node.
 TEST_F(ActionManaging, NodeDestroyedWithRunningActions)
 {
-    auto* n = Recorder::create("n", &log);
+    Recorder* n = engine::make<Recorder>("n", &log);
     n->retain();
     scene->addChild(n);
     RefPtr<engine::Action> loop =
@@ -154,7 +154,7 @@ TEST_F(ActionManaging, ManagerOnItsOwn)
 {
     RefPtr<engine::ActionManager> manager(new engine::ActionManager());
     manager->release();
-    RefPtr<Recorder> n = Recorder::create("n", &log);
+    RefPtr<Recorder> n = engine::make<Recorder>("n", &log);
     manager->addAction(engine::make<MoveBy>(1, engine::Vec2{100, 0}), n.get(), true);
     manager->update(0.5f);
     EXPECT_TRUE(manager->isTargetPaused(n.get()));

@@ -52,7 +52,7 @@ TEST_F(Callbacks, CapturesCarryTheNodeAndTheData)
 
 TEST_F(Callbacks, TargetStaysAliveWhileTheActionDoes)
 {
-    RefPtr<Recorder> target = Recorder::create("target", &log);
+    RefPtr<Recorder> target = engine::make<Recorder>("target", &log);
     auto* runner = addRecorder("runner");
     runner->runAction(engine::make<Sequence>(engine::make<Delay>(0.5f), call(target.get())));
     Recorder* raw = target.get();

@@ -35,11 +35,6 @@ class RecordingScene : public Scene {
 public:
     explicit RecordingScene(std::string name) : m_name(std::move(name)) {}
 
-    static RecordingScene* create(std::string name)
-    {
-        RecordingScene* s = engine::make<RecordingScene>(std::move(name));
-        return s;
-    }
     ~RecordingScene() override { g_log.push_back(m_name + ":dtor"); }
     void onEnter() override { g_log.push_back(m_name + ":enter"); Scene::onEnter(); }
     void onEnterTransitionDidFinish() override { g_log.push_back(m_name + ":enterDone"); Scene::onEnterTransitionDidFinish(); }
@@ -84,11 +79,11 @@ protected:
 
 TEST_F(DirectorScenes, RunEntersAtOnceAndReplaceWaitsForTheNextFrame)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     EXPECT_EQ(take(), (Log{"A:enter", "A:enterDone"}));
     step();
 
-    auto* b = RecordingScene::create("B");
+    RecordingScene* b = engine::make<RecordingScene>("B");
     director()->replaceScene(b);
     EXPECT_EQ(take(), Log{});
     EXPECT_NE(director()->getRunningScene(), b);
@@ -104,11 +99,11 @@ TEST_F(DirectorScenes, RunEntersAtOnceAndReplaceWaitsForTheNextFrame)
 
 TEST_F(DirectorScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     step();
     take();
 
-    director()->pushScene(RecordingScene::create("B"));
+    director()->pushScene(engine::make<RecordingScene>("B"));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "B:enter", "B:enterDone"}));
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
@@ -121,14 +116,14 @@ TEST_F(DirectorScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
 
 TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     step();
     take();
     EXPECT_FALSE(director()->isSceneChangePending());
-    EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
+    EXPECT_TRUE(director()->replaceScene(engine::make<RecordingScene>("B")));
     EXPECT_TRUE(director()->isSceneChangePending());
-    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("C")));
-    EXPECT_FALSE(director()->pushScene(RecordingScene::create("D")));
+    EXPECT_FALSE(director()->replaceScene(engine::make<RecordingScene>("C")));
+    EXPECT_FALSE(director()->pushScene(engine::make<RecordingScene>("D")));
     EXPECT_FALSE(director()->popScene());
     step();
     // C and D never run: they are cleaned up when refused and go when the pool drains.
@@ -138,7 +133,7 @@ TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
     EXPECT_FALSE(director()->isSceneChangePending());
 
     // The next frame takes a change again; a push then a pop in one frame keeps the push.
-    EXPECT_TRUE(director()->pushScene(RecordingScene::create("E")));
+    EXPECT_TRUE(director()->pushScene(engine::make<RecordingScene>("E")));
     EXPECT_FALSE(director()->popScene());
     step();
     EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "E:enter", "E:enterDone"}));
@@ -148,7 +143,7 @@ TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
     director()->stopAnimation();
     EXPECT_TRUE(director()->popScene());
     step();
-    EXPECT_FALSE(director()->replaceScene(RecordingScene::create("F")));
+    EXPECT_FALSE(director()->replaceScene(engine::make<RecordingScene>("F")));
     step();
     director()->startAnimation();
     step();
@@ -161,11 +156,11 @@ TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
 // call back into it): refusing it stops them, so it is freed rather than kept for good.
 TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     step();
-    EXPECT_TRUE(director()->replaceScene(RecordingScene::create("B")));
+    EXPECT_TRUE(director()->replaceScene(engine::make<RecordingScene>("B")));
     for (const char* name : {"C", "D"}) {
-        RecordingScene* refused = RecordingScene::create(name);
+        RecordingScene* refused = engine::make<RecordingScene>(name);
         refused->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Delay>(60), engine::make<engine::Call>(
                 [target = engine::RefPtr(refused)] { target->onExit(); })));
@@ -182,7 +177,7 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
 
 TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     take();
     director()->popScene();
     EXPECT_FALSE(director()->hasEnded());
@@ -195,8 +190,8 @@ TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
 
 TEST_F(DirectorScenes, StoppedAnimationOnlyDrains)
 {
-    runScene(RecordingScene::create("A"));
-    director()->replaceScene(RecordingScene::create("B"));
+    runScene(engine::make<RecordingScene>("A"));
+    director()->replaceScene(engine::make<RecordingScene>("B"));
     take();
     director()->stopAnimation();
     const unsigned frames = director()->getTotalFrames();
@@ -211,11 +206,11 @@ TEST_F(DirectorScenes, StoppedAnimationOnlyDrains)
 
 TEST_F(DirectorScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
 {
-    auto* a = RecordingScene::create("A");
+    RecordingScene* a = engine::make<RecordingScene>("A");
     runScene(a);
     step();
     take();
-    auto* b = RecordingScene::create("B");
+    RecordingScene* b = engine::make<RecordingScene>("B");
     director()->replaceScene(engine::make<FadeTransition>(0.3f, b));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter"}));
@@ -231,9 +226,9 @@ TEST_F(DirectorScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
 
 TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 {
-    auto* a = RecordingScene::create("A");
+    RecordingScene* a = engine::make<RecordingScene>("A");
     runScene(a);
-    auto* b = RecordingScene::create("B");
+    RecordingScene* b = engine::make<RecordingScene>("B");
     FadeTransition* fade = engine::make<FadeTransition>(0.4f, b);
     director()->replaceScene(fade);
     RecordingRenderer renderer;
@@ -266,11 +261,11 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
 
 TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
 {
-    auto* a = RecordingScene::create("A");
+    RecordingScene* a = engine::make<RecordingScene>("A");
     engine::RefPtr<TapCounter> aLayer(TapCounter::create()); // outlives its scene
     a->addChild(aLayer.get());
     runScene(a);
-    auto* b = RecordingScene::create("B");
+    RecordingScene* b = engine::make<RecordingScene>("B");
     auto* bLayer = TapCounter::create();
     b->addChild(bLayer);
     director()->replaceScene(engine::make<FadeTransition>(0.2f, b));
@@ -306,12 +301,12 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
     // During a fade both scenes are on the stage: one press must not reach both.
     for (bool push : {false, true}) {
         SCOPED_TRACE(push ? "push with a fade" : "replace with a fade");
-        auto* a = RecordingScene::create("A");
+        RecordingScene* a = engine::make<RecordingScene>("A");
         engine::RefPtr<BackCounter> aLayer(BackCounter::create()); // outlives its scene
         a->addChild(aLayer.get());
         runScene(a);
         step();
-        auto* b = RecordingScene::create("B");
+        RecordingScene* b = engine::make<RecordingScene>("B");
         engine::RefPtr<BackCounter> bLayer(BackCounter::create());
         b->addChild(bLayer.get());
         FadeTransition* fade = engine::make<FadeTransition>(0.2f, b);
@@ -339,10 +334,10 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
 
 TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 {
-    runScene(RecordingScene::create("A"));
+    runScene(engine::make<RecordingScene>("A"));
     step();
     take();
-    director()->pushScene(engine::make<FadeTransition>(0.2f, RecordingScene::create("B")));
+    director()->pushScene(engine::make<FadeTransition>(0.2f, engine::make<RecordingScene>("B")));
     advance(0.2f);
     step(2);
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter", "A:exit", "B:enterDone"}));
@@ -355,11 +350,11 @@ TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 
 TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
 {
-    runScene(RecordingScene::create("A"));
-    director()->replaceScene(engine::make<FadeTransition>(1.0f, RecordingScene::create("B")));
+    runScene(engine::make<RecordingScene>("A"));
+    director()->replaceScene(engine::make<FadeTransition>(1.0f, engine::make<RecordingScene>("B")));
     step(5);
     take();
-    director()->replaceScene(RecordingScene::create("C"));
+    director()->replaceScene(engine::make<RecordingScene>("C"));
     step();
     EXPECT_EQ(take(), (Log{"A:exit", "B:exitStart", "B:exit", "A:cleanup", "B:cleanup", "C:enter",
                            "C:enterDone", "A:dtor", "B:dtor"}));
@@ -389,7 +384,7 @@ public:
 
 TEST_F(DirectorScenes, EndFromACallbackOfTheRunningScene)
 {
-    auto* a = RecordingScene::create("A");
+    RecordingScene* a = engine::make<RecordingScene>("A");
     auto* layer = EndingLayer::create();
     a->addChild(layer);
     runScene(a);

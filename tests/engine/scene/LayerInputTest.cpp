@@ -28,11 +28,6 @@ class InputLayer : public Layer {
 public:
     InputLayer(std::string name, Log* log) : m_name(std::move(name)), m_log(log) {}
 
-    static InputLayer* create(std::string name, Log* log)
-    {
-        InputLayer* l = engine::make<InputLayer>(std::move(name), log);
-        return l;
-    }
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
         m_log->push_back(m_name + ":began");
@@ -72,7 +67,7 @@ protected:
     }
     InputLayer* make(const char* name)
     {
-        return InputLayer::create(name, &log);
+        return engine::make<InputLayer>(name, &log);
     }
     engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
     engine::KeyDispatcher* keypad() { return director()->getKeyDispatcher(); }

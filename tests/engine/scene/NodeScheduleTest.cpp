@@ -16,24 +16,14 @@ using engine::RefPtr;
 // Counts its steps and never finishes.
 class CountingAction : public engine::Action {
 public:
-    static CountingAction* create()
-    {
-        CountingAction* a = engine::make<CountingAction>();
-        return a;
-    }
     void step(float) override { ++steps; }
     bool isDone() const override { return false; }
-    engine::Action* clone() const override { return create(); }
+    engine::Action* clone() const override { return engine::make<CountingAction>(); }
     int steps = 0;
 };
 
 class Ticker : public Node {
 public:
-    static Ticker* create()
-    {
-        Ticker* t = engine::make<Ticker>();
-        return t;
-    }
     void update(float) override { ++updates; }
     void tick(float) { ++ticks; }
     int updates = 0, ticks = 0;
@@ -45,8 +35,8 @@ protected:
     {
         DirectorFixture::SetUp();
         scene = runScene(engine::make<engine::Scene>());
-        node = Ticker::create();
-        action = CountingAction::create();
+        node = engine::make<Ticker>();
+        action = engine::make<CountingAction>();
     }
     // Runs an action, a per-frame update and an every-frame callback on the node.
     void startAll()
@@ -85,8 +75,8 @@ TEST_F(NodeSchedule, RunsOnlyWhileOnTheStage)
 
 TEST_F(NodeSchedule, CleanupStopsActionsAndSchedulesOfTheWholeSubtree)
 {
-    RefPtr<Ticker> child(Ticker::create());
-    RefPtr<CountingAction> childAction(CountingAction::create());
+    RefPtr<Ticker> child(engine::make<Ticker>());
+    RefPtr<CountingAction> childAction(engine::make<CountingAction>());
     scene->addChild(node.get());
     node->addChild(child.get());
     startAll();
@@ -122,9 +112,9 @@ TEST_F(NodeSchedule, PauseFreezesAndResumeContinues)
 TEST_F(NodeSchedule, ReleasedNodeLeavesNothingBehind)
 {
     // A node dropped without cleanup must not leave the scheduler or action manager a dangling target.
-    Ticker* loose = Ticker::create();
+    Ticker* loose = engine::make<Ticker>();
     scene->addChild(loose);
-    loose->runAction(CountingAction::create());
+    loose->runAction(engine::make<CountingAction>());
     loose->scheduleUpdate();
     loose->schedule("tick", [loose](float dt) { loose->tick(dt); });
     step(1);

@@ -24,11 +24,6 @@ class Recorder : public Node {
 public:
     Recorder(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
 
-    static Recorder* create(std::string name, std::vector<std::string>* log)
-    {
-        Recorder* r = engine::make<Recorder>(std::move(name), log);
-        return r;
-    }
     void draw(engine::Renderer&, const engine::AffineTransform&) override { m_log->push_back(m_name + ":draw"); }
     ~Recorder() override { m_log->push_back(m_name + ":dtor"); }
 
@@ -53,13 +48,13 @@ protected:
     }
     Recorder* add(const char* name, int z)
     {
-        Recorder* r = Recorder::create(name, &m_log);
+        Recorder* r = engine::make<Recorder>(name, &m_log);
         m_root->addChild(r, z);
         return r;
     }
 
     Log m_log;
-    RefPtr<Node> m_root{Recorder::create("root", &m_log)};
+    RefPtr<Node> m_root{engine::make<Recorder>("root", &m_log)};
 };
 
 TEST_F(NodeTree, DrawsNegativeZBeforeTheParentAndEqualZInArrivalOrder)
@@ -82,7 +77,7 @@ TEST_F(NodeTree, DrawsNegativeZBeforeTheParentAndEqualZInArrivalOrder)
 TEST_F(NodeTree, HiddenNodesAreNotDrawnNorTheirChildren)
 {
     Recorder* a = add("a", 0);
-    a->addChild(Recorder::create("a1", &m_log));
+    a->addChild(engine::make<Recorder>("a1", &m_log));
     add("b", 1);
     a->setVisible(false);
     EXPECT_EQ(draws(), (Log{"root", "b"}));
@@ -111,7 +106,7 @@ TEST_F(NodeTree, ParentKeepsChildrenAliveAndRemovalReleasesThem)
 TEST_F(NodeTree, ParentDestroyedWithChildrenDestroysThem)
 {
     Recorder* a = add("a", 0);
-    a->addChild(Recorder::create("a1", &m_log));
+    a->addChild(engine::make<Recorder>("a1", &m_log));
     engine::FramePool::current().drain();
     m_root.reset();
     EXPECT_EQ(m_log, (Log{"root:dtor", "a:dtor", "a1:dtor"}));
@@ -176,7 +171,7 @@ TEST_F(NodeTree, VisitWalksTheChildrenAsTheyWereWhenTheWalkBegan)
     hook->release();
     add("last", 2);
     hook->onDrawn = [&] {
-        m_root->addChild(Recorder::create("added", &m_log), 2); // arrives after the walk began
+        m_root->addChild(engine::make<Recorder>("added", &m_log), 2); // arrives after the walk began
         m_root->reorderChild(first, 3);                          // already drawn: not again
         hook->onDrawn = nullptr;
     };

@@ -67,11 +67,6 @@ struct Tool : engine::TouchHandler {
 // The studio's top-bar button: touching it never shows the highlighted look.
 class NeverHighlightedButton : public Button {
 public:
-    static NeverHighlightedButton* create()
-    {
-        NeverHighlightedButton* b = engine::make<NeverHighlightedButton>();
-        return b;
-    }
     void setSelected(bool selected) override
     {
         setState(selected ? ControlState::Selected : ControlState::Normal);
@@ -238,7 +233,7 @@ TEST_F(ButtonTest, BackgroundsByStateFallBackToNormal)
 
 TEST_F(ButtonTest, OverriddenStateSettersAreUsedByTouches)
 {
-    auto* b = static_cast<NeverHighlightedButton*>(button(NeverHighlightedButton::create()));
+    auto* b = static_cast<NeverHighlightedButton*>(button(engine::make<NeverHighlightedButton>()));
     b->setSelected(true);
     EXPECT_EQ(b->getState(), ControlState::Selected);
     press({160, 240});

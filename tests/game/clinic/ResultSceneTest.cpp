@@ -310,11 +310,6 @@ TEST_F(ResultSceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
 // may at any moment): drawn into a photo, it lands between the photo's file and its album call.
 class AlbumAnswerWhileDrawn : public engine::Node {
 public:
-    static AlbumAnswerWhileDrawn* create()
-    {
-        AlbumAnswerWhileDrawn* node = engine::make<AlbumAnswerWhileDrawn>();
-        return node;
-    }
     void draw(engine::Renderer&, const engine::AffineTransform&) override
     {
         if (armed) PictureSharing::pictureDidSave(1);
@@ -326,7 +321,7 @@ public:
 TEST_F(ResultSceneTest, AnAlbumAnswerDuringAPhotoStillHandsTheAlbumTheFileJustWritten)
 {
     build();
-    auto* trap = AlbumAnswerWhileDrawn::create();
+    AlbumAnswerWhileDrawn* trap = engine::make<AlbumAnswerWhileDrawn>();
     m_scene->getPictureLayer()->addChild(trap);
     trap->armed = true;
     tapNode(m_scene->getCameraItem());

@@ -41,7 +41,6 @@ public:
     static int s_nextScenes;
 
     static engine::Scene* scene() { return buildScene<TrayScene>("bg_gebo_2.png"); }
-    static TrayScene* create() { return engine::make<TrayScene>(); }
 
     bool init() override
     {

@@ -23,11 +23,6 @@ namespace {
 
 class EventLog : public engine::Ref {
 public:
-    static EventLog* create()
-    {
-        EventLog* log = engine::make<EventLog>();
-        return log;
-    }
     void down(engine::Ref* sender, ControlEvent)
     {
         lines.push_back("down");
@@ -85,7 +80,7 @@ TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
         button->setPreferredSize(engine::Size(40, 40));
         button->setZoomOnTouchDown(false);
         button->setPosition(160, 240);
-        EventLog* log = EventLog::create();
+        EventLog* log = engine::make<EventLog>();
         log->disableOnDown = c.disableOnDown;
         button->addHandler(log, ControlEvent::TouchDown, [log](auto* sender, auto event) { log->down(sender, event); });
         button->addHandler(log, ControlEvent::TouchUpInside,

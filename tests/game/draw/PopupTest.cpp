@@ -24,11 +24,6 @@ namespace {
 // will-hide calls, as "name" lines.
 class Recorder : public engine::Ref, public engine::TouchHandler, public engine::MultiTouchHandler {
 public:
-    static Recorder* create()
-    {
-        Recorder* r = engine::make<Recorder>();
-        return r;
-    }
     bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         log.push_back("targeted");
@@ -100,7 +95,7 @@ TEST_F(PopupTest, MaskFadesInAndOut)
 
 TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
 {
-    Recorder* below = Recorder::create();
+    Recorder* below = engine::make<Recorder>();
     engine::TouchDispatcher* touches = director()->getTouchDispatcher();
     touches->addTouchHandler(below, 0, false);
     touches->addMultiTouchHandler(below, 0);
@@ -182,7 +177,7 @@ TEST_F(PopupTest, HidingWithRemovalTellsTheOwnerFirst)
     struct Case { bool animated; };
     for (const Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.animated ? "animated" : "at once");
-        Recorder* owner = Recorder::create();
+        Recorder* owner = engine::make<Recorder>();
         owner->retain();
         DropDownPopup* pop = engine::make<DropDownPopup>(320, 480);
         pop->setSubNode(panel());

@@ -12,11 +12,6 @@ class CountedHost : public engine::Layer, public RecordingHost {
 public:
     explicit CountedHost(bool* gone) : m_gone(gone) {}
 
-    static CountedHost* create(bool* gone)
-    {
-        CountedHost* host = engine::make<CountedHost>(gone);
-        return host;
-    }
     ~CountedHost() override { *m_gone = true; }
 
 private:
@@ -30,7 +25,7 @@ TEST_F(StudioSceneHostTest, ACountedHostLivesUntilTheStudioIsGone)
     stage();
     bool hostGone = false;
     // Nothing but the studio holds the host: its own scene went away while the studio was open.
-    CountedHost* host = CountedHost::create(&hostGone);
+    CountedHost* host = engine::make<CountedHost>(&hostGone);
     director()->pushScene(clinic::studio::StudioScene::scene(host));
     step(3);
     ASSERT_NE(studio(), nullptr);

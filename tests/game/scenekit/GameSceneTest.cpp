@@ -16,7 +16,6 @@ namespace {
 // A scene layer with three content layers bound for z-orders 3, 1 and 2.
 class ProbeSceneLayer : public GameScene {
 public:
-    static ProbeSceneLayer* create() { return engine::make<ProbeSceneLayer>(); }
     bool init() override
     {
         if (!GameScene::init()) return false;

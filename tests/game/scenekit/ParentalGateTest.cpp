@@ -30,11 +30,6 @@ using engine::Vec2;
 // under where the card shows. Counts the gate's action and the button's presses.
 class GatedLayer : public BackKeyLayer {
 public:
-    static GatedLayer* create()
-    {
-        GatedLayer* layer = engine::make<GatedLayer>();
-        return layer;
-    }
     bool init() override
     {
         if (!BackKeyLayer::init()) return false;
@@ -58,7 +53,7 @@ protected:
     {
         SceneFixture::SetUp();
         engine::Scene* scene = engine::make<engine::Scene>();
-        m_layer = GatedLayer::create();
+        m_layer = engine::make<GatedLayer>();
         scene->addChild(m_layer);
         start(scene);
     }

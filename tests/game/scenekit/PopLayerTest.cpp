@@ -27,11 +27,6 @@ class Underneath : public engine::Layer {
 public:
     explicit Underneath(Log* log) : m_log(log) {}
 
-    static Underneath* create(Log* log)
-    {
-        Underneath* layer = engine::make<Underneath>(log);
-        return layer;
-    }
     bool init() override
     {
         if (!engine::Layer::init()) return false;
@@ -67,7 +62,7 @@ protected:
     {
         DirectorFixture::SetUp();
         m_scene = engine::make<engine::Scene>();
-        m_scene->addChild(Underneath::create(&m_log));
+        m_scene->addChild(engine::make<Underneath>(&m_log));
         runScene(m_scene);
         m_tool.log = &m_log;
         director()->getTouchDispatcher()->addTouchHandler(&m_tool, 1, true);
