@@ -2,6 +2,8 @@
 // dispatchers, screenshots read back from the offscreen window.
 #include "hosts/headless/HeadlessSession.h"
 
+#include "game/scenekit/SHParentGate.h"
+
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeypadDispatcher.h"
@@ -162,6 +164,12 @@ bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error
         return false;
     }
     return true;
+}
+
+std::string HeadlessSession::parentGateAnswer()
+{
+    SHParentGate* gate = SHParentGate::shown();
+    return gate && !gate->isLocked() ? gate->getAnswer() : std::string();
 }
 
 int HeadlessSession::readSetting(const std::string& key)

@@ -236,6 +236,12 @@ Command parseCommand(LineParser& in)
         if (key == "back") c.kind = CommandKind::KeyBack;
         else if (key == "menu") c.kind = CommandKind::KeyMenu;
         else throw BadLine{"unknown key '" + key + "' (back or menu)"};
+    } else if (verb == "answer-gate") {
+        c.kind = CommandKind::AnswerGate;
+        if (!in.atEnd()) {
+            if (in.word("answer-gate's kind") != "wrong") throw BadLine{"answer-gate takes nothing or 'wrong'"};
+            c.value = 1;
+        }
     } else if (verb == "background") {
         c.kind = CommandKind::Background;
     } else if (verb == "foreground") {

@@ -59,6 +59,8 @@ public:
     virtual bool writableFileExists(const std::string& name) = 0;
     // Bridge methods the game asked the platform side for, in call order.
     virtual std::vector<std::string> bridgeCalls() = 0;
+    // The answer of the parental gate on the stage, as digits; empty when none shows.
+    virtual std::string parentGateAnswer() { return {}; }
 };
 
 } // namespace pocketclinic::host

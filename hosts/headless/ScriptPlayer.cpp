@@ -2,6 +2,7 @@
 #include "hosts/headless/ScriptPlayer.h"
 
 #include "hosts/common/Jolt.h"
+#include "game/scenekit/SHParentGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,22 @@ bool ScriptPlayer::play(const Command& c)
     case CommandKind::LoseContext:
         if (!m_target.loseContext()) return fail("no GL context could be made again");
         return frame();
+
+    case CommandKind::AnswerGate: {
+        // Taps the gate's keys as a grown-up who read the question does (or one digit off).
+        std::string answer = m_target.parentGateAnswer();
+        if (answer.empty()) return fail("no parental gate shows");
+        if (c.value) answer.back() = char('0' + (answer.back() - '0' + 1) % 10);
+        for (char digit : answer) {
+            Command tap;
+            tap.kind = CommandKind::Tap;
+            tap.line = c.line;
+            tap.place.kind = Place::Kind::Tag;
+            tap.place.tag = SHParentGate::kKeyTag + (digit - '0');
+            if (!playTouch(tap)) return false;
+        }
+        return true;
+    }
 
     case CommandKind::Shot: {
         if (m_options.shotsDir.empty()) return true;

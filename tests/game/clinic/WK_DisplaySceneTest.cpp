@@ -278,10 +278,7 @@ TEST_F(WK_DisplaySceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
         tapNode(m_scene->getEmailItem());
         SHParentGate* gate = SHParentGate::shown();
         ASSERT_NE(gate, nullptr);
-        press(gate->dotCentre(1));
-        move(gate->dotCentre(2));
-        move(gate->dotCentre(3));
-        release(gate->dotCentre(3));
+        ASSERT_TRUE(answerParentGate());
     };
     {
         testfix::FaultyFileIO io;
@@ -386,19 +383,14 @@ TEST_F(WK_DisplaySceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(platformCalls().empty());
     EXPECT_FALSE(fs::exists(file("screen.png")));
-    tap(gate->dotCentre(2));
+    // A wrong answer: a new question, nothing sent; the grown-up then answers it.
+    const std::string first = gate->getAnswer();
+    for (int i = 0; i < SHParentGate::kAnswerLength; ++i) tap(gate->keyCentre((first[0] - '0' + 1) % 10));
     advance(1);
-    EXPECT_EQ(SHParentGate::shown(), nullptr);
+    EXPECT_EQ(SHParentGate::shown(), gate);
     EXPECT_TRUE(platformCalls().empty());
     EXPECT_FALSE(fs::exists(file("screen.png")));
-
-    tapNode(m_scene->getEmailItem());
-    gate = SHParentGate::shown();
-    ASSERT_NE(gate, nullptr);
-    press(gate->dotCentre(1));
-    move(gate->dotCentre(2));
-    move(gate->dotCentre(3));
-    release(gate->dotCentre(3));
+    ASSERT_TRUE(answerParentGate());
     PictureWriter::finishAll();
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"shareByEmailWithFile " + file("screen.png")});
     EXPECT_TRUE(fs::exists(file("screen.png")));
