@@ -116,6 +116,12 @@ constexpr Vec2 kTissueBoxExit{-0.3f, 0.5f};
 constexpr Vec2 kTweezersExit{1.3f * 320, 0.1f * 480};
 // Where the splinter flies with the pincers once pulled, in the finger's space.
 constexpr Vec2 kThornExit{-0.5f * 320, 0.282f * 480};
+// The way the splinter points into the finger (its picture runs from upper left to lower right).
+// A finger pull goes any way but this one: back along the splinter, sideways, up or down.
+constexpr Vec2 kThornInward{0.94f, -0.34f};
+constexpr float kPullIntoFingerCos = 0.5f; // within 60° of kThornInward pushes it in
+// The hand's finger pull shows from the splinter this far back along it.
+constexpr float kPullHintLength = 50;
 // The water effect on the bottle's nozzle (fraction of the bottle's size).
 constexpr Vec2 kWaterAt{0.95f, 0.98f};
 constexpr float kWaterScale = 0.5f;
@@ -542,22 +548,21 @@ void WK_PullThorn::returnToOriginalStatus()
 namespace {
 
 // Over the shake hint (which holds every other touch): takes a touch that begins on the pincers
-// at the splinter, follows only that one, and pulls once it has gone far enough the way the
-// splinter comes out. Other touches pass on to the hint, which eats them.
+// at the splinter and follows only that one. Once armed, a drag of kFingerPullDistance from where
+// the finger was when it was armed (or from where it came down, if later) pulls, whichever way
+// it goes except into the finger. Other touches pass on to the hint, which eats them.
 class ThornPull : public engine::Layer {
 public:
     // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
     // pincers' arms on it (null when missing) are in the scene's hand layer, alive while it is.
-    static ThornPull* create(WK_PullThorn* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms,
-                             Vec2 exit)
+    static ThornPull* create(WK_PullThorn* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms)
     {
         auto* pull = new ThornPull();
-        pull->m_pScene.reset(scene);
-        pull->m_obGrips = {thorn};
+        pull->m_scene.reset(scene);
+        pull->m_grips = {thorn};
         for (engine::Node* arm : arms)
-            if (arm) pull->m_obGrips.push_back(arm);
-        pull->m_pThorn = thorn;
-        pull->m_obExit = exit;
+            if (arm) pull->m_grips.push_back(arm);
+        pull->m_thorn = thorn;
         pull->init();
         pull->setTouchMode(engine::TouchMode::OneByOne);
         pull->setTouchPriority(SHUI::SHPopLayer::kTouchPriority - 1);
@@ -567,49 +572,56 @@ public:
         return pull;
     }
 
+    // From now on a drag pulls; a finger already on the pincers counts from where it is.
+    void arm()
+    {
+        m_armed = true;
+        if (m_touch) m_start = inThornParent(m_touch.get());
+    }
+
     bool ccTouchBegan(engine::Touch* touch, engine::Event*) override
     {
-        if (m_nTouch >= 0 || !m_pThorn->isVisibleInTree()) return false;
-        const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
+        if (m_touch || !m_thorn->isVisibleInTree()) return false;
+        const bool onGrip = std::any_of(m_grips.begin(), m_grips.end(), [touch](const engine::Node* grip) {
             const engine::Size size = grip->getContentSize();
             const Vec2 p = grip->convertTouchToNodeSpace(touch);
             constexpr float kSlack = 12; // a child's finger lands beside thin pincers
             return p.x >= -kSlack && p.y >= -kSlack && p.x <= size.width + kSlack && p.y <= size.height + kSlack;
         });
         if (!onGrip) return false;
-        m_nTouch = touch->getID();
-        m_obStart = inThornParent(touch);
+        m_touch.reset(touch);
+        m_start = inThornParent(touch);
         return true;
     }
     void ccTouchMoved(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() != m_nTouch) return;
-        const Vec2 out = m_obExit - m_pThorn->getPosition();
-        const float length = std::sqrt(out.x * out.x + out.y * out.y);
-        if (length <= 0) return;
-        const Vec2 moved = inThornParent(touch) - m_obStart;
-        if ((moved.x * out.x + moved.y * out.y) / length < WK_PullThorn::kFingerPullDistance) return;
-        m_nTouch = -1;
-        engine::RefPtr<WK_PullThorn> scene = m_pScene;
+        if (touch != m_touch.get() || !m_armed) return;
+        const Vec2 moved = inThornParent(touch) - m_start;
+        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+        if (length < WK_PullThorn::kFingerPullDistance) return;
+        if ((moved.x * kThornInward.x + moved.y * kThornInward.y) / length > kPullIntoFingerCos) return;
+        m_touch.reset();
+        engine::RefPtr<WK_PullThorn> scene = m_scene;
         scene->pullThornByFinger(); // removes this layer with the rest of the hint
     }
     void ccTouchEnded(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() == m_nTouch) m_nTouch = -1;
+        if (touch == m_touch.get()) m_touch.reset();
     }
     void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override { ccTouchEnded(touch, event); }
 
 private:
     Vec2 inThornParent(const engine::Touch* touch) const
     {
-        return m_pThorn->getParent()->convertToNodeSpace(touch->getLocation());
+        return m_thorn->getParent()->convertToNodeSpace(touch->getLocation());
     }
 
-    engine::RefPtr<WK_PullThorn> m_pScene;
-    std::vector<engine::Node*> m_obGrips;
-    engine::Node* m_pThorn = nullptr;
-    Vec2 m_obExit, m_obStart;
-    int m_nTouch = -1;
+    engine::RefPtr<WK_PullThorn> m_scene;
+    std::vector<engine::Node*> m_grips;
+    engine::Node* m_thorn = nullptr;
+    engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
+    Vec2 m_start;
+    bool m_armed = false;
 };
 
 } // namespace
@@ -661,17 +673,25 @@ void WK_PullThorn::beginShakeAction()
     setOpacityOf(m_pShakeArm, 255);
     setOpacityOf(m_pPincersArm, 255);
     if (m_pShakeArm) m_pShakeArm->setAccelerometerEnabled(true);
-    // The shake step shows its own pictures; no hand.
-    hintClear();
+    // A finger on the pincers is followed from now, so a pull begun early counts once it may.
+    m_thornPull = ThornPull::create(this, m_pThorn, {m_pPincersArm, m_pShakeArm});
+    m_pHintLayer->addChild(m_thornPull, 1);
+    // Besides the phone's picture, the hand shows the finger's way: back along the splinter.
+    if (!m_pullHintEnd) {
+        m_pullHintEnd = engine::Node::create();
+        m_pThorn->getParent()->addChild(m_pullHintEnd);
+    }
+    m_pullHintEnd->setPosition(m_pThorn->getPosition() - kThornInward * kPullHintLength);
+    hintDrag(m_pThorn, m_pullHintEnd);
     scheduleOnce(schedule_selector(WK_PullThorn::enableFingerPull), kFingerPullAfter);
 }
 
 void WK_PullThorn::enableFingerPull(float)
 {
     // The shake came first, or there is nothing to take hold of.
-    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu() || !m_pThorn || m_bFingerPull) return;
+    if (!m_pShakeArm || !m_pShakeArm->getAccelerometerStatu() || !m_pThorn || m_bFingerPull || !m_thornPull) return;
     m_bFingerPull = true;
-    m_pHintLayer->addChild(ThornPull::create(this, m_pThorn, {m_pPincersArm, m_pShakeArm}, kThornExit), 1);
+    static_cast<ThornPull*>(m_thornPull)->arm();
 }
 
 void WK_PullThorn::pullThornByFinger()
@@ -695,6 +715,8 @@ void WK_PullThorn::startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite)
     m_bFingerPull = false;
     unschedule(schedule_selector(WK_PullThorn::enableFingerPull));
     m_pHintLayer->removeAllChildren();
+    m_thornPull = nullptr;
+    hintClear();
     sprite->setAccelerometerEnabled(false);
     m_pThorn->runAction(engine::Sequence::create(
         engine::DelayTime::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
