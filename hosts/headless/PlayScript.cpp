@@ -280,6 +280,11 @@ Command parseCommand(LineParser& in)
             // the place's point inside the window (where a finger takes a tool lying over an edge).
             c.kind = what == "onscreen" ? CommandKind::ExpectOnscreen : CommandKind::ExpectReachable;
             c.place = in.nodePlace("node");
+        } else if (what == "unreachable") {
+            // No finger can take it: no such node, hidden, or the place's point off the window
+            // (in a letter-boxed window's bars).
+            c.kind = CommandKind::ExpectUnreachable;
+            c.place = in.nodePlace("node");
         } else if (what == "setting") {
             c.kind = CommandKind::ExpectSetting;
             c.name = in.word("setting key");

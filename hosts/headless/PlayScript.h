@@ -31,7 +31,7 @@ enum class CommandKind {
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
     WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
-    Monkey, ExpectOnscreen, ExpectReachable, AnswerGate,
+    Monkey, ExpectOnscreen, ExpectReachable, ExpectUnreachable, AnswerGate,
 };
 
 struct Command {

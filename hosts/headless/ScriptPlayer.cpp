@@ -284,6 +284,14 @@ bool ScriptPlayer::play(const Command& c)
         return fail(std::string("the node reaches out of the window: it covers ") + box);
     }
 
+    case CommandKind::ExpectUnreachable: {
+        std::optional<NodeLocation> found = m_target.findNode(c.place);
+        if (!found || !found->visible || !found->pointOnScreen) return true;
+        char point[64];
+        std::snprintf(point, sizeof point, "(%g, %g)", found->x, found->y);
+        return fail(std::string("a finger can take it at ") + point);
+    }
+
     case CommandKind::ExpectSetting: {
         int actual = m_target.readSetting(c.name);
         if (actual == c.value) return true;

@@ -65,6 +65,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::Monkey: out << "monkey " << c.value; break;
     case CommandKind::ExpectOnscreen: out << "expect-onscreen " << dumpPlace(c.place); break;
     case CommandKind::ExpectReachable: out << "expect-reachable " << dumpPlace(c.place); break;
+    case CommandKind::ExpectUnreachable: out << "expect-unreachable " << dumpPlace(c.place); break;
     }
     return out.str();
 }
