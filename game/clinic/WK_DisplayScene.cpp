@@ -411,19 +411,51 @@ void WK_DisplayScene::clickDrawButton(engine::Ref*)
 engine::Node* WK_DisplayScene::backgroundNode(engine::Layer*)
 {
     if (!m_pPictureNode) return nullptr;
-    moveNode(m_pBgLayer.get(), m_pPictureNode.get(), kBackgroundZ);
-    return m_pPictureNode.get();
+    engine::Node* picture = m_pPictureNode.get();
+    // The studio shows the picture where this scene does (pictureShownAt); the background goes
+    // with it and keeps its place in the window too.
+    m_pictureCentreShown = m_pPictureLayer->convertToWorldSpace(picture->getPosition());
+    m_pictureScaleShown = m_pPictureLayer->getScale() * picture->getScale();
+    if (m_pBgLayer) {
+        const engine::Size size = picture->getContentSize();
+        const engine::Vec2 anchor(picture->getAnchorPoint().x * size.width, picture->getAnchorPoint().y * size.height);
+        moveNode(m_pBgLayer.get(), picture, kBackgroundZ);
+        m_pBgLayer->setScale(1 / m_pictureScaleShown);
+        // Its lower-left corner onto the picture's point where the window's corner will be
+        // (a layer scales about its anchor, so the position is corrected by what it gives).
+        m_pBgLayer->setPosition(0, 0);
+        const engine::Vec2 corner = anchor - m_pictureCentreShown * (1 / m_pictureScaleShown);
+        m_pBgLayer->setPosition(corner - m_pBgLayer->nodeToParentTransform().apply({0, 0}));
+    }
+    return picture;
 }
 
-engine::Node* WK_DisplayScene::coverDoodleNode(engine::Layer*) { return m_pDoodleNode.get(); }
+bool WK_DisplayScene::pictureShownAt(engine::Vec2* centre, float* scale) const
+{
+    *centre = m_pictureCentreShown;
+    *scale = m_pictureScaleShown;
+    return true;
+}
+
+engine::Node* WK_DisplayScene::coverDoodleNode(engine::Layer*)
+{
+    // The studio paints it pixel for pixel, as it was drawn.
+    if (m_pDoodleNode) m_pDoodleNode->setScale(1);
+    return m_pDoodleNode.get();
+}
 
 void WK_DisplayScene::didDoodleFinish(engine::Node* picture, engine::Node* doodle)
 {
     if (!picture) return;
     m_pPictureNode.reset(picture);
-    if (m_pBgLayer) moveNode(m_pBgLayer.get(), getParent(), kBackgroundZ);
+    if (m_pBgLayer) {
+        moveNode(m_pBgLayer.get(), getParent(), kBackgroundZ);
+        m_pBgLayer->setScale(1);
+        m_pBgLayer->setPosition(0, 0);
+    }
     moveNode(picture, m_pPictureLayer, 0);
     picture->setPosition(kPictureAt);
+    picture->setScale(1);
 
     if (doodle) {
         // The studio normally took the old doodle out already; never show two.
@@ -435,5 +467,11 @@ void WK_DisplayScene::didDoodleFinish(engine::Node* picture, engine::Node* doodl
     if (m_pDoodleNode && m_pDoodleNode->getParent() != m_pPictureLayer) {
         moveNode(m_pDoodleNode.get(), m_pPictureLayer, kDoodleZ);
     }
-    if (m_pDoodleNode) m_pDoodleNode->setPosition(picture->getPosition());
+    // The doodle was drawn one unit to a window unit: in the picture layer, which may be scaled
+    // to fit the window, it keeps that size.
+    if (m_pDoodleNode) {
+        m_pDoodleNode->setPosition(picture->getPosition());
+        const float layerScale = m_pPictureLayer->getScale();
+        m_pDoodleNode->setScale(layerScale > 0 ? 1 / layerScale : 1);
+    }
 }

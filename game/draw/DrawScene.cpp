@@ -191,12 +191,17 @@ void DrawScene::loadBackground()
     if (!background) return;
     setBackgroundNode(background);
     detach(background);
+    float scale = 1;
+    m_hostShowsPicture = m_pDrawDelegate->pictureShownAt(&m_pictureCentre, &scale);
+    if (m_hostShowsPicture) background->setScale(scale);
     background->setPosition(pictureCentre());
     addChild(background, 1);
 }
 
 engine::Vec2 DrawScene::pictureCentre() const
 {
+    // Where the host showed it: the child draws on what it saw, where it saw it.
+    if (m_hostShowsPicture) return m_pictureCentre;
     const engine::Size size = getContentSize();
     engine::Vec2 centre(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f);
     // On windows taller than the picture's frame it sits on the bottom edge, as the host shows

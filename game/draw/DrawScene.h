@@ -149,6 +149,8 @@ private:
     int m_nSelectedStampIndex = 0;
     float m_fEraserScale = kEraserScale;
     engine::RefPtr<engine::Node> m_pBackgroundNode;   // also a child while the studio is open
+    bool m_hostShowsPicture = false;                  // the host said where it shows the picture:
+    engine::Vec2 m_pictureCentre;                     // there, in the window (design units)
     engine::RefPtr<engine::Node> m_pDoodleCoverNode;
     DrawPenCanvas* m_pDrawPenCanvas = nullptr;        // child
     CPDropDownPopLayer* m_pCurrentPopLayer = nullptr; // child while shown
