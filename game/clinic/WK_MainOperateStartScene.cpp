@@ -119,6 +119,9 @@ bool WK_MainOperateStartScene::init()
     addComplaintOverlay();
     if (m_pBody && m_nSymptom == kSplinter) m_pBody->setScaleX(-1);
     addSymptomTip();
+    // Nothing is to be done here but look: a child who waits is shown the next button.
+    createGestureHint();
+    hintTap(m_pNextItem);
     return true;
 }
 

@@ -127,6 +127,9 @@ bool WK_Microscope::init()
     buildFront();
     initCell();
     setTouchEnabled(true);
+    // The specimen is only to be looked at: a child who waits is shown the next button.
+    createGestureHint();
+    hintTap(m_pNextItem);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "game/clinic/WK_OpenDoorToSeeingDoctor.h"
 #include "game/scenekit/JXTouchableSprite.h"
 #include "game/scenekit/SHBgLayer.h"
+#include "game/scenekit/SHGestureHint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ TEST_F(WK_MainOperateStartSceneTest, SceneIsTheLayerItsBackgroundThePatientAndTh
     WK_MainOperateStartScene* room = examine(1, 1);
     ASSERT_NE(nullptr, room);
     const auto& children = room->getParent()->getChildren();
-    ASSERT_EQ(4u, children.size());
+    ASSERT_EQ(5u, children.size());
     EXPECT_EQ(room, children[0]);
     EXPECT_NE(nullptr, dynamic_cast<SHBgLayer*>(children[1]));
     EXPECT_EQ(0, children[1]->getZOrder());
@@ -69,6 +70,14 @@ TEST_F(WK_MainOperateStartSceneTest, SceneIsTheLayerItsBackgroundThePatientAndTh
     EXPECT_EQ(room->getNextItem()->getParent()->getParent(), children[3]);
     EXPECT_EQ(4, children[3]->getZOrder());
     EXPECT_EQ("bg_kanbing_end_start.png", pictureOf(static_cast<SHBgLayer*>(children[1])->getBackgroundSprite()));
+    // A child who only looks is shown the next button after the usual wait.
+    SHGestureHint* hint = room->getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(static_cast<engine::Node*>(hint), children[4]);
+    EXPECT_EQ(hint->getKind(), SHGestureHint::Kind::Tap);
+    EXPECT_EQ(hint->getFrom(), room->getNextItem());
+    advance(SHGestureHint::kWaitSeconds + 0.5f);
+    EXPECT_TRUE(hint->isShowing());
 }
 
 TEST_F(WK_MainOperateStartSceneTest, BodyPerPatientAndComplaintStandsOnTheBottomEdge)
