@@ -390,9 +390,21 @@ void DrawScene::stampsMenuClosedCallback(engine::Ref* sender)
 
 void DrawScene::hidePopLayerCallback(engine::Ref*) { m_pCurrentPopLayer = nullptr; }
 
+bool DrawScene::takeTopBarAction(int button)
+{
+    // Two fingers lifted off undo and the clean page together: the first acts, the other would
+    // act on a page the first has just changed (and ask about an empty one).
+    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+    if (m_topBarActedButton >= 0 && m_topBarActedButton != button && m_topBarActionFrame == frame) return false;
+    m_topBarActedButton = button;
+    m_topBarActionFrame = frame;
+    return true;
+}
+
 void DrawScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     if (m_pCurrentPopLayer || m_bLeaving || !m_pDrawPenCanvas) return;
+    if (!takeTopBarAction(kUndoAction)) return;
     m_pDrawPenCanvas->undo();
     update(0);
 }
@@ -400,6 +412,7 @@ void DrawScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 void DrawScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     if (m_pCurrentPopLayer || m_bLeaving) return;
+    if (!takeTopBarAction(kCleanPageAction)) return;
     DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
     if (!question) return;
     question->setListener(this);

@@ -155,6 +155,11 @@ private:
     DrawPenCanvas* m_pDrawPenCanvas = nullptr;        // child
     CPDropDownPopLayer* m_pCurrentPopLayer = nullptr; // child while shown
     bool m_bLeaving = false;
+    // Of undo and the clean page only one acts in a frame (takeTopBarAction).
+    static constexpr int kUndoAction = 0, kCleanPageAction = 1;
+    bool takeTopBarAction(int button);
+    int m_topBarActedButton = -1;
+    unsigned m_topBarActionFrame = 0;
 };
 
 } // namespace TovrelDraw
