@@ -32,6 +32,17 @@ constexpr float kSliderWidth = 170, kSliderHeight = 37;
 
 const char* titleKey(const char* const (&keys)[5], int penType) { return keys[std::clamp(penType, 0, 4)]; }
 
+// The title's room between the stars beside it (points, before the UI scale): a longer title
+// ("Two-color Pen", the Japanese highlighter) is scaled down to it instead of running into them.
+constexpr float kTitleRoom = 124;
+
+void fitTitle(engine::Node* title)
+{
+    const float width = title->getContentSize().width;
+    const float room = kTitleRoom * DDConstant::s_scale;
+    title->setScale(width > room ? room / width : 1);
+}
+
 ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
 
 const DoubleColor& doubleColor(int index)
@@ -85,6 +96,7 @@ bool DrawPensMenu::init()
 
     m_pTitleSticker = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Pencil"), &m_pTitleLabel);
     if (m_pTitleSticker) {
+        fitTitle(m_pTitleSticker);
         m_pTitleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
         m_pBackground->addChild(m_pTitleSticker);
     }
@@ -182,6 +194,7 @@ void DrawPensMenu::showPenType(const char* key)
     if (m_pTitleLabel && m_pTitleSticker) {
         m_pTitleLabel->setString(SHSupports::SHLanguages::curLanguages()->valueForString(key));
         m_pTitleSticker->reload();
+        fitTitle(m_pTitleSticker);
     }
 }
 
