@@ -61,7 +61,7 @@ constexpr int kSyringeDockZ = 5, kPlasterDockZ = 10;
 const WK_TrayToolSpec kTissueBox{.tag = Self::kTissueBoxTag, .picture = "tool_chouzhi.png",
                                  .home = {0.5f, 0.5f, 0.7f}, .plainSprite = true};
 const WK_TrayToolSpec kSpray{.tag = Self::kSprayTag, .picture = "tool_penshui.png", .anchor = {1, 1},
-                             .home = {0, 0.5f, 1}, .touchesOn = true};
+                             .home = {0, 0.5f, 1}, .touchesOn = true, .wholeAboveBottom = true};
 const WK_TrayToolSpec kCleanTweezers{.tag = Self::kCleanTweezersTag, .picture = "tool_niezi.png", .anchor = {1, 1},
                                      .home = {0.45f, 0, 1.2f}, .offstage = true};
 const WK_TrayToolSpec kBandageRoll{.tag = Self::kBandageRollTag, .picture = "tool_bengdai.png",
@@ -175,6 +175,8 @@ void WK_GouYaoZhaZhenScene::buildArm()
     m_pArm->setAnchorPoint({1, 1});
     m_pArm->setPosition(W, H);
     m_pPatientLayer->addChild(m_pArm, kArmZ);
+    // On a window wider than the frame (3:4) the sleeve still runs off the window's right edge.
+    SHUtilities::moveToWindowRight(m_pArm);
     setPart(m_pArm);
 
     const ArmPicture pictures[] = {
