@@ -12,14 +12,14 @@ namespace engine {
 
 class ActionManager;
 class Accelerometer;
-class KeypadDispatcher;
-class NotificationCenter;
+class KeyDispatcher;
+class Notifications;
 class Renderer;
 class GLContext;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
-class TransitionScene;
+class SceneTransition;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
@@ -123,13 +123,13 @@ public:
     // that begins in a bar reaches no handler. Whether a view point (pixels, origin top-left) lies
     // on the game; always true without bars.
     bool isInGameArea(Vec2 viewPoint) const;
-    static constexpr Color4B kBarColour{0, 0, 0, 255};
+    static constexpr Rgba kBarColour{0, 0, 0, 255};
 
     // --- services (owned by the director, live as long as it) ---
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
     TouchDispatcher* getTouchDispatcher() const;
-    KeypadDispatcher* getKeypadDispatcher() const;
+    KeyDispatcher* getKeyDispatcher() const;
     Accelerometer* getAccelerometer() const;
 
     // --- drawing (null renderer: scenes are visited but nothing is drawn) ---
@@ -149,9 +149,9 @@ public:
 
 private:
     Director();
-    friend class TransitionScene;
+    friend class SceneTransition;
     // The transition's time is over: the in scene replaces it on the stack, next frame.
-    void transitionFinished(TransitionScene* transition);
+    void transitionFinished(SceneTransition* transition);
     void applyPendingScene();
     // Marks a replace/push/pop as asked for this frame; true (and logged) when one was already.
     // A scene refused by refuseSecondChange never runs: stops its actions and schedules (they

@@ -2,7 +2,7 @@
 #include "hosts/headless/ScriptPlayer.h"
 
 #include "hosts/common/Jolt.h"
-#include "game/scenekit/SHParentGate.h"
+#include "game/scenekit/ParentalGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,7 +221,7 @@ bool ScriptPlayer::play(const Command& c)
             tap.kind = CommandKind::Tap;
             tap.line = c.line;
             tap.place.kind = Place::Kind::Tag;
-            tap.place.tag = SHParentGate::kKeyTag + (digit - '0');
+            tap.place.tag = clinic::kit::ParentalGate::kKeyTag + (digit - '0');
             if (!playTouch(tap)) return false;
         }
         return true;
