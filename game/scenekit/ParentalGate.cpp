@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <random>
 
@@ -75,7 +76,9 @@ std::minstd_rand& questionRandom()
 {
     static std::minstd_rand generator;
     static unsigned showings = 0;
-    generator.seed(static_cast<unsigned>(engine::currentTimeSeconds() * 1000) + 7919u * ++showings);
+    // Milliseconds of the clock, wrapped to 32 bits (the seconds since 1970 overflow them).
+    const auto millis = static_cast<uint64_t>(engine::currentTimeSeconds() * 1000);
+    generator.seed(static_cast<unsigned>(millis & 0xffffffffu) + 7919u * ++showings);
     return generator;
 }
 

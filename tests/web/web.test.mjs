@@ -83,10 +83,6 @@ async function openPage(query) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.pocketErrors = errors;
-  // The game's log lines (the parental gate names its answer there, for the grown-up's part).
-  const log = [];
-  page.on('console', (m) => log.push(m.text()));
-  page.pocketLog = log;
   await page.goto(site.url + query);
   return page;
 }
@@ -233,6 +229,9 @@ describe('the live page', () => {
     page = await browser.newPage();
     await page.setViewport(VIEWPORT);
     page.on('pageerror', (e) => console.error('page error: ' + e.message));
+    // The game's log lines (the parental gate names its answer there, for the grown-up's part).
+    page.pocketLog = [];
+    page.on('console', (m) => page.pocketLog.push(m.text()));
     cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
     // Only on the first load: later loads keep what the page itself stored.
