@@ -37,16 +37,16 @@ for size in 1280x720 1080x2700; do
           "$SHOTS/tummy_game-$size/tummy-13-microscope.png=microscope $size"
           "$SHOTS/tummy_game-$size/tummy-18-infusion.png=infusion (tummy) $size" "|")
 done
-items+=("$SHOTS/dog_bite_game-768x1024/dog-bite-1-spray.png=dog bite 3:4: sleeve to the edge, whole bottle"
+items+=("$SHOTS/dog_bite_game-768x1024/dog-bite-1-spray.png=dog bite 3:4"
         "$SHOTS/dog_bite_game-768x1024/dog-bite-9-antiseptic.png=dog bite 3:4"
-        "$SHOTS/splinter_game-768x1024/splinter-2-shake-hand.png=splinter 3:4: the hand shows the pull" "|")
+        "$SHOTS/splinter_game-768x1024/splinter-2-shake-hand.png=splinter 3:4: pull hint" "|")
 for size in 640x960 768x1024; do
   items+=("$SHOTS/splinter_game-$size/result.png=result $size"
-          "$SHOTS/splinter_game-$size/studio.png=studio $size: the same place and size"
-          "$SHOTS/splinter_game-$size/studio-drawn.png=drawn in the studio"
-          "$SHOTS/splinter_game-$size/result-after-studio.png=back: the doodle as drawn" "|")
+          "$SHOTS/splinter_game-$size/studio.png=studio $size"
+          "$SHOTS/splinter_game-$size/studio-drawn.png=drawn"
+          "$SHOTS/splinter_game-$size/result-after-studio.png=back in the result" "|")
 done
-items+=("$SHOTS/parent_gate-720x1280/gate.png=parental gate: the question, moving keys"
-        "$SHOTS/parent_gate-720x1280/gate-shut.png=three wrong answers: shut for a minute")
+items+=("$SHOTS/parent_gate-720x1280/gate.png=gate: question, keys"
+        "$SHOTS/parent_gate-720x1280/gate-shut.png=gate: shut a minute")
 python3 "$ROOT/tools/contact_sheet.py" -o "$ROOT/assets-src/screens_frame.png" --width 200 --columns 6 \
   --title "The game in its frame, the studio's picture, the parental gate" "${items[@]}"
