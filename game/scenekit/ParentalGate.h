@@ -73,8 +73,8 @@ public:
     // Closes the gate without running the action.
     void cancel();
     // A typed key (a desktop's grown-up): the digit 0 to 9, judged as a tap on its key is. Any
-    // other value is a key that is no digit, or one pressed while another is held (a hand rolled
-    // or mashed on the keyboard): a wrong answer.
+    // other value is a key that is no digit, or one pressed while a hand is on the keyboard
+    // (two other keys held: mashing): a wrong answer.
     void enterDigit(int digit);
 
     Result getResult() const { return m_result; }

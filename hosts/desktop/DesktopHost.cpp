@@ -150,17 +150,18 @@ private:
         }
     }
 
-    // Whether a key other than `pressed` (and the modifiers) is still down: a hand rolled along a
-    // row or mashing the keyboard, never a grown-up typing one digit after another.
-    static bool otherKeyHeld(SDL_Scancode pressed)
+    // Whether two or more keys besides `pressed` (and the modifiers) are down: a hand flat on the
+    // keyboard or mashing it. One key still held is a quick typist's overlap and counts as
+    // nothing; a hand rolled along the number row types only runs, which no answer is.
+    static bool handOnKeys(SDL_Scancode pressed)
     {
-        int count = 0;
+        int count = 0, held = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int code = 0; code < count; ++code) {
             if (!state[code] || code == pressed) continue;
-            if (!isModifier(SDL_GetKeyFromScancode(SDL_Scancode(code)))) return true;
+            if (!isModifier(SDL_GetKeyFromScancode(SDL_Scancode(code)))) ++held;
         }
-        return false;
+        return held >= 2;
     }
 
     // Window points to view pixels.
@@ -197,7 +198,7 @@ private:
             if (ParentalGate* gate = ParentalGate::shown()) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key != SDLK_ESCAPE && key != SDLK_BACKSPACE && key != SDLK_AC_BACK && !isModifier(key)) {
-                    gate->enterDigit(otherKeyHeld(event.key.keysym.scancode) ? -1 : gateDigit(key));
+                    gate->enterDigit(handOnKeys(event.key.keysym.scancode) ? -1 : gateDigit(key));
                     break;
                 }
             }
