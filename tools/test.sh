@@ -2,14 +2,17 @@
 # Installs what is missing, builds, and runs every test.
 #   tools/test.sh             the normal build (g++)
 #   tools/test.sh --sanitize  the whole suite under ASan + UBSan (clang, leak checking on) and the fuzzers
+# JOBS=N builds and tests with N jobs (default: every core). The damaged-asset plays stop past the
+# scene that needed the asset; FULL=1 (or CI set, as CI has it) plays each to the end of its chain.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/jobs.sh
 
 preset=default
 [ "${1:-}" = "--sanitize" ] && preset=sanitize
 
 bash tools/setup.sh
-jobs=$(nproc)
+jobs=$(build_jobs)
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 
@@ -23,4 +26,10 @@ fi
 # The suite checks what the game does, not how long its frames take: the headless player skips the
 # wait for each frame's GL work that honest timings need (several times faster on two cores).
 export POCKET_CLINIC_UNFINISHED_FRAMES=1
-ctest --preset "$preset" -j "$jobs"
+# A skipped browser test (tests/web/run.sh leaves its reason) is said again after ctest's summary.
+web_skipped=build/$preset/test-tmp/web/SKIPPED
+rm -f "$web_skipped"
+status=0
+ctest --preset "$preset" -j "$jobs" || status=$?
+[ ! -f "$web_skipped" ] || echo "*** $(cat "$web_skipped") ***"
+exit "$status"

@@ -2,6 +2,7 @@
 #include "hosts/headless/ScriptPlayer.h"
 
 #include "hosts/common/Jolt.h"
+#include "game/scenekit/ParentalGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,22 @@ bool ScriptPlayer::play(const Command& c)
         if (!m_target.loseContext()) return fail("no GL context could be made again");
         return frame();
 
+    case CommandKind::AnswerGate: {
+        // Taps the gate's keys as a grown-up who read the question does (or one digit off).
+        std::string answer = m_target.parentGateAnswer();
+        if (answer.empty()) return fail("no parental gate shows");
+        if (c.value) answer.back() = char('0' + (answer.back() - '0' + 1) % 10);
+        for (char digit : answer) {
+            Command tap;
+            tap.kind = CommandKind::Tap;
+            tap.line = c.line;
+            tap.place.kind = Place::Kind::Tag;
+            tap.place.tag = clinic::kit::ParentalGate::kKeyTag + (digit - '0');
+            if (!playTouch(tap)) return false;
+        }
+        return true;
+    }
+
     case CommandKind::Shot: {
         if (m_options.shotsDir.empty()) return true;
         std::string error;
@@ -267,6 +284,14 @@ bool ScriptPlayer::play(const Command& c)
         return fail(std::string("the node reaches out of the window: it covers ") + box);
     }
 
+    case CommandKind::ExpectUnreachable: {
+        std::optional<NodeLocation> found = m_target.findNode(c.place);
+        if (!found || !found->visible || !found->pointOnScreen) return true;
+        char point[64];
+        std::snprintf(point, sizeof point, "(%g, %g)", found->x, found->y);
+        return fail(std::string("a finger can take it at ") + point);
+    }
+
     case CommandKind::ExpectSetting: {
         int actual = m_target.readSetting(c.name);
         if (actual == c.value) return true;
@@ -298,9 +323,22 @@ bool ScriptPlayer::play(const Command& c)
 PlayResult ScriptPlayer::run(const Script& script)
 {
     PlayResult result;
+    // Assets missed by the time the script's first scene was there (-1: not there yet).
+    long missedAtStart = -1;
     for (const Command& c : script.commands) {
         m_why.clear();
-        if (play(c)) continue;
+        const long missedBefore = long(m_target.assetsMissed());
+        if (play(c)) {
+            if (c.kind != CommandKind::WaitScene || !m_options.endPastMissedAsset) continue;
+            if (missedAtStart < 0) {
+                missedAtStart = missedBefore;
+            } else if (missedBefore > missedAtStart) {
+                result.frames = m_frames;
+                result.message = "ended at line " + std::to_string(c.line) + ", past the scene that missed an asset";
+                return result;
+            }
+            continue;
+        }
         result.frames = m_frames;
         std::string where = script.name + ":" + std::to_string(c.line) + ": " + c.source;
         if (m_atLimit) {
