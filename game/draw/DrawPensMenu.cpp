@@ -32,6 +32,17 @@ constexpr float kSliderWidth = 170, kSliderHeight = 37;
 
 const char* titleKey(const char* const (&keys)[5], int penType) { return keys[std::clamp(penType, 0, 4)]; }
 
+// The title's room between the stars beside it (points, before the UI scale): a longer title
+// ("Two-color Pen", the Japanese highlighter) is scaled down to it instead of running into them.
+constexpr float kTitleRoom = 124;
+
+void fitTitle(engine::Node* title)
+{
+    const float width = title->getContentSize().width;
+    const float room = kTitleRoom * kUiScale;
+    title->setScale(width > room ? room / width : 1);
+}
+
 ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 const DoubleColor& doubleColor(int index)
@@ -74,6 +85,7 @@ bool DrawPensMenu::init()
 
     m_titleSticker = titleSticker(clinic::Languages::curLanguages()->valueForString("Pencil"), &m_titleLabel);
     if (m_titleSticker) {
+        fitTitle(m_titleSticker);
         m_titleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
         m_background->addChild(m_titleSticker);
     }
@@ -169,6 +181,7 @@ void DrawPensMenu::showPenType(const char* key)
     if (m_titleLabel && m_titleSticker) {
         m_titleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
         m_titleSticker->reload();
+        fitTitle(m_titleSticker);
     }
 }
 
