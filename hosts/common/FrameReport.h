@@ -2,7 +2,7 @@
 // frame, then a summary per scene. Hosts make one, give it to the director as its frame observer,
 // and call frameDone() once the frame's GL work has finished (after the swap's glFinish).
 //
-// Columns, tab-separated: frame, scene (the scene layer's class), update ms, visit ms (building
+// Columns, tab-separated: frame, scene (its id, or "(transition)"), update ms, visit ms (building
 // and flushing the draw calls), gpu ms (from the flush until GL is done), total ms, draw calls,
 // quads, blended and opaque fill in screens (pixels ÷ window pixels), texture MB.
 //

@@ -143,9 +143,14 @@ std::optional<NodeLocation> HeadlessSession::findNode(const Place& place)
     return findPlace(engine::Director::getInstance()->getRunningScene(), place);
 }
 
-std::vector<std::string> HeadlessSession::sceneChildClasses()
+bool HeadlessSession::sceneIs(const std::string& idOrClass)
 {
-    return childClassNames(engine::Director::getInstance()->getRunningScene());
+    return pocketclinic::host::sceneIs(engine::Director::getInstance()->getRunningScene(), idOrClass);
+}
+
+std::string HeadlessSession::sceneLabel()
+{
+    return pocketclinic::host::sceneLabel(engine::Director::getInstance()->getRunningScene());
 }
 
 bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error)
