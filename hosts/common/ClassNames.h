@@ -11,7 +11,7 @@ class Scene;
 
 namespace pocketclinic::host {
 
-// The unqualified C++ class name of the object ("WK_GameStart", "DrawScene").
+// The unqualified C++ class name of the object ("TitleScene", "StudioScene").
 std::string unqualifiedClassName(const engine::Node& node);
 
 // Class names of the direct children of `scene`, in child order. Null scene: none.
