@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/clinic/ToolTray.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -32,6 +33,8 @@ public:
     // A new scene: background "bg_gebo_1.png", this layer, then the patient, tool, menu and strip
     // layers. Autoreleased.
     static engine::Scene* scene();
+    // This scene's id ("arm_blood") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when the scene base cannot be initialised. The patient is read now.
     static ArmBloodDrawScene* create();
     bool init() override;
@@ -74,7 +77,7 @@ public:
 
 protected:
     ArmBloodDrawScene() = default;
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/clinic/ToolTray.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -24,6 +25,8 @@ public:
     // A new scene: background "bg_shoubu.png", this layer, then the patient (empty), tool, menu and
     // strip layers. Autoreleased.
     static engine::Scene* scene();
+    // This scene's id ("hand_drip") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when the scene base cannot be initialised. The patient is read now.
     static HandDripScene* create();
     bool init() override;
@@ -49,7 +52,7 @@ public:
 
 protected:
     HandDripScene() = default;
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
 
     // The plaster goes below the hand as the needle docks.
     void needleWillDock(kit::DraggableSprite* needle) override;

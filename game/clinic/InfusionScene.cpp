@@ -33,7 +33,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float W = TreatmentScene::kFrameWidth, H = TreatmentScene::kFrameHeight;
-constexpr int kCold = 1, kDiarrhoea = 4;
 
 // ---- layout: fractions of the named picture's size ----
 constexpr float kDropY = 0.595833f;      // × bottle height: where each drop forms
@@ -74,6 +73,8 @@ engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
 
 } // namespace
 
+const kit::SceneKind InfusionScene::kScene = kit::registerScene("infusion", &InfusionScene::scene);
+
 engine::Scene* InfusionScene::scene() { return buildScene<InfusionScene>("bg_kanbing_end_start.png"); }
 
 InfusionScene* InfusionScene::create() { return initOrDelete(new InfusionScene()); }
@@ -85,14 +86,14 @@ bool InfusionScene::init()
     m_tissue = nullptr;
     m_tissueInHand = m_freshDrag = false;
     m_obSweatBeads.clear();
-    m_symptom = GameState::getGameInstance()->m_symptom;
+    m_complaint = GameState::getGameInstance()->m_complaint;
 
     buildDrip();
     buildBody();
-    if (m_symptom == kDiarrhoea) createHanZhuArray();
+    if (m_complaint == Complaint::Diarrhoea) createHanZhuArray();
     buildDesk();
     // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
-    engine::Node* wipe = m_symptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
+    engine::Node* wipe = m_complaint == Complaint::Cold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
                          : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
     hintDrag(m_tissueBox, wipe);
     return true;
@@ -103,7 +104,7 @@ bool InfusionScene::init()
 void InfusionScene::buildDrip()
 {
     if (!(m_dripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
-        engine::log("InfusionScene: missing picture tool_diaozhenping.png");
+        engine::log("infusion: missing picture tool_diaozhenping.png");
         return;
     }
     const engine::Size bottle = m_dripBottle->getContentSize();
@@ -124,16 +125,16 @@ void InfusionScene::buildDrip()
 void InfusionScene::buildBody()
 {
     char name[64];
-    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, m_symptom);
+    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, complaintNumber(m_complaint));
     if ((m_body = engine::Sprite::create(name))) {
         m_obBodySize = m_body->getContentSize();
         m_body->setAnchorPoint(Vec2(0, 0));
         m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
         m_bodyLayer->addChild(m_body, kBodyZ);
     } else {
-        engine::log("InfusionScene: missing picture %s", name);
+        engine::log("infusion: missing picture %s", name);
     }
-    m_faceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_character, m_complaint, m_body);
     m_faceRig->initCharacterExpression();
 }
 
@@ -143,6 +144,7 @@ void InfusionScene::buildDesk()
     const float d = getDeskHeight();
     if ((m_tissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
         m_tissueBox->setTag(kTissueBoxTag);
+        m_tissueBox->setName("tissues");
         m_tissueBox->setPosition(W + 0.5f * m_tissueBox->getContentSize().width, kOnDeskY * d);
         m_desk->addChild(m_tissueBox, 0);
     }
@@ -151,12 +153,13 @@ void InfusionScene::buildDesk()
         m_icePack->setDelegate(this);
         m_icePack->setTouchEnabled(false);
         m_icePack->setTag(kIcePackTag);
+        m_icePack->setName("ice_pack");
         m_icePack->setPosition(W + 1.1f * k + 0.6f * m_icePack->getContentSize().width, kOnDeskY * d);
         m_desk->addChild(m_icePack, 0);
     }
     const float i = kit::SceneLayout::sizeOf(m_icePack).width;
 
-    if (m_symptom == kCold) {
+    if (m_complaint == Complaint::Cold) {
         if (m_tissueBox)
             m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
         if (m_icePack)
@@ -169,12 +172,10 @@ void InfusionScene::buildDesk()
             m_foreheadMark->setVisible(false);
             m_body->addChild(m_foreheadMark, 0);
         }
-    } else if (m_symptom == kDiarrhoea) {
+    } else if (m_complaint == Complaint::Diarrhoea) {
         if (m_tissueBox) m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
     }
 }
-
-engine::Scene* InfusionScene::createNextScene() { return ResultScene::scene(nullptr, nullptr, nullptr); }
 
 // ---- the drip ----
 
@@ -205,12 +206,13 @@ void InfusionScene::createHanZhuArray()
     for (int n = 0; n < kBeadCount; ++n) {
         engine::Sprite* bead = engine::Sprite::create(name);
         if (!bead) {
-            engine::log("InfusionScene: missing picture %s", name);
+            engine::log("infusion: missing picture %s", name);
             return;
         }
         const BeadPlace& place = kBeads[m_character - 1][n];
         const float brow = n == 0 ? bl : n == 2 ? br : 0;
         bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
+        bead->setName("sweat");
         m_body->addChild(bead, 0);
         m_obSweatBeads.emplace_back(bead);
     }
@@ -249,12 +251,13 @@ void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
         if (!taker && m_tissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
     if (!taker) return;
     if (!(m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png"))) {
-        engine::log("InfusionScene: missing picture tool_zhijin.png");
+        engine::log("infusion: missing picture tool_zhijin.png");
         return;
     }
     m_tissue->setDelegate(this);
     m_tissue->setTouchEnabled(true);
     m_tissue->setTag(kTissueTag);
+    m_tissue->setName("tissue");
     m_tissue->setPosition(m_tissueBox->getPosition());
     m_desk->addChild(m_tissue, kTissueZ);
     m_tissueInHand = true;
@@ -289,7 +292,7 @@ void InfusionScene::onTouchesMoved(const engine::TouchSet& touches, engine::Even
 
 void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
 {
-    if (m_symptom == kCold) {
+    if (m_complaint == Complaint::Cold) {
         engine::Sprite* nose = rig() ? rig()->m_nose : nullptr;
         if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
         m_freshDrag = false;
@@ -301,7 +304,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
                                   nullptr),
             engine::Delay::create(away),
             engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
-    } else if (m_symptom == kDiarrhoea) {
+    } else if (m_complaint == Complaint::Diarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
             if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
@@ -337,7 +340,7 @@ void InfusionScene::sendTissueAway()
     if (m_freshDrag) {
         // Nothing wiped: back into the box.
         m_tissue->setTouchEnabled(false);
-        away = fadeAndMove(kTissueAway, m_symptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
+        away = fadeAndMove(kTissueAway, m_complaint == Complaint::Cold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
                                                             : Vec2(0.5f * W, kOnDeskY * d));
     } else {
         // Used: thrown off the right edge.

@@ -10,6 +10,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/DraggableSprite.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // A new scene: background "bg_kanbing_end_start.png", this layer, then the body, patient, tool,
     // menu and strip layers. Autoreleased.
     static engine::Scene* scene();
+    // This scene's id ("infusion") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when the scene base cannot be initialised. Patient and complaint are read now.
     static InfusionScene* create();
     bool init() override;
@@ -68,7 +71,7 @@ public:
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the node does not exist) ---
-    int32_t getSymptom() const { return m_symptom; }
+    Complaint getComplaint() const { return m_complaint; }
     PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
     engine::Sprite* getBody() const { return m_body; }
     engine::Sprite* getDripBottle() const { return m_dripBottle; }
@@ -83,7 +86,7 @@ public:
 
 protected:
     InfusionScene() = default;
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
 
 private:
     void buildDrip();
@@ -96,7 +99,7 @@ private:
     void wipeUnder(const engine::Rect& tissueBox);
     void sendTissueAway();
 
-    int32_t m_symptom = 0;
+    Complaint m_complaint = Complaint::None;
     PatientFaceRig* rig() const { return m_faceRig.get(); }
     engine::RefPtr<PatientFaceRig> m_faceRig;
     engine::Sprite* m_body = nullptr;          // child of the body layer, carries the rig and beads

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 
@@ -33,6 +34,8 @@ public:
     // The small pictures come from the atlas kAtlas when it loads, else from their own files.
     static constexpr const char* kAtlas = "xianwei.plist";
     static engine::Scene* scene();
+    // This scene's id ("microscope") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when the scene base cannot be initialised. Seeds the C library's
     // generator with the current time and draws the count.
     static MicroscopeScene* create();

@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/app/Complaint.h"
 
 namespace engine {
 class Node;
@@ -52,9 +53,9 @@ public:
     static const Style& infusionStyle();
     static const Style& resultStyle();
 
-    // A rig for `patient` (1 to 4) with `complaint` (1 to 4) on `body` (not owned; the rig's parts
+    // A rig for `patient` (1 to 4) with `complaint` on `body` (not owned; the rig's parts
     // become its children). Nothing is built until initCharacterExpression. Autoreleased.
-    static PatientFaceRig* create(const Style& style, int patient, int complaint, engine::Sprite* body);
+    static PatientFaceRig* create(const Style& style, int patient, Complaint complaint, engine::Sprite* body);
 
     // Creates, adds and places every part on the body, stores the eye reference points, and starts
     // the loops the style has. Parts whose picture is missing are left out; with no body, nothing
@@ -98,7 +99,7 @@ public:
     const Style& getStyle() const { return *m_style; }
 
 private:
-    PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body);
+    PatientFaceRig(const Style& style, int patient, Complaint complaint, engine::Sprite* body);
     engine::Sprite* addPart(const char* pattern, int variant, engine::Vec2 anchor);
     void follow(engine::Sprite* eye, engine::Sprite* eyeball, const engine::Vec2& reference,
                 const engine::Vec2& target);
@@ -106,7 +107,7 @@ private:
 
     const Style* m_style;   // one of the static styles
     int m_character;
-    int m_symptom;
+    Complaint m_complaint;
 };
 
 } // namespace clinic

@@ -10,6 +10,7 @@
 #include "game/scenekit/ShakeSprite.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <vector>
@@ -46,6 +47,8 @@ public:
     // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
     // (z 5) layers. Autoreleased.
     static engine::Scene* scene();
+    // This scene's id ("splinter") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when the scene base cannot be initialised.
     static SplinterScene* create();
     bool init() override;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class ImageMenuItem;
@@ -21,6 +22,8 @@ public:
 
     // A new scene: "pt_bg.png" behind the title layer. Autoreleased.
     static engine::Scene* scene();
+    // This scene's id ("title") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Autoreleased; null when initialisation fails.
     static TitleScene* create();
     // Starts the music (every time, whatever the music flag says) and the entrance animations.

@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "game/draw/DrawPensMenu.h"
 #include "game/draw/StudioSceneDelegate.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -45,6 +46,8 @@ public:
 
     // A new scene holding StudioScene::create(delegate). Autoreleased.
     static engine::Scene* scene(StudioSceneDelegate* delegate);
+    // This scene's id ("studio") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Shows the platform's busy indicator while it builds. Autoreleased, or null when the layer
     // cannot be built. `delegate` may be null (an empty drawing pad).
     static StudioScene* create(StudioSceneDelegate* delegate);
