@@ -52,11 +52,17 @@ const char* hostUsage()
            "  --headless          no window: play on an offscreen context\n"
            "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
            "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
+           "  --full-frames       draw every frame whole (no damage tracking; for comparisons)\n"
+           "  --no-load-ahead     decode and upload each picture where a scene asks for it\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
            "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
+           "  --check-damage      draw every frame again whole and fail where it differs from\n"
+           "                      the partial frame (also POCKET_CLINIC_CHECK_DAMAGE=1)\n"
+           "  --end-past-missed-asset  end the script, passed, at the first scene it waits for\n"
+           "                      after the game asked for an asset it could not have\n"
            "  --monkey N          N events of seeded random play (after the script, if any)\n"
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
@@ -165,9 +171,28 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             }
         } else if (a == "--stats-replay") {
             o.statsReplay = true;
+        } else if (a == "--full-frames") {
+            o.fullFrames = true;
+        } else if (a == "--no-load-ahead") {
+            o.loadAhead = false;
+        } else if (a == "--check-damage") {
+            markHeadless();
+            o.checkDamage = true;
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;
+        } else if (a == "--trace-places") {
+            if (!value(&v)) return std::nullopt;
+            // Places as a script writes them, between spaces ("@play1.png #101").
+            for (size_t start = 0; start < v.size();) {
+                size_t space = v.find(' ', start);
+                if (space == std::string::npos) space = v.size();
+                if (space > start) o.tracePlaces.push_back(v.substr(start, space - start));
+                start = space + 1;
+            }
+        } else if (a == "--end-past-missed-asset") {
+            markHeadless();
+            o.endPastMissedAsset = true;
         } else if (a == "--monkey") {
             markHeadless();
             if (!value(&v)) return std::nullopt;

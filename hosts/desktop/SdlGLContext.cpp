@@ -1,7 +1,13 @@
 // Window and context creation: ES 2.0 first, the desktop fallback second.
 #include "hosts/desktop/SdlGLContext.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
 #include "engine/base/Log.h"
+#include "hosts/desktop/Fullscreen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define POCKET_LSAN 1
@@ -117,6 +123,21 @@ bool SdlGLContext::makeCurrent()
     return SDL_GL_MakeCurrent(m_window, m_context) == 0;
 }
 
+int SdlGLContext::bufferAge() const
+{
+    // SDL makes GLX or EGL contexts as the platform suits; only EGL's surfaces tell their age.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || eglGetCurrentContext() == EGL_NO_CONTEXT) return 0;
+    static const bool reportsAge = [display] {
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        return extensions && (std::strstr(extensions, "EGL_EXT_buffer_age") || std::strstr(extensions, "EGL_KHR_partial_update"));
+    }();
+    EGLint age = 0;
+    if (!reportsAge || !eglQuerySurface(display, surface, EGL_BUFFER_AGE_EXT, &age)) return 0;
+    return int(age);
+}
+
 void SdlGLContext::swapBuffers()
 {
     SDL_GL_SwapWindow(m_window);
@@ -124,8 +145,9 @@ void SdlGLContext::swapBuffers()
 
 engine::Size SdlGLContext::getFramebufferSize() const
 {
+    // What the window really is: SDL may report a fullscreen size no window manager granted.
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    realWindowSize(m_window, &w, &h);
     return engine::Size(float(w), float(h));
 }
 
