@@ -298,7 +298,10 @@ void Director::mainLoop(float dt)
         if (RefPtr<Scene> scene = s.running) {
             if (s.renderer) s.renderer->beginFrame();
             scene->visit(s.renderer, AffineTransform::identity());
-            if (s.renderer) s.windowChanged = s.renderer->endFrame();
+            if (s.renderer) {
+                drawBars(*s.renderer);
+                s.windowChanged = s.renderer->endFrame();
+            }
         }
         if (s.observer) s.observer->frameDidVisit();
         ++s.frames;
@@ -424,6 +427,35 @@ Size Director::getWinSizeInPixels() const
 float Director::getScaleX() const { return m_state->scaleX; }
 float Director::getScaleY() const { return m_state->scaleY; }
 Vec2 Director::getViewportOrigin() const { return m_state->origin; }
+
+bool Director::isInGameArea(Vec2 viewPoint) const
+{
+    const State& s = *m_state;
+    if (s.policy != ResolutionPolicy::ShowAll) return true;
+    // Half a unit of slack: a finger on the game's very edge is on the game.
+    constexpr float kSlack = 0.5f;
+    const Vec2 p = convertToGL(viewPoint);
+    return p.x >= -kSlack && p.y >= -kSlack && p.x <= s.win.width + kSlack && p.y <= s.win.height + kSlack;
+}
+
+void Director::drawBars(Renderer& renderer) const
+{
+    const State& s = *m_state;
+    if (s.policy != ResolutionPolicy::ShowAll || !(s.scaleX > 0) || !(s.scaleY > 0)) return;
+    // The whole window in design units, and the game inside it from (0, 0) to the window size.
+    const float left = -s.origin.x / s.scaleX, bottom = -s.origin.y / s.scaleY;
+    const float right = left + s.frame.width / s.scaleX, top = bottom + s.frame.height / s.scaleY;
+    const float w = s.win.width, h = s.win.height;
+    const Rect bars[] = {
+        {left, bottom, -left, top - bottom},   // left
+        {w, bottom, right - w, top - bottom},  // right
+        {0, bottom, w, -bottom},               // bottom
+        {0, h, w, top - h},                    // top
+    };
+    for (const Rect& bar : bars)
+        if (bar.size.width > 0 && bar.size.height > 0)
+            renderer.drawSolidRect(AffineTransform::identity(), bar, kBarColour, BlendFunc::kDisable);
+}
 
 Vec2 Director::convertToGL(Vec2 viewPoint) const
 {

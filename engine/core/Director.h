@@ -1,6 +1,7 @@
 // The director: the running scene, the scene stack, the frame step, the design space.
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 #include <functional>
@@ -120,6 +121,12 @@ public:
     // View point (pixels, origin top-left) to GL point (design units, origin bottom-left), and back.
     Vec2 convertToGL(Vec2 viewPoint) const;
     Vec2 convertToUI(Vec2 glPoint) const;
+    // The game keeps to its laid-out area: a letter-boxed window (ShowAll) shows plain bars of
+    // kBarColour around it, drawn over whatever the scene put there after every frame, and a touch
+    // that begins in a bar reaches no handler. Whether a view point (pixels, origin top-left) lies
+    // on the game; always true without bars.
+    bool isInGameArea(Vec2 viewPoint) const;
+    static constexpr Rgba kBarColour{0, 0, 0, 255};
 
     // --- services (owned by the director, live as long as it) ---
     Scheduler* getScheduler() const;
@@ -155,6 +162,7 @@ private:
     bool dropRefusedScene(Scene* scene);
     bool refuseSecondChange(const char* what);
     void recomputeDesign();
+    void drawBars(Renderer& renderer) const;
     struct State;
     std::unique_ptr<State> m_state;
     friend struct DirectorAccess;

@@ -63,7 +63,7 @@ constexpr int kSyringeDockZ = 5, kPlasterDockZ = 10;
 const TrayToolSpec kTissueBox{.tag = Self::kTissueBoxTag, .picture = "tool_chouzhi.png",
                                  .home = {0.5f, 0.5f, 0.7f}, .plainSprite = true};
 const TrayToolSpec kSpray{.tag = Self::kSprayTag, .picture = "tool_penshui.png", .anchor = {1, 1},
-                             .home = {0, 0.5f, 1}, .touchesOn = true};
+                             .home = {0, 0.5f, 1}, .touchesOn = true, .wholeAboveBottom = true};
 const TrayToolSpec kCleanTweezers{.tag = Self::kCleanTweezersTag, .picture = "tool_niezi.png", .anchor = {1, 1},
                                      .home = {0.45f, 0, 1.2f}, .offstage = true};
 const TrayToolSpec kBandageRoll{.tag = Self::kBandageRollTag, .picture = "tool_bengdai.png",
@@ -177,6 +177,8 @@ void DogBiteScene::buildArm()
     m_arm->setAnchorPoint({1, 1});
     m_arm->setPosition(W, H);
     m_patientLayer->addChild(m_arm, kArmZ);
+    // On a window wider than the frame (3:4) the sleeve still runs off the window's right edge.
+    kit::SceneLayout::moveToWindowRight(m_arm);
     setPart(m_arm);
 
     const ArmPicture pictures[] = {

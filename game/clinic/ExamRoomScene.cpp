@@ -121,6 +121,9 @@ bool ExamRoomScene::init()
     addComplaintOverlay();
     if (m_body && m_symptom == kSplinter) m_body->setScaleX(-1);
     addSymptomTip();
+    // Nothing is to be done here but look: a child who waits is shown the next button.
+    createGestureHint();
+    hintTap(m_nextItem);
     return true;
 }
 

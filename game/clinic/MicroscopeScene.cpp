@@ -129,6 +129,9 @@ bool MicroscopeScene::init()
     buildFront();
     initCell();
     setTouchEnabled(true);
+    // The specimen is only to be looked at: a child who waits is shown the next button.
+    createGestureHint();
+    hintTap(m_nextItem);
     return true;
 }
 

@@ -413,19 +413,51 @@ void ResultScene::clickDrawButton(engine::Ref*)
 engine::Node* ResultScene::backgroundNode(engine::Layer*)
 {
     if (!m_pictureNode) return nullptr;
-    moveNode(m_bgLayer.get(), m_pictureNode.get(), kBackgroundZ);
-    return m_pictureNode.get();
+    engine::Node* picture = m_pictureNode.get();
+    // The studio shows the picture where this scene does (pictureShownAt); the background goes
+    // with it and keeps its place in the window too.
+    m_pictureCentreShown = m_pictureLayer->convertToWorldSpace(picture->getPosition());
+    m_pictureScaleShown = m_pictureLayer->getScale() * picture->getScale();
+    if (m_bgLayer) {
+        const engine::Size size = picture->getContentSize();
+        const engine::Vec2 anchor(picture->getAnchorPoint().x * size.width, picture->getAnchorPoint().y * size.height);
+        moveNode(m_bgLayer.get(), picture, kBackgroundZ);
+        m_bgLayer->setScale(1 / m_pictureScaleShown);
+        // Its lower-left corner onto the picture's point where the window's corner will be
+        // (a layer scales about its anchor, so the position is corrected by what it gives).
+        m_bgLayer->setPosition(0, 0);
+        const engine::Vec2 corner = anchor - m_pictureCentreShown * (1 / m_pictureScaleShown);
+        m_bgLayer->setPosition(corner - m_bgLayer->nodeToParentTransform().apply({0, 0}));
+    }
+    return picture;
 }
 
-engine::Node* ResultScene::coverDoodleNode(engine::Layer*) { return m_doodleNode.get(); }
+bool ResultScene::pictureShownAt(engine::Vec2* centre, float* scale) const
+{
+    *centre = m_pictureCentreShown;
+    *scale = m_pictureScaleShown;
+    return true;
+}
+
+engine::Node* ResultScene::coverDoodleNode(engine::Layer*)
+{
+    // The studio paints it pixel for pixel, as it was drawn.
+    if (m_doodleNode) m_doodleNode->setScale(1);
+    return m_doodleNode.get();
+}
 
 void ResultScene::didDoodleFinish(engine::Node* picture, engine::Node* doodle)
 {
     if (!picture) return;
     m_pictureNode.reset(picture);
-    if (m_bgLayer) moveNode(m_bgLayer.get(), getParent(), kBackgroundZ);
+    if (m_bgLayer) {
+        moveNode(m_bgLayer.get(), getParent(), kBackgroundZ);
+        m_bgLayer->setScale(1);
+        m_bgLayer->setPosition(0, 0);
+    }
     moveNode(picture, m_pictureLayer, 0);
     picture->setPosition(kPictureAt);
+    picture->setScale(1);
 
     if (doodle) {
         // The studio normally took the old doodle out already; never show two.
@@ -437,7 +469,13 @@ void ResultScene::didDoodleFinish(engine::Node* picture, engine::Node* doodle)
     if (m_doodleNode && m_doodleNode->getParent() != m_pictureLayer) {
         moveNode(m_doodleNode.get(), m_pictureLayer, kDoodleZ);
     }
-    if (m_doodleNode) m_doodleNode->setPosition(picture->getPosition());
+    // The doodle was drawn one unit to a window unit: in the picture layer, which may be scaled
+    // to fit the window, it keeps that size.
+    if (m_doodleNode) {
+        m_doodleNode->setPosition(picture->getPosition());
+        const float layerScale = m_pictureLayer->getScale();
+        m_doodleNode->setScale(layerScale > 0 ? 1 / layerScale : 1);
+    }
 }
 
 } // namespace clinic

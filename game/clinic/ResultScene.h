@@ -63,6 +63,7 @@ public:
     // Lends the picture node, with the background inside it at z −500.
     engine::Node* backgroundNode(engine::Layer* drawLayer) override;
     // The current doodle (an empty node before the first visit).
+    bool pictureShownAt(engine::Vec2* centre, float* scale) const override;
     engine::Node* coverDoodleNode(engine::Layer* drawLayer) override;
     // Takes the picture back (background to the scene, picture node to (160, 240) in the picture
     // layer) and the new doodle over it. A null picture changes nothing.
@@ -129,6 +130,9 @@ private:
     engine::RefPtr<engine::Node> m_pictureNode;
     // Retained for the same reason: the studio takes it out of the picture layer.
     engine::RefPtr<engine::Node> m_doodleNode;
+    // Where the picture is shown in the window while the studio borrows it (design units).
+    engine::Vec2 m_pictureCentreShown;
+    float m_pictureScaleShown = 1;
     // Owned through the node tree.
     engine::RenderTexture* m_renderTexture = nullptr; // owned by the tree: in the picture or draw-button layer
     engine::Sprite* m_body = nullptr; // owned by the tree: in the picture or draw-button layer

@@ -118,6 +118,12 @@ constexpr Vec2 kTissueBoxExit{-0.3f, 0.5f};
 constexpr Vec2 kTweezersExit{1.3f * 320, 0.1f * 480};
 // Where the splinter flies with the pincers once pulled, in the finger's space.
 constexpr Vec2 kThornExit{-0.5f * 320, 0.282f * 480};
+// The way the splinter points into the finger (its picture runs from upper left to lower right).
+// A finger pull goes any way but this one: back along the splinter, sideways, up or down.
+constexpr Vec2 kThornInward{0.94f, -0.34f};
+constexpr float kPullIntoFingerCos = 0.5f; // within 60° of kThornInward pushes it in
+// The hand's finger pull shows from the splinter this far back along it.
+constexpr float kPullHintLength = 50;
 // The water effect on the bottle's nozzle (fraction of the bottle's size).
 constexpr Vec2 kWaterAt{0.95f, 0.98f};
 constexpr float kWaterScale = 0.5f;
@@ -544,14 +550,14 @@ void SplinterScene::returnToOriginalStatus()
 namespace {
 
 // Over the shake hint (which holds every other touch): takes a touch that begins on the pincers
-// at the splinter, follows only that one, and pulls once it has gone far enough the way the
-// splinter comes out. Other touches pass on to the hint, which eats them.
+// at the splinter and follows only that one. Once armed, a drag of kFingerPullDistance from where
+// the finger was when it was armed (or from where it came down, if later) pulls, whichever way
+// it goes except into the finger. Other touches pass on to the hint, which eats them.
 class ThornPull : public engine::Layer {
 public:
     // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
     // pincers' arms on it (null when missing) are in the scene's hand layer, alive while it is.
-    static ThornPull* create(SplinterScene* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms,
-                             Vec2 exit)
+    static ThornPull* create(SplinterScene* scene, engine::Node* thorn, std::initializer_list<engine::Node*> arms)
     {
         auto* pull = new ThornPull();
         pull->m_scene.reset(scene);
@@ -559,7 +565,6 @@ public:
         for (engine::Node* arm : arms)
             if (arm) pull->m_obGrips.push_back(arm);
         pull->m_thorn = thorn;
-        pull->m_obExit = exit;
         pull->init();
         pull->setTouchMode(engine::TouchMode::OneByOne);
         pull->setTouchPriority(clinic::kit::PopLayer::kTouchPriority - 1);
@@ -569,9 +574,16 @@ public:
         return pull;
     }
 
+    // From now on a drag pulls; a finger already on the pincers counts from where it is.
+    void arm()
+    {
+        m_armed = true;
+        if (m_touch) m_obStart = inThornParent(m_touch.get());
+    }
+
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
-        if (m_touchId >= 0 || !m_thorn->isVisibleInTree()) return false;
+        if (m_touch || !m_thorn->isVisibleInTree()) return false;
         const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
             const engine::Size size = grip->getContentSize();
             const Vec2 p = grip->convertTouchToNodeSpace(touch);
@@ -579,25 +591,24 @@ public:
             return p.x >= -kSlack && p.y >= -kSlack && p.x <= size.width + kSlack && p.y <= size.height + kSlack;
         });
         if (!onGrip) return false;
-        m_touchId = touch->getID();
+        m_touch.reset(touch);
         m_obStart = inThornParent(touch);
         return true;
     }
     void onTouchMoved(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() != m_touchId) return;
-        const Vec2 out = m_obExit - m_thorn->getPosition();
-        const float length = std::sqrt(out.x * out.x + out.y * out.y);
-        if (length <= 0) return;
+        if (touch != m_touch.get() || !m_armed) return;
         const Vec2 moved = inThornParent(touch) - m_obStart;
-        if ((moved.x * out.x + moved.y * out.y) / length < SplinterScene::kFingerPullDistance) return;
-        m_touchId = -1;
+        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+        if (length < SplinterScene::kFingerPullDistance) return;
+        if ((moved.x * kThornInward.x + moved.y * kThornInward.y) / length > kPullIntoFingerCos) return;
+        m_touch.reset();
         engine::RefPtr<SplinterScene> scene = m_scene;
         scene->pullThornByFinger(); // removes this layer with the rest of the hint
     }
     void onTouchEnded(engine::Touch* touch, engine::Event*) override
     {
-        if (touch->getID() == m_touchId) m_touchId = -1;
+        if (touch == m_touch.get()) m_touch.reset();
     }
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override { onTouchEnded(touch, event); }
 
@@ -610,8 +621,9 @@ private:
     engine::RefPtr<SplinterScene> m_scene;
     std::vector<engine::Node*> m_obGrips;
     engine::Node* m_thorn = nullptr;
-    Vec2 m_obExit, m_obStart;
-    int m_touchId = -1;
+    engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
+    Vec2 m_obStart;
+    bool m_armed = false;
 };
 
 } // namespace
@@ -663,17 +675,25 @@ void SplinterScene::beginShakeAction()
     setOpacityOf(m_shakeArm, 255);
     setOpacityOf(m_pincersArm, 255);
     if (m_shakeArm) m_shakeArm->setAccelerometerEnabled(true);
-    // The shake step shows its own pictures; no hand.
-    hintClear();
+    // A finger on the pincers is followed from now, so a pull begun early counts once it may.
+    m_thornPull = ThornPull::create(this, m_thorn, {m_pincersArm, m_shakeArm});
+    m_hintLayer->addChild(m_thornPull, 1);
+    // Besides the phone's picture, the hand shows the finger's way: back along the splinter.
+    if (!m_pullHintEnd) {
+        m_pullHintEnd = engine::Node::create();
+        m_thorn->getParent()->addChild(m_pullHintEnd);
+    }
+    m_pullHintEnd->setPosition(m_thorn->getPosition() - kThornInward * kPullHintLength);
+    hintDrag(m_thorn, m_pullHintEnd);
     scheduleOnce(schedule_selector(SplinterScene::enableFingerPull), kFingerPullAfter);
 }
 
 void SplinterScene::enableFingerPull(float)
 {
     // The shake came first, or there is nothing to take hold of.
-    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu() || !m_thorn || m_fingerPull) return;
+    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu() || !m_thorn || m_fingerPull || !m_thornPull) return;
     m_fingerPull = true;
-    m_hintLayer->addChild(ThornPull::create(this, m_thorn, {m_pincersArm, m_shakeArm}, kThornExit), 1);
+    static_cast<ThornPull*>(m_thornPull)->arm();
 }
 
 void SplinterScene::pullThornByFinger()
@@ -697,6 +717,8 @@ void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
     m_fingerPull = false;
     unschedule(schedule_selector(SplinterScene::enableFingerPull));
     m_hintLayer->removeAllChildren();
+    m_thornPull = nullptr;
+    hintClear();
     sprite->setAccelerometerEnabled(false);
     m_thorn->runAction(engine::Sequence::create(
         engine::Delay::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),

@@ -58,9 +58,10 @@ public:
     // The shake that pulls the splinter out (reported by the pincers arm on the splinter).
     void startOrResumeShakeOutFlour(kit::ShakeSprite* sprite) override;
     // The other way past the shake, for devices without an accelerometer and children who cannot
-    // shake one safely: kFingerPullAfter seconds into the shake step, a finger that presses on the
-    // pincers at the splinter and drags kFingerPullDistance units the way the splinter comes out
-    // pulls it as a shake does. Once, and only while the shake has not come.
+    // shake one safely: kFingerPullAfter seconds into the shake step, a finger on the pincers at the
+    // splinter that drags kFingerPullDistance units any way but into the finger pulls it as a shake
+    // does (a finger already down then counts from where it is). Once, and only while the shake
+    // has not come. After the usual idle wait the gesture hint's hand shows that pull.
     static constexpr float kFingerPullAfter = 4, kFingerPullDistance = 30;
     void enableFingerPull(float dt = 0);
     // The finger pulled: as a shake (nothing once the splinter is out).
@@ -183,6 +184,8 @@ private:
     engine::Layer* m_deskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     bool m_fingerPull = false;
+    engine::Layer* m_thornPull = nullptr; // owned by the tree: in the hint layer, cleared where it is emptied
+    engine::Node* m_pullHintEnd = nullptr; // owned by the tree: in the hand layer, where the hand's pull ends
     // Set by the scene function; owned by the scene.
     kit::BackgroundLayer* m_bgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 

@@ -43,8 +43,9 @@ constexpr Vec2 kThermometerHome{0.5f * 320, 0.2f * 480};
 constexpr float kToolScale = 0.75f;
 constexpr int kBarZ = 2, kLabelZ = 3;
 constexpr Vec2 kLabelInBar{0.5f, 0.3f};        // fractions of the bar's size
-// The mouth's hit area for the thermometer's corner: the mouth grown by a fifth on every side.
+// The mouth's hit area for the thermometer's tip: the mouth grown by a fifth on every side.
 constexpr float kMouthMargin = 0.2f;
+
 
 // Where the thermometer in the mouth hangs (its top-left corner), fractions of the mouth's size.
 constexpr Vec2 kInMouth[4] = {{0.64f, 0.9f}, {0.55f, 1.2f}, {0.62f, 1.1f}, {0.66f, 1.5f}};
@@ -200,8 +201,9 @@ bool TemperatureScene::isThermometerOverMouth() const
 {
     engine::Sprite* mouth = getMouth();
     if (!mouth || !m_thermometer || !m_thermometer->getParent()) return false;
-    const Vec2 world = m_thermometer->getParent()->convertToWorldSpace(m_thermometer->getPosition());
-    const Vec2 p = mouth->convertToNodeSpace(world);
+    const engine::Size size = m_thermometer->getContentSize();
+    const Vec2 tip = m_thermometer->convertToWorldSpace({kTipX * size.width, kTipY * size.height});
+    const Vec2 p = mouth->convertToNodeSpace(tip);
     const engine::Size m = mouth->getContentSize();
     const engine::Rect grown{-kMouthMargin * m.width, -kMouthMargin * m.height, (1 + 2 * kMouthMargin) * m.width,
                              (1 + 2 * kMouthMargin) * m.height};

@@ -31,6 +31,9 @@ public:
     static constexpr int kNextTag = 202;
     // Opacity of the thermometer in the mouth while the dragged one is over the mouth.
     static constexpr uint8_t kPreviewOpacity = 80;
+    // The thermometer's measuring tip in its picture (fractions of its size: the top end's rounded
+    // point). It, not where the child holds the thermometer, must be over the mouth.
+    static constexpr float kTipX = 0.17f, kTipY = 0.93f;
     // Seconds between two steps of the count.
     static constexpr float kCountInterval = 0.1f;
 

@@ -70,7 +70,13 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
         return nullptr;
     }
     const float w = sprite->getContentSize().width;
-    const engine::Vec2 home(spec.home.xW * kFrameWidth + spec.home.xw * w, spec.home.yd * getDeskHeight());
+    engine::Vec2 home(spec.home.xW * kFrameWidth + spec.home.xw * w, spec.home.yd * getDeskHeight());
+    if (spec.wholeAboveBottom) {
+        // At the top of its beckoning pulse too.
+        const float tallest = std::max(spec.scale, spec.pulseHigh) * sprite->getContentSize().height;
+        const float below = tallest * spec.anchor.y - home.y;
+        if (below > 0) home.y += below;
+    }
     sprite->setAnchorPoint(spec.anchor);
     sprite->setPosition(spec.offstage ? home + engine::Vec2(kFrameWidth, 0) : home);
     sprite->setRotation(spec.rotation);

@@ -72,6 +72,9 @@ struct TrayToolSpec {
     bool offstage = false;
     // A plain sprite that cannot be dragged (it still beckons).
     bool plainSprite = false;
+    // Raised as far as its picture would reach below the tool layer's bottom (the window's bottom
+    // edge): for a tool that stands on the desk taller than the desk is.
+    bool wholeAboveBottom = false;
     // The beckoning pulse: scale to `pulseHigh` in 0.4 s, then to `pulseLow` in 0.4 s, for ever.
     float pulseHigh = 1.1f, pulseLow = 1.0f;
 };

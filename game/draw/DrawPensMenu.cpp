@@ -36,6 +36,17 @@ const char* titleKey(int penType, bool opening)
     return opening ? kind->openTitle : kind->changeTitle;
 }
 
+// The title's room between the stars beside it (points, before the UI scale): a longer title
+// ("Two-color Pen", the Japanese highlighter) is scaled down to it instead of running into them.
+constexpr float kTitleRoom = 124;
+
+void fitTitle(engine::Node* title)
+{
+    const float width = title->getContentSize().width;
+    const float room = kTitleRoom * kUiScale;
+    title->setScale(width > room ? room / width : 1);
+}
+
 ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 const DoubleColor& doubleColor(int index)
@@ -89,6 +100,7 @@ bool DrawPensMenu::init()
 
     m_titleSticker = titleSticker(clinic::Languages::curLanguages()->valueForString("Pencil"), &m_titleLabel);
     if (m_titleSticker) {
+        fitTitle(m_titleSticker);
         m_titleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
         m_background->addChild(m_titleSticker);
     }
@@ -186,6 +198,7 @@ void DrawPensMenu::showPenType(const char* key)
     if (m_titleLabel && m_titleSticker) {
         m_titleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
         m_titleSticker->reload();
+        fitTitle(m_titleSticker);
     }
 }
 

@@ -191,12 +191,17 @@ void StudioScene::loadBackground()
     if (!background) return;
     setBackgroundNode(background);
     detach(background);
+    float scale = 1;
+    m_hostShowsPicture = m_drawDelegate->pictureShownAt(&m_pictureCentre, &scale);
+    if (m_hostShowsPicture) background->setScale(scale);
     background->setPosition(pictureCentre());
     addChild(background, 1);
 }
 
 engine::Vec2 StudioScene::pictureCentre() const
 {
+    // Where the host showed it: the child draws on what it saw, where it saw it.
+    if (m_hostShowsPicture) return m_pictureCentre;
     const engine::Size size = getContentSize();
     engine::Vec2 centre(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f);
     // On windows taller than the picture's frame it sits on the bottom edge, as the host shows
@@ -385,9 +390,21 @@ void StudioScene::stampsMenuClosedCallback(engine::Ref* sender)
 
 void StudioScene::hidePopLayerCallback(engine::Ref*) { m_currentPopLayer = nullptr; }
 
+bool StudioScene::takeTopBarAction(int button)
+{
+    // Two fingers lifted off undo and the clean page together: the first acts, the other would
+    // act on a page the first has just changed (and ask about an empty one).
+    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+    if (m_topBarActedButton >= 0 && m_topBarActedButton != button && m_topBarActionFrame == frame) return false;
+    m_topBarActedButton = button;
+    m_topBarActionFrame = frame;
+    return true;
+}
+
 void StudioScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     if (m_currentPopLayer || m_leaving || !m_drawPenCanvas) return;
+    if (!takeTopBarAction(kUndoAction)) return;
     m_drawPenCanvas->undo();
     update(0);
 }
@@ -395,6 +412,7 @@ void StudioScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
 void StudioScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
 {
     if (m_currentPopLayer || m_leaving) return;
+    if (!takeTopBarAction(kCleanPageAction)) return;
     DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
     if (!question) return;
     question->setListener(this);

@@ -149,10 +149,17 @@ private:
     int m_selectedStampIndex = 0;
     float m_eraserScale = kEraserScale;
     engine::RefPtr<engine::Node> m_backgroundNode;   // also a child while the studio is open
+    bool m_hostShowsPicture = false;                  // the host said where it shows the picture:
+    engine::Vec2 m_pictureCentre;                     // there, in the window (design units)
     engine::RefPtr<engine::Node> m_doodleCoverNode;
     DrawPenCanvas* m_drawPenCanvas = nullptr;        // child
     DropDownPopup* m_currentPopLayer = nullptr; // child while shown
     bool m_leaving = false;
+    // Of undo and the clean page only one acts in a frame (takeTopBarAction).
+    static constexpr int kUndoAction = 0, kCleanPageAction = 1;
+    bool takeTopBarAction(int button);
+    int m_topBarActedButton = -1;
+    unsigned m_topBarActionFrame = 0;
 };
 
 } // namespace clinic::studio

@@ -11,8 +11,10 @@
 //
 // Node hand-over:
 // - backgroundNode's node is taken out of its parent and becomes a child of the studio's layer,
-//   centred on the drawing area (the studio's full size less its 97-unit top bar). The host must not
-//   use it while the studio is open. It is moved without clean-up, so its actions keep running.
+//   where pictureShownAt says (so the picture does not move or change size when the studio
+//   opens), or else centred on the drawing area (the studio's full size less its 97-unit top bar).
+//   The host must not use it while the studio is open. It is moved without clean-up, so its
+//   actions keep running.
 // - coverDoodleNode's node is taken out of its parent and painted once into the studio's fresh
 //   canvas, centred on the drawing area; the studio holds a counted reference to it until it makes
 //   the new doodle.
@@ -21,6 +23,8 @@
 //   made even when nothing was drawn. The studio still holds both during the call and releases
 //   everything right after: the host takes its own reference or re-parents them before returning.
 #pragma once
+
+#include "engine/base/Geometry.h"
 
 namespace engine {
 class Layer;
@@ -34,6 +38,14 @@ public:
     virtual ~StudioSceneDelegate() = default;
     // The picture to draw on, or null (the area under the canvas stays empty).
     virtual engine::Node* backgroundNode(engine::Layer* drawLayer) = 0;
+    // Where the host shows the picture, asked right after backgroundNode: its centre in the window
+    // (design units) and its scale there. False (the default) centres it on the drawing area.
+    virtual bool pictureShownAt(engine::Vec2* centre, float* scale) const
+    {
+        (void)centre;
+        (void)scale;
+        return false;
+    }
     // The doodle an earlier visit produced, to be continued, or null (an empty canvas).
     virtual engine::Node* coverDoodleNode(engine::Layer* drawLayer) = 0;
     // The studio is closing: the picture back, and the new doodle (see above for who holds what).

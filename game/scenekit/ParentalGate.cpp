@@ -1,4 +1,4 @@
-// The parental gate: layout, the stroke through the dots, closing.
+// The parental gate: the question, the moving keypad, the lock after wrong answers, closing.
 #include "game/scenekit/ParentalGate.h"
 
 #include "engine/actions/CallFunc.h"
@@ -6,43 +6,88 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenekit/ModalCard.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <random>
 
 namespace clinic::kit {
 
 namespace {
 
-// Card space, design units (the card picture is 260 × 250). Two triangles of spots, apex up or
-// down, under the lock; the dots' numbers go onto the spots in one of six orders.
-constexpr engine::Vec2 kLockAt{130, 214};
-constexpr engine::Vec2 kSpots[2][3] = {
-    {{56, 58}, {204, 58}, {130, 144}},
-    {{56, 144}, {204, 144}, {130, 58}},
-};
-constexpr float kDotRadius = 34;   // the round face a finger hits (the picture is 64 across)
-constexpr int kSegmentZ = 1, kDotZ = 2, kRingZ = 3;
+// Card space, design units (the card picture is 260 × 250): the question on top, the typed digits
+// under it, two rows of five keys; while locked, the lock over a clock in the keys' place.
+constexpr engine::Vec2 kQuestionAt{130, 210};
+constexpr engine::Vec2 kTypedAt{130, 156};
+constexpr float kKeyColumns[5] = {34, 82, 130, 178, 226};
+constexpr float kKeyRows[2] = {100, 46};
+constexpr float kKeyScale = 0.72f;  // the 64-unit dot picture as a 46-unit key
+constexpr float kKeyRadius = 24;    // the round face a finger hits
+constexpr engine::Vec2 kLockAt{130, 200};
+constexpr engine::Vec2 kClockAt{130, 92};
+constexpr float kClockScale = 1.2f; // the 76-unit ring as the clock's face
+constexpr float kHandLength = 34;
+constexpr float kQuestionSize = 15, kTypedSize = 26;
+constexpr const char* kFont = "DejaVuSans-Bold";
+constexpr engine::Rgb kInk{91, 59, 49};
 
-// The card's "no" before it goes: a short shake sideways.
+// The card's "no" before the next question: a short shake sideways.
 constexpr float kShakeStep = 0.05f, kShakeDistance = 8;
+constexpr int kTimeoutTag = 1;
 
-ParentalGate* g_pShown = nullptr; // set in onEnter, cleared in onExit: never outlives the gate
+const char* const kEnglishDigits[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+const char* const kKanjiDigits[10] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
-// The dots' layout for this showing. The C library's generator is left alone (the scenes' random
-// pictures must not depend on whether a gate was shown); the engine's clock, pinned in seeded
-// runs, keeps a seeded run repeatable.
-int nextLayout()
+ParentalGate* g_shown = nullptr; // set in onEnter, cleared in onExit: never outlives the gate
+
+// Process-wide, so that closing the card and asking again neither forgives a wrong answer nor
+// lifts the lock. The lock counts down in game time, shown or not (frames stop in the background).
+struct Failures {
+    int inRow = 0;
+    double lockLeft = 0; // seconds
+};
+Failures g_failures;
+
+void startLock()
 {
-    static unsigned s_nShowings = 0;
-    std::minstd_rand random(static_cast<unsigned>(engine::currentTimeSeconds()) + 7919u * ++s_nShowings);
-    return static_cast<int>(random() % 12);
+    g_failures.lockLeft = ParentalGate::kLockSeconds;
+    engine::Director::getInstance()->getScheduler()->scheduleFunction(
+        [](float dt) {
+            g_failures.lockLeft -= dt;
+            if (g_failures.lockLeft <= 0) engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_failures);
+        },
+        &g_failures);
+}
+
+// The C library's generator is left alone (the scenes' random pictures must not depend on whether
+// a gate was shown); the engine's clock, pinned in seeded runs, keeps a seeded run repeatable.
+std::minstd_rand& questionRandom()
+{
+    static std::minstd_rand generator;
+    static unsigned showings = 0;
+    // Milliseconds of the clock, wrapped to 32 bits (the seconds since 1970 overflow them).
+    const auto millis = static_cast<uint64_t>(engine::currentTimeSeconds() * 1000);
+    generator.seed(static_cast<unsigned>(millis & 0xffffffffu) + 7919u * ++showings);
+    return generator;
+}
+
+// Four digits that a hand rolled along the keyboard's number row, or one key held down, cannot type.
+bool typedByAccident(const std::string& digits)
+{
+    if (std::all_of(digits.begin(), digits.end(), [&](char c) { return c == digits[0]; })) return true;
+    static const std::string rows[] = {"1234567890", "0987654321"};
+    return std::any_of(std::begin(rows), std::end(rows), [&](const std::string& row) { return row.find(digits) != std::string::npos; });
 }
 
 } // namespace
@@ -52,13 +97,19 @@ bool ParentalGate::isEnabled()
     return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingKey, 1) != 0;
 }
 
-ParentalGate* ParentalGate::shown() { return g_pShown; }
+ParentalGate* ParentalGate::shown() { return g_shown; }
 
 bool ParentalGate::cancelShown()
 {
-    if (!g_pShown) return false;
-    g_pShown->cancel();
+    if (!g_shown) return false;
+    g_shown->cancel();
     return true;
+}
+
+void ParentalGate::forgetFailures()
+{
+    g_failures = Failures{};
+    engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_failures);
 }
 
 ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine::SEL_CallFunc onPass)
@@ -67,7 +118,7 @@ ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine
         if (target && onPass) (target->*onPass)();
         return nullptr;
     }
-    if (g_pShown) return g_pShown;
+    if (g_shown) return g_shown;
     ParentalGate* gate = create();
     if (!gate) {
         engine::log("parent gate: its pictures are missing; nothing leaves the game");
@@ -96,35 +147,45 @@ bool ParentalGate::init()
 {
     if (!engine::Layer::init()) return false;
     m_card = ModalCard::addTo(this, "gate_card.png", kTouchPriority);
-    engine::Sprite* lock = engine::Sprite::create("gate_lock.png");
-    if (!m_card || !lock) return false;
-    lock->setPosition(kLockAt);
-    m_card->addChild(lock, kDotZ);
+    m_lock = engine::Sprite::create("gate_lock.png");
+    engine::Sprite* ring = engine::Sprite::create("gate_ring.png");
+    m_clockHand = engine::Sprite::create("gate_line.png");
+    m_question = engine::Label::create("", kFont, kQuestionSize);
+    m_typedLabel = engine::Label::create("", kFont, kTypedSize);
+    if (!m_card || !m_lock || !ring || !m_clockHand || !m_question || !m_typedLabel) return false;
 
-    const int layout = nextLayout();
-    int order[kDotCount] = {0, 1, 2};
-    for (int i = 0; i < layout % 6; ++i) std::next_permutation(order, order + kDotCount);
-    const engine::Vec2* spots = kSpots[layout / 6];
-    for (int i = 0; i < kDotCount; ++i) {
+    for (int digit = 0; digit < 10; ++digit) {
         char name[32];
-        std::snprintf(name, sizeof name, "gate_dot_%d.png", i + 1);
-        m_obDots[i] = engine::Sprite::create(name);
-        m_obRings[i] = engine::Sprite::create("gate_ring.png");
-        if (!m_obDots[i] || !m_obRings[i]) return false;
-        m_obDots[i]->setPosition(spots[order[i]]);
-        m_obRings[i]->setPosition(spots[order[i]]);
-        m_obRings[i]->setVisible(false);
-        m_card->addChild(m_obDots[i], kDotZ);
-        m_card->addChild(m_obRings[i], kRingZ);
+        std::snprintf(name, sizeof name, "gate_dot_%d.png", digit);
+        m_keys[digit] = engine::Sprite::create(name);
+        if (!m_keys[digit]) return false;
+        m_keys[digit]->setScale(kKeyScale);
+        m_keys[digit]->setTag(kKeyTag + digit);
+        m_card->addChild(m_keys[digit]);
     }
-    m_liveSegment = engine::Sprite::create("gate_line.png");
-    if (!m_liveSegment) return false;
-    m_liveSegment->setAnchorPoint({0, 0.5f});
-    m_liveSegment->setVisible(false);
-    m_card->addChild(m_liveSegment, kSegmentZ);
+    m_question->setColor(kInk);
+    m_question->setPosition(kQuestionAt);
+    m_card->addChild(m_question);
+    m_typedLabel->setColor(kInk);
+    m_typedLabel->setPosition(kTypedAt);
+    m_card->addChild(m_typedLabel);
 
-    runAction(engine::Sequence::create(engine::Delay::create(kTimeout),
-                                       engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut))));
+    // The clock: a ring with one hand that goes round once while the gate is shut.
+    m_clock = engine::Node::create();
+    m_clock->setPosition(kClockAt);
+    ring->setScale(kClockScale);
+    m_clock->addChild(ring);
+    m_clockHand->setAnchorPoint({0, 0.5f});
+    m_clockHand->setScaleX(kHandLength / m_clockHand->getContentSize().width);
+    m_clock->addChild(m_clockHand, 1);
+    m_card->addChild(m_clock);
+    m_lock->setPosition(kLockAt);
+    m_card->addChild(m_lock);
+
+    const bool locked = isLocked();
+    if (!locked) newQuestion();
+    showLock(locked);
+    scheduleUpdate();
     return true;
 }
 
@@ -137,138 +198,171 @@ void ParentalGate::setAction(engine::Ref* target, engine::SEL_CallFunc onPass)
 void ParentalGate::onEnter()
 {
     engine::Layer::onEnter();
-    g_pShown = this;
+    g_shown = this;
 }
 
 void ParentalGate::onExit()
 {
-    if (g_pShown == this) g_pShown = nullptr;
+    if (g_shown == this) g_shown = nullptr;
     engine::Layer::onExit();
 }
 
-engine::Vec2 ParentalGate::dotCentre(int number) const
+bool ParentalGate::isLocked() const { return g_failures.lockLeft > 0; }
+
+std::string ParentalGate::getQuestion() const { return m_question ? m_question->getString() : std::string(); }
+
+engine::Vec2 ParentalGate::keyCentre(int digit) const
 {
-    if (number < 1 || number > kDotCount || !m_obDots[number - 1]) return {};
-    return m_card->convertToWorldSpace(m_obDots[number - 1]->getPosition());
+    if (digit < 0 || digit > 9 || !m_keys[digit]) return {};
+    return m_card->convertToWorldSpace(m_keys[digit]->getPosition());
 }
 
-// ---- the stroke ----
+// ---- the question ----
+
+void ParentalGate::newQuestion()
+{
+    std::minstd_rand& generator = questionRandom();
+    do {
+        m_answer.clear();
+        for (int i = 0; i < kAnswerLength; ++i) m_answer += char('0' + generator() % 10);
+    } while (typedByAccident(m_answer));
+    m_typed.clear();
+
+    const bool japanese = engine::currentLanguage() == 1;
+    std::string words;
+    for (size_t i = 0; i < m_answer.size(); ++i) {
+        const int d = m_answer[i] - '0';
+        if (i > 0) words += japanese ? "・" : ", ";
+        words += japanese ? kKanjiDigits[d] : kEnglishDigits[d];
+    }
+    m_question->setString(japanese ? "数字を入力してください\n" + words : "Grown-ups, please type:\n" + words);
+    m_typedLabel->setString("_ _ _ _");
+
+    // Every question moves the keys, so where a finger lands says nothing about the digit.
+    int places[10];
+    std::iota(std::begin(places), std::end(places), 0);
+    std::shuffle(std::begin(places), std::end(places), generator);
+    for (int digit = 0; digit < 10; ++digit) {
+        const int place = places[digit];
+        m_keys[digit]->setPosition(kKeyColumns[place % 5], kKeyRows[place / 5]);
+    }
+    engine::log("parent gate: question %s", m_answer.c_str());
+}
+
+void ParentalGate::press(int digit)
+{
+    if (m_result != Result::Open || m_showingLock) return;
+    if (m_card->numberOfRunningActions() > 0) return; // the card is still shaking its head
+    restartTimeout();
+    if (digit < 0 || digit > 9) {
+        wrong();
+        return;
+    }
+    m_typed += char('0' + digit);
+    std::string shown;
+    for (int i = 0; i < kAnswerLength; ++i) {
+        if (i > 0) shown += ' ';
+        shown += i < int(m_typed.size()) ? m_typed[i] : '_';
+    }
+    m_typedLabel->setString(shown);
+    if (int(m_typed.size()) < kAnswerLength) return;
+    if (m_typed == m_answer) pass();
+    else wrong();
+}
+
+void ParentalGate::enterDigit(int digit) { press(digit); }
+
+void ParentalGate::wrong()
+{
+    ++g_failures.inRow;
+    engine::log("parent gate: failed (%d in a row)", g_failures.inRow);
+    if (g_failures.inRow >= kFailuresBeforeLock) {
+        g_failures.inRow = 0;
+        startLock();
+        showLock(true);
+        return;
+    }
+    m_typed.clear();
+    m_card->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}), engine::MoveBy::create(2 * kShakeStep, {-2 * kShakeDistance, 0}),
+         engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}),
+         engine::CallFunc::create(this, callfunc_selector(ParentalGate::newQuestion))}));
+}
+
+void ParentalGate::showLock(bool locked)
+{
+    m_showingLock = locked;
+    m_clock->setVisible(locked);
+    m_lock->setVisible(locked);
+    m_question->setVisible(!locked);
+    m_typedLabel->setVisible(!locked);
+    for (engine::Sprite* key : m_keys) key->setVisible(!locked);
+    if (locked) {
+        stopActionByTag(kTimeoutTag); // a shut gate stays up until the clock has gone round
+        update(0);
+    } else {
+        restartTimeout();
+    }
+}
+
+void ParentalGate::update(float)
+{
+    if (!m_showingLock) return;
+    const double left = g_failures.lockLeft;
+    if (left <= 0) {
+        showLock(false);
+        newQuestion();
+        return;
+    }
+    // Twelve o'clock when the lock starts, round once to twelve again when it ends.
+    const double done = 1 - left / kLockSeconds;
+    m_clockHand->setRotation(float(-90 + 360 * done));
+}
+
+// ---- touches ----
 
 bool ParentalGate::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    // Every touch is claimed and swallowed while the gate shows; only one finger is followed.
-    if (m_result != Result::Open || m_followed >= 0) return true;
+    // Every touch is claimed and swallowed while the gate shows.
+    if (m_result != Result::Open) return true;
+    const bool alone = m_fingers.empty();
+    m_fingers.push_back(touch->getID());
     const engine::Vec2 p = m_card->convertTouchToNodeSpace(touch);
     const engine::Size card = m_card->getContentSize();
     if (p.x < 0 || p.y < 0 || p.x > card.width || p.y > card.height) {
-        cancel();
+        if (alone) cancel();
         return true;
     }
-    m_followed = touch->getID();
-    follow(p);
+    // A second finger is a hand on the card, not a grown-up choosing a key.
+    if (!alone) return true;
+    for (int digit = 0; digit < 10; ++digit) {
+        const engine::Vec2 d = p - m_keys[digit]->getPosition();
+        if (m_keys[digit]->isVisible() && d.x * d.x + d.y * d.y <= kKeyRadius * kKeyRadius) {
+            press(digit);
+            break;
+        }
+    }
     return true;
 }
 
-void ParentalGate::onTouchMoved(engine::Touch* touch, engine::Event*)
-{
-    if (touch->getID() != m_followed || m_result != Result::Open) return;
-    follow(m_card->convertTouchToNodeSpace(touch));
-}
+void ParentalGate::onTouchMoved(engine::Touch*, engine::Event*) {}
 
-void ParentalGate::onTouchEnded(engine::Touch* touch, engine::Event*)
-{
-    if (touch->getID() != m_followed) return;
-    fingerLifted();
-}
+void ParentalGate::onTouchEnded(engine::Touch* touch, engine::Event*) { std::erase(m_fingers, touch->getID()); }
 
-void ParentalGate::onTouchCancelled(engine::Touch* touch, engine::Event*)
-{
-    if (touch->getID() != m_followed) return;
-    fingerLifted();
-}
-
-void ParentalGate::follow(const engine::Vec2& p)
-{
-    for (int i = 0; i < kDotCount && m_result == Result::Open; ++i) {
-        const engine::Vec2 d = p - m_obDots[i]->getPosition();
-        if (d.x * d.x + d.y * d.y > kDotRadius * kDotRadius) continue;
-        const int number = i + 1;
-        if (number <= m_reached) continue; // back over a dot already joined
-        if (number != m_reached + 1) {
-            fail();
-            return;
-        }
-        if (m_reached > 0) addSegment(m_obDots[m_reached - 1]->getPosition(), m_obDots[i]->getPosition());
-        m_reached = number;
-        m_obRings[i]->setVisible(true);
-        if (m_reached == kDotCount) {
-            pass();
-            return;
-        }
-    }
-    if (m_result == Result::Open && m_reached > 0) {
-        addSegment(m_obDots[m_reached - 1]->getPosition(), p, m_liveSegment);
-    }
-}
-
-void ParentalGate::enterDigit(int digit)
-{
-    if (m_result != Result::Open || m_followed >= 0) return;
-    if (digit != m_reached + 1) {
-        fail();
-        return;
-    }
-    follow(m_obDots[digit - 1]->getPosition());
-}
-
-void ParentalGate::addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment)
-{
-    if (!segment) {
-        segment = engine::Sprite::create("gate_line.png");
-        if (!segment) return;
-        segment->setAnchorPoint({0, 0.5f});
-        m_card->addChild(segment, kSegmentZ);
-    }
-    const engine::Vec2 d = to - from;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    const float width = segment->getContentSize().width;
-    segment->setPosition(from);
-    segment->setRotation(-std::atan2(d.y, d.x) * 180.0f / 3.14159265f);
-    segment->setScaleX(width > 0 ? length / width : 0);
-    segment->setVisible(true);
-}
-
-void ParentalGate::fingerLifted()
-{
-    m_followed = -1;
-    if (m_result != Result::Open) return;
-    // A finger that joined a dot and let go before the last one has had its try.
-    if (m_reached > 0) fail();
-}
+void ParentalGate::onTouchCancelled(engine::Touch* touch, engine::Event*) { std::erase(m_fingers, touch->getID()); }
 
 // ---- closing ----
 
 void ParentalGate::pass()
 {
     m_result = Result::Passed;
+    g_failures.inRow = 0;
     // The action runs with the gate gone, so what it shows (a mail composer, a dialog) is on top.
     engine::RefPtr<engine::Ref> target = m_target;
     const engine::SEL_CallFunc onPass = m_onPass;
     engine::log("parent gate: passed");
     close();
     if (target.get() && onPass) (target.get()->*onPass)();
-}
-
-void ParentalGate::fail()
-{
-    m_result = Result::Failed;
-    engine::log("parent gate: failed");
-    m_liveSegment->setVisible(false);
-    stopAllActions();
-    m_card->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}), engine::MoveBy::create(2 * kShakeStep, {-2 * kShakeDistance, 0}),
-         engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}),
-         engine::CallFunc::create(this, callfunc_selector(ParentalGate::close))}));
 }
 
 void ParentalGate::cancel()
@@ -279,11 +373,21 @@ void ParentalGate::cancel()
     close();
 }
 
+void ParentalGate::restartTimeout()
+{
+    stopActionByTag(kTimeoutTag);
+    engine::Action* timeout = engine::Sequence::create(engine::Delay::create(kTimeout),
+                                                       engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut)));
+    timeout->setTag(kTimeoutTag);
+    runAction(timeout);
+}
+
 void ParentalGate::timedOut() { cancel(); }
 
 void ParentalGate::close()
 {
     m_target.reset();
+    unscheduleUpdate();
     // This may run inside the gate's own touch callback or action: stay alive to the frame's end.
     retain();
     autorelease();

@@ -1,15 +1,15 @@
 // The parental gate: before anything takes the player out of the game (mail, the other apps, a
-// kiosk's way out) a card asks for something a small child does not do by chance and a grown-up
-// does at once without reading: one stroke of a finger through three numbered dots, 1, 2, 3, that
-// lie in another order every time.
+// kiosk's way out) a card asks a grown-up to type a number that is written in words ("Type seven,
+// two, nine, four"; in Japanese with kanji numerals) on a drawn keypad whose ten keys lie in
+// another order for every question. A child who cannot read passes by chance once in ten thousand
+// tries: whatever keys are hit, the four digits typed are a uniform draw, since the keys move.
 //
 // While it shows it takes every touch (targeted, swallowing, asked before the game's menus and
-// tools) and follows only the first finger that lands on the card; other fingers are swallowed
-// and ignored. It passes when that finger has gone 1 → 2 → 3. It fails (nothing runs) when the
-// finger reaches a dot out of turn or is lifted after the first dot; it is cancelled (nothing
-// runs) by a touch that begins outside the card, by Back (BackKeyLayer asks cancelShown()), or
-// when nothing has passed it within kTimeout seconds. A touch on the card that reaches no dot
-// changes nothing.
+// tools). A key is pressed when a finger lands on it while no other finger is down; the fourth
+// digit is judged at once. A wrong answer shakes the card and asks a new question; the third wrong
+// answer in a row shuts the gate for kLockSeconds, shown by a drawn clock, and the lock holds for
+// every gate shown meanwhile (game time: frames stop while the app is in the background). The gate is cancelled (nothing runs) by a touch that begins outside
+// the card, by Back (BackKeyLayer asks cancelShown()), or after kTimeout seconds without a key.
 //
 // The setting kSettingKey = 0 in the settings store turns it off: ask() then runs the action at once.
 #pragma once
@@ -19,10 +19,13 @@
 #include "engine/scene/Layer.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace engine {
+class Label;
 class Sprite;
-}
+} // namespace engine
 
 namespace clinic::kit {
 
@@ -33,10 +36,15 @@ public:
     static constexpr int kTouchPriority = -512;
     // Over anything a scene adds to itself.
     static constexpr int kZOrder = 1 << 20;
-    static constexpr float kTimeout = 20;
-    static constexpr int kDotCount = 3;
+    // Seconds without a key before the card goes by itself.
+    static constexpr float kTimeout = 30;
+    static constexpr int kAnswerLength = 4;
+    static constexpr int kFailuresBeforeLock = 3;
+    static constexpr double kLockSeconds = 60;
+    // Key `d` (0 to 9) carries the tag kKeyTag + d, for scripts that find it.
+    static constexpr int kKeyTag = 7000;
 
-    enum class Result { Open, Passed, Failed, Cancelled };
+    enum class Result { Open, Passed, Cancelled };
 
     // The gate is on unless the settings store says kSettingKey = 0.
     static bool isEnabled();
@@ -53,6 +61,8 @@ public:
     static ParentalGate* shown();
     // Cancels the gate on the stage; false when there is none. Back calls it first.
     static bool cancelShown();
+    // Wrong answers in a row and the lock they set live for the process; a test starts afresh.
+    static void forgetFailures();
 
     // Window-sized, the card in its middle. Autoreleased; null when a picture is missing.
     static ParentalGate* create();
@@ -62,43 +72,57 @@ public:
 
     // Closes the gate without running the action.
     void cancel();
-    // The keyboard's way (a desktop's grown-up): the digits 1, 2, 3 typed in turn join the dots as
-    // the stroke does; any other digit fails the gate.
+    // A typed key (a desktop's grown-up): the digit 0 to 9, judged as a tap on its key is. Any
+    // other value is a key that is no digit, or one pressed while a hand is on the keyboard
+    // (two other keys held: mashing): a wrong answer.
     void enterDigit(int digit);
 
     Result getResult() const { return m_result; }
-    // How many dots the followed finger has gone through in turn (0 to 3).
-    int getReached() const { return m_reached; }
-    // The centre of dot `number` (1 to 3) in world space (design units); (0, 0) for another number.
-    engine::Vec2 dotCentre(int number) const;
+    // Whether the lock after three wrong answers shuts the gate now (the clock shows).
+    bool isLocked() const;
+    // Digits typed towards the current question.
+    const std::string& getTyped() const { return m_typed; }
+    // The current question's answer, as digits; what a test or a play script types.
+    const std::string& getAnswer() const { return m_answer; }
+    // The question as shown.
+    std::string getQuestion() const;
+    // The centre of key `digit` (0 to 9) in world space (design units); (0, 0) for another digit.
+    engine::Vec2 keyCentre(int digit) const;
     engine::Sprite* getCard() const { return m_card; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void update(float dt) override;
 
 protected:
     ParentalGate() = default;
 
 private:
     void setAction(engine::Ref* target, engine::SEL_CallFunc onPass);
-    void follow(const engine::Vec2& cardPoint);
-    void fingerLifted();
+    void newQuestion();
+    void press(int digit);
+    void wrong();
+    void showLock(bool locked);
     void pass();
-    void fail();
     void close();
+    void restartTimeout();
     void timedOut();
-    void addSegment(const engine::Vec2& from, const engine::Vec2& to, engine::Sprite* segment = nullptr);
 
     engine::RefPtr<engine::Ref> m_target;
     engine::SEL_CallFunc m_onPass = nullptr;
-    engine::Sprite* m_card = nullptr;                          // child of this layer
-    std::array<engine::Sprite*, kDotCount> m_obDots{};          // children of the card, dot 1 first
-    std::array<engine::Sprite*, kDotCount> m_obRings{};         // children of the card, shown once reached
-    engine::Sprite* m_liveSegment = nullptr;                   // child of the card: last dot to the finger
-    int m_followed = -1;                                       // id of the followed touch, −1 when none
-    int m_reached = 0;
+    engine::Sprite* m_card = nullptr;                 // child of this layer
+    engine::Label* m_question = nullptr;              // child of the card
+    engine::Label* m_typedLabel = nullptr;            // child of the card: the typed digits
+    std::array<engine::Sprite*, 10> m_keys{};        // children of the card, by digit
+    engine::Node* m_clock = nullptr;                  // child of the card: ring and hand, while locked
+    engine::Sprite* m_clockHand = nullptr;            // child of the clock
+    engine::Sprite* m_lock = nullptr;                 // child of the card
+    std::string m_answer;
+    std::string m_typed;
+    std::vector<int> m_fingers;                       // ids of the fingers down on the gate
+    bool m_showingLock = false;
     Result m_result = Result::Open;
 };
 

@@ -184,6 +184,40 @@ private:
         engine::log("places: %s (window %dx%d)", line.c_str(), m_laidOutWidth, m_laidOutHeight);
     }
 
+    // The digit a key types for the parental gate (number row or keypad), or -1 for any other key.
+    static int gateDigit(SDL_Keycode key)
+    {
+        if (key >= SDLK_0 && key <= SDLK_9) return int(key - SDLK_0);
+        if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return int(key - SDLK_KP_1) + 1;
+        if (key == SDLK_KP_0) return 0;
+        return -1;
+    }
+
+    static bool isModifier(SDL_Keycode key)
+    {
+        switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_NUMLOCKCLEAR: case SDLK_CAPSLOCK:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Whether two or more keys besides `pressed` (and the modifiers) are down: a hand flat on the
+    // keyboard or mashing it. One key still held is a quick typist's overlap and counts as
+    // nothing; a hand rolled along the number row types only runs, which no answer is.
+    static bool handOnKeys(SDL_Scancode pressed)
+    {
+        int count = 0, held = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (int code = 0; code < count; ++code) {
+            if (!state[code] || code == pressed) continue;
+            if (!isModifier(SDL_GetKeyFromScancode(SDL_Scancode(code)))) ++held;
+        }
+        return held >= 2;
+    }
+
     // Window points to view pixels.
     engine::Vec2 toView(int x, int y) const
     {
@@ -213,15 +247,12 @@ private:
                 answerByKey(*question, event.key.keysym.sym);
                 break;
             }
-            // The parental gate takes the digits a grown-up types; Escape still closes it as Back.
+            // The parental gate judges every key a grown-up types; Escape and Backspace still close
+            // it as Back, and the keys the host keeps (F11, M) are handled above.
             if (ParentalGate* gate = ParentalGate::shown()) {
                 const SDL_Keycode key = event.key.keysym.sym;
-                if (key >= SDLK_1 && key <= SDLK_9) {
-                    gate->enterDigit(int(key - SDLK_1) + 1);
-                    break;
-                }
-                if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-                    gate->enterDigit(int(key - SDLK_KP_1) + 1);
+                if (key != SDLK_ESCAPE && key != SDLK_BACKSPACE && key != SDLK_AC_BACK && !isModifier(key)) {
+                    gate->enterDigit(handOnKeys(event.key.keysym.scancode) ? -1 : gateDigit(key));
                     break;
                 }
             }

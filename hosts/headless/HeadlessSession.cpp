@@ -2,6 +2,8 @@
 // dispatchers, screenshots read back from the offscreen window.
 #include "hosts/headless/HeadlessSession.h"
 
+#include "game/scenekit/ParentalGate.h"
+
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyDispatcher.h"
@@ -192,6 +194,12 @@ bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error
         return false;
     }
     return true;
+}
+
+std::string HeadlessSession::parentGateAnswer()
+{
+    clinic::kit::ParentalGate* gate = clinic::kit::ParentalGate::shown();
+    return gate && !gate->isLocked() ? gate->getAnswer() : std::string();
 }
 
 int HeadlessSession::readSetting(const std::string& key)

@@ -44,6 +44,7 @@ public:
     std::vector<std::string> sceneChildClasses() override;
     bool saveScreenshot(const std::string& path, std::string* error) override;
     int readSetting(const std::string& key) override;
+    std::string parentGateAnswer() override;
     void writeSetting(const std::string& key, int value) override;
     bool writableFileExists(const std::string& name) override;
     std::vector<std::string> bridgeCalls() override;

@@ -240,6 +240,12 @@ Command parseCommand(LineParser& in)
         if (key == "back") c.kind = CommandKind::KeyBack;
         else if (key == "menu") c.kind = CommandKind::KeyMenu;
         else throw BadLine{"unknown key '" + key + "' (back or menu)"};
+    } else if (verb == "answer-gate") {
+        c.kind = CommandKind::AnswerGate;
+        if (!in.atEnd()) {
+            if (in.word("answer-gate's kind") != "wrong") throw BadLine{"answer-gate takes nothing or 'wrong'"};
+            c.value = 1;
+        }
     } else if (verb == "background") {
         c.kind = CommandKind::Background;
     } else if (verb == "foreground") {
@@ -279,6 +285,11 @@ Command parseCommand(LineParser& in)
             // Visible and wholly inside the window (nothing of it cut by an edge), or visible with
             // the place's point inside the window (where a finger takes a tool lying over an edge).
             c.kind = what == "onscreen" ? CommandKind::ExpectOnscreen : CommandKind::ExpectReachable;
+            c.place = in.nodePlace("node");
+        } else if (what == "unreachable") {
+            // No finger can take it: no such node, hidden, or the place's point off the window
+            // (in a letter-boxed window's bars).
+            c.kind = CommandKind::ExpectUnreachable;
             c.place = in.nodePlace("node");
         } else if (what == "setting") {
             c.kind = CommandKind::ExpectSetting;

@@ -32,7 +32,7 @@ enum class CommandKind {
     Accel, Shake, KeyBack, KeyMenu, Background, Foreground, LoseContext,
     Shot, SetSetting,
     WaitScene, ExpectScene, ExpectVisible, ExpectHidden, ExpectSetting, ExpectFile, ExpectCall,
-    Monkey, ExpectOnscreen, ExpectReachable,
+    Monkey, ExpectOnscreen, ExpectReachable, ExpectUnreachable, AnswerGate,
 };
 
 struct Command {
@@ -47,7 +47,8 @@ struct Command {
     int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
     bool background = false; // move, drag ending in '&': started without waiting for the glide
     std::string name;        // shot, setting key, scene class, file, bridge method
-    int value = 0;           // set/expect setting; expect call: the count (-1: at least once); monkey: events
+    int value = 0;           // set/expect setting; expect call: the count (-1: at least once); monkey: events;
+                             // answer-gate: 1 for a wrong answer
 };
 
 struct Script {

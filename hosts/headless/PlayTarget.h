@@ -59,6 +59,8 @@ public:
     virtual bool writableFileExists(const std::string& name) = 0;
     // Bridge methods the game asked the platform side for, in call order.
     virtual std::vector<std::string> bridgeCalls() = 0;
+    // The answer of the parental gate on the stage, as digits; empty when none shows.
+    virtual std::string parentGateAnswer() { return {}; }
     // How many assets the game has asked for and not found or not read so far.
     virtual size_t assetsMissed() { return 0; }
 };

@@ -2,6 +2,7 @@
 #include "hosts/headless/ScriptPlayer.h"
 
 #include "hosts/common/Jolt.h"
+#include "game/scenekit/ParentalGate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +211,22 @@ bool ScriptPlayer::play(const Command& c)
         if (!m_target.loseContext()) return fail("no GL context could be made again");
         return frame();
 
+    case CommandKind::AnswerGate: {
+        // Taps the gate's keys as a grown-up who read the question does (or one digit off).
+        std::string answer = m_target.parentGateAnswer();
+        if (answer.empty()) return fail("no parental gate shows");
+        if (c.value) answer.back() = char('0' + (answer.back() - '0' + 1) % 10);
+        for (char digit : answer) {
+            Command tap;
+            tap.kind = CommandKind::Tap;
+            tap.line = c.line;
+            tap.place.kind = Place::Kind::Tag;
+            tap.place.tag = clinic::kit::ParentalGate::kKeyTag + (digit - '0');
+            if (!playTouch(tap)) return false;
+        }
+        return true;
+    }
+
     case CommandKind::Shot: {
         if (m_options.shotsDir.empty()) return true;
         std::string error;
@@ -265,6 +282,14 @@ bool ScriptPlayer::play(const Command& c)
         char box[96];
         std::snprintf(box, sizeof box, "(%g, %g)-(%g, %g)", found->left, found->bottom, found->right, found->top);
         return fail(std::string("the node reaches out of the window: it covers ") + box);
+    }
+
+    case CommandKind::ExpectUnreachable: {
+        std::optional<NodeLocation> found = m_target.findNode(c.place);
+        if (!found || !found->visible || !found->pointOnScreen) return true;
+        char point[64];
+        std::snprintf(point, sizeof point, "(%g, %g)", found->x, found->y);
+        return fail(std::string("a finger can take it at ") + point);
     }
 
     case CommandKind::ExpectSetting: {

@@ -205,10 +205,7 @@ TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
         ParentalGate* gate = ParentalGate::shown();
         ASSERT_NE(gate, nullptr);
         if (pass) {
-            press(gate->dotCentre(1));
-            move(gate->dotCentre(2));
-            move(gate->dotCentre(3));
-            release(gate->dotCentre(3));
+            for (char digit : std::string(gate->getAnswer())) tap(gate->keyCentre(digit - '0'));
         } else {
             tap({5, 5});
         }

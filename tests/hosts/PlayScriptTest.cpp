@@ -52,6 +52,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::Background: out << "background"; break;
     case CommandKind::Foreground: out << "foreground"; break;
     case CommandKind::LoseContext: out << "lose-context"; break;
+    case CommandKind::AnswerGate: out << "answer-gate" << (c.value ? " wrong" : ""); break;
     case CommandKind::Shot: out << "shot " << c.name; break;
     case CommandKind::SetSetting: out << "set " << c.name << "=" << c.value; break;
     case CommandKind::WaitScene: out << "wait-scene " << c.name << " " << c.seconds; break;
@@ -64,6 +65,7 @@ std::string dumpCommand(const Command& c)
     case CommandKind::Monkey: out << "monkey " << c.value; break;
     case CommandKind::ExpectOnscreen: out << "expect-onscreen " << dumpPlace(c.place); break;
     case CommandKind::ExpectReachable: out << "expect-reachable " << dumpPlace(c.place); break;
+    case CommandKind::ExpectUnreachable: out << "expect-unreachable " << dumpPlace(c.place); break;
     }
     return out.str();
 }

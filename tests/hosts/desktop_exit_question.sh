@@ -6,8 +6,9 @@
 #   desktop_exit_question.sh GAME OUT keys    with --kiosk, by keys only: M mutes the game (kept
 #                                             in the settings store), Escape shows the question,
 #                                             Right moves to "leave", Return asks the parental
-#                                             gate, a wrong digit keeps the game, and after
-#                                             leave again 1 2 3 pass the gate and quit
+#                                             gate, the number row rolled (1234567890) and a
+#                                             wrong answer keep the game, and after leave again
+#                                             the asked number typed passes the gate and quits
 # Run under xvfb-run. OUT gets the game's log and question.png, the window's last frame (the
 # question, as the player left it).
 set -euo pipefail
@@ -83,17 +84,23 @@ else
     sleep 0.3
     xdotool key Return
     wait_log "parent gate: shown" 1
-    xdotool key 2
+    # A hand rolled along the number row.
+    xdotool key 1 2 3 4 5 6 7 8 9 0
     wait_log "parent gate: failed" 1
     sleep 0.5
-    alive "a wrong digit at the parental gate quit the game"
+    alive "the number row passed the parental gate"
+    xdotool key Escape
+    wait_log "parent gate: cancelled" 1
     xdotool key Escape
     wait_log "exit question: shown" 2
     xdotool key Right
     sleep 0.3
     xdotool key Return
     wait_log "parent gate: shown" 2
-    xdotool key 1 2 3
+    # The grown-up reads the question (the log names its answer) and types it.
+    answer=$(grep "parent gate: question" "$log" | tail -1 | sed -E 's/.*question ([0-9]+).*/\1/')
+    # shellcheck disable=SC2046
+    xdotool key --delay 150 $(sed -E 's/(.)/\1 /g' <<<"$answer")
 fi
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "leave did not quit"

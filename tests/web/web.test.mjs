@@ -242,6 +242,9 @@ describe('the live page', () => {
     page = await browser.newPage();
     await page.setViewport(VIEWPORT);
     page.on('pageerror', (e) => console.error('page error: ' + e.message));
+    // The game's log lines (the parental gate names its answer there, for the grown-up's part).
+    page.pocketLog = [];
+    page.on('console', (m) => page.pocketLog.push(m.text()));
     cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
     // Only on the first load: later loads keep what the page itself stored.
@@ -411,21 +414,15 @@ describe('the live page', () => {
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
 
     // No share sheet in a desktop browser: the mail's picture is a download as well, once the
-    // parental gate is passed with one stroke through its dots 1, 2, 3.
+    // parental gate's written number is typed on its keys (key d carries the tag 7000 + d).
     await tap('@email1.png');
     await play(0.5);
-    const dots = [await locate('@gate_dot_1.png'), await locate('@gate_dot_2.png'), await locate('@gate_dot_3.png')];
-    await touch('touchStart', [dots[0]]);
-    await nextFrame();
-    for (let d = 1; d < dots.length; d++) {
-      for (let i = 1; i <= 8; i++) {
-        const t = i / 8;
-        await touch('touchMove', [{ x: dots[d - 1].x + (dots[d].x - dots[d - 1].x) * t, y: dots[d - 1].y + (dots[d].y - dots[d - 1].y) * t }]);
-        await nextFrame();
-      }
+    const asked = page.pocketLog.map((l) => /parent gate: question (\d+)/.exec(l)).filter(Boolean).pop();
+    assert.ok(asked, 'the gate asked no question');
+    for (const digit of asked[1]) {
+      await tap(`#${7000 + Number(digit)}`);
+      await nextFrame();
     }
-    await touch('touchEnd', []);
-    await nextFrame();
     for (let i = 0; i < 100 && arrived().length < 1; i++) await sleep(100);
     assert.equal(arrived().length, 1, 'the mail picture was downloaded');
   });

@@ -98,11 +98,9 @@ tap #202
 wait-scene ResultScene 3
 wait 1
 tap @email1.png
-press @gate_dot_1.png
-move @gate_dot_2.png 0.3
-move @gate_dot_2.png/0.5,-1.2 0.2
+tap #7001
+tap #7002
 shot gate
-release
 PLAY
 } >"$SHOTS/scripts/gate_mail.play"
 
@@ -113,7 +111,7 @@ for size in 640x960 720x1280; do
     play "$name" "$size"
   done
   items+=("$SHOTS/gate_title-$size/gate.png=parental gate, more apps ($shape)"
-          "$SHOTS/gate_mail-$size/gate.png=parental gate, mail: 1 to 2 ($shape)"
+          "$SHOTS/gate_mail-$size/gate.png=parental gate, mail: two keys typed ($shape)"
           "$SHOTS/cold-$size/hint.png=hint: thermometer ($shape)"
           "$SHOTS/splinter-$size/hint.png=hint: pincers ($shape)"
           "$SHOTS/dog_bite-$size/hint.png=hint: spray ($shape)"

@@ -1,6 +1,7 @@
 // Touch dispatch: who is asked in which order, who gets the moves and the end, and handlers
 // that come and go while a touch is being dispatched.
 #include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include "engine/scene/Node.h"
@@ -272,3 +273,39 @@ TEST_F(TouchChanges, TwoFingersSplitBetweenAClaimerAndTheRest)
 }
 
 } // namespace
+
+// A letter-boxed window: a finger that lands in a bar reaches no handler, nor do its moves and its
+// end; a finger that lands on the game is followed into the bar and out again.
+TEST(TouchBars, AFingerThatLandsInABarReachesNothing)
+{
+    engine::Director::resetForTests();
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(1280, 720)); // the 320 × 480 game 480 pixels wide, bars of 400
+    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    TouchDispatcher& dispatcher = *director->getTouchDispatcher();
+    Log log;
+    Targeted tool("tool", &log, true);
+    Standard layer("layer", &log);
+    dispatcher.addTouchHandler(&tool, 1, true);
+    dispatcher.addMultiTouchHandler(&layer, 0);
+    const struct {
+        Vec2 point;
+        bool onGame;
+    } cases[] = {{{100, 360}, false}, {{1200, 360}, false}, {{399, 10}, false}, {{881, 710}, false},
+                 {{401, 360}, true},  {{879, 360}, true},   {{640, 0}, true},   {{640, 720}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "view point (" << c.point.x << ", " << c.point.y << ")");
+        log.clear();
+        dispatcher.touchesBegan({{3, c.point}});
+        dispatcher.touchesMoved({{3, Vec2(640, 360)}});
+        dispatcher.touchesEnded({{3, Vec2(640, 360)}});
+        EXPECT_EQ(log, c.onGame ? (Log{"tool:began", "tool:moved", "tool:ended"}) : Log());
+    }
+    log.clear();
+    dispatcher.touchesBegan({{4, Vec2(640, 360)}});
+    dispatcher.touchesMoved({{4, Vec2(100, 360)}});
+    dispatcher.touchesEnded({{4, Vec2(100, 360)}});
+    EXPECT_EQ(log, (Log{"tool:began", "tool:moved", "tool:ended"}));
+    dispatcher.removeAllDelegates();
+    engine::Director::resetForTests();
+}

@@ -108,6 +108,46 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
     }
 }
 
+// A letter-boxed window (landscape and too tall): a layer that spills past the game on every side
+// shows only on the game; the bars are the plain bar colour in every frame, whatever the clear
+// colour is.
+TEST_F(Window, LetterBoxedWindowsShowNothingOfTheGameInTheBars)
+{
+    struct Case { int width, height; };
+    for (const Case c : {Case{1280, 720}, Case{400, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        engine::Director::resetForTests();
+        ASSERT_TRUE(context().resize(c.width, c.height));
+        auto* director = engine::Director::getInstance();
+        director->setRenderer(&renderer());
+        director->setFrameSize(engine::Size(float(c.width), float(c.height)));
+        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        renderer().setClearColor(engine::RgbaF(0.5f, 0, 0.5f, 1));
+        auto* layer = engine::Layer::create();
+        auto* spill = engine::ColorLayer::create(Rgba{0, 255, 0, 255}, 2000, 2000);
+        spill->setPosition(-1000, -1000);
+        layer->addChild(spill);
+        runScene(layer);
+        engine::Image* window = frame();
+        const float scale = std::min(c.width / 320.0f, c.height / 480.0f);
+        const int left = int((c.width - 320 * scale) / 2), bottom = int((c.height - 480 * scale) / 2);
+        EXPECT_TRUE(at(*window, c.width / 2, c.height / 2, {0, 255, 0, 255}));
+        EXPECT_TRUE(at(*window, left + 2, bottom + 2, {0, 255, 0, 255}));
+        const Rgba bar = engine::Director::kBarColour;
+        if (left > 2) {
+            EXPECT_TRUE(at(*window, left - 2, c.height / 2, bar));
+            EXPECT_TRUE(at(*window, c.width - left + 1, c.height / 2, bar));
+            EXPECT_TRUE(at(*window, 0, 0, bar));
+        }
+        if (bottom > 2) {
+            EXPECT_TRUE(at(*window, c.width / 2, bottom - 2, bar));
+            EXPECT_TRUE(at(*window, c.width / 2, c.height - bottom + 1, bar));
+            EXPECT_TRUE(at(*window, c.width - 1, c.height - 1, bar));
+        }
+    }
+    renderer().setClearColor(engine::RgbaF(0, 0, 0, 1));
+}
+
 TEST_F(Window, FadeTransitionGoesThroughBlack)
 {
     auto* first = engine::ColorLayer::create(Rgba{255, 0, 0, 255});

@@ -745,3 +745,21 @@ TEST_F(DogBiteSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 }
 
 } // namespace
+
+// On a window wider than the frame (3:4) the sleeve still runs off the window's right edge, and a
+// spray bottle taller than the desk stands wholly in the window on every shape.
+TEST_F(DogBiteSceneTest, TheSleeveReachesTheRightEdgeAndTheBottleStandsInTheWindow)
+{
+    setPictures({}, {{"tool_penshui.png", {200, 190}}});
+    for (const engine::Size screen : {engine::Size{768, 1024}, engine::Size{640, 960}, engine::Size{1080, 2400}}) {
+        SCOPED_TRACE(::testing::Message() << screen.width << " x " << screen.height);
+        restartDirector(screen.width, screen.height);
+        build();
+        const engine::Sprite* arm = s().getArm();
+        ASSERT_NE(arm, nullptr);
+        const float right = arm->convertToWorldSpace({arm->getContentSize().width, 0}).x;
+        EXPECT_GE(right, director()->getWinSize().width - 0.01f) << "the sleeve stops short of the edge";
+        const DraggableSprite* spray = tool(Scene::kSprayTag);
+        EXPECT_GE(spray->convertToWorldSpace({0, 0}).y, -0.01f) << "the bottle is cut at the bottom";
+    }
+}

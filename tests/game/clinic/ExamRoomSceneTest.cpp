@@ -11,6 +11,7 @@
 #include "game/clinic/SurgeryDoorScene.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/BackgroundLayer.h"
+#include "game/scenekit/GestureHint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,7 @@ TEST_F(ExamRoomSceneTest, SceneIsTheLayerItsBackgroundThePatientAndTheTop)
     ExamRoomScene* room = examine(1, 1);
     ASSERT_NE(nullptr, room);
     const auto& children = room->getParent()->getChildren();
-    ASSERT_EQ(4u, children.size());
+    ASSERT_EQ(5u, children.size());
     EXPECT_EQ(room, children[0]);
     EXPECT_NE(nullptr, dynamic_cast<BackgroundLayer*>(children[1]));
     EXPECT_EQ(0, children[1]->getZOrder());
@@ -72,6 +73,14 @@ TEST_F(ExamRoomSceneTest, SceneIsTheLayerItsBackgroundThePatientAndTheTop)
     EXPECT_EQ(room->getNextItem()->getParent()->getParent(), children[3]);
     EXPECT_EQ(4, children[3]->getZOrder());
     EXPECT_EQ("bg_kanbing_end_start.png", pictureOf(static_cast<BackgroundLayer*>(children[1])->getBackgroundSprite()));
+    // A child who only looks is shown the next button after the usual wait.
+    GestureHint* hint = room->getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(static_cast<engine::Node*>(hint), children[4]);
+    EXPECT_EQ(hint->getKind(), GestureHint::Kind::Tap);
+    EXPECT_EQ(hint->getFrom(), room->getNextItem());
+    advance(GestureHint::kWaitSeconds + 0.5f);
+    EXPECT_TRUE(hint->isShowing());
 }
 
 TEST_F(ExamRoomSceneTest, BodyPerPatientAndComplaintStandsOnTheBottomEdge)

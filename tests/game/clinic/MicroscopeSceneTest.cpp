@@ -1,6 +1,7 @@
 // The microscope: assembly and layout on 2:3 and 9:16, the count and the cells' grid drawn from the
 // time-seeded generator, sliding the specimen within its bounds (a view whose width puts the start
 // outside them), the next button, and missing pictures.
+#include "game/scenekit/GestureHint.h"
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/base/RefPtr.h"
@@ -78,7 +79,7 @@ TEST_F(MicroscopeSceneTest, SceneLayersAndPicturesAsBuilt)
     MicroscopeScene* scene = look();
     ASSERT_NE(nullptr, scene);
     const auto& children = scene->getParent()->getChildren();
-    ASSERT_EQ(6u, children.size());
+    ASSERT_EQ(7u, children.size());
     auto* background = dynamic_cast<BackgroundLayer*>(children[0]);
     ASSERT_NE(nullptr, background);
     EXPECT_EQ("xianwei_blackbg.png", pictureOf(background->getBackgroundSprite()));
@@ -87,8 +88,14 @@ TEST_F(MicroscopeSceneTest, SceneLayersAndPicturesAsBuilt)
     EXPECT_EQ(scene->getMiddleLayer(), children[3]);
     EXPECT_EQ(scene->getFrontLayer(), children[4]);
     EXPECT_EQ(scene->getTopLayer(), children[5]);
-    for (engine::Node* child : children) EXPECT_EQ(0, child->getZOrder());
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(0, children[i]->getZOrder());
     EXPECT_TRUE(scene->isTouchEnabled());
+    // Nothing is to be done but look: the hint taps the next button after the usual wait.
+    GestureHint* hint = scene->getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(static_cast<engine::Node*>(hint), children[6]);
+    EXPECT_EQ(hint->getKind(), GestureHint::Kind::Tap);
+    EXPECT_EQ(hint->getFrom(), scene->getNextItem());
 
     struct Picture {
         engine::Sprite* node;

@@ -281,10 +281,7 @@ TEST_F(ResultSceneTest, FullDiskLeavesNoPartialPictureAndHandsNothingOver)
         tapNode(m_scene->getEmailItem());
         ParentalGate* gate = ParentalGate::shown();
         ASSERT_NE(gate, nullptr);
-        press(gate->dotCentre(1));
-        move(gate->dotCentre(2));
-        move(gate->dotCentre(3));
-        release(gate->dotCentre(3));
+        ASSERT_TRUE(answerParentGate());
     };
     {
         testfix::FaultyFileIO io;
@@ -389,19 +386,14 @@ TEST_F(ResultSceneTest, MailWaitsForTheParentGateAndThePhotoDoesNot)
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(platformCalls().empty());
     EXPECT_FALSE(fs::exists(file("screen.png")));
-    tap(gate->dotCentre(2));
+    // A wrong answer: a new question, nothing sent; the grown-up then answers it.
+    const std::string first = gate->getAnswer();
+    for (int i = 0; i < ParentalGate::kAnswerLength; ++i) tap(gate->keyCentre((first[0] - '0' + 1) % 10));
     advance(1);
-    EXPECT_EQ(ParentalGate::shown(), nullptr);
+    EXPECT_EQ(ParentalGate::shown(), gate);
     EXPECT_TRUE(platformCalls().empty());
     EXPECT_FALSE(fs::exists(file("screen.png")));
-
-    tapNode(m_scene->getEmailItem());
-    gate = ParentalGate::shown();
-    ASSERT_NE(gate, nullptr);
-    press(gate->dotCentre(1));
-    move(gate->dotCentre(2));
-    move(gate->dotCentre(3));
-    release(gate->dotCentre(3));
+    ASSERT_TRUE(answerParentGate());
     PictureWriter::finishAll();
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"shareByEmailWithFile " + file("screen.png")});
     EXPECT_TRUE(fs::exists(file("screen.png")));
@@ -435,7 +427,7 @@ TEST_F(ResultSceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDoodle
     EXPECT_EQ(platformCalls(), (std::vector<std::string>{"showLoadingIndicator", "hideLoadingIndicator"}))
         << "the busy indicator is not shown while the studio builds, or left on";
     EXPECT_EQ(picture->getParent(), studio);
-    EXPECT_EQ(picture->getPosition(), Vec2(160, (480 - 97) * 0.5f));
+    EXPECT_EQ(picture->getPosition(), Vec2(160, 240)) << "the picture moved when the studio opened";
     EXPECT_EQ(m_scene->getBgLayer()->getParent(), picture);
     EXPECT_EQ(m_scene->getBgLayer()->getZOrder(), ResultScene::kBackgroundZ);
     EXPECT_EQ(firstDoodle->getParent(), nullptr) << "the studio did not take the doodle";
@@ -489,11 +481,12 @@ TEST_F(ResultSceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPhotos
     ASSERT_NE(next, nullptr);
     engine::Image* pixels = next->newImage();
     ASSERT_NE(pixels, nullptr);
-    // The studio's canvas is the 383-unit drawing area; the doodle is centred on it.
+    // The doodle is centred on the picture, where the result scene shows it; the studio's canvas
+    // is the 383-unit drawing area under its top bar (image rows count from the top).
     EXPECT_EQ(pixels->getPixel(160, 240), (engine::Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(pixels->getPixel(160, 60), (engine::Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(pixels->getPixel(160, 10).a, 0) << "strokes outside the canvas";
-    EXPECT_EQ(pixels->getPixel(160, 470).a, 0);
+    EXPECT_EQ(pixels->getPixel(160, 470), (engine::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixels->getPixel(160, 60).a, 0) << "strokes under the top bar";
+    EXPECT_EQ(pixels->getPixel(160, 10).a, 0);
 
     tapNode(m_scene->getCameraItem());
     PictureWriter::finishAll();
@@ -531,10 +524,44 @@ TEST_F(ResultSceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhot
     PictureWriter::finishAll();
     engine::Image* photo = engine::Image::createWithFile(file("0.png"));
     ASSERT_NE(photo, nullptr);
-    // In the studio the picture sat 48.5 units lower (centred on the drawing area): the stroke
-    // comes back over the same spot of the picture.
-    EXPECT_EQ(savedPixel(*photo, {160, 248}), (engine::Rgba{196, 0, 0, 255})) << "the stroke is not in the photo";
-    EXPECT_NE(savedPixel(*photo, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the stroke moved off its spot";
+    // The studio showed the picture where the result scene does: the stroke comes back where it
+    // was drawn.
+    EXPECT_EQ(savedPixel(*photo, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the stroke is not in the photo";
+    EXPECT_NE(savedPixel(*photo, {160, 248}), (engine::Rgba{196, 0, 0, 255})) << "the stroke moved off its spot";
+}
+
+// On 2:3 and 3:4 screens (where the result scene scales its picture to fit under the strip) a
+// point of the patient is at the same window place in the result scene and in the studio, and the
+// doodle comes back at the size it was drawn, over the spot it was drawn on.
+TEST_F(ResultSceneTest, TheStudioShowsThePictureWhereTheResultSceneDoes)
+{
+    const struct {
+        float width, height;
+    } screens[] = {{640, 960}, {768, 1024}, {720, 1280}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(::testing::Message() << screen.width << " x " << screen.height);
+        restartOn(screen.width, screen.height);
+        setPatient(2, 2);
+        build();
+        engine::Node* picture = m_scene->getPictureNode();
+        const Vec2 knee(120, 90), chin(160, 330); // picture points (its content is 320 × 480)
+        const Vec2 kneeShown = picture->convertToWorldSpace(knee), chinShown = picture->convertToWorldSpace(chin);
+        const Vec2 bgCorner = m_scene->getBgLayer()->convertToWorldSpace({0, 0});
+        ASSERT_NE(openStudio(), nullptr);
+        auto near = [](Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f; };
+        EXPECT_TRUE(near(picture->convertToWorldSpace(knee), kneeShown)) << "the patient's knee moved";
+        EXPECT_TRUE(near(picture->convertToWorldSpace(chin), chinShown)) << "the patient's chin moved";
+        EXPECT_TRUE(near(m_scene->getBgLayer()->convertToWorldSpace({0, 0}), bgCorner)) << "the background moved";
+        leaveStudio();
+        EXPECT_TRUE(near(picture->convertToWorldSpace(knee), kneeShown));
+        auto* doodle = dynamic_cast<engine::RenderTexture*>(m_scene->getDoodleNode());
+        ASSERT_NE(doodle, nullptr);
+        // One doodle pixel is one window unit, and its centre is the picture's.
+        const engine::AffineTransform toWorld = doodle->nodeToWorldTransform();
+        EXPECT_NEAR(toWorld.a, 1, 1e-4) << "the doodle came back scaled";
+        EXPECT_NEAR(toWorld.d, 1, 1e-4);
+        EXPECT_TRUE(near(doodle->getParent()->convertToWorldSpace(doodle->getPosition()), picture->convertToWorldSpace({160, 240})));
+    }
 }
 
 TEST_F(ResultSceneTest, NodesHandedToTheSceneGoIntoThePicture)

@@ -229,7 +229,7 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
     walkToStep(Step::Shake);
     EXPECT_EQ(s().getPincers(), nullptr);
     EXPECT_EQ(s().getDeskLayer()->getChildByTag(SplinterScene::kPincersTag), nullptr);
-    ASSERT_EQ(s().getHintLayer()->getChildrenCount(), 1u);
+    ASSERT_EQ(s().getHintLayer()->getChildrenCount(), 2u) << "the shake picture and the finger pull over it";
     auto* pop = dynamic_cast<clinic::kit::PopLayer*>(s().getHintLayer()->getChildren()[0]);
     ASSERT_NE(pop, nullptr);
     EXPECT_FALSE(pop->getIsSelfDismiss());
@@ -245,7 +245,7 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
     advance(0.25f);
     EXPECT_NEAR(pop->getChildren()[0]->getPositionY(), 240 + 15, 1);
     advance(2.0f);
-    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 1u) << "a still device pulled the splinter";
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a still device pulled the splinter";
 
     shake();
     EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
@@ -258,31 +258,61 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
 }
 
 // Past the shake without an accelerometer: a few seconds into the shake step a finger on the
-// pincers that drags the way the splinter comes out pulls it, as a shake would; not before, not
-// another way, not from elsewhere, and only once.
-TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutOnceTheShakeHintHasShownAWhile)
+// pincers that drags about 30 units any way but into the finger pulls it, as a shake would; not
+// before, not from elsewhere, and only once.
+TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutAnyWayButIntoTheFinger)
+{
+    const struct {
+        const char* name;
+        Vec2 drag;
+        bool pulls;
+    } cases[] = {
+        {"back along the splinter (up and left)", Vec2(-0.94f, 0.34f) * 36, true},
+        {"left", {-36, 0}, true},
+        {"lower left", {-26, -26}, true},
+        {"up", {0, 36}, true},
+        {"sideways, down and left", Vec2(-0.34f, -0.94f) * 36, true},
+        {"sideways, up and right", Vec2(0.34f, 0.94f) * 36, true},
+        {"into the finger", Vec2(0.94f, -0.34f) * 60, false},
+        {"too short", {-20, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartDirector(320, 480);
+        walkToStep(Step::Shake);
+        const Vec2 thorn = onThorn();
+        advance(SplinterScene::kFingerPullAfter);
+        ASSERT_TRUE(s().isFingerPullEnabled());
+        drag(thorn + Vec2(0, 120), thorn + Vec2(0, 120) + c.drag, 6); // away from the pincers: nothing
+        EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a drag away from the pincers pulled";
+        drag(thorn, thorn + c.drag, 6);
+        EXPECT_EQ(!s().getShakeArm()->getAccelerometerStatu(), c.pulls);
+    }
+}
+
+// A pull begun before it is allowed counts from the moment it is; a second finger is never
+// followed; the splinter comes out once.
+TEST_F(SplinterSceneTest, AFingerDownBeforeThePullIsAllowedCountsFromThenOn)
 {
     walkToStep(Step::Shake);
     const Vec2 thorn = onThorn();
-    const Vec2 out(-45, 0); // the splinter leaves to the left, away from the finger
-    drag(thorn, thorn + out, 6);
-    EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 1u) << "pulled before the shake hint had shown a while";
+    const Vec2 out(-40, 0);
+    press(thorn, 0);
+    for (int i = 1; i <= 6; ++i) move(thorn + out * (i / 6.0f), 0);
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "pulled before the pull was allowed";
     EXPECT_FALSE(s().isFingerPullEnabled());
-
     advance(SplinterScene::kFingerPullAfter);
     ASSERT_TRUE(s().isFingerPullEnabled());
-    drag(thorn, thorn - out, 6);                       // towards the finger
-    drag(thorn + Vec2(0, 120), thorn + Vec2(-45, 120), 6); // away from the pincers
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a wrong drag pulled the splinter";
+    move(thorn + out + Vec2(-10, 0), 0);
+    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "the way gone before counted";
 
     // A second finger lands while the first pulls; only the first is followed.
-    press(thorn, 0);
     press(thorn + Vec2(10, 0), 1);
-    move(thorn + Vec2(60, 0), 1);
+    move(thorn + Vec2(-60, 0), 1);
     EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "the second finger pulled";
-    for (int i = 1; i <= 6; ++i) move(thorn + out * (i / 6.0f), 0);
+    for (int i = 1; i <= 6; ++i) move(thorn + out + Vec2(-10, 0) + Vec2(0, 36) * (i / 6.0f), 0);
     release(thorn + out, 0);
-    release(thorn + Vec2(60, 0), 1);
+    release(thorn + Vec2(-60, 0), 1);
     EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
     EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
     advance(1.05f);
@@ -292,6 +322,19 @@ TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutOnceTheShakeHintHasShownAWhi
     shake();
     advance(1.05f);
     EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480)) << "pulled twice";
+}
+
+// The shake step's hint: after the usual idle wait the hand drags from the splinter back along it,
+// the way a finger pulls.
+TEST_F(SplinterSceneTest, TheShakeStepsHintShowsTheFingerPullWithTheHand)
+{
+    walkToStep(Step::Shake);
+    GestureHint* hint = s().getGestureHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getKind(), GestureHint::Kind::Drag);
+    EXPECT_EQ(hint->getFrom(), s().getThorn());
+    advance(GestureHint::kWaitSeconds + 0.5f);
+    EXPECT_TRUE(hint->isShowing());
 }
 
 TEST_F(SplinterSceneTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)

@@ -57,16 +57,25 @@ protected:
         return runningLayer<TemperatureScene>();
     }
 
-    // Drags the thermometer by its middle so that its top-left corner goes to each world point in
-    // turn; the finger is lifted at the last one unless `lift` is false.
-    void dragThermometer(TemperatureScene* scene, const std::vector<Vec2>& corners, bool lift = true)
+    // The thermometer's measuring tip in the world.
+    static Vec2 worldTip(const DraggableSprite* tool)
+    {
+        const engine::Size size = tool->getContentSize();
+        return tool->convertToWorldSpace({TemperatureScene::kTipX * size.width, TemperatureScene::kTipY * size.height});
+    }
+
+    // Drags the thermometer, held at `grab` (fractions of its size; its middle unless told), so
+    // that its tip goes to each world point in turn; the finger is lifted at the last one unless
+    // `lift` is false.
+    void dragThermometer(TemperatureScene* scene, const std::vector<Vec2>& tips, bool lift = true, Vec2 grab = {0.5f, 0.5f})
     {
         DraggableSprite* tool = scene->getThermometer();
-        const Vec2 grab = worldCentre(tool);
-        const Vec2 offset = grab - worldAnchor(tool);
-        press(grab);
-        for (const Vec2& corner : corners) move(corner + offset);
-        if (lift) release(corners.back() + offset);
+        const engine::Size size = tool->getContentSize();
+        const Vec2 at = tool->convertToWorldSpace({grab.x * size.width, grab.y * size.height});
+        const Vec2 offset = at - worldTip(tool);
+        press(at);
+        for (const Vec2& tip : tips) move(tip + offset);
+        if (lift) release(tips.back() + offset);
     }
 
     // The mouth's world rectangle grown by a fifth on every side.
@@ -144,10 +153,10 @@ TEST_F(TemperatureSceneTest, OverTheMouthAndOffAgainShowsThenHidesThePreview)
     dragThermometer(scene, {far}, false);
     EXPECT_EQ(0, scene->getThermometerInMouth()->getOpacity());
     EXPECT_FALSE(scene->isOverMouth());
-    move(inside + (worldCentre(scene->getThermometer()) - worldAnchor(scene->getThermometer())));
+    const Vec2 offset = worldCentre(scene->getThermometer()) - worldTip(scene->getThermometer());
+    move(inside + offset);
     EXPECT_EQ(TemperatureScene::kPreviewOpacity, scene->getThermometerInMouth()->getOpacity());
     EXPECT_TRUE(scene->isOverMouth());
-    const Vec2 offset = worldCentre(scene->getThermometer()) - worldAnchor(scene->getThermometer());
     move(far + offset);
     EXPECT_EQ(0, scene->getThermometerInMouth()->getOpacity());
     EXPECT_FALSE(scene->isOverMouth());
@@ -162,7 +171,7 @@ TEST_F(TemperatureSceneTest, ReleasedJustOutsideTheGrownMouthGoesBackToTheTable)
     const engine::Rect grown = grownMouth(scene);
     // Just beyond each edge of the grown rectangle, and just inside it for contrast.
     const struct {
-        Vec2 corner;
+        Vec2 tip;
         bool measures;
     } cases[] = {
         {{grown.getMinX() - 0.5f, grown.getMidY()}, false}, {{grown.getMaxX() + 0.5f, grown.getMidY()}, false},
@@ -170,9 +179,9 @@ TEST_F(TemperatureSceneTest, ReleasedJustOutsideTheGrownMouthGoesBackToTheTable)
         {{grown.getMinX() + 0.5f, grown.getMinY() + 0.5f}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "corner at (" << c.corner.x << ", " << c.corner.y << ")");
+        SCOPED_TRACE(::testing::Message() << "tip at (" << c.tip.x << ", " << c.tip.y << ")");
         scene = measure(3);
-        dragThermometer(scene, {Vec2(150, 150), c.corner});
+        dragThermometer(scene, {Vec2(150, 150), c.tip});
         EXPECT_EQ(c.measures, scene->isMeasuring());
         if (c.measures) {
             EXPECT_FALSE(scene->getThermometer()->isVisible());
@@ -183,6 +192,29 @@ TEST_F(TemperatureSceneTest, ReleasedJustOutsideTheGrownMouthGoesBackToTheTable)
             EXPECT_EQ(0, scene->getThermometerInMouth()->getOpacity());
             EXPECT_EQ(nullptr, scene->getNumberBar());
         }
+    }
+}
+
+// Wherever the child holds it (its middle, its top, its bottom end), the thermometer measures
+// when its tip is in the mouth, and only then.
+TEST_F(TemperatureSceneTest, TheTipMeasuresWhereverTheThermometerIsHeld)
+{
+    const struct {
+        const char* name;
+        Vec2 grab;
+    } grips[] = {{"middle", {0.5f, 0.5f}}, {"top", {0.3f, 0.85f}}, {"bottom", {0.7f, 0.1f}}};
+    for (const auto& g : grips) {
+        SCOPED_TRACE(g.name);
+        TemperatureScene* scene = measure(1);
+        const engine::Rect grown = grownMouth(scene);
+        dragThermometer(scene, {Vec2(150, 150), Vec2(grown.getMidX(), grown.getMidY())}, true, g.grab);
+        EXPECT_TRUE(scene->isMeasuring());
+        // The corner the thermometer hangs by over the mouth, its tip just beside it: no reading.
+        scene = measure(1);
+        const Vec2 cornerToTip = worldTip(scene->getThermometer()) - worldAnchor(scene->getThermometer());
+        ASSERT_GT(cornerToTip.x, 1);
+        dragThermometer(scene, {Vec2(150, 150), Vec2(grown.getMaxX() + 0.5f, grown.getMidY())}, true, g.grab);
+        EXPECT_FALSE(scene->isMeasuring());
     }
 }
 

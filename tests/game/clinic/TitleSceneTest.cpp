@@ -229,10 +229,7 @@ TEST_F(TitleSceneTest, MoreAppsAsksThePlatformAndStays)
     ParentalGate* gate = ParentalGate::shown();
     ASSERT_NE(nullptr, gate);
     EXPECT_TRUE(platformCalls().empty());
-    press(gate->dotCentre(1));
-    move(gate->dotCentre(2));
-    move(gate->dotCentre(3));
-    release(gate->dotCentre(3));
+    ASSERT_TRUE(answerParentGate());
     EXPECT_EQ(std::vector<std::string>{"showMoreApp"}, platformCalls());
     step(30);
     EXPECT_EQ(title, runningLayer<TitleScene>());

@@ -8,6 +8,7 @@
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
 #include "game/draw/DrawPensMenu.h"
+#include "game/draw/StarsBar.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include "engine/scene/Label.h"
@@ -180,3 +181,30 @@ TEST_F(DrawPensMenuTest, TheRandomColourPenShowsOneCellAndLeavesTheTintsAlone)
 }
 
 } // namespace
+
+// Every kind's title, as the menu opens on it, stays clear of the stars beside it (a long one is
+// scaled down into the room between them).
+TEST_F(DrawPensMenuTest, EveryTitleStaysClearOfTheStarsBesideIt)
+{
+    StarsBar* stars = nullptr;
+    for (engine::Node* child : m_menu->getBackground()->getChildren())
+        if (auto* bar = dynamic_cast<StarsBar*>(child)) stars = bar;
+    ASSERT_NE(stars, nullptr);
+    auto worldBox = [](const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const Vec2 a = node->convertToWorldSpace({0, 0}), b = node->convertToWorldSpace({size.width, size.height});
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    for (int kind = 0; kind < 5; ++kind) {
+        DrawPensMenu::DataControl data = m_menu->getDataControl();
+        data.penType = kind;
+        m_menu->setDataControl(data);
+        SCOPED_TRACE(title());
+        const engine::Rect titleBox = worldBox(m_menu->getTitleSticker());
+        for (engine::Node* star : stars->getChildren()) {
+            const engine::Rect starBox = worldBox(star);
+            if (starBox.getMaxY() < titleBox.getMinY() || starBox.getMinY() > titleBox.getMaxY()) continue;
+            EXPECT_FALSE(titleBox.intersectsRect(starBox)) << "a star at x " << starBox.getMidX();
+        }
+    }
+}

@@ -159,3 +159,44 @@ TEST_F(StudioSceneUndoTest, TheNextVisitTakesBackTheFirstVisitsStrokes)
     for (int y = 0; y < left->getHeight(); y += 7)
         for (int x = 0; x < left->getWidth(); x += 7) ASSERT_TRUE(pixelNear(*left, x, y, kClear, 0));
 }
+
+// Two fingers lifted off undo and the clean page in the same frame: only the first lifted acts.
+// Undo first takes the stroke back and no question comes about the page it emptied; the clean
+// page first asks, and the stroke stays until it is answered.
+TEST_F(StudioSceneUndoTest, UndoAndTheCleanPageLiftedTogetherActOnce)
+{
+    const struct {
+        const char* name;
+        bool undoFirst;
+    } cases[] = {{"undo lifted first", true}, {"clean page lifted first", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openStudio();
+        stroke({{60, 100}, {260, 100}});
+        step();
+        const engine::Rect undoBox = worldBox(bar()->getUndoButton()), cleanBox = worldBox(bar()->getCleanPageButton());
+        const Vec2 undoAt(undoBox.getMidX(), undoBox.getMidY()), cleanAt(cleanBox.getMidX(), cleanBox.getMidY());
+        press(undoAt, 0);
+        press(cleanAt, 1);
+        if (c.undoFirst) {
+            release(undoAt, 0);
+            release(cleanAt, 1);
+        } else {
+            release(cleanAt, 1);
+            release(undoAt, 0);
+        }
+        advance(0.5f);
+        EXPECT_EQ(studio()->getCurrentPopLayer() != nullptr, !c.undoFirst) << "the clean page's question";
+        EXPECT_TRUE(colorNear(drawing(), 160, 100, c.undoFirst ? kClear : kRed, c.undoFirst ? 0 : 2));
+        if (studio()->getCurrentPopLayer()) pressBack();
+        advance(0.5f);
+        // A frame later each acts again.
+        tapNode(bar()->getCleanPageButton());
+        EXPECT_NE(studio()->getCurrentPopLayer(), nullptr);
+        pressBack();
+        advance(0.5f);
+        pressBack(); // leaves the studio
+        step();
+        step();
+    }
+}

@@ -1,12 +1,13 @@
-// The parental gate over a scene layer with a button under the card: which strokes pass, fail or
-// cancel it, that the action runs exactly once and only on a pass, that a second finger and Back
-// are handled, and that nothing under the gate sees a touch.
+// The parental gate over a scene layer with a button under the card: a grown-up's answer passes at
+// once; what children do (random keys, scribbles, one key hammered, both hands, the keyboard's
+// number row) passes in none of a hundred showings; wrong answers bring a new question and, three
+// in a row, a minute's lock; cancels run nothing; nothing under the gate sees a touch.
 #include "game/scenekit/ParentalGate.h"
 
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TouchDispatcher.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -16,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,23 +65,25 @@ protected:
         scene->addChild(m_layer);
         start(scene);
     }
+    void TearDown() override
+    {
+        engine::setLanguageOverride(-1);
+        SceneFixture::TearDown();
+    }
 
     ParentalGate* ask() { return ParentalGate::ask(m_layer, m_layer, callfunc_selector(GatedLayer::send)); }
 
-    // One finger (id `id`) from dot to dot, in `steps` moves between each two.
-    void stroke(ParentalGate* gate, const std::vector<int>& dots, bool lift = true, int id = 0, int steps = 4)
+    void wait(float seconds)
     {
-        Vec2 at = gate->dotCentre(dots.front());
-        press(at, id);
-        for (size_t i = 1; i < dots.size(); ++i) {
-            const Vec2 to = gate->dotCentre(dots[i]);
-            for (int s = 1; s <= steps; ++s) move(at + (to - at) * (static_cast<float>(s) / steps), id);
-            at = to;
-        }
-        if (lift) release(at, id);
+        for (float t = 0; t < seconds; t += 0.25f) frame(0.25f);
     }
 
-    // The gate gone from the stage (a failure takes a short shake first).
+    void typeOnKeys(ParentalGate* gate, const std::string& digits)
+    {
+        for (char d : digits) tap(gate->keyCentre(d - '0'));
+    }
+
+    // The gate gone from the stage.
     void expectClosed(const char* why)
     {
         frame(0.5f);
@@ -90,62 +93,174 @@ protected:
     GatedLayer* m_layer = nullptr;
 };
 
-TEST_F(ParentalGateTest, OneStrokeThroughTheDotsInTurnPassesAndRunsTheActionOnce)
+TEST_F(ParentalGateTest, AGrownUpsAnswerPassesInOneGoAndRunsTheActionOnce)
 {
-    ParentalGate* gate = ask();
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(ParentalGate::shown(), gate);
-    EXPECT_EQ(m_layer->sent, 0);
-    stroke(gate, {1, 2, 3});
-    EXPECT_EQ(m_layer->sent, 1);
-    expectClosed("after a pass");
-    EXPECT_EQ(m_layer->presses, 0) << "the button under the card saw the stroke";
-    frame(ParentalGate::kTimeout);
-    EXPECT_EQ(m_layer->sent, 1);
+    const struct {
+        int language;
+    } cases[] = {{0}, {1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::setLanguageOverride(c.language);
+        m_layer->sent = 0;
+        ParentalGate* gate = ask();
+        ASSERT_NE(gate, nullptr);
+        // The question names its answer's digits in words of the game's language.
+        const char* const english[10] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+        const char* const kanji[10] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+        std::string written;
+        for (char d : gate->getAnswer()) {
+            if (!written.empty()) written += c.language == 1 ? "・" : ", ";
+            written += c.language == 1 ? kanji[d - '0'] : english[d - '0'];
+        }
+        EXPECT_NE(gate->getQuestion().find(written), std::string::npos) << gate->getQuestion();
+        EXPECT_EQ(gate->getQuestion().find(gate->getAnswer()), std::string::npos) << "the answer shows in figures";
+        typeOnKeys(gate, gate->getAnswer().substr(0, 3));
+        EXPECT_EQ(m_layer->sent, 0);
+        typeOnKeys(gate, gate->getAnswer().substr(3));
+        EXPECT_EQ(m_layer->sent, 1);
+        EXPECT_EQ(gate->getResult(), ParentalGate::Result::Passed);
+        expectClosed("after a pass");
+        wait(ParentalGate::kTimeout);
+        EXPECT_EQ(m_layer->sent, 1);
+        EXPECT_EQ(m_layer->presses, 0) << "the button under the card saw the keys";
+    }
 }
 
-// Every way of not passing: the action never runs, the gate goes, the button underneath never
-// sees a touch.
-TEST_F(ParentalGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
+// A hundred showings of each thing a child does: none passes. Each showing starts with no wrong
+// answers behind it, so the lock does not hide a chance pass.
+TEST_F(ParentalGateTest, WhatChildrenDoPassesInNoneOfAHundredShowings)
 {
-    enum class Play { StartsOnTwo, OneThenThree, LiftedOnTwo, TapOutside, Back, Timeout, CancelledOnTwo, DigitsOneThree };
+    enum class Play { RandomKeys, Scribble, OneKeyHammered, BothHands, NumberRowTyped, Mashed };
     const struct {
         const char* name;
         Play play;
-        ParentalGate::Result result;
     } cases[] = {
-        {"starts on 2", Play::StartsOnTwo, ParentalGate::Result::Failed},
-        {"1 then 3", Play::OneThenThree, ParentalGate::Result::Failed},
-        {"lifted on 2", Play::LiftedOnTwo, ParentalGate::Result::Failed},
-        {"tap outside the card", Play::TapOutside, ParentalGate::Result::Cancelled},
-        {"Back", Play::Back, ParentalGate::Result::Cancelled},
-        {"timeout", Play::Timeout, ParentalGate::Result::Cancelled},
-        {"finger cancelled on 2", Play::CancelledOnTwo, ParentalGate::Result::Failed},
-        {"digits 1 then 3", Play::DigitsOneThree, ParentalGate::Result::Failed},
+        {"keys in a random order", Play::RandomKeys},   {"a scribble over the card", Play::Scribble},
+        {"one key hammered", Play::OneKeyHammered},     {"fingers of both hands", Play::BothHands},
+        {"the number row typed", Play::NumberRowTyped}, {"keys mashed together", Play::Mashed},
     };
+    std::minstd_rand child(2027);
+    auto anyDigit = [&] { return int(child() % 10); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_layer->sent = 0;
+        for (int showing = 0; showing < 100; ++showing) {
+            ParentalGate::forgetFailures();
+            ParentalGate* gate = ask();
+            ASSERT_NE(gate, nullptr);
+            const engine::Sprite* card = gate->getCard();
+            const Vec2 corner = card->convertToWorldSpace({0, 0});
+            const engine::Size size = card->getContentSize();
+            auto onCard = [&] { return corner + Vec2(size.width * (child() % 1000) / 1000.0f, size.height * (child() % 1000) / 1000.0f); };
+            switch (c.play) {
+            case Play::RandomKeys:
+                for (int i = 0; i < ParentalGate::kAnswerLength; ++i) tap(gate->keyCentre(anyDigit()));
+                break;
+            case Play::Scribble:
+                for (int stroke = 0; stroke < 6; ++stroke) {
+                    press(onCard());
+                    for (int m = 0; m < 12; ++m) move(onCard());
+                    release(onCard());
+                }
+                break;
+            case Play::OneKeyHammered: {
+                const Vec2 at = gate->keyCentre(anyDigit());
+                for (int i = 0; i < 2 * ParentalGate::kAnswerLength; ++i) tap(at);
+                break;
+            }
+            case Play::BothHands:
+                for (int i = 0; i < 8; ++i) {
+                    press(gate->keyCentre(anyDigit()), 0);
+                    press(gate->keyCentre(anyDigit()), 1);
+                    release({}, 0);
+                    release({}, 1);
+                }
+                break;
+            case Play::NumberRowTyped:
+                for (char d : std::string("1234567890")) gate->enterDigit(d - '0');
+                break;
+            case Play::Mashed:
+                // A second key down while one is held comes as -1 from the host.
+                for (int i = 0; i < 8; ++i) gate->enterDigit(i % 2 ? -1 : anyDigit());
+                break;
+            }
+            EXPECT_NE(gate->getResult(), ParentalGate::Result::Passed) << "showing " << showing;
+            gate->cancel();
+            frame(0.1f);
+        }
+        EXPECT_EQ(m_layer->sent, 0);
+        EXPECT_EQ(m_layer->presses, 0);
+    }
+}
+
+TEST_F(ParentalGateTest, AWrongAnswerAsksAgainAndThreeShutTheGateForAMinute)
+{
+    ParentalGate* gate = ask();
+    ASSERT_NE(gate, nullptr);
+    auto wrongAnswer = [&] {
+        const std::string answer = gate->getAnswer();
+        std::string wrong = answer;
+        wrong[3] = char('0' + (answer[3] - '0' + 5) % 10);
+        typeOnKeys(gate, wrong);
+        wait(0.5f); // the card shakes its head
+    };
+    std::vector<Vec2> keys;
+    for (int d = 0; d < 10; ++d) keys.push_back(gate->keyCentre(d));
+    wrongAnswer();
+    EXPECT_EQ(ParentalGate::shown(), gate) << "a wrong answer closed the card";
+    EXPECT_TRUE(gate->getTyped().empty());
+    std::vector<Vec2> moved;
+    for (int d = 0; d < 10; ++d) moved.push_back(gate->keyCentre(d));
+    EXPECT_NE(moved, keys) << "the keys stayed where they were";
+    wrongAnswer();
+    EXPECT_FALSE(gate->isLocked());
+    wrongAnswer();
+    ASSERT_TRUE(gate->isLocked());
+
+    // Shut: the keys are gone, the clock shows; the right answer now does nothing, closing and
+    // asking again shows the same lock.
+    const std::string locked = gate->getAnswer();
+    typeOnKeys(gate, locked);
+    for (char d : locked) gate->enterDigit(d - '0');
+    EXPECT_EQ(m_layer->sent, 0);
+    pressBack();
+    expectClosed("Back on the lock");
+    gate = ask();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->isLocked());
+    wait(ParentalGate::kLockSeconds - 5);
+    EXPECT_TRUE(gate->isLocked());
+    EXPECT_EQ(ParentalGate::shown(), gate) << "the timeout closed the shut gate";
+    wait(6);
+    EXPECT_FALSE(gate->isLocked());
+    typeOnKeys(gate, gate->getAnswer());
+    EXPECT_EQ(m_layer->sent, 1);
+}
+
+// Every way of leaving without an answer: the action never runs, the button underneath never sees
+// a touch, the platform is asked nothing.
+TEST_F(ParentalGateTest, CancelsCloseWithNothingRun)
+{
+    enum class Play { TapOutside, Back, Timeout, TypedThenBack };
+    const struct {
+        const char* name;
+        Play play;
+    } cases[] = {{"tap outside the card", Play::TapOutside}, {"Back", Play::Back}, {"no key for the timeout", Play::Timeout}, {"three digits, then Back", Play::TypedThenBack}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platformCalls().clear();
-        m_layer->sent = m_layer->presses = 0;
         engine::RefPtr<ParentalGate> gate(ask());
         ASSERT_NE(gate.get(), nullptr);
         switch (c.play) {
-        case Play::StartsOnTwo: stroke(gate.get(), {2, 3}); break;
-        case Play::OneThenThree: stroke(gate.get(), {1, 3}); break;
-        case Play::LiftedOnTwo: stroke(gate.get(), {1, 2}); break;
         case Play::TapOutside: tap({5, 5}); break;
         case Play::Back: pressBack(); break;
-        case Play::Timeout: frame(ParentalGate::kTimeout + 0.1f); break;
-        case Play::DigitsOneThree:
-            gate->enterDigit(1);
-            gate->enterDigit(3);
-            break;
-        case Play::CancelledOnTwo:
-            stroke(gate.get(), {1, 2}, false);
-            director()->getTouchDispatcher()->touchesCancelled({{0, director()->convertToUI(gate->dotCentre(2))}});
+        case Play::Timeout: wait(ParentalGate::kTimeout + 0.5f); break;
+        case Play::TypedThenBack:
+            typeOnKeys(gate.get(), gate->getAnswer().substr(0, 3));
+            pressBack();
             break;
         }
-        EXPECT_EQ(gate->getResult(), c.result);
+        EXPECT_EQ(gate->getResult(), ParentalGate::Result::Cancelled);
         expectClosed(c.name);
         EXPECT_EQ(m_layer->sent, 0);
         EXPECT_EQ(m_layer->presses, 0);
@@ -153,71 +268,21 @@ TEST_F(ParentalGateTest, StrokesThatDoNotPassAndCancelsCloseWithNothingRun)
     }
 }
 
-TEST_F(ParentalGateTest, TheDigitsOneTwoThreeTypedInTurnPassAsTheStrokeDoes)
-{
-    ParentalGate* gate = ask();
-    ASSERT_NE(gate, nullptr);
-    gate->enterDigit(1);
-    gate->enterDigit(2);
-    EXPECT_EQ(m_layer->sent, 0);
-    gate->enterDigit(3);
-    EXPECT_EQ(m_layer->sent, 1);
-    expectClosed("after the digits");
-}
-
-TEST_F(ParentalGateTest, ATouchOnTheCardAwayFromTheDotsChangesNothing)
-{
-    ParentalGate* gate = ask();
-    ASSERT_NE(gate, nullptr);
-    const Vec2 card = gate->getCard()->getParent()->convertToWorldSpace(gate->getCard()->getPosition());
-    tap(card + Vec2(0, -110)); // the card's lower edge, between the dots
-    EXPECT_EQ(ParentalGate::shown(), gate);
-    EXPECT_EQ(gate->getResult(), ParentalGate::Result::Open);
-    stroke(gate, {1, 2, 3});
-    EXPECT_EQ(m_layer->sent, 1);
-}
-
-// Real hands: the finger on the dots is followed; another finger on a dot out of turn, outside the
-// card, or lifted again changes nothing; a second gate is never stacked.
-TEST_F(ParentalGateTest, OnlyTheFirstFingerOnTheCardIsFollowed)
+// Real hands: a key pressed while another finger is down counts for nothing, a second ask stacks
+// no second gate, and the typed answer passes as the tapped one does.
+TEST_F(ParentalGateTest, ASecondFingerPressesNoKeyAndTypedDigitsAreJudgedAlike)
 {
     ParentalGate* gate = ask();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(ask(), gate) << "a second ask stacked another gate";
-    stroke(gate, {1}, false, 0);
-    press(gate->dotCentre(3), 1);
-    move(gate->dotCentre(2), 1);
-    release(gate->dotCentre(2), 1);
-    tap({5, 5}, 2);
-    EXPECT_EQ(gate->getResult(), ParentalGate::Result::Open);
-    EXPECT_EQ(gate->getReached(), 1);
-    const Vec2 one = gate->dotCentre(1), two = gate->dotCentre(2), three = gate->dotCentre(3);
-    for (int s = 1; s <= 4; ++s) move(one + (two - one) * (s / 4.0f), 0);
-    for (int s = 1; s <= 4; ++s) move(two + (three - two) * (s / 4.0f), 0);
+    const std::string answer = gate->getAnswer();
+    press(gate->getCard()->convertToWorldSpace({130, 240}), 0); // the card's top, on no key
+    tap(gate->keyCentre(answer[0] - '0'), 1);
+    EXPECT_TRUE(gate->getTyped().empty()) << "a second finger typed";
+    release(gate->getCard()->convertToWorldSpace({130, 240}), 0);
+    for (char d : answer) gate->enterDigit(d - '0');
     EXPECT_EQ(m_layer->sent, 1);
-    release(three, 0);
-    expectClosed("after a pass");
-    EXPECT_EQ(m_layer->sent, 1);
-    EXPECT_EQ(m_layer->presses, 0);
-}
-
-TEST_F(ParentalGateTest, TheDotsLieInAnotherOrderAcrossShowings)
-{
-    std::vector<std::vector<float>> layouts;
-    for (int i = 0; i < 6; ++i) {
-        engine::RefPtr<ParentalGate> gate(ask());
-        ASSERT_NE(gate.get(), nullptr);
-        std::vector<float> layout;
-        for (int d = 1; d <= 3; ++d) {
-            layout.push_back(gate->dotCentre(d).x);
-            layout.push_back(gate->dotCentre(d).y);
-        }
-        layouts.push_back(layout);
-        gate->cancel();
-        frame(0.1f);
-    }
-    std::sort(layouts.begin(), layouts.end());
-    EXPECT_GT(std::unique(layouts.begin(), layouts.end()) - layouts.begin(), 1) << "the same layout every time";
+    expectClosed("after the typed answer");
 }
 
 TEST_F(ParentalGateTest, TheSettingTurnsItOffAndMissingPicturesKeepTheWayClosed)
@@ -228,7 +293,7 @@ TEST_F(ParentalGateTest, TheSettingTurnsItOffAndMissingPicturesKeepTheWayClosed)
     EXPECT_EQ(ParentalGate::shown(), nullptr);
 
     engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 1);
-    hidePictures({"gate_dot_2.png"});
+    hidePictures({"gate_dot_7.png"});
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(m_layer->sent, 1);
 }
