@@ -14,7 +14,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "game/draw/Brush.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-using namespace TovrelDraw;
+using namespace clinic::studio;
 using engine::Vec2;
 
 constexpr int kWidth = 320, kHeight = 480;
@@ -56,7 +56,7 @@ bool setUpGL()
     engine::Image* image = engine::Image::create(80, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) image->setPixel(x, y, {255, 120, 0, 255});
-    engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
+    engine::Texture* texture = engine::Texture::createWithImage(image);
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(
         engine::SpriteFrame::create(texture, engine::Rect(0, 0, 40, 40)), "stamp_1.png");
     return true;
@@ -143,7 +143,7 @@ void BM_Stroke(benchmark::State& state)
         state.ResumeTiming();
         canvas->touchBeganAtPoint(points[0]);
         for (size_t i = 1; i < points.size(); ++i) canvas->touchMovedAtPoint(canvas->getLastPoint(), points[i]);
-        canvas->ccTouchesEnded({}, nullptr);
+        canvas->onTouchesEnded({}, nullptr);
         // The canvas queues its stamps until the next frame draws it: draw them as that frame would.
         canvas->drawQueuedStamps();
         glFinish();
@@ -174,7 +174,7 @@ void savePixels()
         canvas->retain();
         // The eraser needs something to cut into.
         if (type == kBrushTypeEraser) canvas->clear(0.5f, 0.25f, 0, 1);
-        touches->addStandardDelegate(canvas, 0);
+        touches->addMultiTouchHandler(canvas, 0);
         canvas->setBrush(makeBrush(type));
         auto at = [&](size_t i, float dy) { return director->convertToUI(points[i] + Vec2(0, dy)); };
         touches->touchesBegan({{1, at(0, 0)}});
@@ -191,7 +191,7 @@ void savePixels()
         canvas->getRenderTexture()->saveToFile(path, true);
         canvas->undo();   // the first finger's stroke: the copy back and the other replayed
         canvas->getRenderTexture()->saveToFile(std::string(dir) + "/" + kNames[type] + "_undone.png", true);
-        touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(canvas));
+        touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
         canvas->release();
         engine::AutoreleasePool::current().drain();
     }
@@ -213,7 +213,7 @@ void BM_UndoCopy(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         canvas->touchBeganAtPoint(points[0]);   // the canvas changes, so the next copy is needed
-        canvas->ccTouchesEnded({}, nullptr);
+        canvas->onTouchesEnded({}, nullptr);
         glFinish();
         state.ResumeTiming();
         canvas->prepareUndoCopy();
@@ -239,7 +239,7 @@ void BM_Undo(benchmark::State& state)
     canvas->setBrush(makeBrush(kBrushTypeNormalPen));
     engine::Director* director = engine::Director::getInstance();
     engine::TouchDispatcher* touches = director->getTouchDispatcher();
-    touches->addStandardDelegate(canvas, 0);
+    touches->addMultiTouchHandler(canvas, 0);
     const std::vector<Vec2> points = wave();
     for (auto _ : state) {
         state.PauseTiming();
@@ -259,7 +259,7 @@ void BM_Undo(benchmark::State& state)
         if (twoFingers) canvas->undo();
         state.ResumeTiming();
     }
-    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(canvas));
+    touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
     canvas->release();
     engine::AutoreleasePool::current().drain();
 }

@@ -15,8 +15,8 @@ using namespace engine;
 
 // Counts what it is given and draws nothing.
 struct NullRenderer : Renderer {
-    void drawQuads(Texture2D*, const Quad*, size_t count, BlendFunc) override { quads += count; }
-    void drawSolidRect(const AffineTransform&, const Rect&, Color4B, BlendFunc) override {}
+    void drawQuads(Texture*, const Quad*, size_t count, BlendFunc) override { quads += count; }
+    void drawSolidRect(const AffineTransform&, const Rect&, Rgba, BlendFunc) override {}
     void flush() override {}
     unsigned getDrawCallCount() const override { return 0; }
     void beginFrame() override {}

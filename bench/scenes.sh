@@ -26,7 +26,7 @@ for size in 720x1280 1080x1920; do
     cat "$out"/*_"${size}"_"${threads}".tsv | awk -F'\t' -v size="$size" -v threads="$threads" '
       /^# / && $1 != "# scene" {
         scene = substr($1, 3)
-        if (scene == "TransitionFade" || $2 + 0 < 30) next
+        if (scene == "FadeTransition" || $2 + 0 < 30) next
         if (!(scene in frames) || $2 + 0 > frames[scene]) {
           frames[scene] = $2; row[scene] = sprintf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |",
             scene, size, threads, $2, $3, $4, $7, $9, $10, $11)

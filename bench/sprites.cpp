@@ -16,11 +16,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -77,7 +77,7 @@ double median(std::vector<double> v)
 engine::Image* makeAtlas()
 {
     engine::Image* image = engine::Image::create(128, 64);
-    auto disc = [&](int ox, int size, engine::Color4B color) {
+    auto disc = [&](int ox, int size, engine::Rgba color) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
@@ -180,7 +180,7 @@ struct EngineWorkload : Workload {
         // One design unit per pixel; files are 2 texels per unit, so scale 2 draws 1 texel per pixel.
         director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
         if (!atlas) {
-            atlas.reset(engine::Texture2D::createWithImage(makeAtlas(), engine::kFilePixelsPerUnit));
+            atlas.reset(engine::Texture::createWithImage(makeAtlas(), engine::kFilePixelsPerUnit));
         }
         if (g_nearest) atlas->setAliasTexParameters();
         else atlas->setAntiAliasTexParameters();
@@ -222,7 +222,7 @@ struct EngineWorkload : Workload {
         engine::Director::resetForTests();
     }
 
-    engine::RefPtr<engine::Texture2D> atlas;
+    engine::RefPtr<engine::Texture> atlas;
     std::vector<Mover> movers;
     std::vector<engine::Sprite*> sprites;   // owned by the scene
     int m_size = 64;
@@ -490,11 +490,11 @@ BENCHMARK(BM_SDLFrame)->Apply(frameArgs);
 // Takes quads into a vertex array as the GL renderer does, and sends nothing to GL: what the
 // engine itself costs per node.
 struct CollectingRenderer : engine::Renderer {
-    void drawQuads(engine::Texture2D*, const engine::Quad* quads, size_t count, engine::BlendFunc) override
+    void drawQuads(engine::Texture*, const engine::Quad* quads, size_t count, engine::BlendFunc) override
     {
         vertices.insert(vertices.end(), &quads->bl, &quads->bl + count * 4);
     }
-    void drawSolidRect(const engine::AffineTransform&, const engine::Rect&, engine::Color4B, engine::BlendFunc) override {}
+    void drawSolidRect(const engine::AffineTransform&, const engine::Rect&, engine::Rgba, engine::BlendFunc) override {}
     void flush() override { vertices.clear(); }
     unsigned getDrawCallCount() const override { return 0; }
     void beginFrame() override {}
@@ -577,7 +577,7 @@ double pngSaveMs(int repeats)
     director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
     engine::RenderTexture* rt = engine::RenderTexture::create(320, 480);
     rt->retain();
-    auto* atlas = engine::Texture2D::createWithImage(makeAtlas(), 1.0f);
+    auto* atlas = engine::Texture::createWithImage(makeAtlas(), 1.0f);
     rt->beginWithClear(0.9f, 0.95f, 1, 1);
     for (int i = 0; i < 60; ++i) {
         auto* sprite = engine::Sprite::createWithTexture(atlas, engine::Rect(0, 0, 64, 64));

@@ -2,7 +2,7 @@
 // `create(a, b, c, nullptr)`.
 #pragma once
 
-#include "engine/actions/FiniteTimeAction.h"
+#include "engine/actions/FiniteAction.h"
 
 #include <type_traits>
 #include <vector>
@@ -11,11 +11,11 @@ namespace engine {
 
 // The actions before the first null; anything after it is ignored.
 template <class... More>
-std::vector<FiniteTimeAction*> actionsBeforeNull(FiniteTimeAction* first, More... more)
+std::vector<FiniteAction*> actionsBeforeNull(FiniteAction* first, More... more)
 {
-    static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
+    static_assert((std::is_convertible_v<More, FiniteAction*> && ...),
                   "Sequence::create and Spawn::create take actions and a closing nullptr");
-    std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(more)...};
+    std::vector<FiniteAction*> actions{first, static_cast<FiniteAction*>(more)...};
     for (size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
             actions.resize(i);

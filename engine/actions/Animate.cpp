@@ -16,7 +16,7 @@ Animate* Animate::create(Animation* animation)
     return action;
 }
 
-Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), m_animation(animation)
+Animate::Animate(Animation* animation) : TimedAction(animation->getDuration()), m_animation(animation)
 {
     m_animation->retain();
 }
@@ -25,7 +25,7 @@ Animate::~Animate() { m_animation->release(); }
 
 void Animate::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_shown = -1;
 }
 

@@ -2,13 +2,13 @@
 // frame stays shown at the end. The duration is the animation's, read when the action is made.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
 class Animation;
 
-class Animate : public ActionInterval {
+class Animate : public TimedAction {
 public:
     // Autoreleased; null if `animation` is null. Retains the animation.
     static Animate* create(Animation* animation);

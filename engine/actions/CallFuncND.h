@@ -2,14 +2,14 @@
 // pointer, once, when reached.
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 #include "engine/base/Callback.h"
 
 namespace engine {
 
 // The call is made only when both target and selector are set; the target is retained for as
 // long as the action lives. `data` is passed through untouched and not owned.
-class CallFuncND : public ActionInstant {
+class CallFuncND : public InstantAction {
 public:
     // Autoreleased. `selector` is `callfuncND_selector(Class::method)`.
     static CallFuncND* create(Ref* target, SEL_CallFuncND selector, void* data);

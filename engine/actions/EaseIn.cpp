@@ -2,7 +2,7 @@
 
 namespace engine {
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate)
+EaseIn* EaseIn::create(TimedAction* action, float rate)
 {
     if (!action) return nullptr;
     auto* ease = new EaseIn(action, rate);
@@ -10,8 +10,8 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate)
     return ease;
 }
 
-EaseIn::EaseIn(ActionInterval* action, float rate)
-    : ActionEase(action, [rate](float t) { return easing::in(t, rate); }), m_rate(rate)
+EaseIn::EaseIn(TimedAction* action, float rate)
+    : EaseAction(action, [rate](float t) { return easing::in(t, rate); }), m_rate(rate)
 {
 }
 

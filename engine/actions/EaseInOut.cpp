@@ -2,7 +2,7 @@
 
 namespace engine {
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate)
+EaseInOut* EaseInOut::create(TimedAction* action, float rate)
 {
     if (!action) return nullptr;
     auto* ease = new EaseInOut(action, rate);
@@ -10,8 +10,8 @@ EaseInOut* EaseInOut::create(ActionInterval* action, float rate)
     return ease;
 }
 
-EaseInOut::EaseInOut(ActionInterval* action, float rate)
-    : ActionEase(action, [rate](float t) { return easing::inOut(t, rate); }), m_rate(rate)
+EaseInOut::EaseInOut(TimedAction* action, float rate)
+    : EaseAction(action, [rate](float t) { return easing::inOut(t, rate); }), m_rate(rate)
 {
 }
 

@@ -1,20 +1,20 @@
 // Slow at both ends and fast in the middle.
 #pragma once
 
-#include "engine/actions/ActionEase.h"
+#include "engine/actions/EaseAction.h"
 
 namespace engine {
 
-class EaseInOut : public ActionEase {
+class EaseInOut : public EaseAction {
 public:
     // Autoreleased; null if `action` is null.
-    static EaseInOut* create(ActionInterval* action, float rate);
+    static EaseInOut* create(TimedAction* action, float rate);
     EaseInOut* clone() const override;
 
     float getRate() const { return m_rate; }
 
 private:
-    EaseInOut(ActionInterval* action, float rate);
+    EaseInOut(TimedAction* action, float rate);
 
     float m_rate;
 };

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate)
+EaseOut* EaseOut::create(TimedAction* action, float rate)
 {
     if (!action) return nullptr;
     auto* ease = new EaseOut(action, rate);
@@ -10,8 +10,8 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate)
     return ease;
 }
 
-EaseOut::EaseOut(ActionInterval* action, float rate)
-    : ActionEase(action, [rate](float t) { return easing::out(t, rate); }), m_rate(rate)
+EaseOut::EaseOut(TimedAction* action, float rate)
+    : EaseAction(action, [rate](float t) { return easing::out(t, rate); }), m_rate(rate)
 {
 }
 

@@ -15,7 +15,7 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity)
 
 void FadeTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getOpacity();
 }
 

@@ -1,13 +1,13 @@
 // Changes the target's opacity (0 transparent to 255 opaque) to a value over a duration (seconds).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 #include <cstdint>
 
 namespace engine {
 
-class FadeTo : public ActionInterval {
+class FadeTo : public TimedAction {
 public:
     // Autoreleased.
     static FadeTo* create(float duration, uint8_t opacity);
@@ -18,7 +18,7 @@ public:
     FadeTo* clone() const override;
 
 protected:
-    FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), m_end(opacity) {}
+    FadeTo(float duration, uint8_t opacity) : TimedAction(duration), m_end(opacity) {}
 
 private:
     uint8_t m_end;

@@ -1,11 +1,11 @@
 // Makes the target invisible (it keeps running its actions and schedules).
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     // Autoreleased.
     static Hide* create();

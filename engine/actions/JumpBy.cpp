@@ -15,7 +15,7 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, unsigned
 
 void JumpBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = m_previous = target->getPosition();
 }
 

@@ -2,13 +2,13 @@
 // duration (seconds). A negative height dips below the line instead of rising above it.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
 
 // Relative like MoveBy: other moves of the target meanwhile add to the jump.
-class JumpBy : public ActionInterval {
+class JumpBy : public TimedAction {
 public:
     // Autoreleased.
     static JumpBy* create(float duration, const Vec2& delta, float height, unsigned jumps);
@@ -19,7 +19,7 @@ public:
 
 protected:
     JumpBy(float duration, const Vec2& delta, float height, unsigned jumps)
-        : ActionInterval(duration), m_delta(delta), m_height(height), m_jumps(jumps)
+        : TimedAction(duration), m_delta(delta), m_height(height), m_jumps(jumps)
     {
     }
 

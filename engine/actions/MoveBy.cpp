@@ -13,7 +13,7 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta)
 
 void MoveBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = m_previous = target->getPosition();
 }
 

@@ -1,14 +1,14 @@
 // Moves the target by an offset (design units) over a duration (seconds).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
 
 // Relative: whatever else moves the target meanwhile (another MoveBy, a drag) adds to this
 // action's offset instead of being overwritten, so two MoveBy in a Spawn combine.
-class MoveBy : public ActionInterval {
+class MoveBy : public TimedAction {
 public:
     // Autoreleased.
     static MoveBy* create(float duration, const Vec2& delta);
@@ -18,7 +18,7 @@ public:
     MoveBy* clone() const override;
 
 protected:
-    MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), m_delta(delta) {}
+    MoveBy(float duration, const Vec2& delta) : TimedAction(duration), m_delta(delta) {}
 
 private:
     Vec2 m_delta;

@@ -13,7 +13,7 @@ MoveTo* MoveTo::create(float duration, const Vec2& position)
 
 void MoveTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getPosition();
 }
 

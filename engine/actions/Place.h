@@ -1,12 +1,12 @@
 // Puts the target at a position (design units, parent's space).
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
 
-class Place : public ActionInstant {
+class Place : public InstantAction {
 public:
     // Autoreleased.
     static Place* create(const Vec2& position);

@@ -2,11 +2,11 @@
 // this one included). The target may be destroyed by it; nothing of it is touched afterwards.
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public InstantAction {
 public:
     // Autoreleased.
     static RemoveSelf* create(bool cleanup = true);

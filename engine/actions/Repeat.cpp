@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
+Repeat* Repeat::create(FiniteAction* action, unsigned times)
 {
     if (!action) return nullptr;
     auto* repeat = new Repeat(action, times);
@@ -10,8 +10,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
     return repeat;
 }
 
-Repeat::Repeat(FiniteTimeAction* action, unsigned times)
-    : ActionInterval(action->getDuration() * float(times)), m_inner(action), m_times(times)
+Repeat::Repeat(FiniteAction* action, unsigned times)
+    : TimedAction(action->getDuration() * float(times)), m_inner(action), m_times(times)
 {
     m_inner->retain();
 }
@@ -20,7 +20,7 @@ Repeat::~Repeat() { m_inner->release(); }
 
 void Repeat::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_finished = 0;
     if (m_times > 0) m_inner->startWithTarget(target);
 }
@@ -44,7 +44,7 @@ void Repeat::stop()
 {
     if (m_finished < m_times && m_inner->getTarget()) m_inner->stop();
     m_finished = m_times;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }

@@ -2,14 +2,14 @@
 // By action adds up: MoveBy (10, 0) repeated 3 times moves 30. Overshoot carries into the next round.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
-class Repeat : public ActionInterval {
+class Repeat : public TimedAction {
 public:
     // Autoreleased; null if `action` is null. 0 times does nothing, at once.
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    static Repeat* create(FiniteAction* action, unsigned times);
     ~Repeat() override;
 
     void startWithTarget(Node* target) override;
@@ -17,12 +17,12 @@ public:
     void stop() override;
     Repeat* clone() const override;
 
-    FiniteTimeAction* getInnerAction() const { return m_inner; }
+    FiniteAction* getInnerAction() const { return m_inner; }
 
 private:
-    Repeat(FiniteTimeAction* action, unsigned times);
+    Repeat(FiniteAction* action, unsigned times);
 
-    FiniteTimeAction* m_inner; // strong
+    FiniteAction* m_inner; // strong
     unsigned m_times;
     unsigned m_finished = 0; // rounds completed in this run
 };

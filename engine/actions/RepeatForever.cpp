@@ -2,7 +2,7 @@
 
 namespace engine {
 
-RepeatForever* RepeatForever::create(ActionInterval* action)
+RepeatForever* RepeatForever::create(TimedAction* action)
 {
     if (!action) return nullptr;
     auto* repeat = new RepeatForever(action);
@@ -10,7 +10,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action)
     return repeat;
 }
 
-RepeatForever::RepeatForever(ActionInterval* action) : m_inner(action) { m_inner->retain(); }
+RepeatForever::RepeatForever(TimedAction* action) : m_inner(action) { m_inner->retain(); }
 
 RepeatForever::~RepeatForever() { m_inner->release(); }
 

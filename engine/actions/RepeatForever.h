@@ -3,14 +3,14 @@
 // of 0 s runs once per frame.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
 class RepeatForever : public Action {
 public:
     // Autoreleased; null if `action` is null.
-    static RepeatForever* create(ActionInterval* action);
+    static RepeatForever* create(TimedAction* action);
     ~RepeatForever() override;
 
     void startWithTarget(Node* target) override;
@@ -19,12 +19,12 @@ public:
     void stop() override;
     RepeatForever* clone() const override;
 
-    ActionInterval* getInnerAction() const { return m_inner; }
+    TimedAction* getInnerAction() const { return m_inner; }
 
 private:
-    explicit RepeatForever(ActionInterval* action);
+    explicit RepeatForever(TimedAction* action);
 
-    ActionInterval* m_inner; // strong
+    TimedAction* m_inner; // strong
 };
 
 } // namespace engine

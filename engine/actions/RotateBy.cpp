@@ -13,7 +13,7 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees)
 
 void RotateBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getRotation();
 }
 

@@ -1,11 +1,11 @@
 // Turns the target by an angle (degrees, positive clockwise) over a duration (seconds).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
-class RotateBy : public ActionInterval {
+class RotateBy : public TimedAction {
 public:
     // Autoreleased.
     static RotateBy* create(float duration, float deltaDegrees);
@@ -15,7 +15,7 @@ public:
     RotateBy* clone() const override;
 
 private:
-    RotateBy(float duration, float delta) : ActionInterval(duration), m_delta(delta) {}
+    RotateBy(float duration, float delta) : TimedAction(duration), m_delta(delta) {}
 
     float m_delta;
     float m_start = 0;

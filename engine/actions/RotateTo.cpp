@@ -15,7 +15,7 @@ RotateTo* RotateTo::create(float duration, float degrees)
 
 void RotateTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_start = target->getRotation();
     float delta = std::fmod(m_end - m_start, 360.f); // (-360, 360)
     if (delta > 180) delta -= 360;

@@ -3,11 +3,11 @@
 // angle asked for (which may differ from the turned-to value by whole turns).
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
-class RotateTo : public ActionInterval {
+class RotateTo : public TimedAction {
 public:
     // Autoreleased.
     static RotateTo* create(float duration, float degrees);
@@ -17,7 +17,7 @@ public:
     RotateTo* clone() const override;
 
 private:
-    RotateTo(float duration, float degrees) : ActionInterval(duration), m_end(degrees) {}
+    RotateTo(float duration, float degrees) : TimedAction(duration), m_end(degrees) {}
 
     float m_end;
     float m_start = 0;

@@ -15,7 +15,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 
 void ScaleTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_startX = target->getScaleX();
     m_startY = target->getScaleY();
 }

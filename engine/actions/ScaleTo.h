@@ -1,11 +1,11 @@
 // Scales the target to x and y factors over a duration (seconds); the last step sets them exactly.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 
 namespace engine {
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public TimedAction {
 public:
     // Autoreleased.
     static ScaleTo* create(float duration, float scale);
@@ -17,7 +17,7 @@ public:
 
 protected:
     ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration), m_endX(scaleX), m_endY(scaleY)
+        : TimedAction(duration), m_endX(scaleX), m_endY(scaleY)
     {
     }
 

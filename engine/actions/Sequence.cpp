@@ -4,17 +4,17 @@
 
 namespace engine {
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions)
+Sequence* Sequence::create(std::initializer_list<FiniteAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(std::vector<FiniteAction*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
+Sequence* Sequence::create(const std::vector<FiniteAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> steps;
+    std::vector<FiniteAction*> steps;
     std::vector<float> ends;
     float end = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteAction* action : actions) {
         if (!action) continue;
         action->retain();
         steps.push_back(action);
@@ -26,19 +26,19 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions)
     return sequence;
 }
 
-Sequence::Sequence(std::vector<FiniteTimeAction*> actions, std::vector<float> ends, float duration)
-    : ActionInterval(duration), m_actions(std::move(actions)), m_ends(std::move(ends))
+Sequence::Sequence(std::vector<FiniteAction*> actions, std::vector<float> ends, float duration)
+    : TimedAction(duration), m_actions(std::move(actions)), m_ends(std::move(ends))
 {
 }
 
 Sequence::~Sequence()
 {
-    for (FiniteTimeAction* action : m_actions) action->release();
+    for (FiniteAction* action : m_actions) action->release();
 }
 
 void Sequence::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     m_current = 0;
     m_currentStarted = false;
 }
@@ -49,7 +49,7 @@ void Sequence::update(float t)
     const float now = t >= 1 ? getDuration() : t * getDuration();
     const unsigned run = runId();
     while (m_current < m_actions.size()) {
-        FiniteTimeAction* action = m_actions[m_current];
+        FiniteAction* action = m_actions[m_current];
         if (!m_currentStarted) {
             m_currentStarted = true;
             action->startWithTarget(m_target);
@@ -74,14 +74,14 @@ void Sequence::stop()
     if (m_current < m_actions.size() && m_currentStarted) m_actions[m_current]->stop();
     m_currentStarted = false;
     m_current = m_actions.size();
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Sequence* Sequence::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
+    std::vector<FiniteAction*> copies;
     copies.reserve(m_actions.size());
-    for (FiniteTimeAction* action : m_actions) copies.push_back(action->clone());
+    for (FiniteAction* action : m_actions) copies.push_back(action->clone());
     return create(copies);
 }
 

@@ -2,7 +2,7 @@
 // next step, so a sequence keeps the pace of its parts whatever the frame times are.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 #include "engine/actions/ActionList.h"
 
 #include <initializer_list>
@@ -10,14 +10,14 @@
 
 namespace engine {
 
-class Sequence : public ActionInterval {
+class Sequence : public TimedAction {
 public:
     // Autoreleased. Null entries are skipped; no actions make a sequence of 0 s that does nothing.
-    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* create(std::initializer_list<FiniteAction*> actions);
+    static Sequence* create(const std::vector<FiniteAction*>& actions);
     // Null-terminated: `Sequence::create(a, b, c, nullptr)`; anything after the first null is ignored.
     template <class... More>
-    static Sequence* create(FiniteTimeAction* first, More... more)
+    static Sequence* create(FiniteAction* first, More... more)
     {
         return create(actionsBeforeNull(first, more...));
     }
@@ -29,12 +29,12 @@ public:
     void stop() override;
     Sequence* clone() const override;
 
-    const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
+    const std::vector<FiniteAction*>& getActions() const { return m_actions; }
 
 private:
-    Sequence(std::vector<FiniteTimeAction*> actions, std::vector<float> ends, float duration);
+    Sequence(std::vector<FiniteAction*> actions, std::vector<float> ends, float duration);
 
-    std::vector<FiniteTimeAction*> m_actions; // strong
+    std::vector<FiniteAction*> m_actions; // strong
     std::vector<float> m_ends;                // end of each step, seconds from the start
     size_t m_current = 0;                     // the step now running (or next to start)
     bool m_currentStarted = false;

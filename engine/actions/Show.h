@@ -1,11 +1,11 @@
 // Makes the target visible.
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     // Autoreleased.
     static Show* create();

@@ -4,16 +4,16 @@
 
 namespace engine {
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions)
+Spawn* Spawn::create(std::initializer_list<FiniteAction*> actions)
 {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return create(std::vector<FiniteAction*>(actions));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
+Spawn* Spawn::create(const std::vector<FiniteAction*>& actions)
 {
-    std::vector<FiniteTimeAction*> parts;
+    std::vector<FiniteAction*> parts;
     float duration = 0;
-    for (FiniteTimeAction* action : actions) {
+    for (FiniteAction* action : actions) {
         if (!action) continue;
         action->retain();
         parts.push_back(action);
@@ -24,19 +24,19 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions)
     return spawn;
 }
 
-Spawn::Spawn(std::vector<FiniteTimeAction*> actions, float duration)
-    : ActionInterval(duration), m_actions(std::move(actions)), m_running(m_actions.size(), false)
+Spawn::Spawn(std::vector<FiniteAction*> actions, float duration)
+    : TimedAction(duration), m_actions(std::move(actions)), m_running(m_actions.size(), false)
 {
 }
 
 Spawn::~Spawn()
 {
-    for (FiniteTimeAction* action : m_actions) action->release();
+    for (FiniteAction* action : m_actions) action->release();
 }
 
 void Spawn::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     for (size_t i = 0; i < m_actions.size(); ++i) {
         m_actions[i]->startWithTarget(target);
         m_running[i] = true;
@@ -49,7 +49,7 @@ void Spawn::update(float t)
     const unsigned run = runId();
     for (size_t i = 0; i < m_actions.size(); ++i) {
         if (!m_running[i]) continue;
-        FiniteTimeAction* action = m_actions[i];
+        FiniteAction* action = m_actions[i];
         const float part = action->getDuration();
         const bool finished = now >= part;
         action->update(finished ? 1 : now / part);
@@ -67,14 +67,14 @@ void Spawn::stop()
         if (m_running[i]) m_actions[i]->stop();
         m_running[i] = false;
     }
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
+    std::vector<FiniteAction*> copies;
     copies.reserve(m_actions.size());
-    for (FiniteTimeAction* action : m_actions) copies.push_back(action->clone());
+    for (FiniteAction* action : m_actions) copies.push_back(action->clone());
     return create(copies);
 }
 

@@ -1,7 +1,7 @@
 // Runs actions together; it lasts as long as the longest, and each part ends at its own time.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/TimedAction.h"
 #include "engine/actions/ActionList.h"
 
 #include <initializer_list>
@@ -9,14 +9,14 @@
 
 namespace engine {
 
-class Spawn : public ActionInterval {
+class Spawn : public TimedAction {
 public:
     // Autoreleased. Null entries are skipped.
-    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* create(std::initializer_list<FiniteAction*> actions);
+    static Spawn* create(const std::vector<FiniteAction*>& actions);
     // Null-terminated: `Spawn::create(a, b, nullptr)`; anything after the first null is ignored.
     template <class... More>
-    static Spawn* create(FiniteTimeAction* first, More... more)
+    static Spawn* create(FiniteAction* first, More... more)
     {
         return create(actionsBeforeNull(first, more...));
     }
@@ -30,9 +30,9 @@ public:
     Spawn* clone() const override;
 
 private:
-    Spawn(std::vector<FiniteTimeAction*> actions, float duration);
+    Spawn(std::vector<FiniteAction*> actions, float duration);
 
-    std::vector<FiniteTimeAction*> m_actions; // strong
+    std::vector<FiniteAction*> m_actions; // strong
     std::vector<bool> m_running;              // parts started and not yet finished
 };
 

@@ -1,11 +1,11 @@
 // Flips the target's visibility.
 #pragma once
 
-#include "engine/actions/ActionInstant.h"
+#include "engine/actions/InstantAction.h"
 
 namespace engine {
 
-class ToggleVisibility : public ActionInstant {
+class ToggleVisibility : public InstantAction {
 public:
     // Autoreleased.
     static ToggleVisibility* create();

@@ -14,7 +14,7 @@ using SEL_MenuHandler = void (Ref::*)(Ref* sender);
 using SEL_SCHEDULE = void (Ref::*)(float dt);
 using SEL_CallFuncO = void (Ref::*)(Ref* object);
 
-// Turn a derived class's member function into a selector: `callfunc_selector(WK_Foo::bar)`.
+// Turn a derived class's member function into a selector: `callfunc_selector(MyLayer::bar)`.
 #define callfunc_selector(member) static_cast<engine::SEL_CallFunc>(&member)
 #define callfuncN_selector(member) static_cast<engine::SEL_CallFuncN>(&member)
 #define callfuncND_selector(member) static_cast<engine::SEL_CallFuncND>(&member)

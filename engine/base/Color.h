@@ -5,26 +5,26 @@
 
 namespace engine {
 
-struct Color3B {
+struct Rgb {
     uint8_t r = 255, g = 255, b = 255;
-    constexpr bool operator==(const Color3B&) const = default;
+    constexpr bool operator==(const Rgb&) const = default;
 
-    static constexpr Color3B white() { return {255, 255, 255}; }
-    static constexpr Color3B black() { return {0, 0, 0}; }
+    static constexpr Rgb white() { return {255, 255, 255}; }
+    static constexpr Rgb black() { return {0, 0, 0}; }
 };
 
-struct Color4B {
+struct Rgba {
     uint8_t r = 255, g = 255, b = 255, a = 255;
-    constexpr bool operator==(const Color4B&) const = default;
+    constexpr bool operator==(const Rgba&) const = default;
 };
 
-struct Color4F {
+struct RgbaF {
     float r = 1, g = 1, b = 1, a = 1;
-    constexpr Color4F() = default;
-    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr explicit Color4F(Color4B c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
-    constexpr Color4F(Color3B c, float alpha) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(alpha) {}
-    constexpr bool operator==(const Color4F&) const = default;
+    constexpr RgbaF() = default;
+    constexpr RgbaF(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr explicit RgbaF(Rgba c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    constexpr RgbaF(Rgb c, float alpha) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(alpha) {}
+    constexpr bool operator==(const RgbaF&) const = default;
 };
 
 } // namespace engine

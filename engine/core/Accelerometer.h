@@ -10,17 +10,17 @@ struct Acceleration {
     double timestamp = 0;
 };
 
-class AccelerometerDelegate {
+class AccelerationHandler {
 public:
-    virtual ~AccelerometerDelegate() = default;
+    virtual ~AccelerationHandler() = default;
     virtual void didAccelerate(const Acceleration& acceleration) = 0;
 };
 
 class Accelerometer {
 public:
     // Replaces the listener (null: none). Not owned; a listener clears itself before it dies.
-    void setDelegate(AccelerometerDelegate* delegate) { m_delegate = delegate; }
-    AccelerometerDelegate* getDelegate() const { return m_delegate; }
+    void setDelegate(AccelerationHandler* delegate) { m_delegate = delegate; }
+    AccelerationHandler* getDelegate() const { return m_delegate; }
 
     // Entry point for hosts: hands the sample to the listener, if any.
     void setAcceleration(const Acceleration& acceleration);
@@ -31,7 +31,7 @@ public:
     const Acceleration& getLastAcceleration() const { return m_last; }
 
 private:
-    AccelerometerDelegate* m_delegate = nullptr; // borrowed: cleared by its owner when it leaves the stage; retained while called
+    AccelerationHandler* m_delegate = nullptr; // borrowed: cleared by its owner when it leaves the stage; retained while called
     Acceleration m_last;
 };
 

@@ -4,10 +4,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -38,7 +38,7 @@ struct Director::State {
     Scheduler* scheduler;         // strong
     ActionManager* actionManager; // strong
     TouchDispatcher touchDispatcher;
-    KeypadDispatcher keypadDispatcher;
+    KeyDispatcher keypadDispatcher;
     Accelerometer accelerometer;
 
     std::vector<Scene*> stack; // strong; the back is the scene that runs (or will, next frame)
@@ -170,7 +170,7 @@ bool Director::popScene()
     return true;
 }
 
-void Director::transitionFinished(TransitionScene* transition)
+void Director::transitionFinished(SceneTransition* transition)
 {
     State& s = *m_state;
     // Only the transition on top of the stack may hand over; a replaced one just ends.
@@ -211,8 +211,8 @@ void Director::applyPendingScene()
     if (!next || next == s.running.get()) return;
 
     RefPtr<Scene> old = s.running;
-    auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
-    auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
+    auto* nextTransition = dynamic_cast<SceneTransition*>(next.get());
+    auto* oldTransition = dynamic_cast<SceneTransition*>(old.get());
 
     if (old) {
         if (oldTransition && oldTransition->getInScene() == next.get()) oldTransition->handOverInScene();
@@ -439,7 +439,7 @@ Vec2 Director::convertToUI(Vec2 glPoint) const
 Scheduler* Director::getScheduler() const { return m_state ? m_state->scheduler : nullptr; }
 ActionManager* Director::getActionManager() const { return m_state ? m_state->actionManager : nullptr; }
 TouchDispatcher* Director::getTouchDispatcher() const { return &m_state->touchDispatcher; }
-KeypadDispatcher* Director::getKeypadDispatcher() const { return &m_state->keypadDispatcher; }
+KeyDispatcher* Director::getKeyDispatcher() const { return &m_state->keypadDispatcher; }
 Accelerometer* Director::getAccelerometer() const { return &m_state->accelerometer; }
 
 void Director::setRenderer(Renderer* renderer) { m_state->renderer = renderer; }
@@ -454,7 +454,7 @@ void Director::setGLDefaultsHandler(std::function<void()> handler) { m_state->gl
 
 bool Director::isInTransition() const
 {
-    return dynamic_cast<TransitionScene*>(m_state->running.get()) != nullptr;
+    return dynamic_cast<SceneTransition*>(m_state->running.get()) != nullptr;
 }
 
 } // namespace engine

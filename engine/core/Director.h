@@ -11,14 +11,14 @@ namespace engine {
 
 class ActionManager;
 class Accelerometer;
-class KeypadDispatcher;
-class NotificationCenter;
+class KeyDispatcher;
+class Notifications;
 class Renderer;
 class GLContext;
 class Scene;
 class Scheduler;
 class TouchDispatcher;
-class TransitionScene;
+class SceneTransition;
 
 enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
 
@@ -122,7 +122,7 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
     TouchDispatcher* getTouchDispatcher() const;
-    KeypadDispatcher* getKeypadDispatcher() const;
+    KeyDispatcher* getKeyDispatcher() const;
     Accelerometer* getAccelerometer() const;
 
     // --- drawing (null renderer: scenes are visited but nothing is drawn) ---
@@ -142,9 +142,9 @@ public:
 
 private:
     Director();
-    friend class TransitionScene;
+    friend class SceneTransition;
     // The transition's time is over: the in scene replaces it on the stack, next frame.
-    void transitionFinished(TransitionScene* transition);
+    void transitionFinished(SceneTransition* transition);
     void applyPendingScene();
     // Marks a replace/push/pop as asked for this frame; true (and logged) when one was already.
     // A scene refused by refuseSecondChange never runs: stops its actions and schedules (they

@@ -35,23 +35,23 @@ using TouchSet = std::vector<Touch*>;
 class Event {}; // placeholder the handlers receive; carries nothing
 
 // Single-touch handler: claims a touch by returning true from touchBegan, then gets its moves and end.
-class TargetedTouchDelegate {
+class TouchHandler {
 public:
-    virtual ~TargetedTouchDelegate() = default;
-    virtual bool ccTouchBegan(Touch* touch, Event* event) = 0;
-    virtual void ccTouchMoved(Touch*, Event*) {}
-    virtual void ccTouchEnded(Touch*, Event*) {}
-    virtual void ccTouchCancelled(Touch*, Event*) {}
+    virtual ~TouchHandler() = default;
+    virtual bool onTouchBegan(Touch* touch, Event* event) = 0;
+    virtual void onTouchMoved(Touch*, Event*) {}
+    virtual void onTouchEnded(Touch*, Event*) {}
+    virtual void onTouchCancelled(Touch*, Event*) {}
 };
 
 // Multi-touch handler: gets every touch not swallowed by a targeted handler.
-class StandardTouchDelegate {
+class MultiTouchHandler {
 public:
-    virtual ~StandardTouchDelegate() = default;
-    virtual void ccTouchesBegan(const TouchSet&, Event*) {}
-    virtual void ccTouchesMoved(const TouchSet&, Event*) {}
-    virtual void ccTouchesEnded(const TouchSet&, Event*) {}
-    virtual void ccTouchesCancelled(const TouchSet&, Event*) {}
+    virtual ~MultiTouchHandler() = default;
+    virtual void onTouchesBegan(const TouchSet&, Event*) {}
+    virtual void onTouchesMoved(const TouchSet&, Event*) {}
+    virtual void onTouchesEnded(const TouchSet&, Event*) {}
+    virtual void onTouchesCancelled(const TouchSet&, Event*) {}
 };
 
 } // namespace engine

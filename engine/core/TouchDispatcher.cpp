@@ -5,8 +5,8 @@
 namespace engine {
 
 struct TouchDispatcher::Handler {
-    TargetedTouchDelegate* targeted = nullptr; // exactly one of the two is set
-    StandardTouchDelegate* standard = nullptr;
+    TouchHandler* targeted = nullptr; // exactly one of the two is set
+    MultiTouchHandler* standard = nullptr;
     int priority = 0;
     bool swallows = false;
     bool removed = false;          // set at once by removal; the entry goes after the dispatch
@@ -29,7 +29,7 @@ RefPtr<Ref> holdWhileCalled(Delegate* delegate)
 
 } // namespace
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches)
+void TouchDispatcher::addTouchHandler(TouchHandler* delegate, int priority, bool swallowsTouches)
 {
     if (!delegate) return;
     auto handler = std::make_shared<Handler>();
@@ -39,7 +39,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     add(handler);
 }
 
-void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority)
+void TouchDispatcher::addMultiTouchHandler(MultiTouchHandler* delegate, int priority)
 {
     if (!delegate) return;
     auto handler = std::make_shared<Handler>();
@@ -63,8 +63,8 @@ void TouchDispatcher::insertSorted(std::vector<HandlerPtr>& list, const HandlerP
     list.insert(at, handler);
 }
 
-void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) { remove(delegate); }
-void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) { remove(delegate); }
+void TouchDispatcher::removeDelegate(TouchHandler* delegate) { remove(delegate); }
+void TouchDispatcher::removeDelegate(MultiTouchHandler* delegate) { remove(delegate); }
 
 void TouchDispatcher::remove(const void* delegate)
 {
@@ -90,8 +90,8 @@ bool TouchDispatcher::registered(const void* delegate) const
     return false;
 }
 
-bool TouchDispatcher::isRegistered(const TargetedTouchDelegate* delegate) const { return registered(delegate); }
-bool TouchDispatcher::isRegistered(const StandardTouchDelegate* delegate) const { return registered(delegate); }
+bool TouchDispatcher::isRegistered(const TouchHandler* delegate) const { return registered(delegate); }
+bool TouchDispatcher::isRegistered(const MultiTouchHandler* delegate) const { return registered(delegate); }
 
 void TouchDispatcher::applyPending()
 {
@@ -159,14 +159,14 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
             auto keep = holdWhileCalled(h->targeted);
             bool claimed = false;
             if (phase == Phase::Began) {
-                claimed = h->targeted->ccTouchBegan(touch, &event);
+                claimed = h->targeted->onTouchBegan(touch, &event);
                 if (claimed && !h->removed) h->claimed.push_back(touch);
             } else if (h->claims(touch)) {
                 claimed = true;
                 if (finishing) h->unclaim(touch);
-                if (phase == Phase::Moved) h->targeted->ccTouchMoved(touch, &event);
-                else if (phase == Phase::Ended) h->targeted->ccTouchEnded(touch, &event);
-                else h->targeted->ccTouchCancelled(touch, &event);
+                if (phase == Phase::Moved) h->targeted->onTouchMoved(touch, &event);
+                else if (phase == Phase::Ended) h->targeted->onTouchEnded(touch, &event);
+                else h->targeted->onTouchCancelled(touch, &event);
             }
             if (claimed && h->swallows) std::erase(remaining, touch);
         }
@@ -179,10 +179,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
             if (h->removed) continue;
             auto keep = holdWhileCalled(h->standard);
             switch (phase) {
-            case Phase::Began: h->standard->ccTouchesBegan(remaining, &event); break;
-            case Phase::Moved: h->standard->ccTouchesMoved(remaining, &event); break;
-            case Phase::Ended: h->standard->ccTouchesEnded(remaining, &event); break;
-            case Phase::Cancelled: h->standard->ccTouchesCancelled(remaining, &event); break;
+            case Phase::Began: h->standard->onTouchesBegan(remaining, &event); break;
+            case Phase::Moved: h->standard->onTouchesMoved(remaining, &event); break;
+            case Phase::Ended: h->standard->onTouchesEnded(remaining, &event); break;
+            case Phase::Cancelled: h->standard->onTouchesCancelled(remaining, &event); break;
             }
         }
     }

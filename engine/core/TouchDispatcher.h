@@ -19,13 +19,13 @@ namespace engine {
 
 class TouchDispatcher {
 public:
-    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
-    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
-    void removeDelegate(TargetedTouchDelegate* delegate);
-    void removeDelegate(StandardTouchDelegate* delegate);
+    void addTouchHandler(TouchHandler* delegate, int priority, bool swallowsTouches);
+    void addMultiTouchHandler(MultiTouchHandler* delegate, int priority);
+    void removeDelegate(TouchHandler* delegate);
+    void removeDelegate(MultiTouchHandler* delegate);
     void removeAllDelegates();
-    bool isRegistered(const TargetedTouchDelegate* delegate) const;
-    bool isRegistered(const StandardTouchDelegate* delegate) const;
+    bool isRegistered(const TouchHandler* delegate) const;
+    bool isRegistered(const MultiTouchHandler* delegate) const;
 
     // While disabled (during a transition) touches are dropped.
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }

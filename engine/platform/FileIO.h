@@ -1,4 +1,4 @@
-// The one seam every file write of the engine and the game goes through (FileUtils::writeFile:
+// The one seam every file write of the engine and the game goes through (FilePaths::writeFile:
 // settings, photos, the mail picture, screenshots), and the settings store's read, so that a
 // test can make the disk fail at any step: a full disk, an I/O error, a short write.
 #pragma once

@@ -4,7 +4,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ void recoverGLContext()
     if (Renderer* renderer = director->getRenderer()) renderer->contextRecreated();
     TextureCache::getInstance()->reloadAllTextures();
     // Run-time pictures (labels, render textures) live outside the cache.
-    Texture2D::forEachLiveTexture([](Texture2D& texture) { texture.reload(); });
+    Texture::forEachLiveTexture([](Texture& texture) { texture.reload(); });
     RenderTexture::recoverAll();
     director->setGLDefaultValues();
 }

@@ -1,7 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 
 #include <spng.h>
 
@@ -136,14 +136,14 @@ bool Image::isOpaque() const
     return true;
 }
 
-Color4B Image::getPixel(int x, int y) const
+Rgba Image::getPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
     const uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::setPixel(int x, int y, Color4B c)
+void Image::setPixel(int x, int y, Rgba c)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
     uint8_t* p = &m_pixels[(size_t(y) * m_width + x) * 4];
@@ -218,7 +218,7 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const
     // path is taken as given (a relative one from the current directory, as fopen would).
     std::error_code error;
     std::string absolute = path.empty() || path.front() == '/' ? path : std::filesystem::absolute(path, error).string();
-    return FileUtils::getInstance()->writeFile(absolute, png);
+    return FilePaths::getInstance()->writeFile(absolute, png);
 }
 
 } // namespace engine

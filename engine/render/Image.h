@@ -39,14 +39,14 @@ public:
     bool isOpaque() const;
 
     // (x, y) from the top-left corner; out-of-range reads give transparent black.
-    Color4B getPixel(int x, int y) const;
-    void setPixel(int x, int y, Color4B color);
+    Rgba getPixel(int x, int y) const;
+    void setPixel(int x, int y, Rgba color);
     // Reverses the row order (GL read-backs come bottom-up).
     void flipVertically();
 
     // Writes a PNG: `withAlpha` false drops the alpha channel (RGB, the colour as it stands, i.e.
     // a premultiplied picture composited over black); true writes straight (un-premultiplied) RGBA.
-    // Written whole or not at all (FileUtils::writeFile). Returns false (and logs) when the file
+    // Written whole or not at all (FilePaths::writeFile). Returns false (and logs) when the file
     // cannot be written.
     bool saveToFile(const std::string& path, bool withAlpha) const;
     // The same, into memory.

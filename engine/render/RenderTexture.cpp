@@ -26,19 +26,19 @@ class RenderTexture::Queue : public Renderer {
 public:
     explicit Queue(const RenderView& view) : m_view(view) {}
 
-    void drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend) override
+    void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend) override
     {
         if (count == 0) return;
         if (m_calls.empty() || m_calls.back().solid || m_calls.back().texture.get() != texture ||
             !(m_calls.back().blend == blend))
-            m_calls.push_back({RefPtr<Texture2D>(texture), blend, false, {}, {}, {}, {}});
+            m_calls.push_back({RefPtr<Texture>(texture), blend, false, {}, {}, {}, {}});
         m_calls.back().quads.insert(m_calls.back().quads.end(), quads, quads + count);
         m_quads += count;
     }
-    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
+    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba premultiplied,
                        BlendFunc blend) override
     {
-        m_calls.push_back({RefPtr<Texture2D>(), blend, true, {}, nodeToWorld, rect, premultiplied});
+        m_calls.push_back({RefPtr<Texture>(), blend, true, {}, nodeToWorld, rect, premultiplied});
         ++m_quads;
     }
     void flush() override {}
@@ -66,13 +66,13 @@ public:
 
 private:
     struct Call {
-        RefPtr<Texture2D> texture;
+        RefPtr<Texture> texture;
         BlendFunc blend;
         bool solid;
         std::vector<Quad> quads;
         AffineTransform transform;   // solid rectangles
         Rect rect;
-        Color4B color;
+        Rgba color;
     };
     RenderView m_view;
     std::vector<Call> m_calls;
@@ -93,7 +93,7 @@ RenderTexture::~RenderTexture()
     }
 }
 
-RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelFormat format)
+RenderTexture* RenderTexture::create(int width, int height, Texture::PixelFormat format)
 {
     auto* rt = new RenderTexture();
     if (!rt->initWithWidthAndHeight(width, height, format)) {
@@ -104,21 +104,21 @@ RenderTexture* RenderTexture::create(int width, int height, Texture2D::PixelForm
     return rt;
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format)
+bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture::PixelFormat format)
 {
     if (width <= 0 || height <= 0 || !Node::init()) {
         log("render texture: bad size %d x %d", width, height);
         return false;
     }
     m_format = format;
-    Texture2D* texture = Texture2D::createEmpty(width, height, format, 1.0f);
+    Texture* texture = Texture::createEmpty(width, height, format, 1.0f);
     if (!texture) {
         log("render texture: cannot make a %d x %d texture", width, height);
         return false;
     }
     texture->retain();
     texture->setFlippedY(true);
-    texture->setReloader([this](Texture2D& t) { return restoreTexture(t); });
+    texture->setReloader([this](Texture& t) { return restoreTexture(t); });
     m_texture = texture;
     if (!createFramebuffer()) return false;
     clear(0, 0, 0, 0);
@@ -187,7 +187,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a)
     if (m_queue) m_queue->drop();
     begin();
     if (Renderer* rr = renderer()) {
-        rr->clear(Color4F(r, g, b, a));
+        rr->clear(RgbaF(r, g, b, a));
     } else {
         glClearColor(r, g, b, a);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -297,7 +297,7 @@ void RenderTexture::preserveContents()
     m_savedPixels.assign(image->getData(), image->getData() + image->getDataSize());
 }
 
-bool RenderTexture::restoreTexture(Texture2D& texture)
+bool RenderTexture::restoreTexture(Texture& texture)
 {
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (m_savedPixels.size() == size_t(w) * size_t(h) * 4) {

@@ -20,7 +20,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 #include <memory>
@@ -35,8 +35,8 @@ class RenderTexture : public Node {
 public:
     // Autoreleased; null when the size is not positive or GL cannot make the framebuffer.
     static RenderTexture* create(int width, int height,
-                                 Texture2D::PixelFormat format = Texture2D::PixelFormat::RGBA8888);
-    virtual bool initWithWidthAndHeight(int width, int height, Texture2D::PixelFormat format);
+                                 Texture::PixelFormat format = Texture::PixelFormat::RGBA8888);
+    virtual bool initWithWidthAndHeight(int width, int height, Texture::PixelFormat format);
     ~RenderTexture() override;
 
     // Binds the framebuffer; what is drawn until end() lands in the texture.
@@ -62,7 +62,7 @@ public:
 
     // The sprite that shows the texture; a child of this node, owned by it.
     Sprite* getSprite() const { return m_sprite; }
-    Texture2D* getTexture() const { return m_texture; }
+    Texture* getTexture() const { return m_texture; }
     int getPixelsWide() const;
     int getPixelsHigh() const;
 
@@ -86,12 +86,12 @@ protected:
     void bindView();
     // Most quads queued before the queue is drawn on its own.
     static constexpr size_t kMaxQueuedQuads = 16384;
-    bool restoreTexture(Texture2D& texture);
+    bool restoreTexture(Texture& texture);
     Renderer* renderer() const;
 
-    Texture2D* m_texture = nullptr;   // strong
+    Texture* m_texture = nullptr;   // strong
     Sprite* m_sprite = nullptr;       // child (owned through the child list)
-    Texture2D::PixelFormat m_format = Texture2D::PixelFormat::RGBA8888;
+    Texture::PixelFormat m_format = Texture::PixelFormat::RGBA8888;
     unsigned m_framebuffer = 0;
     unsigned m_generation = 0;        // GL context generation of m_framebuffer
     std::vector<uint8_t> m_savedPixels; // CPU copy (RGBA, rows bottom-up, as GL reads them)

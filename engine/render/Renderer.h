@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 // GL blend factors (GL_ONE, GL_ONE_MINUS_SRC_ALPHA, ...), source then destination.
 struct BlendFunc {
@@ -70,7 +70,7 @@ struct FrameCapture {
     struct Step {
         enum class Kind { View, Clear, Draw } kind = Kind::Draw;
         RenderView view;                  // View
-        Color4F color;                    // Clear (premultiplied)
+        RgbaF color;                    // Clear (premultiplied)
         unsigned texture = 0;             // Draw: 0 for colour-only quads
         bool textured = false;
         BlendFunc blend = {1, 0x0303};
@@ -85,9 +85,9 @@ public:
 
     // Queues quads already in world space. Consecutive quads with the same texture and blend
     // function are drawn in one call. `texture` may be null for untextured (colour-only) quads.
-    virtual void drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend) = 0;
+    virtual void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend) = 0;
     // A rectangle of the node's own space, filled with a premultiplied colour.
-    virtual void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
+    virtual void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba premultiplied,
                                BlendFunc blend) = 0;
     // Sends what is queued to GL.
     virtual void flush() = 0;
@@ -118,9 +118,9 @@ public:
     }
     virtual RenderView getView() const { return m_views.empty() ? RenderView{} : m_views.back(); }
     // Flushes, then clears the whole bound framebuffer to a premultiplied colour.
-    virtual void clear(const Color4F& premultiplied) { (void)premultiplied; }
+    virtual void clear(const RgbaF& premultiplied) { (void)premultiplied; }
     // The colour beginFrame() clears the window to (black by default).
-    virtual void setClearColor(const Color4F& color) { (void)color; }
+    virtual void setClearColor(const RgbaF& color) { (void)color; }
     // After a new GL context is current: forgets cached GL state and objects of the old one and
     // makes its shaders and buffers again.
     virtual void contextRecreated() {}

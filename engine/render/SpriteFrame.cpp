@@ -1,17 +1,17 @@
 #include "engine/render/SpriteFrame.h"
 
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect)
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect)
 {
     const float ppu = texture ? texture->getPixelsPerUnit() : 1.0f;
     const Rect pixels(rect.origin * ppu, rect.size * ppu);
     return createWithPixels(texture, pixels, false, Vec2(), pixels.size);
 }
 
-SpriteFrame* SpriteFrame::createWithPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+SpriteFrame* SpriteFrame::createWithPixels(Texture* texture, const Rect& rectInPixels, bool rotated,
                                            const Vec2& offsetInPixels, const Size& originalSizeInPixels)
 {
     auto* frame = new SpriteFrame();
@@ -29,7 +29,7 @@ SpriteFrame::~SpriteFrame()
     if (m_texture) m_texture->release();
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) { assignRetained(m_texture, texture); }
+void SpriteFrame::setTexture(Texture* texture) { assignRetained(m_texture, texture); }
 
 float SpriteFrame::unitsPerPixel() const { return m_texture ? 1.0f / m_texture->getPixelsPerUnit() : 1.0f; }
 

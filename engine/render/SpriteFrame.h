@@ -11,20 +11,20 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 class SpriteFrame : public Ref {
 public:
     // The whole of `rect` (design units, origin top-left of the texture), untrimmed. Autoreleased.
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect);
+    static SpriteFrame* create(Texture* texture, const Rect& rect);
     // Everything in texture pixels, as atlases give it. Autoreleased.
-    static SpriteFrame* createWithPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+    static SpriteFrame* createWithPixels(Texture* texture, const Rect& rectInPixels, bool rotated,
                                          const Vec2& offsetInPixels, const Size& originalSizeInPixels);
     ~SpriteFrame() override;
 
     // Strong: the frame retains its texture.
-    Texture2D* getTexture() const { return m_texture; }
-    void setTexture(Texture2D* texture);
+    Texture* getTexture() const { return m_texture; }
+    void setTexture(Texture* texture);
 
     bool isRotated() const { return m_rotated; }
     const Rect& getRectInPixels() const { return m_rectInPixels; }
@@ -39,7 +39,7 @@ private:
     SpriteFrame() = default;
     float unitsPerPixel() const;
 
-    Texture2D* m_texture = nullptr;
+    Texture* m_texture = nullptr;
     Rect m_rectInPixels;
     bool m_rotated = false;
     Vec2 m_offsetInPixels;

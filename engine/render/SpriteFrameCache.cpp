@@ -1,10 +1,10 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
@@ -141,9 +141,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     return addSpriteFramesWithFile(plist, nullptr);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FilePaths* files = FilePaths::getInstance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("sprite frames: no file %s", plist.c_str());
@@ -176,7 +176,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return addFrames(full, atlas, texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture2D* texture)
+bool SpriteFrameCache::addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture* texture)
 {
     std::vector<std::string>& names = m_framesByFile[fullPlistPath];
     for (const AtlasFrame& f : atlas.frames) {
@@ -220,7 +220,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
+    std::string full = FilePaths::getInstance()->fullPathForFilename(plist);
     auto it = m_framesByFile.find(full.empty() ? plist : full);
     if (it == m_framesByFile.end()) return;
     const std::vector<std::string> names = std::move(it->second);

@@ -18,7 +18,7 @@
 namespace engine {
 
 class SpriteFrame;
-class Texture2D;
+class Texture;
 
 // One frame as an atlas describes it (pixels).
 struct AtlasFrame {
@@ -48,7 +48,7 @@ public:
     // texture cannot be read.
     bool addSpriteFramesWithFile(const std::string& plist);
     // The frames of `plist` on a texture given by the caller.
-    bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
     // Retains `frame`; replaces a frame of the same name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
@@ -69,7 +69,7 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
-    bool addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture2D* texture);
+    bool addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture* texture);
 
     std::map<std::string, SpriteFrame*> m_frames;                  // strong
     std::map<std::string, std::vector<std::string>> m_framesByFile; // full plist path → names

@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -27,23 +27,23 @@ TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::keyFor(const std::string& fileName) const
 {
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
+    const std::string full = FilePaths::getInstance()->fullPathForFilename(fileName);
     return full.empty() ? fileName : full;
 }
 
-Texture2D* TextureCache::addImage(const std::string& fileName)
+Texture* TextureCache::addImage(const std::string& fileName)
 {
     if (fileName.empty()) return nullptr;
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
+    const std::string full = FilePaths::getInstance()->fullPathForFilename(fileName);
     if (full.empty()) {
         log("texture cache: no file %s", fileName.c_str());
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
-    Texture2D* texture = Texture2D::createWithFile(full);
+    Texture* texture = Texture::createWithFile(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
-        FileUtils::getInstance()->noteUnreadableFile(fileName);
+        FilePaths::getInstance()->noteUnreadableFile(fileName);
         return nullptr;
     }
     texture->retain();
@@ -51,35 +51,35 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
     return texture;
 }
 
-Texture2D* TextureCache::addImage(Image* image, const std::string& key)
+Texture* TextureCache::addImage(Image* image, const std::string& key)
 {
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second;
     if (!image) return nullptr;
-    Texture2D* texture = Texture2D::createWithImage(image);
+    Texture* texture = Texture::createWithImage(image);
     if (!texture) return nullptr;
     // A picture made at run time has no file to come back from: keep it for reloads.
     RefPtr<Image> source(image);
-    texture->setReloader([source](Texture2D& t) { return t.updateWithImage(*source); });
+    texture->setReloader([source](Texture& t) { return t.updateWithImage(*source); });
     texture->retain();
     m_textures[key] = texture;
     return texture;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const
+Texture* TextureCache::getTextureForKey(const std::string& fileName) const
 {
     auto it = m_textures.find(fileName);
     if (it == m_textures.end()) it = m_textures.find(keyFor(fileName));
     return it != m_textures.end() ? it->second : nullptr;
 }
 
-std::string TextureCache::getKeyForTexture(const Texture2D* texture) const
+std::string TextureCache::getKeyForTexture(const Texture* texture) const
 {
     for (const auto& [key, cached] : m_textures)
         if (cached == texture) return key;
     return {};
 }
 
-void TextureCache::removeTexture(Texture2D* texture)
+void TextureCache::removeTexture(Texture* texture)
 {
     for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
         if (it->second == texture) {
@@ -95,7 +95,7 @@ void TextureCache::removeTextureForKey(const std::string& fileName)
     auto it = m_textures.find(fileName);
     if (it == m_textures.end()) it = m_textures.find(keyFor(fileName));
     if (it == m_textures.end()) return;
-    Texture2D* texture = it->second;
+    Texture* texture = it->second;
     m_textures.erase(it);
     texture->release();
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Image;
-class Texture2D;
+class Texture;
 
 class TextureCache {
 public:
@@ -21,16 +21,16 @@ public:
     // The texture of a picture file (a name resolved through the search paths, or a full path).
     // Loads it on first use. Owned by the cache, not autoreleased; null (and a log line) when the
     // file is missing or not a readable PNG.
-    Texture2D* addImage(const std::string& fileName);
+    Texture* addImage(const std::string& fileName);
     // A texture made from `image` under `key` (any string); the existing one if the key is known.
-    Texture2D* addImage(Image* image, const std::string& key);
+    Texture* addImage(Image* image, const std::string& key);
     // The cached texture of a file name or key, or null. Does not load.
-    Texture2D* getTextureForKey(const std::string& fileName) const;
+    Texture* getTextureForKey(const std::string& fileName) const;
     // The key `texture` is cached under (a full path for files), or "" when it is not cached.
     // Resolves no file name, so it never counts a file as missing.
-    std::string getKeyForTexture(const Texture2D* texture) const;
+    std::string getKeyForTexture(const Texture* texture) const;
 
-    void removeTexture(Texture2D* texture);
+    void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& fileName);
     // Releases every texture nothing else holds.
     void removeUnusedTextures();
@@ -45,7 +45,7 @@ private:
     ~TextureCache();
     std::string keyFor(const std::string& fileName) const;
 
-    std::map<std::string, Texture2D*> m_textures;   // strong
+    std::map<std::string, Texture*> m_textures;   // strong
 };
 
 } // namespace engine

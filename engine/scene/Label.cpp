@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -87,12 +87,12 @@ bool Label::render()
         return true;
     }
     Size size(bitmap.width / kPixelsPerUnit, bitmap.height / kPixelsPerUnit);
-    Texture2D* texture = nullptr;
-    if (Image* image = imageOf(bitmap)) texture = Texture2D::createWithImage(image, kPixelsPerUnit);
+    Texture* texture = nullptr;
+    if (Image* image = imageOf(bitmap)) texture = Texture::createWithImage(image, kPixelsPerUnit);
     if (texture) {
         // After a lost context the text is drawn again from what it was made of.
         texture->setReloader([text = m_text, font = m_fontName, px = m_fontSize * kPixelsPerUnit,
-                              alignment = m_alignment](Texture2D& t) {
+                              alignment = m_alignment](Texture& t) {
             TextBitmap again;
             if (!FontRasterizer::shared().rasterize(text, font, px, alignment, again) || again.width == 0) return false;
             Image* image = imageOf(again);

@@ -31,7 +31,7 @@ bool Layer::init()
 void Layer::onEnter()
 {
     if (m_touchEnabled) registerTouches();
-    if (m_keypadEnabled) director()->getKeypadDispatcher()->addDelegate(this);
+    if (m_keypadEnabled) director()->getKeyDispatcher()->addDelegate(this);
     if (m_accelerometerEnabled) director()->getAccelerometer()->setDelegate(this);
     Node::onEnter();
 }
@@ -39,7 +39,7 @@ void Layer::onEnter()
 void Layer::onExit()
 {
     if (m_touchEnabled) unregisterTouches();
-    if (m_keypadEnabled) director()->getKeypadDispatcher()->removeDelegate(this);
+    if (m_keypadEnabled) director()->getKeyDispatcher()->removeDelegate(this);
     if (m_accelerometerEnabled && director()->getAccelerometer()->getDelegate() == this)
         director()->getAccelerometer()->setDelegate(nullptr);
     Node::onExit();
@@ -49,9 +49,9 @@ void Layer::registerWithTouchDispatcher()
 {
     TouchDispatcher* dispatcher = director()->getTouchDispatcher();
     if (m_touchMode == TouchMode::OneByOne)
-        dispatcher->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
+        dispatcher->addTouchHandler(this, m_touchPriority, m_swallowsTouches);
     else
-        dispatcher->addStandardDelegate(this, m_touchPriority);
+        dispatcher->addMultiTouchHandler(this, m_touchPriority);
 }
 
 void Layer::registerTouches() { registerWithTouchDispatcher(); }
@@ -59,8 +59,8 @@ void Layer::registerTouches() { registerWithTouchDispatcher(); }
 void Layer::unregisterTouches()
 {
     TouchDispatcher* dispatcher = director()->getTouchDispatcher();
-    dispatcher->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-    dispatcher->removeDelegate(static_cast<StandardTouchDelegate*>(this));
+    dispatcher->removeDelegate(static_cast<TouchHandler*>(this));
+    dispatcher->removeDelegate(static_cast<MultiTouchHandler*>(this));
 }
 
 void Layer::reregisterTouches()
@@ -105,8 +105,8 @@ void Layer::setKeypadEnabled(bool enabled)
     if (m_keypadEnabled == enabled) return;
     m_keypadEnabled = enabled;
     if (!isRunning()) return;
-    if (enabled) director()->getKeypadDispatcher()->addDelegate(this);
-    else director()->getKeypadDispatcher()->removeDelegate(this);
+    if (enabled) director()->getKeyDispatcher()->addDelegate(this);
+    else director()->getKeyDispatcher()->removeDelegate(this);
 }
 
 void Layer::setAccelerometerEnabled(bool enabled)
@@ -119,7 +119,7 @@ void Layer::setAccelerometerEnabled(bool enabled)
     else if (accelerometer->getDelegate() == this) accelerometer->setDelegate(nullptr);
 }
 
-bool Layer::ccTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) { return false; }
 void Layer::didAccelerate(const Acceleration&) {}
 
 } // namespace engine

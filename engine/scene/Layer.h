@@ -8,20 +8,20 @@
 #pragma once
 
 #include "engine/core/Accelerometer.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-// Standard (multi-touch, ccTouches*) or targeted (single-touch, ccTouch*) handling.
+// Standard (multi-touch, onTouches*) or targeted (single-touch, onTouch*) handling.
 enum class TouchMode { AllAtOnce, OneByOne };
 
 class Layer : public Node,
-              public TargetedTouchDelegate,
-              public StandardTouchDelegate,
-              public KeypadDelegate,
-              public AccelerometerDelegate {
+              public TouchHandler,
+              public MultiTouchHandler,
+              public KeyHandler,
+              public AccelerationHandler {
 public:
     // Autoreleased.
     static Layer* create();
@@ -55,7 +55,7 @@ public:
     bool isAccelerometerEnabled() const { return m_accelerometerEnabled; }
 
     // Targeted default: the touch is not claimed.
-    bool ccTouchBegan(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
     void didAccelerate(const Acceleration& acceleration) override;
 
 protected:

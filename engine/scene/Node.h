@@ -68,8 +68,8 @@ public:
     // --- colour (tint and opacity of what the node draws; plain nodes draw nothing) ---
     virtual void setOpacity(uint8_t opacity) { m_opacity = opacity; }
     uint8_t getOpacity() const { return m_opacity; }
-    virtual void setColor(const Color3B& color) { m_color = color; }
-    const Color3B& getColor() const { return m_color; }
+    virtual void setColor(const Rgb& color) { m_color = color; }
+    const Rgb& getColor() const { return m_color; }
 
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
@@ -177,7 +177,7 @@ protected:
     bool m_visible = true;
     bool m_ignoreAnchorPointForPosition = false;
     uint8_t m_opacity = 255;
-    Color3B m_color;
+    Rgb m_color;
     int m_tag = -1;
     void* m_userData = nullptr; // borrowed: never used by the engine; its owner keeps it valid
     int m_zOrder = 0;

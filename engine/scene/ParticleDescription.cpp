@@ -61,7 +61,7 @@ const VecKey kVecKeys[] = {
 
 struct ColorKey {
     const char* prefix;
-    Color4F D::*field;
+    RgbaF D::*field;
 };
 const ColorKey kColorKeys[] = {
     {"startColor", &D::startColor},
@@ -160,7 +160,7 @@ std::optional<ParticleDescription> ParticleDescription::parse(std::string_view x
     for (const VecKey& key : kVecKeys) numberOr(key.name, (d.*key.field).*key.component);
     for (const ColorKey& key : kColorKeys) {
         std::string prefix = key.prefix;
-        Color4F& c = d.*key.field;
+        RgbaF& c = d.*key.field;
         numberOr(prefix + "Red", c.r);
         numberOr(prefix + "Green", c.g);
         numberOr(prefix + "Blue", c.b);

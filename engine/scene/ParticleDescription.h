@@ -50,8 +50,8 @@ struct ParticleDescription {
 
     float startSize = 0, startSizeVar = 0;
     float endSize = 0, endSizeVar = 0;
-    Color4F startColor{0, 0, 0, 0}, startColorVar{0, 0, 0, 0};
-    Color4F endColor{0, 0, 0, 0}, endColorVar{0, 0, 0, 0};
+    RgbaF startColor{0, 0, 0, 0}, startColorVar{0, 0, 0, 0};
+    RgbaF endColor{0, 0, 0, 0}, endColorVar{0, 0, 0, 0};
     float startSpin = 0, startSpinVar = 0;
     float endSpin = 0, endSpinVar = 0;
 

@@ -14,7 +14,7 @@ float randomMinus1To1() { return 2.f * (static_cast<float>(std::rand()) / static
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-Color4F randomColor(const Color4F& base, const Color4F& var)
+RgbaF randomColor(const RgbaF& base, const RgbaF& var)
 {
     return {clamp01(base.r + var.r * randomMinus1To1()), clamp01(base.g + var.g * randomMinus1To1()),
             clamp01(base.b + var.b * randomMinus1To1()), clamp01(base.a + var.a * randomMinus1To1())};
@@ -98,8 +98,8 @@ void ParticleEmitter::addParticle(Vec2 birthPoint)
     p.pos = {d.sourcePositionVar.x * randomMinus1To1(), d.sourcePositionVar.y * randomMinus1To1()};
     p.birthPoint = birthPoint;
 
-    Color4F start = randomColor(d.startColor, d.startColorVar);
-    Color4F end = randomColor(d.endColor, d.endColorVar);
+    RgbaF start = randomColor(d.startColor, d.startColorVar);
+    RgbaF end = randomColor(d.endColor, d.endColorVar);
     p.color = start;
     float life = p.timeToLive > 0 ? p.timeToLive : 1.f;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,

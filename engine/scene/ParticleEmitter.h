@@ -12,7 +12,7 @@ namespace engine {
 struct Particle {
     Vec2 pos;           // offset from the emitter origin at birth (design units)
     Vec2 birthPoint;    // where the emitter was at birth, in the space the position type uses
-    Color4F color, deltaColor;         // straight alpha, components 0–1; change per second
+    RgbaF color, deltaColor;         // straight alpha, components 0–1; change per second
     float size = 0, deltaSize = 0;     // design units; per second
     float rotation = 0, deltaRotation = 0;   // degrees clockwise; per second
     float timeToLive = 0;              // seconds left

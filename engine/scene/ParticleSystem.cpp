@@ -1,8 +1,8 @@
 #include "engine/scene/ParticleSystem.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/render/Texture2D.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
     return system;
 }
 
-ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture2D* texture)
+ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description, Texture* texture)
 {
     auto* system = new ParticleSystem();
     if (!system->initWithDescription(description, texture)) {
@@ -47,7 +47,7 @@ ParticleSystem::~ParticleSystem()
 
 bool ParticleSystem::initWithFile(const std::string& plistFile)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FilePaths* files = FilePaths::getInstance();
     std::string path = files->fullPathForFilename(plistFile);
     if (path.empty()) {
         log("particles: no description %s", plistFile.c_str());
@@ -63,7 +63,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
         files->noteUnreadableFile(plistFile);
         return false;
     }
-    Texture2D* texture = nullptr;
+    Texture* texture = nullptr;
     if (!description->texturePath.empty()) {
         // A description named as an asset names its picture as one too (beside it in the assets),
         // so that a missing or damaged picture is reported by the name it has there.
@@ -81,7 +81,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     return initWithDescription(*description, texture);
 }
 
-bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture2D* texture)
+bool ParticleSystem::initWithDescription(const ParticleDescription& description, Texture* texture)
 {
     if (!Node::init()) return false;
     m_emitter = std::make_unique<ParticleEmitter>(description);
@@ -92,7 +92,7 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description,
     return true;
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { assignRetained(m_texture, texture); }
+void ParticleSystem::setTexture(Texture* texture) { assignRetained(m_texture, texture); }
 
 void ParticleSystem::onEnter()
 {
@@ -139,7 +139,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     if (particles.empty()) return;
     m_quads.resize(particles.size());
     const float opacity = m_opacity / 255.f;
-    const Color4F tint(m_color, 1);
+    const RgbaF tint(m_color, 1);
     constexpr float kDegreesToRadians = 3.14159265358979f / 180.f;
     for (size_t i = 0; i < particles.size(); ++i) {
         const Particle& p = particles[i];

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Texture2D;
+class Texture;
 
 class ParticleSystem : public Node {
 public:
@@ -27,10 +27,10 @@ public:
     // particles are drawn as plain squares.
     static ParticleSystem* create(const std::string& plistFile);
     // From a description already read; `texture` may be null (plain squares). Autoreleased.
-    static ParticleSystem* createWithDescription(const ParticleDescription& description, Texture2D* texture);
+    static ParticleSystem* createWithDescription(const ParticleDescription& description, Texture* texture);
 
     virtual bool initWithFile(const std::string& plistFile);
-    virtual bool initWithDescription(const ParticleDescription& description, Texture2D* texture);
+    virtual bool initWithDescription(const ParticleDescription& description, Texture* texture);
     ~ParticleSystem() override;
 
     void onEnter() override;
@@ -60,8 +60,8 @@ public:
     ParticlePositionType getPositionType() const { return m_positionType; }
 
     // Strong reference; null draws plain squares.
-    void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return m_texture; }
+    void setTexture(Texture* texture);
+    Texture* getTexture() const { return m_texture; }
     // The factors the quads are drawn with (already adjusted for premultiplied pictures).
     void setBlendFunc(BlendFunc blend) { m_blend = blend; }
     BlendFunc getBlendFunc() const { return m_blend; }
@@ -73,7 +73,7 @@ protected:
     ParticleSystem() = default;
 
     std::unique_ptr<ParticleEmitter> m_emitter;
-    Texture2D* m_texture = nullptr;   // strong
+    Texture* m_texture = nullptr;   // strong
     BlendFunc m_blend{1, 0x0303};     // ONE, ONE_MINUS_SRC_ALPHA
     ParticlePositionType m_positionType = ParticlePositionType::Free;
     bool m_autoRemoveOnFinish = false;

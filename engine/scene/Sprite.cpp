@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureCoverage.h"
 
@@ -62,12 +62,12 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& rect)
     auto* s = new Sprite();
     return finish(s, s->initWithFile(fileName, rect));
 }
-Sprite* Sprite::createWithTexture(Texture2D* texture)
+Sprite* Sprite::createWithTexture(Texture* texture)
 {
     auto* s = new Sprite();
     return finish(s, s->initWithTexture(texture));
 }
-Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated)
 {
     auto* s = new Sprite();
     return finish(s, s->initWithTexture(texture, rect, rotated));
@@ -93,14 +93,14 @@ bool Sprite::init()
     return true;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture)
+bool Sprite::initWithTexture(Texture* texture)
 {
     if (!texture) return false;
     const Size size = texture->getContentSize();
     return initWithTexture(texture, Rect(0, 0, size.width, size.height), false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated)
 {
     if (!texture || !Node::init()) return false;
     m_anchorPoint = Vec2(0.5f, 0.5f);
@@ -115,13 +115,13 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithFile(const std::string& fileName)
 {
-    Texture2D* texture = TextureCache::getInstance()->addImage(fileName);
+    Texture* texture = TextureCache::getInstance()->addImage(fileName);
     return texture && initWithTexture(texture);
 }
 
 bool Sprite::initWithFile(const std::string& fileName, const Rect& rect)
 {
-    Texture2D* texture = TextureCache::getInstance()->addImage(fileName);
+    Texture* texture = TextureCache::getInstance()->addImage(fileName);
     return texture && initWithTexture(texture, rect, false);
 }
 
@@ -138,7 +138,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName)
     return frame && initWithSpriteFrame(frame);
 }
 
-void Sprite::setTexture(Texture2D* texture)
+void Sprite::setTexture(Texture* texture)
 {
     assignRetained(m_texture, texture);
     updateQuadTexCoords();
@@ -205,7 +205,7 @@ void Sprite::setOpacity(uint8_t opacity)
     updateQuadColor();
 }
 
-void Sprite::setColor(const Color3B& color)
+void Sprite::setColor(const Rgb& color)
 {
     Node::setColor(color);
     updateQuadColor();

@@ -16,7 +16,7 @@
 namespace engine {
 
 class SpriteFrame;
-class Texture2D;
+class Texture;
 class TextureCoverage;
 
 class Sprite : public Node {
@@ -27,15 +27,15 @@ public:
     // A picture through the texture cache, whole.
     static Sprite* create(const std::string& fileName);
     static Sprite* create(const std::string& fileName, const Rect& rect);
-    static Sprite* createWithTexture(Texture2D* texture);
-    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithTexture(Texture* texture);
+    static Sprite* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // A frame of the sprite-frame cache; null (and a log line) if no frame has that name.
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     bool init() override;
-    virtual bool initWithTexture(Texture2D* texture);
-    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    virtual bool initWithTexture(Texture* texture);
+    virtual bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     virtual bool initWithFile(const std::string& fileName);
     virtual bool initWithFile(const std::string& fileName, const Rect& rect);
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
@@ -43,8 +43,8 @@ public:
     ~Sprite() override;
 
     // Strong reference; null draws nothing. Keeps the texture rectangle.
-    virtual void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return m_texture; }
+    virtual void setTexture(Texture* texture);
+    Texture* getTexture() const { return m_texture; }
 
     // The shown rectangle (design units, top-left origin); the content size becomes its size.
     void setTextureRect(const Rect& rect);
@@ -73,14 +73,14 @@ public:
     bool isFlipY() const { return m_flipY; }
 
     void setOpacity(uint8_t opacity) override;
-    void setColor(const Color3B& color) override;
+    void setColor(const Rgb& color) override;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     // The quad in the sprite's own space (premultiplied colour), as draw() sends it transformed.
     const Quad& getQuad() const { return m_quad; }
     // What draw() sends instead, in the same space, when the texture says where the picture shows
-    // anything (Texture2D::getCoverage) and leaving the rest out pays: quads over the parts of
+    // anything (Texture::getCoverage) and leaving the rest out pays: quads over the parts of
     // m_quad that show something, with its texture coordinates and colour (none when nothing
     // shows). Null when the sprite is drawn as its one quad. Valid until the sprite changes.
     const std::vector<Quad>* getTrimmedQuads();
@@ -93,7 +93,7 @@ protected:
     void updateQuadTexCoords();
     void updateQuadColor();
 
-    Texture2D* m_texture = nullptr;   // strong
+    Texture* m_texture = nullptr;   // strong
     Rect m_rect;
     bool m_rectRotated = false;
     Vec2 m_offsetPosition;

@@ -17,7 +17,7 @@ Control::Control() : m_touchPriority(g_priorityForNewControls) { m_anchorPoint =
 
 Control::~Control()
 {
-    if (m_registered) dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    if (m_registered) dispatcher()->removeDelegate(static_cast<TouchHandler*>(this));
 }
 
 bool Control::init() { return Node::init(); }
@@ -105,15 +105,15 @@ void Control::setTouchPriority(int priority)
 {
     m_touchPriority = priority;
     if (m_registered) {
-        dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
-        dispatcher()->addTargetedDelegate(this, m_touchPriority, true);
+        dispatcher()->removeDelegate(static_cast<TouchHandler*>(this));
+        dispatcher()->addTouchHandler(this, m_touchPriority, true);
     }
 }
 
 void Control::onEnter()
 {
     if (!m_registered) {
-        dispatcher()->addTargetedDelegate(this, m_touchPriority, true);
+        dispatcher()->addTouchHandler(this, m_touchPriority, true);
         m_registered = true;
     }
     Node::onEnter();
@@ -122,7 +122,7 @@ void Control::onEnter()
 void Control::onExit()
 {
     if (m_registered) {
-        dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+        dispatcher()->removeDelegate(static_cast<TouchHandler*>(this));
         m_registered = false;
     }
     Node::onExit();

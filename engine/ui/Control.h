@@ -45,7 +45,7 @@ constexpr bool hasEvent(ControlEvent set, ControlEvent e) { return (static_cast<
 using SEL_ControlHandler = void (Ref::*)(Ref* sender, ControlEvent event);
 #define control_selector(member) static_cast<engine::SEL_ControlHandler>(&member)
 
-class Control : public Node, public TargetedTouchDelegate {
+class Control : public Node, public TouchHandler {
 public:
     bool init() override;
     ~Control() override;

@@ -56,7 +56,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const
     return nullptr;
 }
 
-bool Menu::ccTouchBegan(Touch* touch, Event*)
+bool Menu::onTouchBegan(Touch* touch, Event*)
 {
     if (m_tracking || !m_enabled || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
@@ -67,7 +67,7 @@ bool Menu::ccTouchBegan(Touch* touch, Event*)
     return true;
 }
 
-void Menu::ccTouchMoved(Touch* touch, Event*)
+void Menu::onTouchMoved(Touch* touch, Event*)
 {
     if (!m_tracking) return;
     MenuItem* current = m_enabled ? itemForTouch(touch) : nullptr;
@@ -77,7 +77,7 @@ void Menu::ccTouchMoved(Touch* touch, Event*)
     if (m_selectedItem) m_selectedItem->selected();
 }
 
-void Menu::ccTouchEnded(Touch* touch, Event*)
+void Menu::onTouchEnded(Touch* touch, Event*)
 {
     if (!m_tracking) return;
     m_tracking = false;
@@ -92,7 +92,7 @@ void Menu::ccTouchEnded(Touch* touch, Event*)
     item->activate();
 }
 
-void Menu::ccTouchCancelled(Touch*, Event*)
+void Menu::onTouchCancelled(Touch*, Event*)
 {
     if (!m_tracking) return;
     m_tracking = false;

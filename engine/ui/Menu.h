@@ -33,10 +33,10 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
-    bool ccTouchBegan(Touch* touch, Event* event) override;
-    void ccTouchMoved(Touch* touch, Event* event) override;
-    void ccTouchEnded(Touch* touch, Event* event) override;
-    void ccTouchCancelled(Touch* touch, Event* event) override;
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;

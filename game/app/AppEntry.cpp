@@ -3,20 +3,22 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
-#include "engine/platform/JniHelper.h"
+#include "engine/core/Notifications.h"
+#include "engine/platform/JniSupport.h"
 #include "engine/render/GLRecovery.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/DDJniBridge.h"
-#include "game/app/DDSharers.h"
+#include "game/app/ClinicApp.h"
+#include "game/app/JavaBridge.h"
+#include "game/app/PictureSharing.h"
 
-AppDelegate* AppEntry::s_delegate = nullptr;
+namespace clinic {
+
+ClinicApp* AppEntry::s_delegate = nullptr;
 int AppEntry::s_delegatesCreated = 0;
 
 jint AppEntry::onLoad(JavaVM* vm)
 {
-    engine::JniHelper::setJavaVM(vm);
-    DDJniBridge::setJavaVM(vm);
+    engine::JniSupport::setJavaVM(vm);
+    JavaBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -27,13 +29,13 @@ void AppEntry::nativeInit(int width, int height)
         // The Java side re-created the GL context (after the background, say): only GL state is
         // rebuilt. No second delegate, no new title scene.
         engine::recoverGLContext();
-        engine::NotificationCenter::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
+        engine::Notifications::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
         // Observers may have touched GL state; the director's defaults are what frames expect.
         director->setGLDefaultValues();
         return;
     }
     director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    s_delegate = new AppDelegate();
+    s_delegate = new ClinicApp();
     ++s_delegatesCreated;
     s_delegate->run();
 }
@@ -60,7 +62,7 @@ void AppEntry::enterForeground()
 
 void AppEntry::pictureDidSave(int saved)
 {
-    DDSharers::pictureDidSave(saved);
+    PictureSharing::pictureDidSave(saved);
 }
 
 void AppEntry::changeTotalMoney(int)
@@ -73,3 +75,5 @@ void AppEntry::resetForTests()
     s_delegate = nullptr;
     s_delegatesCreated = 0;
 }
+
+} // namespace clinic

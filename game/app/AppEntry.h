@@ -5,7 +5,9 @@
 
 #include <jni.h>
 
-class AppDelegate;
+namespace clinic {
+
+class ClinicApp;
 
 class AppEntry {
 public:
@@ -38,6 +40,8 @@ public:
     static void resetForTests();
 
 private:
-    static AppDelegate* s_delegate; // owned; lives until the process ends
+    static ClinicApp* s_delegate; // owned; lives until the process ends
     static int s_delegatesCreated;
 };
+
+} // namespace clinic

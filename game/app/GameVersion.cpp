@@ -3,6 +3,9 @@
 #ifndef POCKET_VERSION
 #error "POCKET_VERSION is set by game/CMakeLists.txt from the project version"
 #endif
-namespace pocketclinic {
+
+namespace clinic {
+
 const char* gameVersion() { return POCKET_VERSION; }
-} // namespace pocketclinic
+
+} // namespace clinic

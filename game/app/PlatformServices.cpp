@@ -1,6 +1,8 @@
 // The installed platform services.
 #include "game/app/PlatformServices.h"
 
+namespace clinic {
+
 namespace {
 PlatformServices* g_installed = nullptr; // not owned
 }
@@ -14,3 +16,5 @@ PlatformServices* PlatformServices::installed()
 {
     return g_installed;
 }
+
+} // namespace clinic

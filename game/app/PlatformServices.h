@@ -1,11 +1,13 @@
 // The platform side of the Java bridge for hosts that run without a Java VM (desktop, headless).
 //
-// The bridge wrappers (DDSpread, DDLoadingIndicator, DDSharers, showExitConfirmDlgJNI) call the Java
+// The bridge wrappers (MoreApps, LoadingIndicator, PictureSharing, showExitConfirmDlgJNI) call the Java
 // side when the library was loaded by a Java VM; otherwise they ask the PlatformServices the host
 // installed; with neither, they do nothing.
 #pragma once
 
 #include <string>
+
+namespace clinic {
 
 class PlatformServices {
 public:
@@ -19,7 +21,7 @@ public:
     virtual void showLoadingIndicator() = 0;
     virtual void hideLoadingIndicator() = 0;
     // Copy the PNG at the absolute `path` into the photo album, then report the outcome through
-    // DDSharers::pictureDidSave (from any thread, at any later time, or never).
+    // PictureSharing::pictureDidSave (from any thread, at any later time, or never).
     virtual void saveToAlbumWithFile(const std::string& path) = 0;
     // Open a mail composer with the file at the absolute `path` attached.
     virtual void shareByEmailWithFile(const std::string& path) = 0;
@@ -37,3 +39,5 @@ public:
     static void install(PlatformServices* services);
     static PlatformServices* installed();
 };
+
+} // namespace clinic

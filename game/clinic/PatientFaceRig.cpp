@@ -2,7 +2,7 @@
 #include "game/clinic/PatientFaceRig.h"
 
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace clinic {
 
 namespace {
 
@@ -114,9 +116,9 @@ const PatientFaceRig::Style& PatientFaceRig::infusionStyle() { return kInfusion;
 const PatientFaceRig::Style& PatientFaceRig::resultStyle() { return kResult; }
 
 PatientFaceRig::PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body)
-    : m_pBody(body), m_pStyle(&style), m_nCharacter(patient), m_nSymptom(complaint)
+    : m_body(body), m_style(&style), m_character(patient), m_symptom(complaint)
 {
-    if (m_pBody) m_obBodySize = m_pBody->getContentSize();
+    if (m_body) m_obBodySize = m_body->getContentSize();
 }
 
 PatientFaceRig* PatientFaceRig::create(const Style& style, int patient, int complaint, engine::Sprite* body)
@@ -128,79 +130,79 @@ PatientFaceRig* PatientFaceRig::create(const Style& style, int patient, int comp
 
 engine::Sprite* PatientFaceRig::addPart(const char* pattern, int variant, engine::Vec2 anchor)
 {
-    engine::Sprite* part = engine::Sprite::create(pictureName(pattern, m_nCharacter, variant));
+    engine::Sprite* part = engine::Sprite::create(pictureName(pattern, m_character, variant));
     if (!part) return nullptr;
     part->setAnchorPoint(anchor);
-    m_pBody->addChild(part, 0);
+    m_body->addChild(part, 0);
     return part;
 }
 
 void PatientFaceRig::initCharacterExpression()
 {
-    if (!m_pBody) return;
-    if (m_nCharacter < 1 || m_nCharacter > 4) {
-        engine::log("face rig (%s): no patient %d", m_pStyle->name, m_nCharacter);
+    if (!m_body) return;
+    if (m_character < 1 || m_character > 4) {
+        engine::log("face rig (%s): no patient %d", m_style->name, m_character);
         return;
     }
-    const int index = m_nCharacter - 1;
-    const Style& style = *m_pStyle;
+    const int index = m_character - 1;
+    const Style& style = *m_style;
     const FacePlacement& at = kPlacement[index];
     const float W = m_obBodySize.width, H = m_obBodySize.height;
     auto onBody = [&](engine::Vec2 fraction) { return engine::Vec2(fraction.x * W, fraction.y * H); };
 
-    m_pBrowLeft = addPart("character_%d_brow_left_%d.png", style.browVariant, {0.5f, 0});
-    m_pBrowRight = addPart("character_%d_brow_right_%d.png", style.browVariant, {0.5f, 0});
-    for (engine::Sprite* brow : {m_pBrowLeft, m_pBrowRight}) {
+    m_browLeft = addPart("character_%d_brow_left_%d.png", style.browVariant, {0.5f, 0});
+    m_browRight = addPart("character_%d_brow_right_%d.png", style.browVariant, {0.5f, 0});
+    for (engine::Sprite* brow : {m_browLeft, m_browRight}) {
         if (!brow) continue;
-        const engine::Vec2 p = onBody(brow == m_pBrowLeft ? at.browLeft : at.browRight);
+        const engine::Vec2 p = onBody(brow == m_browLeft ? at.browLeft : at.browRight);
         brow->setPosition(p.x + brow->getContentSize().width * 0.5f, p.y);
     }
 
-    m_pEyeLeft = addPart("character_%d_eye_left_%d.png", style.eyeVariant[index], {0, 0});
-    if (m_pEyeLeft) m_pEyeLeft->setPosition(onBody(at.eyeLeft));
-    m_pEyeRight = addPart("character_%d_eye_right_%d.png", style.eyeVariant[index], {0, 0});
-    if (m_pEyeRight) m_pEyeRight->setPosition(onBody(at.eyeRight));
+    m_eyeLeft = addPart("character_%d_eye_left_%d.png", style.eyeVariant[index], {0, 0});
+    if (m_eyeLeft) m_eyeLeft->setPosition(onBody(at.eyeLeft));
+    m_eyeRight = addPart("character_%d_eye_right_%d.png", style.eyeVariant[index], {0, 0});
+    if (m_eyeRight) m_eyeRight->setPosition(onBody(at.eyeRight));
 
     const EyeballStart& start = style.eyeballStart[index];
     if (style.eyeballs[index]) {
-        const std::string eyeball = pictureName("character_%d_eyeball.png", m_nCharacter, 0);
-        if (m_pEyeLeft && (m_pEyeballLeft = engine::Sprite::create(eyeball))) {
-            m_pEyeLeft->addChild(m_pEyeballLeft, 0);
-            const engine::Size eye = m_pEyeLeft->getContentSize();
-            m_pEyeballLeft->setPosition(eye.width - start.leftInset * m_pEyeballLeft->getContentSize().width,
+        const std::string eyeball = pictureName("character_%d_eyeball.png", m_character, 0);
+        if (m_eyeLeft && (m_eyeballLeft = engine::Sprite::create(eyeball))) {
+            m_eyeLeft->addChild(m_eyeballLeft, 0);
+            const engine::Size eye = m_eyeLeft->getContentSize();
+            m_eyeballLeft->setPosition(eye.width - start.leftInset * m_eyeballLeft->getContentSize().width,
                                         start.leftY * eye.height);
         }
-        if (m_pEyeRight && (m_pEyeballRight = engine::Sprite::create(eyeball))) {
-            m_pEyeRight->addChild(m_pEyeballRight, 0);
-            const engine::Size eye = m_pEyeRight->getContentSize();
-            m_pEyeballRight->setPosition(start.rightInset * m_pEyeballRight->getContentSize().width,
+        if (m_eyeRight && (m_eyeballRight = engine::Sprite::create(eyeball))) {
+            m_eyeRight->addChild(m_eyeballRight, 0);
+            const engine::Size eye = m_eyeRight->getContentSize();
+            m_eyeballRight->setPosition(start.rightInset * m_eyeballRight->getContentSize().width,
                                          start.rightY * eye.height);
-            if (style.hideRightEyeball[index]) m_pEyeballRight->setVisible(false);
+            if (style.hideRightEyeball[index]) m_eyeballRight->setVisible(false);
         }
     }
 
-    m_pMouth = addPart("character_%d_mouth_%d.png", style.mouthVariant, {0, 0});
-    if (m_pMouth) m_pMouth->setPosition(onBody(at.mouth));
+    m_mouth = addPart("character_%d_mouth_%d.png", style.mouthVariant, {0, 0});
+    if (m_mouth) m_mouth->setPosition(onBody(at.mouth));
 
     // Reference points, with the style's shift of both towards the nose (eyeball widths).
-    const float eyeballWidth = m_pEyeballLeft ? m_pEyeballLeft->getContentSize().width
-                               : m_pEyeballRight ? m_pEyeballRight->getContentSize().width
+    const float eyeballWidth = m_eyeballLeft ? m_eyeballLeft->getContentSize().width
+                               : m_eyeballRight ? m_eyeballRight->getContentSize().width
                                                  : 0;
     const float shift = style.referenceShift[index] * eyeballWidth;
-    if (m_pEyeLeft) {
-        const engine::Vec2 p = m_pEyeLeft->getPosition();
-        m_obEyeLeftRef = engine::Vec2(p.x + shift, p.y + kReferenceRaise * m_pEyeLeft->getContentSize().height);
+    if (m_eyeLeft) {
+        const engine::Vec2 p = m_eyeLeft->getPosition();
+        m_obEyeLeftRef = engine::Vec2(p.x + shift, p.y + kReferenceRaise * m_eyeLeft->getContentSize().height);
     }
-    if (m_pEyeRight) {
-        const engine::Vec2 p = m_pEyeRight->getPosition();
-        m_obEyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_pEyeRight->getContentSize().height);
+    if (m_eyeRight) {
+        const engine::Vec2 p = m_eyeRight->getPosition();
+        m_obEyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_eyeRight->getContentSize().height);
     }
 
-    const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_nSymptom == 1);
-    if (nose && (m_pNose = addPart("character_%d_biti.png", 0, {0.5f, 1}))) {
+    const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_symptom == 1);
+    if (nose && (m_nose = addPart("character_%d_biti.png", 0, {0.5f, 1}))) {
         const NosePlace& place = style.nosePlace[index];
-        const engine::Size size = m_pNose->getContentSize();
-        m_pNose->setPosition(static_cast<float>(place.xW * W + place.xN * size.width),
+        const engine::Size size = m_nose->getContentSize();
+        m_nose->setPosition(static_cast<float>(place.xW * W + place.xN * size.width),
                              static_cast<float>(place.yH * H + place.yN * size.height));
         playBitiAnimation();
     }
@@ -226,16 +228,16 @@ void PatientFaceRig::follow(engine::Sprite* eye, engine::Sprite* eyeball, const 
     const engine::Vec2 centreInBody(
         reference.x + kCentreFromReferenceX * size.width,
         static_cast<float>(static_cast<double>(reference.y) + kCentreFromReferenceY * size.height));
-    const engine::Vec2 centre = m_pBody->convertToWorldSpace(centreInBody);
+    const engine::Vec2 centre = m_body->convertToWorldSpace(centreInBody);
     eyeball->setPosition(eye->convertToNodeSpace(calculateRoundPosition(target, centre)));
 }
 
 void PatientFaceRig::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
 {
-    if (!m_pStyle->followsEyes || !m_pBody || !node) return;
+    if (!m_style->followsEyes || !m_body || !node) return;
     const engine::Vec2 target = node->convertToWorldSpace(point);
-    follow(m_pEyeLeft, m_pEyeballLeft, m_obEyeLeftRef, target);
-    follow(m_pEyeRight, m_pEyeballRight, m_obEyeRightRef, target);
+    follow(m_eyeLeft, m_eyeballLeft, m_obEyeLeftRef, target);
+    follow(m_eyeRight, m_eyeballRight, m_obEyeRightRef, target);
 }
 
 void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
@@ -246,28 +248,30 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
                                             : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
     brow->runAction(engine::Sequence::create({
         engine::RotateTo::create(kBrowTiltTime, degrees),
-        engine::DelayTime::create(kBrowHold),
+        engine::Delay::create(kBrowHold),
         engine::RotateTo::create(kBrowBackTime, 0),
-        engine::DelayTime::create(kBrowRest),
+        engine::Delay::create(kBrowRest),
         engine::CallFunc::create(this, again),
     }));
 }
 
-void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_pBrowLeft, kBrowTilt, true); }
+void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_browLeft, kBrowTilt, true); }
 
-void PatientFaceRig::playMeimaoAnimationRight() { browLoop(m_pBrowRight, -kBrowTilt, false); }
+void PatientFaceRig::playMeimaoAnimationRight() { browLoop(m_browRight, -kBrowTilt, false); }
 
 void PatientFaceRig::playBitiAnimation()
 {
-    if (!m_pNose) return;
-    if (m_pStyle->noseOpacityReset) m_pNose->setOpacity(255);
-    m_pNose->stopAllActions();
+    if (!m_nose) return;
+    if (m_style->noseOpacityReset) m_nose->setOpacity(255);
+    m_nose->stopAllActions();
     const float rest = kNoseRestBase + static_cast<float>(std::rand() % kNoseRestChoices);
-    m_pNose->runAction(engine::Sequence::create({
+    m_nose->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kNoseStretchTime, 1, kNoseStretchY),
-        engine::DelayTime::create(kNoseHold),
+        engine::Delay::create(kNoseHold),
         engine::ScaleTo::create(kNoseBackTime, 1, 1),
-        engine::DelayTime::create(rest),
+        engine::Delay::create(rest),
         engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
     }));
 }
+
+} // namespace clinic

@@ -16,6 +16,8 @@ class Node;
 class Sprite;
 } // namespace engine
 
+namespace clinic {
+
 class PatientFaceRig : public engine::Ref {
 public:
     // Where the eyeballs start, in their eyes' coordinates, turned towards the nose: the left one
@@ -76,24 +78,24 @@ public:
     // Distance of an eyeball from its eye's centre while following, world units.
     static constexpr float kEyeballRadius = 4;
 
-    // Parts, children of m_pBody (owned through the node tree); null when not built.
-    engine::Sprite* m_pBody = nullptr; // borrowed: the body sprite the rig was built on (the scene's tree holds it; the rig lives no longer than its scene)
+    // Parts, children of m_body (owned through the node tree); null when not built.
+    engine::Sprite* m_body = nullptr; // borrowed: the body sprite the rig was built on (the scene's tree holds it; the rig lives no longer than its scene)
     engine::Size m_obBodySize;
-    engine::Sprite* m_pBrowLeft = nullptr; // owned by the tree: child of m_pBody
-    engine::Sprite* m_pBrowRight = nullptr; // owned by the tree: child of m_pBody
-    engine::Sprite* m_pEyeLeft = nullptr; // owned by the tree: child of m_pBody
-    engine::Sprite* m_pEyeRight = nullptr; // owned by the tree: child of m_pBody
-    engine::Sprite* m_pEyeballLeft = nullptr;   // child of m_pEyeLeft
-    engine::Sprite* m_pEyeballRight = nullptr;  // child of m_pEyeRight
-    engine::Sprite* m_pMouth = nullptr; // owned by the tree: child of m_pBody
-    engine::Sprite* m_pNose = nullptr; // owned by the tree: child of m_pBody
+    engine::Sprite* m_browLeft = nullptr; // owned by the tree: child of m_body
+    engine::Sprite* m_browRight = nullptr; // owned by the tree: child of m_body
+    engine::Sprite* m_eyeLeft = nullptr; // owned by the tree: child of m_body
+    engine::Sprite* m_eyeRight = nullptr; // owned by the tree: child of m_body
+    engine::Sprite* m_eyeballLeft = nullptr;   // child of m_eyeLeft
+    engine::Sprite* m_eyeballRight = nullptr;  // child of m_eyeRight
+    engine::Sprite* m_mouth = nullptr; // owned by the tree: child of m_body
+    engine::Sprite* m_nose = nullptr; // owned by the tree: child of m_body
     // Eye reference points, body coordinates: each eye's lower-left corner raised by 0.1 of its
     // height (and shifted by the style's reference shift).
     engine::Vec2 m_obEyeLeftRef;
     engine::Vec2 m_obEyeRightRef;
 
-    int getCharacter() const { return m_nCharacter; }
-    const Style& getStyle() const { return *m_pStyle; }
+    int getCharacter() const { return m_character; }
+    const Style& getStyle() const { return *m_style; }
 
 private:
     PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body);
@@ -102,7 +104,9 @@ private:
                 const engine::Vec2& target);
     void browLoop(engine::Sprite* brow, float degrees, bool left);
 
-    const Style* m_pStyle;   // one of the static styles
-    int m_nCharacter;
-    int m_nSymptom;
+    const Style* m_style;   // one of the static styles
+    int m_character;
+    int m_symptom;
 };
+
+} // namespace clinic

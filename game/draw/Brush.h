@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 // Values of Brush::getBrushType().
 enum BrushType : int32_t {
@@ -25,12 +25,12 @@ enum BrushType : int32_t {
 class Brush : public engine::Ref {
 public:
     // Size factor applied to every brush sprite; 1.0 when made.
-    virtual float getScale() const { return m_fScale; }
-    virtual void setScale(float scale) { m_fScale = scale; }
-    virtual int32_t getBrushType() const { return m_nBrushType; }
+    virtual float getScale() const { return m_scale; }
+    virtual void setScale(float scale) { m_scale = scale; }
+    virtual int32_t getBrushType() const { return m_brushType; }
 
 protected:
-    explicit Brush(int32_t type) : m_nBrushType(type) {}
+    explicit Brush(int32_t type) : m_brushType(type) {}
 
     // Autoreleased new brush of a kind.
     template <class T>
@@ -42,22 +42,22 @@ protected:
     }
 
 private:
-    float m_fScale = 1.0f;
-    int32_t m_nBrushType;
+    float m_scale = 1.0f;
+    int32_t m_brushType;
 };
 
 class NormalPen : public Brush {
 public:
     static NormalPen* create() { return make<NormalPen>(); }   // autoreleased
-    virtual engine::Color3B getColor() const { return m_obColor; }
-    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_obColor; }
+    virtual void setColor(engine::Rgb color) { m_obColor = color; }
 
 protected:
     friend class Brush;
     NormalPen() : Brush(kBrushTypeNormalPen) {}
 
 private:
-    engine::Color3B m_obColor;
+    engine::Rgb m_obColor;
 };
 
 // A glowing pen: a core in the main colour, a faint wide glow in the shadow colour, and a thin
@@ -65,53 +65,53 @@ private:
 class LightPen : public Brush {
 public:
     static LightPen* create() { return make<LightPen>(); }   // autoreleased
-    virtual engine::Color3B getMainColor() const { return m_obMainColor; }
-    virtual void setMainColor(engine::Color3B color) { m_obMainColor = color; }
-    virtual engine::Color3B getShadowColor() const { return m_obShadowColor; }
-    virtual void setShadowColor(engine::Color3B color) { m_obShadowColor = color; }
-    virtual engine::Color3B getCenterColor() const { return m_obCenterColor; }
-    virtual void setCenterColor(engine::Color3B color) { m_obCenterColor = color; }
+    virtual engine::Rgb getMainColor() const { return m_obMainColor; }
+    virtual void setMainColor(engine::Rgb color) { m_obMainColor = color; }
+    virtual engine::Rgb getShadowColor() const { return m_obShadowColor; }
+    virtual void setShadowColor(engine::Rgb color) { m_obShadowColor = color; }
+    virtual engine::Rgb getCenterColor() const { return m_obCenterColor; }
+    virtual void setCenterColor(engine::Rgb color) { m_obCenterColor = color; }
 
 protected:
     friend class Brush;
     LightPen() : Brush(kBrushTypeLightPen) {}
 
 private:
-    engine::Color3B m_obMainColor;
-    engine::Color3B m_obShadowColor;
-    engine::Color3B m_obCenterColor;
+    engine::Rgb m_obMainColor;
+    engine::Rgb m_obShadowColor;
+    engine::Rgb m_obCenterColor;
 };
 
 // A line of the inside colour within a line twice as wide of the outside colour.
 class DoubleColorPen : public Brush {
 public:
     static DoubleColorPen* create() { return make<DoubleColorPen>(); }   // autoreleased
-    virtual engine::Color3B getOutsideColor() const { return m_obOutsideColor; }
-    virtual void setOutsideColor(engine::Color3B color) { m_obOutsideColor = color; }
-    virtual engine::Color3B getInsideColor() const { return m_obInsideColor; }
-    virtual void setInsideColor(engine::Color3B color) { m_obInsideColor = color; }
+    virtual engine::Rgb getOutsideColor() const { return m_obOutsideColor; }
+    virtual void setOutsideColor(engine::Rgb color) { m_obOutsideColor = color; }
+    virtual engine::Rgb getInsideColor() const { return m_obInsideColor; }
+    virtual void setInsideColor(engine::Rgb color) { m_obInsideColor = color; }
 
 protected:
     friend class Brush;
     DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
 
 private:
-    engine::Color3B m_obOutsideColor;
-    engine::Color3B m_obInsideColor;
+    engine::Rgb m_obOutsideColor;
+    engine::Rgb m_obInsideColor;
 };
 
 class ChalkPen : public Brush {
 public:
     static ChalkPen* create() { return make<ChalkPen>(); }   // autoreleased
-    virtual engine::Color3B getColor() const { return m_obColor; }
-    virtual void setColor(engine::Color3B color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_obColor; }
+    virtual void setColor(engine::Rgb color) { m_obColor = color; }
 
 protected:
     friend class Brush;
     ChalkPen() : Brush(kBrushTypeChalkPen) {}
 
 private:
-    engine::Color3B m_obColor;
+    engine::Rgb m_obColor;
 };
 
 // Takes a new colour of the random-colour table on every touch-down and every move.
@@ -129,15 +129,15 @@ class Stamp : public Brush {
 public:
     static Stamp* create() { return make<Stamp>(); }   // autoreleased
     // Sprite-frame name, e.g. "stamp_3.png".
-    virtual std::string getFileName() const { return m_sFileName; }
-    virtual void setFileName(const std::string& fileName) { m_sFileName = fileName; }
+    virtual std::string getFileName() const { return m_fileName; }
+    virtual void setFileName(const std::string& fileName) { m_fileName = fileName; }
 
 protected:
     friend class Brush;
     Stamp() : Brush(kBrushTypeStamp) {}
 
 private:
-    std::string m_sFileName;
+    std::string m_fileName;
 };
 
 // Cuts transparent holes into the canvas.
@@ -150,4 +150,4 @@ protected:
     Eraser() : Brush(kBrushTypeEraser) {}
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

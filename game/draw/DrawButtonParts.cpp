@@ -1,22 +1,22 @@
 #include "game/draw/DrawButtonParts.h"
 
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-engine::Scale9Sprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
+engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down, std::vector<engine::Sprite*>* made)
 {
-    engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrameName(frame);
-    if (!background) background = engine::Scale9Sprite::create();
+    engine::NinePatchSprite* background = engine::NinePatchSprite::createWithSpriteFrameName(frame);
+    if (!background) background = engine::NinePatchSprite::create();
     const engine::Size size = background->getOriginalSize();
     for (const ButtonIcon& icon : icons) {
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(icon.frame);
@@ -49,15 +49,15 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
     }
 }
 
-CPSticker* titleSticker(const std::string& text, engine::Label** label)
+Sticker* titleSticker(const std::string& text, engine::Label** label)
 {
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     engine::Label* title = engine::Label::create(text, "ChalkboardSE-Bold", 22 * s);
     if (label) *label = title;
     if (!title) return nullptr;
-    title->setColor(engine::Color3B{255, 255, 255});
-    return CPSticker::create(title, 3 * s, engine::Color4F{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
-                             engine::Color4F{0, 0, 0, 0.2f});
+    title->setColor(engine::Rgb{255, 255, 255});
+    return Sticker::create(title, 3 * s, engine::RgbaF{0.42f, 0.15f, 0.04f, 1.0f}, engine::Size(3 * s, -3 * s),
+                             engine::RgbaF{0, 0, 0, 0.2f});
 }
 
 engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback)
@@ -120,9 +120,9 @@ void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<e
 
 engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position)
 {
-    engine::Scale9Sprite* face = engine::Scale9Sprite::createWithSpriteFrameName("draw_gbbtn.png");
-    if (!face) face = engine::Scale9Sprite::create();
-    CPMenuControlButton* close = CPMenuControlButton::create(face);
+    engine::NinePatchSprite* face = engine::NinePatchSprite::createWithSpriteFrameName("draw_gbbtn.png");
+    if (!face) face = engine::NinePatchSprite::create();
+    MenuButton* close = MenuButton::create(face);
     if (!close) return nullptr;
     close->setPreferredSize(face->getOriginalSize());
     close->setZoomOnTouchDown(false);
@@ -132,4 +132,4 @@ engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handle
     return close;
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -12,25 +12,28 @@
 namespace engine {
 class Label;
 class Node;
-class Scale9Sprite;
+class NinePatchSprite;
 class Sprite;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPSticker;
+// UI scale factor; the studio multiplies its fixed sizes (design units) by it.
+inline constexpr float kUiScale = 1.0f;
+
+class Sticker;
 
 // One icon of a background: a sprite frame, tinted when `tint` is set.
 struct ButtonIcon {
     std::string frame;
-    const engine::Color3B* tint = nullptr;
+    const engine::Rgb* tint = nullptr;
 };
 
 // A nine-patch of `frame` (an empty one, drawing nothing, when the frame is missing) with the
 // icons added as its children in order, centred on the picture's own size, at `scale`, moved
 // down by `down` units. `made`, if given, receives each icon sprite (null for a missing frame), in
 // order. Autoreleased.
-engine::Scale9Sprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
+engine::NinePatchSprite* backgroundWithIcons(const std::string& frame, const std::vector<ButtonIcon>& icons,
                                           float scale, float down = 0, std::vector<engine::Sprite*>* made = nullptr);
 
 // Lays `cells` out in `grid`'s content rectangle: rows of the counts in `rows`, top row first, each
@@ -41,7 +44,7 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
 // A panel's title: `text` in white (font "ChalkboardSE-Bold", 22 units) with a 3-unit brown
 // outline and a faint shadow 3 units down and right. `label` receives the label the sticker shows
 // (change its text, then reload the sticker). Autoreleased; null when no font can be had.
-CPSticker* titleSticker(const std::string& text, engine::Label** label);
+Sticker* titleSticker(const std::string& text, engine::Label** label);
 
 // A panel's close button: the "draw_gbbtn.png" frame (an empty face when it is missing), centred
 // at `position`, calling `handler` on `target` when a touch ends inside it. Autoreleased; null if
@@ -57,4 +60,4 @@ engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallba
 // menu. A panel that fits is left where it is.
 void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<engine::Node*>& parts);
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,13 +1,13 @@
 #include "game/draw/DrawCellGrid.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected)
+CellButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected)
 {
-    CPPlusControlButton* button = CPPlusControlButton::create();
+    CellButton* button = CellButton::create();
     if (!button) return nullptr;
     button->setPreferredSize(normal->getOriginalSize());
     button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
@@ -40,4 +40,4 @@ void layOutCells(const engine::Node* grid, const CellList& cells, const std::vec
     layOutCells(grid, nodes, rows);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -4,21 +4,21 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/CellButton.h"
 
 #include <vector>
 
 namespace engine {
-class Scale9Sprite;
+class NinePatchSprite;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-using CellList = std::vector<engine::RefPtr<CPPlusControlButton>>;
+using CellList = std::vector<engine::RefPtr<CellButton>>;
 
 // A cell of `normal`'s size showing `normal`, and `selected` (when there is one) while it is the
 // chosen cell, which is disabled; it does not zoom when touched. Autoreleased; null on failure.
-CPPlusControlButton* makeCell(engine::Scale9Sprite* normal, engine::Scale9Sprite* selected);
+CellButton* makeCell(engine::NinePatchSprite* normal, engine::NinePatchSprite* selected);
 
 // Takes the cells of `held` off `grid` with cleanup (each lives on to the end of the frame, so a
 // cell whose own handler replaced the grid's cells is still there when the handler returns), then
@@ -29,4 +29,4 @@ void chooseCell(const CellList& cells, int index);
 // Centres the cells in the grid's equal rectangles, rows of `rows` from the top.
 void layOutCells(const engine::Node* grid, const CellList& cells, const std::vector<int>& rows);
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,13 +1,13 @@
 #include "game/draw/DrawCleanPageQuestion.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPMenuControlButton.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/MenuButton.h"
 #include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 // The card's size should its picture be missing, and where its parts sit on it (units from its
@@ -18,11 +18,11 @@ constexpr float kAnswerY = 62, kKeepX = 70, kCleanX = 190;
 // The answers' icons on their normal and their pressed faces.
 constexpr float kAnswerIconScale[2] = {1.0f, 0.92f};
 
-engine::ControlButton* answerButton(const char* normal, const char* pressed, const char* icon)
+engine::Button* answerButton(const char* normal, const char* pressed, const char* icon)
 {
     const std::vector<ButtonIcon> icons = {{icon}};
-    engine::Scale9Sprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
-    CPMenuControlButton* button = CPMenuControlButton::create(face);
+    engine::NinePatchSprite* face = backgroundWithIcons(normal, icons, kAnswerIconScale[0], 2);
+    MenuButton* button = MenuButton::create(face);
     if (!button) return nullptr;
     button->setPreferredSize(face->getOriginalSize());
     button->setBackgroundSpriteForState(backgroundWithIcons(pressed, icons, kAnswerIconScale[1], -2),
@@ -49,47 +49,47 @@ bool DrawCleanPageQuestion::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
-    m_pCard = panelPicture(kCardPicture, engine::Size(kCardWidth * s, kCardHeight * s));
-    m_pCard->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    addChild(m_pCard, -999);
-    const engine::Vec2 corner = m_pCard->getPosition() - engine::Vec2(m_pCard->getContentSize().width * 0.5f,
-                                                                       m_pCard->getContentSize().height * 0.5f);
+    m_card = panelPicture(kCardPicture, engine::Size(kCardWidth * s, kCardHeight * s));
+    m_card->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    addChild(m_card, -999);
+    const engine::Vec2 corner = m_card->getPosition() - engine::Vec2(m_card->getContentSize().width * 0.5f,
+                                                                       m_card->getContentSize().height * 0.5f);
 
     // The badge: the clean-page button's own face, so the child sees what was pressed.
-    engine::Scale9Sprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
+    engine::NinePatchSprite* badge = backgroundWithIcons("draw_qkd1.png", {{"draw_qkic.png"}}, 1.0f);
     badge->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     badge->setScale(kBadgeScale);
     badge->setPosition(corner + engine::Vec2(kCardWidth * 0.5f * s, kBadgeY * s));
     addChild(badge);
 
-    m_pKeepButton = answerButton("draw_qkan1.png", "draw_qkan2.png", "draw_qkkeep.png");
-    m_pCleanButton = answerButton("draw_qkan3.png", "draw_qkan4.png", "draw_qkclean.png");
-    if (!m_pKeepButton || !m_pCleanButton) return false;
-    m_pKeepButton->setPosition(corner + engine::Vec2(kKeepX * s, kAnswerY * s));
-    m_pCleanButton->setPosition(corner + engine::Vec2(kCleanX * s, kAnswerY * s));
-    m_pKeepButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::keepTouched),
+    m_keepButton = answerButton("draw_qkan1.png", "draw_qkan2.png", "draw_qkkeep.png");
+    m_cleanButton = answerButton("draw_qkan3.png", "draw_qkan4.png", "draw_qkclean.png");
+    if (!m_keepButton || !m_cleanButton) return false;
+    m_keepButton->setPosition(corner + engine::Vec2(kKeepX * s, kAnswerY * s));
+    m_cleanButton->setPosition(corner + engine::Vec2(kCleanX * s, kAnswerY * s));
+    m_keepButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::keepTouched),
                                                        engine::ControlEvent::TouchUpInside);
-    m_pCleanButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::cleanTouched),
+    m_cleanButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::cleanTouched),
                                                         engine::ControlEvent::TouchUpInside);
-    addChild(m_pKeepButton);
-    addChild(m_pCleanButton);
+    addChild(m_keepButton);
+    addChild(m_cleanButton);
     return true;
 }
 
 void DrawCleanPageQuestion::answer(bool cleans)
 {
-    if (m_bAnswered) return;
-    m_bAnswered = true;
-    m_bCleans = cleans;
+    if (m_answered) return;
+    m_answered = true;
+    m_cleans = cleans;
     engine::RefPtr<DrawCleanPageQuestion> self(this);   // the answer takes the question away
-    if (m_pListener && m_pAnsweredSelector) (m_pListener->*m_pAnsweredSelector)(this);
+    if (m_listener && m_answeredSelector) (m_listener->*m_answeredSelector)(this);
 }
 
 void DrawCleanPageQuestion::keepTouched(engine::Ref*, engine::ControlEvent) { answer(false); }
 void DrawCleanPageQuestion::cleanTouched(engine::Ref*, engine::ControlEvent) { answer(true); }
-void DrawCleanPageQuestion::keyBackClicked() { answer(false); }
+void DrawCleanPageQuestion::onBackKey() { answer(false); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

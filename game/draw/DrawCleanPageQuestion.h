@@ -9,12 +9,12 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawCleanPageQuestion : public engine::Layer {
 public:
@@ -25,16 +25,16 @@ public:
     bool init() override;
 
     // Not retained; the selector is called with this question, at most once.
-    void setListener(engine::Ref* listener) { m_pListener = listener; }
-    void setAnsweredSelector(engine::SEL_CallFuncO selector) { m_pAnsweredSelector = selector; }
+    void setListener(engine::Ref* listener) { m_listener = listener; }
+    void setAnsweredSelector(engine::SEL_CallFuncO selector) { m_answeredSelector = selector; }
     // After the answer: whether it was "clean the page".
-    bool getCleans() const { return m_bCleans; }
+    bool getCleans() const { return m_cleans; }
 
-    engine::Sprite* getCard() const { return m_pCard; }
-    engine::ControlButton* getKeepButton() const { return m_pKeepButton; }
-    engine::ControlButton* getCleanButton() const { return m_pCleanButton; }
+    engine::Sprite* getCard() const { return m_card; }
+    engine::Button* getKeepButton() const { return m_keepButton; }
+    engine::Button* getCleanButton() const { return m_cleanButton; }
 
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 protected:
     DrawCleanPageQuestion() = default;
@@ -44,13 +44,13 @@ private:
     void cleanTouched(engine::Ref* sender, engine::ControlEvent event);
     void answer(bool cleans);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned: the studio, which the question lives in
-    engine::SEL_CallFuncO m_pAnsweredSelector = nullptr;
-    bool m_bCleans = false;
-    bool m_bAnswered = false;
-    engine::Sprite* m_pCard = nullptr;                 // child
-    engine::ControlButton* m_pKeepButton = nullptr;    // child
-    engine::ControlButton* m_pCleanButton = nullptr;   // child
+    engine::Ref* m_listener = nullptr;   // raw, not owned: the studio, which the question lives in
+    engine::SEL_CallFuncO m_answeredSelector = nullptr;
+    bool m_cleans = false;
+    bool m_answered = false;
+    engine::Sprite* m_card = nullptr;                 // child
+    engine::Button* m_keepButton = nullptr;    // child
+    engine::Button* m_cleanButton = nullptr;   // child
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -2,12 +2,12 @@
 
 #include "game/draw/DrawUndoHistory.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 DrawDoodle* DrawDoodle::create(int width, int height)
 {
     auto* doodle = new DrawDoodle();
-    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture2D::PixelFormat::RGBA8888)) {
+    if (!doodle->initWithWidthAndHeight(width, height, engine::Texture::PixelFormat::RGBA8888)) {
         delete doodle;
         return nullptr;
     }
@@ -15,6 +15,6 @@ DrawDoodle* DrawDoodle::create(int width, int height)
     return doodle;
 }
 
-void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_pUndoHistory.reset(history); }
+void DrawDoodle::setUndoHistory(DrawUndoHistory* history) { m_undoHistory.reset(history); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -6,7 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderTexture.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawUndoHistory;
 
@@ -16,14 +16,14 @@ public:
     static DrawDoodle* create(int width, int height);
 
     // Counted; null when the doodle has none.
-    DrawUndoHistory* getUndoHistory() const { return m_pUndoHistory.get(); }
+    DrawUndoHistory* getUndoHistory() const { return m_undoHistory.get(); }
     void setUndoHistory(DrawUndoHistory* history);
 
 protected:
     DrawDoodle() = default;
 
 private:
-    engine::RefPtr<DrawUndoHistory> m_pUndoHistory;
+    engine::RefPtr<DrawUndoHistory> m_undoHistory;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

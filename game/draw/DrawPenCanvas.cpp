@@ -6,17 +6,17 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <cmath>
 #include <cstdlib>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::BlendFunc;
-using engine::Color3B;
+using engine::Rgb;
 using engine::RenderTexture;
 using engine::Sprite;
 using engine::Vec2;
@@ -35,14 +35,14 @@ constexpr BlendFunc kErase{BlendFunc::kZero, BlendFunc::kOneMinusSrcAlpha};
 constexpr uint8_t kGlowOpacity = 8;
 
 // The colour of the pen a canvas starts with, until its owner hands it the real brush.
-constexpr Color3B kDefaultPenColor{166, 166, 166};
+constexpr Rgb kDefaultPenColor{166, 166, 166};
 
 // A non-negative 31-bit pseudo-random number as an angle in degrees.
 float randomAngle() { return static_cast<float>(lrand48()); }
 
 // A brush sprite: a picture (or, for stamps, an atlas frame), scale, tint and blend. Null (logged
 // by the engine) when the picture is missing.
-Sprite* brushSprite(Sprite* sprite, float scale, const Color3B* color, BlendFunc blend, bool resetRotation = true)
+Sprite* brushSprite(Sprite* sprite, float scale, const Rgb* color, BlendFunc blend, bool resetRotation = true)
 {
     if (!sprite) return nullptr;
     sprite->setScale(scale);
@@ -68,11 +68,11 @@ DrawPenCanvas* DrawPenCanvas::create(int width, int height)
 DrawPenCanvas::~DrawPenCanvas()
 {
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
-        static_cast<engine::StandardTouchDelegate*>(this));
-    if (m_pBrush) m_pBrush->release();
-    if (m_pBrushSprite1) m_pBrushSprite1->release();
-    if (m_pBrushSprite2) m_pBrushSprite2->release();
-    if (m_pBrushSprite3) m_pBrushSprite3->release();
+        static_cast<engine::MultiTouchHandler*>(this));
+    if (m_brush) m_brush->release();
+    if (m_brushSprite1) m_brushSprite1->release();
+    if (m_brushSprite2) m_brushSprite2->release();
+    if (m_brushSprite3) m_brushSprite3->release();
 }
 
 bool DrawPenCanvas::init(int width, int height)
@@ -81,8 +81,8 @@ bool DrawPenCanvas::init(int width, int height)
     setContentSize(engine::Size(float(width), float(height)));
 
     const Vec2 middle(width * 0.5f, height * 0.5f);
-    RenderTexture* main = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* main = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!main || !aux) {
         engine::log("pen canvas: cannot make %d x %d render textures", width, height);
         return false;
@@ -98,31 +98,31 @@ bool DrawPenCanvas::init(int width, int height)
     NormalPen* pen = NormalPen::create();
     pen->setColor(kDefaultPenColor);
     setBrush(pen);
-    m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
+    m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
 
     m_obLastPoint = Vec2();
     return true;
 }
 
-void DrawPenCanvas::setBrushSprite1(Sprite* sprite) { engine::assignRetained(m_pBrushSprite1, sprite); }
-void DrawPenCanvas::setBrushSprite2(Sprite* sprite) { engine::assignRetained(m_pBrushSprite2, sprite); }
-void DrawPenCanvas::setBrushSprite3(Sprite* sprite) { engine::assignRetained(m_pBrushSprite3, sprite); }
+void DrawPenCanvas::setBrushSprite1(Sprite* sprite) { engine::assignRetained(m_brushSprite1, sprite); }
+void DrawPenCanvas::setBrushSprite2(Sprite* sprite) { engine::assignRetained(m_brushSprite2, sprite); }
+void DrawPenCanvas::setBrushSprite3(Sprite* sprite) { engine::assignRetained(m_brushSprite3, sprite); }
 
 void DrawPenCanvas::setBrush(Brush* brush)
 {
-    if (!brush || brush == m_pBrush) return;
-    engine::assignRetained(m_pBrush, brush);
+    if (!brush || brush == m_brush) return;
+    engine::assignRetained(m_brush, brush);
 
     const float s = brush->getScale();
     switch (brush->getBrushType()) {
     case kBrushTypeNormalPen: {
-        const Color3B color = static_cast<NormalPen*>(brush)->getColor();
+        const Rgb color = static_cast<NormalPen*>(brush)->getColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushRound), s, &color, kOver));
         break;
     }
     case kBrushTypeLightPen: {
         auto* pen = static_cast<LightPen*>(brush);
-        const Color3B main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
+        const Rgb main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushCore), s, &main, kOver));
         Sprite* glow = brushSprite(Sprite::create(kBrushGlow), s, &shadow, kOver);
         if (glow) glow->setOpacity(kGlowOpacity);
@@ -132,13 +132,13 @@ void DrawPenCanvas::setBrush(Brush* brush)
     }
     case kBrushTypeDoubleColorPen: {
         auto* pen = static_cast<DoubleColorPen*>(brush);
-        const Color3B outside = pen->getOutsideColor(), inside = pen->getInsideColor();
+        const Rgb outside = pen->getOutsideColor(), inside = pen->getInsideColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushRound), 2 * s, &outside, kOver));
         setBrushSprite2(brushSprite(Sprite::create(kBrushRound), s, &inside, kOver));
         break;
     }
     case kBrushTypeChalkPen: {
-        const Color3B color = static_cast<ChalkPen*>(brush)->getColor();
+        const Rgb color = static_cast<ChalkPen*>(brush)->getColor();
         setBrushSprite1(brushSprite(Sprite::create(kBrushChalk), s, &color, kOver, false));
         break;
     }
@@ -189,9 +189,9 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
         stroke->lastPoint = from;
         moveStroke(*stroke, to);
     } else {
-        m_bReadyCopyFresh = false;
-        m_bLooseAux = true;
-        continueStroke(from, to, m_pAuxRenderTexture);
+        m_readyCopyFresh = false;
+        m_looseAux = true;
+        continueStroke(from, to, m_auxRenderTexture);
     }
     m_obLastPoint = to;
 }
@@ -202,8 +202,8 @@ void DrawPenCanvas::startStroke(int touchId, const Vec2& point)
     RenderTexture* aux = freeAux();
     if (!aux) return;
     if (m_strokes.empty()) startSegment();
-    m_bReadyCopyFresh = false;
-    const int serial = m_pUndoHistory ? m_pUndoHistory->nextSerial() : 0;
+    m_readyCopyFresh = false;
+    const int serial = m_undoHistory ? m_undoHistory->nextSerial() : 0;
     m_strokes.push_back({touchId, point, aux, serial});
     record(DrawUndoEvent::Begin, m_strokes.back(), point, point, false);
     beginStroke(point, aux);
@@ -220,29 +220,29 @@ void DrawPenCanvas::moveStroke(Stroke& stroke, const Vec2& to)
 
 void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
 {
-    if (!m_pBrush) return;
-    switch (m_pBrush->getBrushType()) {
+    if (!m_brush) return;
+    switch (m_brush->getBrushType()) {
     case kBrushTypeLightPen:
         useAux(aux);
-        stamp(m_pRenderTexture, m_pBrushSprite1, point);
-        stamp(m_pRenderTexture, m_pBrushSprite2, point);
-        stamp(aux, m_pBrushSprite3, point);
+        stamp(m_renderTexture, m_brushSprite1, point);
+        stamp(m_renderTexture, m_brushSprite2, point);
+        stamp(aux, m_brushSprite3, point);
         break;
     case kBrushTypeDoubleColorPen:
         useAux(aux);
-        stamp(m_pRenderTexture, m_pBrushSprite1, point);
-        stamp(aux, m_pBrushSprite2, point);
+        stamp(m_renderTexture, m_brushSprite1, point);
+        stamp(aux, m_brushSprite2, point);
         break;
     case kBrushTypeChalkPen:
-        if (m_pBrushSprite1) m_pBrushSprite1->setRotation(randomAngle());
-        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        if (m_brushSprite1) m_brushSprite1->setRotation(randomAngle());
+        stamp(m_renderTexture, m_brushSprite1, point);
         break;
     case kBrushTypeRandomColorPen:
-        if (m_pBrushSprite1) m_pBrushSprite1->setColor(nextRandomColor());
-        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        if (m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
+        stamp(m_renderTexture, m_brushSprite1, point);
         break;
     default:   // normal pen, stamp, eraser
-        stamp(m_pRenderTexture, m_pBrushSprite1, point);
+        stamp(m_renderTexture, m_brushSprite1, point);
         break;
     }
 }
@@ -251,35 +251,35 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
 {
     // Without `aux` (a replay of a stroke still running) only the main texture is drawn. The
     // stamps are queued in each texture, in the order drawn, and reach GL once a frame.
-    if (m_pBrush && m_pRenderTexture) {
-        RenderTexture* main = m_pRenderTexture;
-        switch (m_pBrush->getBrushType()) {
+    if (m_brush && m_renderTexture) {
+        RenderTexture* main = m_renderTexture;
+        switch (m_brush->getBrushType()) {
         case kBrushTypeLightPen:
             useAux(aux);
-            stampLine(main, from, to, m_pBrushSprite1, 1, false);
-            stampLine(main, from, to, m_pBrushSprite2, 1, false);
-            if (aux) stampLine(aux, from, to, m_pBrushSprite3, 1, false);
+            stampLine(main, from, to, m_brushSprite1, 1, false);
+            stampLine(main, from, to, m_brushSprite2, 1, false);
+            if (aux) stampLine(aux, from, to, m_brushSprite3, 1, false);
             break;
         case kBrushTypeDoubleColorPen:
             useAux(aux);
-            stampLine(main, from, to, m_pBrushSprite1, 1, false);
-            if (aux) stampLine(aux, from, to, m_pBrushSprite2, 1, false);
+            stampLine(main, from, to, m_brushSprite1, 1, false);
+            if (aux) stampLine(aux, from, to, m_brushSprite2, 1, false);
             break;
         case kBrushTypeChalkPen:
-            if (m_pBrushSprite1) {
+            if (m_brushSprite1) {
                 // Stamps a fraction of the drawn width apart; a very thin chalk still steps by 1.
-                const float width = m_pBrushSprite1->getContentSize().width * m_pBrushSprite1->getScale();
-                stampLine(main, from, to, m_pBrushSprite1, static_cast<int>(width / 2.5f), true);
+                const float width = m_brushSprite1->getContentSize().width * m_brushSprite1->getScale();
+                stampLine(main, from, to, m_brushSprite1, static_cast<int>(width / 2.5f), true);
             }
             break;
         case kBrushTypeRandomColorPen:
-            if (m_pBrushSprite1) m_pBrushSprite1->setColor(nextRandomColor());
-            stampLine(main, from, to, m_pBrushSprite1, 1, false);
+            if (m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
+            stampLine(main, from, to, m_brushSprite1, 1, false);
             break;
         case kBrushTypeStamp:
             break;
         default:   // normal pen, eraser
-            stampLine(main, from, to, m_pBrushSprite1, 1, false);
+            stampLine(main, from, to, m_brushSprite1, 1, false);
             break;
         }
     }
@@ -338,11 +338,11 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
             if (other == aux) return true;
         return false;
     };
-    if (m_pAuxRenderTexture && !inUse(m_pAuxRenderTexture)) return m_pAuxRenderTexture;
+    if (m_auxRenderTexture && !inUse(m_auxRenderTexture)) return m_auxRenderTexture;
     for (RenderTexture* aux : m_extraAuxTextures)
         if (!inUse(aux)) return aux;
     const int width = static_cast<int>(m_contentSize.width), height = static_cast<int>(m_contentSize.height);
-    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* aux = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (!aux) return nullptr;
     aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
     aux->setVisible(false);
@@ -354,10 +354,10 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
 void DrawPenCanvas::mergeAux(RenderTexture* aux)
 {
     // A hidden aux texture is empty: drawing it would change nothing.
-    if (!m_pRenderTexture || !aux || !aux->isVisible()) return;
-    m_pRenderTexture->begin();
-    m_pRenderTexture->visitNode(aux);
-    m_pRenderTexture->end();
+    if (!m_renderTexture || !aux || !aux->isVisible()) return;
+    m_renderTexture->begin();
+    m_renderTexture->visitNode(aux);
+    m_renderTexture->end();
     aux->clear(0, 0, 0, 0);
     aux->setVisible(false);
 }
@@ -375,7 +375,7 @@ void DrawPenCanvas::endStroke(int touchId)
     m_obLastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
 }
 
-void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     for (const engine::Touch* touch : touches) {
         // A finger reported down twice: its old stroke is over.
@@ -389,9 +389,9 @@ void DrawPenCanvas::ccTouchesBegan(const engine::TouchSet& touches, engine::Even
     }
 }
 
-void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeStamp) return;
+    if (m_brush && m_brush->getBrushType() == kBrushTypeStamp) return;
     for (const engine::Touch* touch : touches) {
         // A touch that began elsewhere (on a slider that went away, say) is not a stroke.
         Stroke* stroke = strokeOf(touch->getID());
@@ -402,22 +402,22 @@ void DrawPenCanvas::ccTouchesMoved(const engine::TouchSet& touches, engine::Even
     }
 }
 
-void DrawPenCanvas::ccTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+void DrawPenCanvas::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) {
         while (!m_strokes.empty()) endStroke(m_strokes.front().touchId);
         // Moves without a begin drew straight into the first aux texture.
-        if (m_bLooseAux) mergeAux(m_pAuxRenderTexture);
-        m_bLooseAux = false;
+        if (m_looseAux) mergeAux(m_auxRenderTexture);
+        m_looseAux = false;
         m_obLastPoint = Vec2();
         return;
     }
     for (const engine::Touch* touch : touches) endStroke(touch->getID());
 }
 
-void DrawPenCanvas::ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
+void DrawPenCanvas::onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
 {
-    ccTouchesEnded(touches, event);
+    onTouchesEnded(touches, event);
 }
 
 // --- whole canvas ---
@@ -429,25 +429,25 @@ void DrawPenCanvas::setStartNode(engine::Node* node)
 
 void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 {
-    if (!node || !m_pRenderTexture) return;
-    m_bReadyCopyFresh = false;
-    m_pRenderTexture->begin();
+    if (!node || !m_renderTexture) return;
+    m_readyCopyFresh = false;
+    m_renderTexture->begin();
     node->setPosition(position);
-    m_pRenderTexture->visitNode(node);
-    m_pRenderTexture->end();
+    m_renderTexture->visitNode(node);
+    m_renderTexture->end();
 }
 
 void DrawPenCanvas::clear(float r, float g, float b, float a)
 {
-    if (m_pRenderTexture) m_pRenderTexture->clear(r, g, b, a);
-    if (m_pAuxRenderTexture) {
-        m_pAuxRenderTexture->clear(r, g, b, a);
-        m_pAuxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
+    if (m_renderTexture) m_renderTexture->clear(r, g, b, a);
+    if (m_auxRenderTexture) {
+        m_auxRenderTexture->clear(r, g, b, a);
+        m_auxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
     }
-    m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
-    m_bRecording = false;
-    m_pReadyCopy.reset();
-    m_bReadyCopyFresh = false;
+    m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
+    m_recording = false;
+    m_readyCopy.reset();
+    m_readyCopyFresh = false;
 }
 
 void DrawPenCanvas::onEnter()
@@ -459,8 +459,8 @@ void DrawPenCanvas::onEnter()
 void DrawPenCanvas::onExit()
 {
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->removeDelegate(static_cast<engine::StandardTouchDelegate*>(this));
+    touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(this));
     Sprite::onExit();
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

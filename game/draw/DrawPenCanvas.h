@@ -35,13 +35,13 @@ class Node;
 class RenderTexture;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class Brush;
 class DrawUndoHistory;
 struct DrawUndoEvent;
 
-class DrawPenCanvas : public engine::Sprite, public engine::StandardTouchDelegate {
+class DrawPenCanvas : public engine::Sprite, public engine::MultiTouchHandler {
 public:
     static constexpr int kMaxFingers = 5;
 
@@ -50,35 +50,35 @@ public:
     static DrawPenCanvas* create(int width, int height);
     ~DrawPenCanvas() override;
 
-    virtual Brush* getBrush() const { return m_pBrush; }
+    virtual Brush* getBrush() const { return m_brush; }
     // Retains the brush and builds the brush sprites for its kind; the brush already held does
     // nothing (its sprites are not rebuilt). A null brush is ignored.
     virtual void setBrush(Brush* brush);
 
     // Each new touch starts its stroke with the first stamp; one that begins outside the canvas
     // (on the bar above it) draws nothing.
-    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke runs on from its own last point. A touch whose start this canvas did not
     // see draws nothing (it was another handler's). The stamp draws nothing on moves.
-    void ccTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     // Each touch's stroke ends: its aux texture is merged into the main one and cleared. An empty
     // set ends every stroke (and merges the aux texture of touchBeganAtPoint's stroke).
-    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
     // As an end: what the finger drew stays, and its stroke is over.
-    void ccTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The sprites the current brush stamps; never in the scene graph. Retained by their setters.
-    virtual engine::Sprite* getBrushSprite1() const { return m_pBrushSprite1; }
+    virtual engine::Sprite* getBrushSprite1() const { return m_brushSprite1; }
     virtual void setBrushSprite1(engine::Sprite* sprite);
-    virtual engine::Sprite* getBrushSprite2() const { return m_pBrushSprite2; }
+    virtual engine::Sprite* getBrushSprite2() const { return m_brushSprite2; }
     virtual void setBrushSprite2(engine::Sprite* sprite);
-    virtual engine::Sprite* getBrushSprite3() const { return m_pBrushSprite3; }
+    virtual engine::Sprite* getBrushSprite3() const { return m_brushSprite3; }
     virtual void setBrushSprite3(engine::Sprite* sprite);
     // Children of the canvas; the setters only store.
-    virtual engine::RenderTexture* getRenderTexture() const { return m_pRenderTexture; }
-    virtual void setRenderTexture(engine::RenderTexture* texture) { m_pRenderTexture = texture; }
-    virtual engine::RenderTexture* getAuxRenderTexture() const { return m_pAuxRenderTexture; }
-    virtual void setAuxRenderTexture(engine::RenderTexture* texture) { m_pAuxRenderTexture = texture; }
+    virtual engine::RenderTexture* getRenderTexture() const { return m_renderTexture; }
+    virtual void setRenderTexture(engine::RenderTexture* texture) { m_renderTexture = texture; }
+    virtual engine::RenderTexture* getAuxRenderTexture() const { return m_auxRenderTexture; }
+    virtual void setAuxRenderTexture(engine::RenderTexture* texture) { m_auxRenderTexture = texture; }
 
     using engine::Sprite::init;
     virtual bool init(int width, int height);
@@ -104,7 +104,7 @@ public:
     // Ends every running stroke as its finger lifting would (aux merged, a step each).
     void finishStrokes();
     // Counted; never null after init.
-    DrawUndoHistory* getUndoHistory() const { return m_pUndoHistory.get(); }
+    DrawUndoHistory* getUndoHistory() const { return m_undoHistory.get(); }
     // Continues `history` (an earlier visit's, whose last state this canvas now shows) when it was
     // made for a canvas of this size; otherwise, or for null, starts a new one.
     void setUndoHistory(DrawUndoHistory* history);
@@ -172,7 +172,7 @@ private:
     void replay(const std::vector<DrawUndoEvent>& events);
     bool isRunning(int serial) const;
     // The random-colour pen's colour for the input being drawn (the recorded one in a replay).
-    engine::Color3B nextRandomColor();
+    engine::Rgb nextRandomColor();
 
     // Places `sprite` at `point` and queues it in `texture` (see RenderTexture::queueNode).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
@@ -182,23 +182,23 @@ private:
     // Touch location (view) in scene coordinates.
     static engine::Vec2 toScene(const engine::Vec2& viewPoint);
 
-    Brush* m_pBrush = nullptr;                       // strong
-    engine::Sprite* m_pBrushSprite1 = nullptr;       // strong
-    engine::Sprite* m_pBrushSprite2 = nullptr;       // strong
-    engine::Sprite* m_pBrushSprite3 = nullptr;       // strong
-    engine::RenderTexture* m_pRenderTexture = nullptr;     // child
-    engine::RenderTexture* m_pAuxRenderTexture = nullptr;  // child, drawn above the main one
+    Brush* m_brush = nullptr;                       // strong
+    engine::Sprite* m_brushSprite1 = nullptr;       // strong
+    engine::Sprite* m_brushSprite2 = nullptr;       // strong
+    engine::Sprite* m_brushSprite3 = nullptr;       // strong
+    engine::RenderTexture* m_renderTexture = nullptr;     // child
+    engine::RenderTexture* m_auxRenderTexture = nullptr;  // child, drawn above the main one
     engine::Vec2 m_obLastPoint;
     std::vector<Stroke> m_strokes;                          // the fingers down, in order of arrival
     std::vector<engine::RenderTexture*> m_extraAuxTextures; // children, for the second finger on
-    engine::RefPtr<DrawUndoHistory> m_pUndoHistory;
-    bool m_bRecording = false;                     // a segment is open for the running strokes
-    const DrawUndoEvent* m_pReplaying = nullptr;   // the input a replay draws now, else null
-    engine::Color3B m_obLastRandomColor;
+    engine::RefPtr<DrawUndoHistory> m_undoHistory;
+    bool m_recording = false;                     // a segment is open for the running strokes
+    const DrawUndoEvent* m_replaying = nullptr;   // the input a replay draws now, else null
+    engine::Rgb m_obLastRandomColor;
     unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
-    engine::RefPtr<engine::RenderTexture> m_pReadyCopy;   // prepareUndoCopy's copy of the main texture
-    bool m_bReadyCopyFresh = false;                // it still shows what the main texture shows
-    bool m_bLooseAux = false;                      // touchMovedAtPoint drew without a stroke
+    engine::RefPtr<engine::RenderTexture> m_readyCopy;   // prepareUndoCopy's copy of the main texture
+    bool m_readyCopyFresh = false;                // it still shows what the main texture shows
+    bool m_looseAux = false;                      // touchMovedAtPoint drew without a stroke
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

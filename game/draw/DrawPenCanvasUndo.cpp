@@ -3,7 +3,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/DrawUndoHistory.h"
 #include "game/draw/ResourcesLoader.h"
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <map>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using engine::RenderTexture;
@@ -118,7 +118,7 @@ RenderTexture* DrawUndoHistory::takeTexture()
         return texture;
     }
     const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
-    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture2D::PixelFormat::RGBA8888);
+    RenderTexture* texture = RenderTexture::create(width, height, engine::Texture::PixelFormat::RGBA8888);
     if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
     return texture;
 }
@@ -132,49 +132,49 @@ void DrawUndoHistory::giveBack(RenderTexture* texture)
 
 void DrawPenCanvas::startSegment()
 {
-    m_bRecording = false;
-    if (!m_pUndoHistory || !m_pRenderTexture) return;
-    auto& segments = m_pUndoHistory->segments();
+    m_recording = false;
+    if (!m_undoHistory || !m_renderTexture) return;
+    auto& segments = m_undoHistory->segments();
     if (segments.size() >= size_t(DrawUndoHistory::kMaxSegments)) {
-        m_pUndoHistory->giveBack(segments.front().before.get());
+        m_undoHistory->giveBack(segments.front().before.get());
         segments.pop_front();
     }
     engine::RefPtr<RenderTexture> copy;
-    if (m_pReadyCopy && m_bReadyCopyFresh) {
-        copy = m_pReadyCopy;
+    if (m_readyCopy && m_readyCopyFresh) {
+        copy = m_readyCopy;
     } else {
-        copy.reset(m_pUndoHistory->takeTexture());
+        copy.reset(m_undoHistory->takeTexture());
         if (!copy) {
             // Without a copy nothing before this point could be shown again: start over from here.
             segments.clear();
             return;
         }
-        copyPixels(copy.get(), m_pRenderTexture);
+        copyPixels(copy.get(), m_renderTexture);
     }
-    m_pReadyCopy.reset();
-    m_bReadyCopyFresh = false;
+    m_readyCopy.reset();
+    m_readyCopyFresh = false;
     segments.push_back({copy, {}, {}});
-    m_bRecording = true;
+    m_recording = true;
 }
 
 void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, const Vec2& to, bool drawn)
 {
-    if (!m_bRecording || m_pReplaying) return;
+    if (!m_recording || m_replaying) return;
     if (!drawn) {
         // Before the input draws: what chance it will use.
-        if (drawsByChance(m_pBrush)) readSeed(m_seedBefore);
+        if (drawsByChance(m_brush)) readSeed(m_seedBefore);
         return;
     }
-    DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+    DrawUndoHistory::Segment& segment = m_undoHistory->segments().back();
     DrawUndoEvent event;
     event.kind = static_cast<DrawUndoEvent::Kind>(kind);
     event.stroke = stroke.serial;
     event.from = from;
     event.to = to;
     if (kind != DrawUndoEvent::End) {
-        event.brush.reset(m_pBrush);
-        if (drawsByChance(m_pBrush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
-        if (m_pBrush && m_pBrush->getBrushType() == kBrushTypeRandomColorPen) event.color = m_obLastRandomColor;
+        event.brush.reset(m_brush);
+        if (drawsByChance(m_brush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
+        if (m_brush && m_brush->getBrushType() == kBrushTypeRandomColorPen) event.color = m_obLastRandomColor;
     }
     segment.events.push_back(std::move(event));
     if (kind == DrawUndoEvent::End) segment.steps.push_back(stroke.serial);
@@ -182,9 +182,9 @@ void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, con
 
 void DrawPenCanvas::closeSegmentIfQuiet()
 {
-    if (!m_bRecording || !m_strokes.empty()) return;
-    m_bRecording = false;
-    DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+    if (!m_recording || !m_strokes.empty()) return;
+    m_recording = false;
+    DrawUndoHistory::Segment& segment = m_undoHistory->segments().back();
     // One step is taken back by its copy alone.
     if (segment.steps.size() == 1) {
         segment.events.clear();
@@ -192,20 +192,20 @@ void DrawPenCanvas::closeSegmentIfQuiet()
     }
 }
 
-engine::Color3B DrawPenCanvas::nextRandomColor()
+engine::Rgb DrawPenCanvas::nextRandomColor()
 {
-    if (m_pReplaying) return m_pReplaying->color;
-    m_obLastRandomColor = CPSingleton<ResourcesLoader>::instance()->randomColor();
+    if (m_replaying) return m_replaying->color;
+    m_obLastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
     return m_obLastRandomColor;
 }
 
 void DrawPenCanvas::prepareUndoCopy()
 {
-    if (m_bReadyCopyFresh || !m_strokes.empty() || !m_pUndoHistory || !m_pRenderTexture) return;
-    if (!m_pReadyCopy) m_pReadyCopy.reset(m_pUndoHistory->takeTexture());
-    if (!m_pReadyCopy) return;
-    copyPixels(m_pReadyCopy.get(), m_pRenderTexture);
-    m_bReadyCopyFresh = true;
+    if (m_readyCopyFresh || !m_strokes.empty() || !m_undoHistory || !m_renderTexture) return;
+    if (!m_readyCopy) m_readyCopy.reset(m_undoHistory->takeTexture());
+    if (!m_readyCopy) return;
+    copyPixels(m_readyCopy.get(), m_renderTexture);
+    m_readyCopyFresh = true;
 }
 
 void DrawPenCanvas::update(float)
@@ -218,8 +218,8 @@ void DrawPenCanvas::update(float)
 
 void DrawPenCanvas::drawQueuedStamps()
 {
-    if (m_pRenderTexture) m_pRenderTexture->drawQueued();
-    if (m_pAuxRenderTexture) m_pAuxRenderTexture->drawQueued();
+    if (m_renderTexture) m_renderTexture->drawQueued();
+    if (m_auxRenderTexture) m_auxRenderTexture->drawQueued();
     for (RenderTexture* aux : m_extraAuxTextures) aux->drawQueued();
 }
 
@@ -232,13 +232,13 @@ bool DrawPenCanvas::isRunning(int serial) const
 
 // --- taking back ---
 
-bool DrawPenCanvas::canUndo() const { return m_pUndoHistory && m_pUndoHistory->getStepCount() > 0; }
+bool DrawPenCanvas::canUndo() const { return m_undoHistory && m_undoHistory->getStepCount() > 0; }
 
 void DrawPenCanvas::undo()
 {
-    if (!m_pUndoHistory || !m_pRenderTexture) return;
-    m_bReadyCopyFresh = false;
-    auto& segments = m_pUndoHistory->segments();
+    if (!m_undoHistory || !m_renderTexture) return;
+    m_readyCopyFresh = false;
+    auto& segments = m_undoHistory->segments();
     // The step that ended last is in the last segment that has an ended step; a later segment
     // can only hold strokes still running.
     int k = static_cast<int>(segments.size()) - 1;
@@ -253,15 +253,15 @@ void DrawPenCanvas::undo()
     // later segment again from there.
     for (size_t j = size_t(k); j < segments.size(); ++j) {
         if (j == size_t(k))
-            copyPixels(m_pRenderTexture, segments[j].before.get());
+            copyPixels(m_renderTexture, segments[j].before.get());
         else
-            copyPixels(segments[j].before.get(), m_pRenderTexture);
+            copyPixels(segments[j].before.get(), m_renderTexture);
         replay(segments[j].events);
     }
     if (segment.steps.empty() && segment.events.empty()) {
-        m_pUndoHistory->giveBack(segment.before.get());
+        m_undoHistory->giveBack(segment.before.get());
         segments.erase(segments.begin() + k);
-        if (size_t(k) == segments.size()) m_bRecording = false;
+        if (size_t(k) == segments.size()) m_recording = false;
     }
 }
 
@@ -269,8 +269,8 @@ void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
 {
     if (events.empty()) return;
     // The live pen and chance come back afterwards exactly as they were.
-    engine::RefPtr<Brush> brush(m_pBrush);
-    engine::RefPtr<engine::Sprite> sprites[3] = {m_pBrushSprite1, m_pBrushSprite2, m_pBrushSprite3};
+    engine::RefPtr<Brush> brush(m_brush);
+    engine::RefPtr<engine::Sprite> sprites[3] = {m_brushSprite1, m_brushSprite2, m_brushSprite3};
     unsigned short seed[3];
     readSeed(seed);
 
@@ -279,10 +279,10 @@ void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
     std::map<int, RenderTexture*> auxOf;
     std::vector<RenderTexture*> taken;
     for (const DrawUndoEvent& event : events) {
-        m_pReplaying = &event;
+        m_replaying = &event;
         switch (event.kind) {
         case DrawUndoEvent::Clear:
-            m_pRenderTexture->clear(0, 0, 0, 0);
+            m_renderTexture->clear(0, 0, 0, 0);
             break;
         case DrawUndoEvent::Begin: {
             RenderTexture* aux = nullptr;
@@ -312,8 +312,8 @@ void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
         }
         }
     }
-    m_pReplaying = nullptr;
-    engine::assignRetained(m_pBrush, brush.get());
+    m_replaying = nullptr;
+    engine::assignRetained(m_brush, brush.get());
     setBrushSprite1(sprites[0].get());
     setBrushSprite2(sprites[1].get());
     setBrushSprite3(sprites[2].get());
@@ -328,33 +328,33 @@ void DrawPenCanvas::finishStrokes()
 void DrawPenCanvas::cleanPage()
 {
     finishStrokes();
-    if (!m_pRenderTexture) return;
+    if (!m_renderTexture) return;
     startSegment();
-    if (m_bRecording) {
-        DrawUndoHistory::Segment& segment = m_pUndoHistory->segments().back();
+    if (m_recording) {
+        DrawUndoHistory::Segment& segment = m_undoHistory->segments().back();
         DrawUndoEvent event;
         event.kind = DrawUndoEvent::Clear;
-        event.stroke = m_pUndoHistory->nextSerial();
+        event.stroke = m_undoHistory->nextSerial();
         segment.steps.push_back(event.stroke);
-        m_bRecording = false;   // one step, taken back by its copy: no inputs to keep
+        m_recording = false;   // one step, taken back by its copy: no inputs to keep
     }
-    m_bReadyCopyFresh = false;
-    m_pRenderTexture->clear(0, 0, 0, 0);
-    if (m_pAuxRenderTexture) m_pAuxRenderTexture->clear(0, 0, 0, 0);
+    m_readyCopyFresh = false;
+    m_renderTexture->clear(0, 0, 0, 0);
+    if (m_auxRenderTexture) m_auxRenderTexture->clear(0, 0, 0, 0);
     for (RenderTexture* aux : m_extraAuxTextures) aux->clear(0, 0, 0, 0);
 }
 
 void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
 {
     finishStrokes();
-    m_bRecording = false;
+    m_recording = false;
     // A copy made for the old history's textures belongs with them.
-    m_pReadyCopy.reset();
-    m_bReadyCopyFresh = false;
+    m_readyCopy.reset();
+    m_readyCopyFresh = false;
     if (history && history->getCanvasSize() == getContentSize())
-        m_pUndoHistory.reset(history);
+        m_undoHistory.reset(history);
     else
-        m_pUndoHistory.reset(DrawUndoHistory::create(getContentSize()));
+        m_undoHistory.reset(DrawUndoHistory::create(getContentSize()));
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

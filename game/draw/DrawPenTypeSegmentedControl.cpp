@@ -1,14 +1,14 @@
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ControlButton.h"
-#include "game/app/DDConstant.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "engine/ui/Button.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 using Sprites = DrawPenTypeSegmentedControl;
@@ -55,22 +55,22 @@ DrawPenTypeSegmentedControl* DrawPenTypeSegmentedControl::create()
 bool DrawPenTypeSegmentedControl::init()
 {
     if (!engine::Node::init()) return false;
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     setContentSize(engine::Size(kWidth * s, kHeight * s));
     for (int k = 0; k < kKindCount; ++k) {
         const Kind& kind = kKinds[k];
         std::vector<ButtonIcon> icons;
         for (int i = 0; i < kind.iconCount; ++i) icons.push_back({kind.icons[i].frame});
         std::vector<engine::Sprite*> normalIcons, selectedIcons;
-        engine::Scale9Sprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
-        engine::Scale9Sprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
+        engine::NinePatchSprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
+        engine::NinePatchSprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
         for (int i = 0; i < kind.iconCount; ++i) {
             const int which = kind.icons[i].colorSprite;
             if (which < 0) continue;
-            m_pColorSprites[which][0] = normalIcons[i];
-            m_pColorSprites[which][1] = selectedIcons[i];
+            m_colorSprites[which][0] = normalIcons[i];
+            m_colorSprites[which][1] = selectedIcons[i];
         }
-        CPPlusControlButton* button = CPPlusControlButton::create();
+        CellButton* button = CellButton::create();
         if (!button) return false;
         button->setPreferredSize(normal->getOriginalSize());
         button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
@@ -81,48 +81,48 @@ bool DrawPenTypeSegmentedControl::init()
                                                     engine::ControlEvent::TouchDown);
         button->setPosition(engine::Vec2(kind.x * s, kHeight * 0.5f * s));
         addChild(button);
-        m_pButtons[k] = button;
+        m_buttons[k] = button;
     }
-    m_nSelectedIndex = -1;
+    m_selectedIndex = -1;
     setSelectedIndex(0);
     return true;
 }
 
 void DrawPenTypeSegmentedControl::setSelectedIndex(int index)
 {
-    if (index == m_nSelectedIndex) return;
-    if (CPPlusControlButton* previous = getButton(m_nSelectedIndex)) previous->setEnabled(true);
-    m_nSelectedIndex = index;
-    if (CPPlusControlButton* current = getButton(index)) current->setEnabled(false);
+    if (index == m_selectedIndex) return;
+    if (CellButton* previous = getButton(m_selectedIndex)) previous->setEnabled(true);
+    m_selectedIndex = index;
+    if (CellButton* current = getButton(index)) current->setEnabled(false);
 }
 
 void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPenTypeSegmentedControl> self(this);   // the listener may close the menu
-    setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::ControlButton*>(sender))->getTag());
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::Button*>(sender))->getTag());
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
-void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Color3B& color)
+void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Rgb& color)
 {
-    for (engine::Sprite* sprite : m_pColorSprites[which])
+    for (engine::Sprite* sprite : m_colorSprites[which])
         if (sprite) sprite->setColor(color);
 }
 
-void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Color3B& color) { tint(kNormalColor, color); }
+void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Rgb& color) { tint(kNormalColor, color); }
 
-void DrawPenTypeSegmentedControl::setLightPenColor(const engine::Color3B& color)
+void DrawPenTypeSegmentedControl::setLightPenColor(const engine::Rgb& color)
 {
     tint(kLightColor, color);
     tint(kLightLight, color);
 }
 
-void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Color3B& outside, const engine::Color3B& inside)
+void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Rgb& outside, const engine::Rgb& inside)
 {
     tint(kDoubleColor1, outside);
     tint(kDoubleColor2, inside);
 }
 
-void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Color3B& color) { tint(kChalkColor, color); }
+void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Rgb& color) { tint(kChalkColor, color); }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

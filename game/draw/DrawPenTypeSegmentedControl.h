@@ -8,14 +8,14 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPPlusControlButton;
+class CellButton;
 
 class DrawPenTypeSegmentedControl : public engine::Node {
 public:
@@ -25,37 +25,37 @@ public:
     static DrawPenTypeSegmentedControl* create();
     bool init() override;
 
-    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables the previous kind's button and disables kind `index`'s; the index held does nothing.
     // Sends nothing.
     virtual void setSelectedIndex(int index);
     // Not retained. Called with this control when a kind button is touched.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
 
     // Buttons, children of the control.
-    virtual CPPlusControlButton* getNormalPenButton() const { return m_pButtons[0]; }
-    virtual CPPlusControlButton* getLightPenButton() const { return m_pButtons[1]; }
-    virtual CPPlusControlButton* getDoubleColorPenButton() const { return m_pButtons[2]; }
-    virtual CPPlusControlButton* getChalkPenButton() const { return m_pButtons[3]; }
-    virtual CPPlusControlButton* getRandomColorPenButton() const { return m_pButtons[4]; }
-    CPPlusControlButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_pButtons[kind] : nullptr; }
+    virtual CellButton* getNormalPenButton() const { return m_buttons[0]; }
+    virtual CellButton* getLightPenButton() const { return m_buttons[1]; }
+    virtual CellButton* getDoubleColorPenButton() const { return m_buttons[2]; }
+    virtual CellButton* getChalkPenButton() const { return m_buttons[3]; }
+    virtual CellButton* getRandomColorPenButton() const { return m_buttons[4]; }
+    CellButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_buttons[kind] : nullptr; }
 
     // Tints of the pen pictures, on the normal and the selected background alike.
-    void setNormalPenColor(const engine::Color3B& color);
+    void setNormalPenColor(const engine::Rgb& color);
     // The light pen's body and its glow.
-    void setLightPenColor(const engine::Color3B& color);
-    void setDoubleColorPenColor(const engine::Color3B& outside, const engine::Color3B& inside);
-    void setChalkPenColor(const engine::Color3B& color);
+    void setLightPenColor(const engine::Rgb& color);
+    void setDoubleColorPenColor(const engine::Rgb& outside, const engine::Rgb& inside);
+    void setChalkPenColor(const engine::Rgb& color);
 
     // The tinted sprites: [0] on the normal background, [1] on the selected one (null when the
     // frame is missing).
     enum ColorSprite { kNormalColor, kLightColor, kLightLight, kDoubleColor1, kDoubleColor2, kChalkColor, kColorSpriteCount };
     engine::Sprite* getColorSprite(ColorSprite which, bool selectedBackground) const
     {
-        return m_pColorSprites[which][selectedBackground ? 1 : 0];
+        return m_colorSprites[which][selectedBackground ? 1 : 0];
     }
 
 protected:
@@ -63,13 +63,13 @@ protected:
 
 private:
     void kindTouched(engine::Ref* sender, engine::ControlEvent event);
-    void tint(ColorSprite which, const engine::Color3B& color);
+    void tint(ColorSprite which, const engine::Rgb& color);
 
-    int m_nSelectedIndex = -1;
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
-    CPPlusControlButton* m_pButtons[kKindCount] = {};                      // children
-    engine::Sprite* m_pColorSprites[kColorSpriteCount][2] = {};           // under the buttons
+    int m_selectedIndex = -1;
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    CellButton* m_buttons[kKindCount] = {};                      // children
+    engine::Sprite* m_colorSprites[kColorSpriteCount][2] = {};           // under the buttons
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

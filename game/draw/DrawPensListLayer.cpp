@@ -1,16 +1,16 @@
 #include "game/draw/DrawPensListLayer.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawCellGrid.h"
 #include "game/draw/ResourcesLoader.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
-using engine::Color3B;
+using engine::Rgb;
 
 constexpr const char* kCellNormal = "draw_xzd1.png";
 constexpr const char* kCellSelected = "draw_xzd.png";
@@ -23,13 +23,13 @@ constexpr float kLightSwatchScale = 0.6f;
 
 // The swatch colours of pen `k` of kind `type`: [0] the first icon's tint, [1] the second's.
 struct Swatch {
-    Color3B tints[2];
+    Rgb tints[2];
     int count;
 };
 
 std::vector<Swatch> swatches(int type)
 {
-    const ResourcesLoader* r = CPSingleton<ResourcesLoader>::instance();
+    const ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
     std::vector<Swatch> out;
     switch (type) {
     case 0:
@@ -77,17 +77,17 @@ bool DrawPensListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_pListener = nullptr;
-    m_pValueChangedSelector = nullptr;
-    m_nPenType = -1;
+    m_listener = nullptr;
+    m_valueChangedSelector = nullptr;
+    m_penType = -1;
     setPenType(kNormalPen);
     return true;
 }
 
 void DrawPensListLayer::setPenType(int type)
 {
-    if (type == m_nPenType) return;
-    m_nPenType = type;
+    if (type == m_penType) return;
+    m_penType = type;
     CellList cells;
     std::vector<int> rows;
     if (type >= kNormalPen && type <= kChalkPen) {
@@ -95,7 +95,7 @@ void DrawPensListLayer::setPenType(int type)
         const std::vector<Swatch> all = swatches(type);
         for (size_t k = 0; k < all.size(); ++k) {
             const std::vector<ButtonIcon> icons = swatchIcons(type, all[k]);
-            CPPlusControlButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
+            CellButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
                                                    backgroundWithIcons(kCellSelected, icons, scale, kSelectedOffset[type]));
             if (!button) continue;
             button->setTag(kCellTagBase + static_cast<int>(k));
@@ -103,7 +103,7 @@ void DrawPensListLayer::setPenType(int type)
         }
         rows = {6, 6, 6, 6};
     } else {
-        if (CPPlusControlButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
+        if (CellButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
             button->setTag(kCellTagBase);
             cells.emplace_back(button);
         }
@@ -116,14 +116,14 @@ void DrawPensListLayer::setPenType(int type)
     setLayout(rows);
 }
 
-void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons)
+void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons)
 {
     replaceCells(this, m_obAllButtons, std::move(buttons));
 }
 
 void DrawPensListLayer::setSelectedIndex(int index)
 {
-    m_nSelectedIndex = index;
+    m_selectedIndex = index;
     chooseCell(m_obAllButtons, index);
 }
 
@@ -136,8 +136,8 @@ void DrawPensListLayer::setLayout(const std::vector<int>& rows)
 void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensListLayer> self(this);   // the listener may close the menu
-    setSelectedIndex(static_cast<CPPlusControlButton*>(sender)->getTag() - kCellTagBase);
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -2,13 +2,13 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ControlSlider.h"
-#include "game/app/DDConstant.h"
-#include "game/app/SHLanguages.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "engine/ui/Slider.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/app/Languages.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 // Title keys by pen type, as shown when the menu opens and when the kind is changed in it.
@@ -32,7 +32,7 @@ constexpr float kSliderWidth = 170, kSliderHeight = 37;
 
 const char* titleKey(const char* const (&keys)[5], int penType) { return keys[std::clamp(penType, 0, 4)]; }
 
-ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 const DoubleColor& doubleColor(int index)
 {
@@ -69,69 +69,69 @@ bool DrawPensMenu::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
-    m_pBackground = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
-    const engine::Size bg = m_pBackground->getContentSize();
-    m_pBackground->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 35 * s));
-    addChild(m_pBackground, -999);
+    m_background = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
+    const engine::Size bg = m_background->getContentSize();
+    m_background->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 35 * s));
+    addChild(m_background, -999);
 
     const engine::Vec2 closeAt((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 50 * s);
     if (engine::Node* close = closeButton(this, control_selector(DrawPensMenu::closeTouched), closeAt)) {
         addChild(close, 999);
-        m_pCloseButton = close;
+        m_closeButton = close;
     }
 
-    m_pTitleSticker = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Pencil"), &m_pTitleLabel);
-    if (m_pTitleSticker) {
-        m_pTitleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
-        m_pBackground->addChild(m_pTitleSticker);
+    m_titleSticker = titleSticker(clinic::Languages::curLanguages()->valueForString("Pencil"), &m_titleLabel);
+    if (m_titleSticker) {
+        m_titleSticker->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 34 * s));
+        m_background->addChild(m_titleSticker);
     }
     if (StarsBar* stars = StarsBar::create()) {
         stars->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 16 * s));
-        m_pBackground->addChild(stars);
+        m_background->addChild(stars);
     }
 
     engine::Sprite* track = engine::Sprite::create();
     engine::Sprite* progress = engine::Sprite::create();
     track->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
     progress->setContentSize(engine::Size(kSliderWidth * s, kSliderHeight * s));
-    m_pPenWidthSlider = engine::ControlSlider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
-    if (m_pPenWidthSlider) {
-        m_pPenWidthSlider->setDefaultTouchPriority(CPMenuControlButton::kTouchPriority);
-        m_pPenWidthSlider->setMinimumValue(0);
-        m_pPenWidthSlider->setMaximumValue(1);
-        m_pPenWidthSlider->setValue(0.5f);
-        m_pPenWidthSlider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        m_pPenWidthSlider->setPosition(engine::Vec2(bg.width * 0.5f - 28 * s, 72 * s));
-        m_pPenWidthSlider->addTargetWithActionForControlEvents(this, control_selector(DrawPensMenu::widthChanged),
+    m_penWidthSlider = engine::Slider::create(track, progress, engine::Sprite::createWithSpriteFrameName("draw_tan.png"));
+    if (m_penWidthSlider) {
+        m_penWidthSlider->setDefaultTouchPriority(MenuButton::kTouchPriority);
+        m_penWidthSlider->setMinimumValue(0);
+        m_penWidthSlider->setMaximumValue(1);
+        m_penWidthSlider->setValue(0.5f);
+        m_penWidthSlider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        m_penWidthSlider->setPosition(engine::Vec2(bg.width * 0.5f - 28 * s, 72 * s));
+        m_penWidthSlider->addTargetWithActionForControlEvents(this, control_selector(DrawPensMenu::widthChanged),
                                                                engine::ControlEvent::ValueChanged);
-        m_pBackground->addChild(m_pPenWidthSlider);
+        m_background->addChild(m_penWidthSlider);
     }
-    m_pPenWidthIndicator = engine::Sprite::create(kIndicatorPicture);
-    if (m_pPenWidthIndicator) {
-        m_pPenWidthIndicator->setColor(engine::Color3B{255, 255, 255});
-        m_pPenWidthIndicator->setPosition(engine::Vec2(bg.width * 0.5f + 100 * s, 72 * s));
-        m_pBackground->addChild(m_pPenWidthIndicator);
+    m_penWidthIndicator = engine::Sprite::create(kIndicatorPicture);
+    if (m_penWidthIndicator) {
+        m_penWidthIndicator->setColor(engine::Rgb{255, 255, 255});
+        m_penWidthIndicator->setPosition(engine::Vec2(bg.width * 0.5f + 100 * s, 72 * s));
+        m_background->addChild(m_penWidthIndicator);
     }
 
-    m_pPenTypeSegmentedControl = DrawPenTypeSegmentedControl::create();
-    if (!m_pPenTypeSegmentedControl) return false;
-    m_pPenTypeSegmentedControl->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_pPenTypeSegmentedControl->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 68 * s));
-    m_pPenTypeSegmentedControl->setListener(this);
-    m_pPenTypeSegmentedControl->setValueChangedSelector(callfuncO_selector(DrawPensMenu::penTypeChanged));
-    m_pBackground->addChild(m_pPenTypeSegmentedControl);
+    m_penTypeSegmentedControl = DrawPenTypeSegmentedControl::create();
+    if (!m_penTypeSegmentedControl) return false;
+    m_penTypeSegmentedControl->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_penTypeSegmentedControl->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 68 * s));
+    m_penTypeSegmentedControl->setListener(this);
+    m_penTypeSegmentedControl->setValueChangedSelector(callfuncO_selector(DrawPensMenu::penTypeChanged));
+    m_background->addChild(m_penTypeSegmentedControl);
 
-    m_pDrawPensListLayer = DrawPensListLayer::create(250 * s, 210 * s);
-    if (!m_pDrawPensListLayer) return false;
-    m_pDrawPensListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_pDrawPensListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f));
-    m_pDrawPensListLayer->setListener(this);
-    m_pDrawPensListLayer->setValueChangedSelector(callfuncO_selector(DrawPensMenu::colorChanged));
-    m_pBackground->addChild(m_pDrawPensListLayer);
-    fitPanel(this, m_pBackground, {m_pBackground, m_pCloseButton});
+    m_drawPensListLayer = DrawPensListLayer::create(250 * s, 210 * s);
+    if (!m_drawPensListLayer) return false;
+    m_drawPensListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_drawPensListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f));
+    m_drawPensListLayer->setListener(this);
+    m_drawPensListLayer->setValueChangedSelector(callfuncO_selector(DrawPensMenu::colorChanged));
+    m_background->addChild(m_drawPensListLayer);
+    fitPanel(this, m_background, {m_background, m_closeButton});
     return true;
 }
 
@@ -163,76 +163,76 @@ void DrawPensMenu::setDataControl(const DataControl& data)
 {
     m_obDataControl = data;
     ResourcesLoader* r = resources();
-    m_pPenTypeSegmentedControl->setSelectedIndex(data.penType);
-    m_pPenTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(data.normalPenColorIndex));
-    m_pPenTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(data.lightPenColorIndex));
+    m_penTypeSegmentedControl->setSelectedIndex(data.penType);
+    m_penTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(data.normalPenColorIndex));
+    m_penTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(data.lightPenColorIndex));
     const DoubleColor& pair = doubleColor(data.doubleColorPenColorIndex);
-    m_pPenTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
-    m_pPenTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(data.chalkPenColorIndex));
+    m_penTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
+    m_penTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(data.chalkPenColorIndex));
     showPenType(titleKey(kOpenTitles, data.penType));
 }
 
 void DrawPensMenu::showPenType(const char* key)
 {
-    m_pDrawPensListLayer->setPenType(m_obDataControl.penType);
-    m_pDrawPensListLayer->setSelectedIndex(colorIndexOf(m_obDataControl));
+    m_drawPensListLayer->setPenType(m_obDataControl.penType);
+    m_drawPensListLayer->setSelectedIndex(colorIndexOf(m_obDataControl));
     const float scale = indicatorScale(m_obDataControl);
-    if (m_pPenWidthIndicator) m_pPenWidthIndicator->setScale(scale);
-    if (m_pPenWidthSlider) m_pPenWidthSlider->setValue(sliderValue(m_obDataControl));
-    if (m_pTitleLabel && m_pTitleSticker) {
-        m_pTitleLabel->setString(SHSupports::SHLanguages::curLanguages()->valueForString(key));
-        m_pTitleSticker->reload();
+    if (m_penWidthIndicator) m_penWidthIndicator->setScale(scale);
+    if (m_penWidthSlider) m_penWidthSlider->setValue(sliderValue(m_obDataControl));
+    if (m_titleLabel && m_titleSticker) {
+        m_titleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
+        m_titleSticker->reload();
     }
 }
 
 void DrawPensMenu::notify(engine::SEL_CallFuncO selector)
 {
-    if (m_pListener && selector) (m_pListener->*selector)(this);
+    if (m_listener && selector) (m_listener->*selector)(this);
 }
 
 void DrawPensMenu::penTypeChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    m_obDataControl.penType = m_pPenTypeSegmentedControl->getSelectedIndex();
+    m_obDataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
     showPenType(titleKey(kChangeTitles, m_obDataControl.penType));
-    notify(m_pPenStyleChangedSelector);
+    notify(m_penStyleChangedSelector);
 }
 
 void DrawPensMenu::colorChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);   // closing may take the menu off the stage
-    const int i = m_pDrawPensListLayer->getSelectedIndex();
+    const int i = m_drawPensListLayer->getSelectedIndex();
     ResourcesLoader* r = resources();
     DataControl& d = m_obDataControl;
     switch (d.penType) {
     case 0:
         d.normalPenColorIndex = i;
-        m_pPenTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(i));
+        m_penTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(i));
         break;
     case 1:
         d.lightPenColorIndex = i;
-        m_pPenTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(i));
+        m_penTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(i));
         break;
     case 2: {
         d.doubleColorPenColorIndex = i;
         const DoubleColor& pair = doubleColor(i);
-        m_pPenTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
+        m_penTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
         break;
     }
     case 3:
         d.chalkPenColorIndex = i;
-        m_pPenTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(i));
+        m_penTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(i));
         break;
     default:
         break;
     }
-    notify(m_pPenStyleChangedSelector);
-    notify(m_pCloseSelector);
+    notify(m_penStyleChangedSelector);
+    notify(m_closeSelector);
 }
 
 void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
 {
-    const float v = m_pPenWidthSlider->getValue();
+    const float v = m_penWidthSlider->getValue();
     DataControl& d = m_obDataControl;
     float scale = v;
     switch (d.penType) {
@@ -255,19 +255,19 @@ void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
         d.randomColorPenWidth = v;
         break;
     }
-    if (m_pPenWidthIndicator) m_pPenWidthIndicator->setScale(scale);
+    if (m_penWidthIndicator) m_penWidthIndicator->setScale(scale);
 }
 
 void DrawPensMenu::closeTouched(engine::Ref*, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    notify(m_pCloseSelector);
+    notify(m_closeSelector);
 }
 
-void DrawPensMenu::keyBackClicked()
+void DrawPensMenu::onBackKey()
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    notify(m_pCloseSelector);
+    notify(m_closeSelector);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -11,15 +11,15 @@
 #include <cstdint>
 
 namespace engine {
-class ControlSlider;
+class Slider;
 class Label;
 class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPSticker;
+class Sticker;
 class DrawPenTypeSegmentedControl;
 class DrawPensListLayer;
 
@@ -50,21 +50,21 @@ public:
     bool init() override;
 
     // Not retained; both selectors are called with this menu.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getPenStyleChangedSelector() const { return m_pPenStyleChangedSelector; }
-    virtual void setPenStyleChangedSelector(engine::SEL_CallFuncO selector) { m_pPenStyleChangedSelector = selector; }
-    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_pCloseSelector; }
-    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_pCloseSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getPenStyleChangedSelector() const { return m_penStyleChangedSelector; }
+    virtual void setPenStyleChangedSelector(engine::SEL_CallFuncO selector) { m_penStyleChangedSelector = selector; }
+    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_closeSelector; }
+    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_closeSelector = selector; }
 
     // Parts of the panel (children of its background picture, or null when a picture is missing).
-    virtual DrawPenTypeSegmentedControl* getPenTypeSegmentedControl() const { return m_pPenTypeSegmentedControl; }
-    virtual engine::ControlSlider* getPenWidthSlider() const { return m_pPenWidthSlider; }
-    virtual engine::Sprite* getPenWidthIndicator() const { return m_pPenWidthIndicator; }
-    virtual DrawPensListLayer* getDrawPensListLayer() const { return m_pDrawPensListLayer; }
-    virtual CPSticker* getTitleSticker() const { return m_pTitleSticker; }
-    engine::Sprite* getBackground() const { return m_pBackground; }
-    engine::Node* getCloseButton() const { return m_pCloseButton; }
+    virtual DrawPenTypeSegmentedControl* getPenTypeSegmentedControl() const { return m_penTypeSegmentedControl; }
+    virtual engine::Slider* getPenWidthSlider() const { return m_penWidthSlider; }
+    virtual engine::Sprite* getPenWidthIndicator() const { return m_penWidthIndicator; }
+    virtual DrawPensListLayer* getDrawPensListLayer() const { return m_drawPensListLayer; }
+    virtual Sticker* getTitleSticker() const { return m_titleSticker; }
+    engine::Sprite* getBackground() const { return m_background; }
+    engine::Node* getCloseButton() const { return m_closeButton; }
 
     // Shows the choices: the kind selected, the kinds tinted, the kind's colours with its colour
     // chosen, the slider and the preview at the kind's width, the kind's title.
@@ -73,7 +73,7 @@ public:
     const DataControl& getDataControl() const { return m_obDataControl; }
 
     // The close notification.
-    void keyBackClicked() override;
+    void onBackKey() override;
 
     // The preview scale of the current kind at its width (the light and double-colour pens' widths
     // are half their drawn size).
@@ -95,18 +95,18 @@ private:
     void showPenType(const char* titleKey);
     void notify(engine::SEL_CallFuncO selector);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pPenStyleChangedSelector = nullptr;
-    engine::SEL_CallFuncO m_pCloseSelector = nullptr;
-    DrawPenTypeSegmentedControl* m_pPenTypeSegmentedControl = nullptr;   // child of the background
-    engine::ControlSlider* m_pPenWidthSlider = nullptr;                  // child of the background
-    engine::Sprite* m_pPenWidthIndicator = nullptr;                      // child of the background
-    DrawPensListLayer* m_pDrawPensListLayer = nullptr;                   // child of the background
-    CPSticker* m_pTitleSticker = nullptr;                                // child of the background
-    engine::Label* m_pTitleLabel = nullptr;                              // held by the sticker
-    engine::Sprite* m_pBackground = nullptr;                             // child
-    engine::Node* m_pCloseButton = nullptr;                              // child
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_penStyleChangedSelector = nullptr;
+    engine::SEL_CallFuncO m_closeSelector = nullptr;
+    DrawPenTypeSegmentedControl* m_penTypeSegmentedControl = nullptr;   // child of the background
+    engine::Slider* m_penWidthSlider = nullptr;                  // child of the background
+    engine::Sprite* m_penWidthIndicator = nullptr;                      // child of the background
+    DrawPensListLayer* m_drawPensListLayer = nullptr;                   // child of the background
+    Sticker* m_titleSticker = nullptr;                                // child of the background
+    engine::Label* m_titleLabel = nullptr;                              // held by the sticker
+    engine::Sprite* m_background = nullptr;                             // child
+    engine::Node* m_closeButton = nullptr;                              // child
     DataControl m_obDataControl;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

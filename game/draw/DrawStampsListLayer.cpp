@@ -1,12 +1,12 @@
 #include "game/draw/DrawStampsListLayer.h"
 
-#include "engine/scene/Scale9Sprite.h"
-#include "game/draw/CPPlusControlButton.h"
+#include "engine/scene/NinePatchSprite.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawCellGrid.h"
 #include "game/draw/ResourcesLoader.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 constexpr float kStampScale = 0.45f;
 constexpr float kSelectedOffset = 1;
@@ -27,8 +27,8 @@ bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_pListener = nullptr;
-    m_pValueChangedSelector = nullptr;
+    m_listener = nullptr;
+    m_valueChangedSelector = nullptr;
     loadButtons();
     return true;
 }
@@ -36,12 +36,12 @@ bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
 void DrawStampsListLayer::loadButtons()
 {
     CellList cells;
-    const auto& stamps = CPSingleton<ResourcesLoader>::instance()->getStampFiles();
+    const auto& stamps = Singleton<ResourcesLoader>::instance()->getStampFiles();
     for (size_t k = 0; k < stamps.size(); ++k) {
         const std::vector<ButtonIcon> icon = {{stamps[k].fileName}};
-        engine::Scale9Sprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
-        engine::Scale9Sprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
-        CPPlusControlButton* button = makeCell(normal, selected);
+        engine::NinePatchSprite* normal = backgroundWithIcons("draw_xkd.png", icon, kStampScale);
+        engine::NinePatchSprite* selected = backgroundWithIcons("draw_xjd.png", icon, kStampScale, kSelectedOffset);
+        CellButton* button = makeCell(normal, selected);
         if (!button) continue;
         button->setTag(kCellTagBase + static_cast<int>(k));
         button->addTargetWithActionForControlEvents(this, control_selector(DrawStampsListLayer::cellTouched),
@@ -52,14 +52,14 @@ void DrawStampsListLayer::loadButtons()
     setLayout({4, 4, 4, 4, 4, 4});
 }
 
-void DrawStampsListLayer::setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons)
+void DrawStampsListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons)
 {
     replaceCells(this, m_obAllButtons, std::move(buttons));
 }
 
 void DrawStampsListLayer::setSelectedIndex(int index)
 {
-    m_nSelectedIndex = index;
+    m_selectedIndex = index;
     chooseCell(m_obAllButtons, index);
 }
 
@@ -72,8 +72,8 @@ void DrawStampsListLayer::setLayout(const std::vector<int>& rows)
 void DrawStampsListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawStampsListLayer> self(this);   // the listener may close the menu
-    setSelectedIndex(static_cast<CPPlusControlButton*>(sender)->getTag() - kCellTagBase);
-    if (m_pListener && m_pValueChangedSelector) (m_pListener->*m_pValueChangedSelector)(this);
+    setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
+    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -13,9 +13,9 @@ namespace engine {
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPPlusControlButton;
+class CellButton;
 
 class DrawStampsListLayer : public engine::Node {
 public:
@@ -27,17 +27,17 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_pValueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_pValueChangedSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
+    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
 
-    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
-    virtual const std::vector<engine::RefPtr<CPPlusControlButton>>& getAllButtons() const { return m_obAllButtons; }
+    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
     // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
-    virtual void setAllButtons(std::vector<engine::RefPtr<CPPlusControlButton>> buttons);
+    virtual void setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons);
     virtual const std::vector<int>& getLayout() const { return m_obLayout; }
     // Stores the rows (cells per row, top first) and centres each cell in an equal rectangle.
     virtual void setLayout(const std::vector<int>& rows);
@@ -51,11 +51,11 @@ protected:
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pValueChangedSelector = nullptr;
-    int m_nSelectedIndex = -1;
-    std::vector<engine::RefPtr<CPPlusControlButton>> m_obAllButtons;   // also children
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    int m_selectedIndex = -1;
+    std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,17 +1,17 @@
 #include "game/draw/DrawStampsMenu.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
-#include "game/app/SHLanguages.h"
-#include "game/draw/CPMenuControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/app/Languages.h"
+#include "game/draw/MenuButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawStampsListLayer.h"
 #include "game/draw/StarsBar.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 // The panel's size should its picture be missing.
 constexpr float kFallbackWidth = 290, kFallbackHeight = 380;
@@ -32,69 +32,69 @@ bool DrawStampsMenu::init()
 {
     if (!engine::Layer::init()) return false;
     setKeypadEnabled(true);
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     const engine::Size size = getContentSize();
 
-    m_pBackground = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
-    const engine::Size bg = m_pBackground->getContentSize();
-    m_pBackground->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 40 * s));
-    addChild(m_pBackground, -999);
+    m_background = panelPicture(kBackgroundPicture, engine::Size(kFallbackWidth * s, kFallbackHeight * s));
+    const engine::Size bg = m_background->getContentSize();
+    m_background->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f - 40 * s));
+    addChild(m_background, -999);
 
     const engine::Vec2 closeAt((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 45 * s);
     if (engine::Node* close = closeButton(this, control_selector(DrawStampsMenu::closeTouched), closeAt)) {
         addChild(close, 999);
-        m_pCloseButton = close;
+        m_closeButton = close;
     }
 
-    if (CPSticker* title = titleSticker(SHSupports::SHLanguages::curLanguages()->valueForString("Stamp"), nullptr)) {
+    if (Sticker* title = titleSticker(clinic::Languages::curLanguages()->valueForString("Stamp"), nullptr)) {
         title->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 22 * s));
-        m_pBackground->addChild(title);
+        m_background->addChild(title);
     }
     if (StarsBar* stars = StarsBar::create()) {
         stars->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 4 * s));
-        m_pBackground->addChild(stars);
+        m_background->addChild(stars);
     }
 
-    m_pDrawStampsListLayer = DrawStampsListLayer::create(260 * s, 280 * s);
-    if (!m_pDrawStampsListLayer) return false;
-    m_pDrawStampsListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    m_pDrawStampsListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f + 6 * s));
-    m_pDrawStampsListLayer->setListener(this);
-    m_pDrawStampsListLayer->setValueChangedSelector(callfuncO_selector(DrawStampsMenu::stampChanged));
-    m_pBackground->addChild(m_pDrawStampsListLayer);
-    fitPanel(this, m_pBackground, {m_pBackground, m_pCloseButton});
+    m_drawStampsListLayer = DrawStampsListLayer::create(260 * s, 280 * s);
+    if (!m_drawStampsListLayer) return false;
+    m_drawStampsListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    m_drawStampsListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f + 6 * s));
+    m_drawStampsListLayer->setListener(this);
+    m_drawStampsListLayer->setValueChangedSelector(callfuncO_selector(DrawStampsMenu::stampChanged));
+    m_background->addChild(m_drawStampsListLayer);
+    fitPanel(this, m_background, {m_background, m_closeButton});
     return true;
 }
 
 void DrawStampsMenu::setSelectedIndex(int index)
 {
-    m_nSelectedIndex = index;
-    m_pDrawStampsListLayer->setSelectedIndex(index);
+    m_selectedIndex = index;
+    m_drawStampsListLayer->setSelectedIndex(index);
 }
 
 void DrawStampsMenu::notify(engine::SEL_CallFuncO selector)
 {
-    if (m_pListener && selector) (m_pListener->*selector)(this);
+    if (m_listener && selector) (m_listener->*selector)(this);
 }
 
 void DrawStampsMenu::stampChanged(engine::Ref*)
 {
     engine::RefPtr<DrawStampsMenu> self(this);   // closing may take the menu off the stage
-    setSelectedIndex(m_pDrawStampsListLayer->getSelectedIndex());
-    notify(m_pStampChangedSelector);
-    notify(m_pCloseSelector);
+    setSelectedIndex(m_drawStampsListLayer->getSelectedIndex());
+    notify(m_stampChangedSelector);
+    notify(m_closeSelector);
 }
 
 void DrawStampsMenu::closeTouched(engine::Ref*, engine::ControlEvent)
 {
     engine::RefPtr<DrawStampsMenu> self(this);
-    notify(m_pCloseSelector);
+    notify(m_closeSelector);
 }
 
-void DrawStampsMenu::keyBackClicked()
+void DrawStampsMenu::onBackKey()
 {
     engine::RefPtr<DrawStampsMenu> self(this);
-    notify(m_pCloseSelector);
+    notify(m_closeSelector);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

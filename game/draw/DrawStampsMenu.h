@@ -11,9 +11,9 @@ class Sprite;
 enum class ControlEvent : unsigned;
 } // namespace engine
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
-class CPSticker;
+class Sticker;
 class DrawStampsListLayer;
 
 class DrawStampsMenu : public engine::Layer {
@@ -25,23 +25,23 @@ public:
     bool init() override;
 
     // Not retained; both selectors are called with this menu.
-    virtual engine::Ref* getListener() const { return m_pListener; }
-    virtual void setListener(engine::Ref* listener) { m_pListener = listener; }
-    virtual engine::SEL_CallFuncO getStampChangedSelector() const { return m_pStampChangedSelector; }
-    virtual void setStampChangedSelector(engine::SEL_CallFuncO selector) { m_pStampChangedSelector = selector; }
-    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_pCloseSelector; }
-    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_pCloseSelector = selector; }
+    virtual engine::Ref* getListener() const { return m_listener; }
+    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
+    virtual engine::SEL_CallFuncO getStampChangedSelector() const { return m_stampChangedSelector; }
+    virtual void setStampChangedSelector(engine::SEL_CallFuncO selector) { m_stampChangedSelector = selector; }
+    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_closeSelector; }
+    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_closeSelector = selector; }
 
-    virtual int getSelectedIndex() const { return m_nSelectedIndex; }
+    virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Stores it and marks that stamp's cell. Sends nothing.
     virtual void setSelectedIndex(int index);
     // Child of the background picture.
-    virtual DrawStampsListLayer* getDrawStampsListLayer() const { return m_pDrawStampsListLayer; }
-    engine::Sprite* getBackground() const { return m_pBackground; }
-    engine::Node* getCloseButton() const { return m_pCloseButton; }
+    virtual DrawStampsListLayer* getDrawStampsListLayer() const { return m_drawStampsListLayer; }
+    engine::Sprite* getBackground() const { return m_background; }
+    engine::Node* getCloseButton() const { return m_closeButton; }
 
     // The close notification.
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 protected:
     DrawStampsMenu() = default;
@@ -51,13 +51,13 @@ private:
     void closeTouched(engine::Ref* sender, engine::ControlEvent event);
     void notify(engine::SEL_CallFuncO selector);
 
-    engine::Ref* m_pListener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_pStampChangedSelector = nullptr;
-    engine::SEL_CallFuncO m_pCloseSelector = nullptr;
-    int m_nSelectedIndex = 0;
-    DrawStampsListLayer* m_pDrawStampsListLayer = nullptr;   // child of the background
-    engine::Sprite* m_pBackground = nullptr;                 // child
-    engine::Node* m_pCloseButton = nullptr;                  // child
+    engine::Ref* m_listener = nullptr;   // raw, not owned
+    engine::SEL_CallFuncO m_stampChangedSelector = nullptr;
+    engine::SEL_CallFuncO m_closeSelector = nullptr;
+    int m_selectedIndex = 0;
+    DrawStampsListLayer* m_drawStampsListLayer = nullptr;   // child of the background
+    engine::Sprite* m_background = nullptr;                 // child
+    engine::Node* m_closeButton = nullptr;                  // child
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,18 +1,18 @@
 #include "game/draw/DrawTopBar.h"
 
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
+#include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <algorithm>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
-using engine::Color3B;
+using engine::Rgb;
 
 constexpr const char* kToolNormal = "draw_zjt1.png";
 constexpr const char* kToolSelected = "draw_zjtd.png";
@@ -22,10 +22,10 @@ constexpr float kBackIconScale[2] = {1.0f, 0.9f};
 constexpr float kToolIconScale[2] = {0.7f, 1.0f};
 constexpr float kStampIconScale[2] = {0.5f, 0.65f};
 
-ResourcesLoader* resources() { return CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
 // The pen button's icons, bottom to top. `colors` keeps the tints alive for the caller.
-std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Color3B (&colors)[2])
+std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Rgb (&colors)[2])
 {
     ResourcesLoader* r = resources();
     switch (penType) {
@@ -52,7 +52,7 @@ std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Color3B (&colors)[
 
 // A button of two backgrounds: `normal` for the normal state, `second` for `secondState`, sized
 // to the normal background's picture, without the zoom.
-void dress(engine::ControlButton* button, engine::Scale9Sprite* normal, engine::Scale9Sprite* second,
+void dress(engine::Button* button, engine::NinePatchSprite* normal, engine::NinePatchSprite* second,
            engine::ControlState secondState)
 {
     button->setPreferredSize(normal->getOriginalSize());
@@ -86,8 +86,8 @@ DrawTopBar* DrawTopBar::create(float width, float height)
 bool DrawTopBar::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Layer::init()) return false;
-    m_nSelectedButtonType = kSelectedNone;
-    m_nPenTypeSelectedIndex = m_nPenColorSelectedIndex = m_nStampSelectedIndex = 0;
+    m_selectedButtonType = kSelectedNone;
+    m_penTypeSelectedIndex = m_penColorSelectedIndex = m_stampSelectedIndex = 0;
     setContentSize(engine::Size(width, height));
     if (engine::Sprite* background = engine::Sprite::create(kBackgroundPicture)) {
         background->setPosition(engine::Vec2(width * 0.5f, height * 0.5f));
@@ -105,103 +105,103 @@ bool DrawTopBar::initWithWidthAndHeight(float width, float height)
 DrawTopBarButton* DrawTopBar::buttonForType(int type) const
 {
     switch (type) {
-    case kSelectedPen: return m_pPenButton;
-    case kSelectedStamp: return m_pStampButton;
-    case kSelectedEraser: return m_pEraserButton;
+    case kSelectedPen: return m_penButton;
+    case kSelectedStamp: return m_stampButton;
+    case kSelectedEraser: return m_eraserButton;
     default: return nullptr;
     }
 }
 
 void DrawTopBar::setSelectedButtonType(int type)
 {
-    if (type == m_nSelectedButtonType) return;
-    DrawTopBarButton* previous = buttonForType(m_nSelectedButtonType);
-    m_nSelectedButtonType = type;
+    if (type == m_selectedButtonType) return;
+    DrawTopBarButton* previous = buttonForType(m_selectedButtonType);
+    m_selectedButtonType = type;
     if (previous) previous->setSelected(false);
     if (DrawTopBarButton* current = buttonForType(type)) current->setSelected(true);
 }
 
-void DrawTopBar::install(engine::ControlButton* old, engine::ControlButton* button, float x)
+void DrawTopBar::install(engine::Button* old, engine::Button* button, float x)
 {
     if (old) old->removeFromParentAndCleanup(true);
     if (!button) return;
     button->setAnchorPoint(engine::Vec2(0, 0.5f));
-    button->setPosition(engine::Vec2(x * DDConstant::s_scale, getContentSize().height * 0.5f));
+    button->setPosition(engine::Vec2(x * kUiScale, getContentSize().height * 0.5f));
     addChild(button);
 }
 
 void DrawTopBar::reloadBackButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_jtz.png"}};
         dress(button, backgroundWithIcons("draw_zfh1.png", arrow, kBackIconScale[0]),
               backgroundWithIcons("draw_zfh2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
     }
-    install(m_pBackButton, button, kBackX);
-    m_pBackButton = button;
+    install(m_backButton, button, kBackX);
+    m_backButton = button;
 }
 
 void DrawTopBar::reloadPenButton()
 {
-    Color3B colors[2];
-    DrawTopBarButton* button = toolButton(penIcons(m_nPenTypeSelectedIndex, m_nPenColorSelectedIndex, colors), kToolIconScale);
-    install(m_pPenButton, button, kPenX);
-    m_pPenButton = button;
-    if (button && m_nSelectedButtonType == kSelectedPen) button->setSelected(true);
+    Rgb colors[2];
+    DrawTopBarButton* button = toolButton(penIcons(m_penTypeSelectedIndex, m_penColorSelectedIndex, colors), kToolIconScale);
+    install(m_penButton, button, kPenX);
+    m_penButton = button;
+    if (button && m_selectedButtonType == kSelectedPen) button->setSelected(true);
 }
 
 void DrawTopBar::reloadStampButton()
 {
     const auto& stamps = resources()->getStampFiles();
-    const std::string frame = stamps[std::clamp(m_nStampSelectedIndex, 0, int(stamps.size()) - 1)].fileName;
+    const std::string frame = stamps[std::clamp(m_stampSelectedIndex, 0, int(stamps.size()) - 1)].fileName;
     DrawTopBarButton* button = toolButton({{frame}}, kStampIconScale);
-    install(m_pStampButton, button, kStampX);
-    m_pStampButton = button;
-    if (button && m_nSelectedButtonType == kSelectedStamp) button->setSelected(true);
+    install(m_stampButton, button, kStampX);
+    m_stampButton = button;
+    if (button && m_selectedButtonType == kSelectedStamp) button->setSelected(true);
 }
 
 void DrawTopBar::reloadEraserButton()
 {
     DrawTopBarButton* button = toolButton({{"draw_xp.png"}}, kToolIconScale);
-    install(m_pEraserButton, button, kEraserX);
-    m_pEraserButton = button;
-    if (button && m_nSelectedButtonType == kSelectedEraser) button->setSelected(true);
+    install(m_eraserButton, button, kEraserX);
+    m_eraserButton = button;
+    if (button && m_selectedButtonType == kSelectedEraser) button->setSelected(true);
 }
 
 void DrawTopBar::reloadUndoButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> arrow = {{"draw_cxic.png"}};
-        static constexpr Color3B kGreyed{150, 140, 134};
+        static constexpr Rgb kGreyed{150, 140, 134};
         const std::vector<ButtonIcon> greyed = {{"draw_cxic.png", &kGreyed}};
         dress(button, backgroundWithIcons("draw_cxd1.png", arrow, kBackIconScale[0]),
               backgroundWithIcons("draw_cxd2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
         button->setBackgroundSpriteForState(backgroundWithIcons("draw_cxd3.png", greyed, kBackIconScale[0], 2),
                                             engine::ControlState::Disabled);
     }
-    const bool enabled = m_pUndoButton ? m_pUndoButton->isEnabled() : true;
-    install(m_pUndoButton, button, kUndoX);
-    m_pUndoButton = button;
+    const bool enabled = m_undoButton ? m_undoButton->isEnabled() : true;
+    install(m_undoButton, button, kUndoX);
+    m_undoButton = button;
     if (button) button->setEnabled(enabled);
 }
 
 void DrawTopBar::reloadCleanPageButton()
 {
-    engine::ControlButton* button = engine::ControlButton::create();
+    engine::Button* button = engine::Button::create();
     if (button) {
         const std::vector<ButtonIcon> page = {{"draw_qkic.png"}};
         dress(button, backgroundWithIcons("draw_qkd1.png", page, kBackIconScale[0]),
               backgroundWithIcons("draw_qkd2.png", page, kBackIconScale[1]), engine::ControlState::Highlighted);
     }
-    install(m_pCleanPageButton, button, kCleanPageX);
-    m_pCleanPageButton = button;
+    install(m_cleanPageButton, button, kCleanPageX);
+    m_cleanPageButton = button;
 }
 
 void DrawTopBar::setUndoEnabled(bool enabled)
 {
-    if (m_pUndoButton && m_pUndoButton->isEnabled() != enabled) m_pUndoButton->setEnabled(enabled);
+    if (m_undoButton && m_undoButton->isEnabled() != enabled) m_undoButton->setEnabled(enabled);
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

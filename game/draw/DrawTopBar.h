@@ -8,12 +8,12 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
-class ControlButton;
+class Button;
 } // namespace engine
 
-class DrawTopBarButton;
+namespace clinic::studio { class DrawTopBarButton; }
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class DrawTopBar : public engine::Layer {
 public:
@@ -32,32 +32,32 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // The buttons now shown (children of the bar; a reload replaces them).
-    virtual engine::ControlButton* getBackButton() const { return m_pBackButton; }
-    virtual void setBackButton(engine::ControlButton* button) { m_pBackButton = button; }
-    virtual DrawTopBarButton* getPenButton() const { return m_pPenButton; }
-    virtual void setPenButton(DrawTopBarButton* button) { m_pPenButton = button; }
-    virtual DrawTopBarButton* getStampButton() const { return m_pStampButton; }
-    virtual void setStampButton(DrawTopBarButton* button) { m_pStampButton = button; }
-    virtual DrawTopBarButton* getEraserButton() const { return m_pEraserButton; }
-    virtual void setEraserButton(DrawTopBarButton* button) { m_pEraserButton = button; }
-    engine::ControlButton* getUndoButton() const { return m_pUndoButton; }
-    engine::ControlButton* getCleanPageButton() const { return m_pCleanPageButton; }
+    virtual engine::Button* getBackButton() const { return m_backButton; }
+    virtual void setBackButton(engine::Button* button) { m_backButton = button; }
+    virtual DrawTopBarButton* getPenButton() const { return m_penButton; }
+    virtual void setPenButton(DrawTopBarButton* button) { m_penButton = button; }
+    virtual DrawTopBarButton* getStampButton() const { return m_stampButton; }
+    virtual void setStampButton(DrawTopBarButton* button) { m_stampButton = button; }
+    virtual DrawTopBarButton* getEraserButton() const { return m_eraserButton; }
+    virtual void setEraserButton(DrawTopBarButton* button) { m_eraserButton = button; }
+    engine::Button* getUndoButton() const { return m_undoButton; }
+    engine::Button* getCleanPageButton() const { return m_cleanPageButton; }
     // Undo looks greyed (and takes no touch) while there is nothing to take back.
     void setUndoEnabled(bool enabled);
 
-    virtual int getSelectedButtonType() const { return m_nSelectedButtonType; }
+    virtual int getSelectedButtonType() const { return m_selectedButtonType; }
     // Deselects the button of the previous type and selects the one of `type`; the type already
     // held does nothing.
     virtual void setSelectedButtonType(int type);
     // 0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour. Stored only.
-    virtual int getPenTypeSelectedIndex() const { return m_nPenTypeSelectedIndex; }
-    virtual void setPenTypeSelectedIndex(int index) { m_nPenTypeSelectedIndex = index; }
+    virtual int getPenTypeSelectedIndex() const { return m_penTypeSelectedIndex; }
+    virtual void setPenTypeSelectedIndex(int index) { m_penTypeSelectedIndex = index; }
     // A used colour (pen kinds 0, 1, 3) or a double colour (kind 2). Stored only.
-    virtual int getPenColorSelectedIndex() const { return m_nPenColorSelectedIndex; }
-    virtual void setPenColorSelectedIndex(int index) { m_nPenColorSelectedIndex = index; }
+    virtual int getPenColorSelectedIndex() const { return m_penColorSelectedIndex; }
+    virtual void setPenColorSelectedIndex(int index) { m_penColorSelectedIndex = index; }
     // A stamp of the stamp list. Stored only.
-    virtual int getStampSelectedIndex() const { return m_nStampSelectedIndex; }
-    virtual void setStampSelectedIndex(int index) { m_nStampSelectedIndex = index; }
+    virtual int getStampSelectedIndex() const { return m_stampSelectedIndex; }
+    virtual void setStampSelectedIndex(int index) { m_stampSelectedIndex = index; }
 
     // Each replaces its button with a new one built from the current state (selected when its tool
     // is the current one). The caller connects the new button.
@@ -75,18 +75,18 @@ private:
     // The tool button of a selected-button type, or null.
     DrawTopBarButton* buttonForType(int type) const;
     // Removes `old` (with cleanup), places and adds `button`.
-    void install(engine::ControlButton* old, engine::ControlButton* button, float x);
+    void install(engine::Button* old, engine::Button* button, float x);
 
-    engine::ControlButton* m_pBackButton = nullptr;   // child
-    DrawTopBarButton* m_pPenButton = nullptr;         // child
-    DrawTopBarButton* m_pStampButton = nullptr;       // child
-    DrawTopBarButton* m_pEraserButton = nullptr;      // child
-    engine::ControlButton* m_pUndoButton = nullptr;   // child
-    engine::ControlButton* m_pCleanPageButton = nullptr;   // child
-    int m_nSelectedButtonType = kSelectedNone;
-    int m_nPenTypeSelectedIndex = 0;
-    int m_nPenColorSelectedIndex = 0;
-    int m_nStampSelectedIndex = 0;
+    engine::Button* m_backButton = nullptr;   // child
+    DrawTopBarButton* m_penButton = nullptr;         // child
+    DrawTopBarButton* m_stampButton = nullptr;       // child
+    DrawTopBarButton* m_eraserButton = nullptr;      // child
+    engine::Button* m_undoButton = nullptr;   // child
+    engine::Button* m_cleanPageButton = nullptr;   // child
+    int m_selectedButtonType = kSelectedNone;
+    int m_penTypeSelectedIndex = 0;
+    int m_penColorSelectedIndex = 0;
+    int m_stampSelectedIndex = 0;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,5 +1,7 @@
 #include "game/draw/DrawTopBarButton.h"
 
+namespace clinic::studio {
+
 DrawTopBarButton* DrawTopBarButton::create()
 {
     auto* button = new DrawTopBarButton();
@@ -13,13 +15,15 @@ DrawTopBarButton* DrawTopBarButton::create()
 
 void DrawTopBarButton::setSelected(bool selected)
 {
-    engine::ControlButton::setSelected(selected);
+    engine::Button::setSelected(selected);
     // The base keeps a highlighted control looking highlighted; this button never does.
     setState(selected ? engine::ControlState::Selected : engine::ControlState::Normal);
 }
 
 void DrawTopBarButton::setHighlighted(bool highlighted)
 {
-    engine::ControlButton::setHighlighted(highlighted);
+    engine::Button::setHighlighted(highlighted);
     setSelected(isSelected());
 }
+
+} // namespace clinic::studio

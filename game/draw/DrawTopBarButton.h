@@ -2,9 +2,11 @@
 // highlighted look, so a finger on the current tool does not make it look deselected.
 #pragma once
 
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 
-class DrawTopBarButton : public engine::ControlButton {
+namespace clinic::studio {
+
+class DrawTopBarButton : public engine::Button {
 public:
     // An empty button. Autoreleased; null on failure.
     static DrawTopBarButton* create();
@@ -17,3 +19,5 @@ public:
 protected:
     DrawTopBarButton() = default;
 };
+
+} // namespace clinic::studio

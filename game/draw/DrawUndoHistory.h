@@ -27,7 +27,7 @@
 #include <deque>
 #include <vector>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 // One recorded input of a stroke, replayed with the same brush and the same chance.
 struct DrawUndoEvent {
@@ -36,7 +36,7 @@ struct DrawUndoEvent {
     int stroke = 0;                 // serial of the stroke (not the touch id, which comes back)
     engine::Vec2 from, to;          // Begin: `to` only
     engine::RefPtr<Brush> brush;    // the brush the input drew with
-    engine::Color3B color;          // the random-colour pen's colour for this input
+    engine::Rgb color;          // the random-colour pen's colour for this input
     unsigned short seed[3] = {};    // the generator's state before the input (the chalk's turns)
 };
 
@@ -82,4 +82,4 @@ private:
     int m_serial = 0;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <iterator>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
-using engine::Color3B;
+using engine::Rgb;
 
 // The master palette of the single-colour pens.
-constexpr Color3B kUsedColors[ResourcesLoader::kUsedColorCount] = {
+constexpr Rgb kUsedColors[ResourcesLoader::kUsedColorCount] = {
     {0, 0, 0},       {255, 255, 255}, {127, 127, 127}, {196, 0, 0},     {121, 1, 1},     {255, 99, 161},
     {0, 120, 255},   {0, 18, 255},    {78, 0, 255},    {144, 0, 255},   {255, 0, 210},   {246, 120, 254},
     {0, 198, 255},   {133, 236, 255}, {95, 255, 182},  {0, 255, 42},    {19, 185, 1},    {0, 111, 29},
@@ -29,7 +29,7 @@ constexpr DoubleColor kDoubleColors[ResourcesLoader::kDoubleColorCount] = {
 };
 
 // A hue circle from yellow through green, cyan, blue, magenta and red to orange.
-constexpr Color3B kRandomColors[ResourcesLoader::kRandomColorCount] = {
+constexpr Rgb kRandomColors[ResourcesLoader::kRandomColorCount] = {
     {255, 218, 0}, {218, 255, 0}, {145, 255, 0}, {72, 255, 0},  {0, 255, 0},   {0, 255, 72},  {0, 255, 145},
     {0, 255, 218}, {0, 218, 255}, {0, 145, 255}, {0, 72, 255},  {0, 0, 255},   {72, 0, 255},  {145, 0, 255},
     {218, 0, 255}, {255, 0, 218}, {255, 0, 145}, {255, 0, 72},  {255, 0, 0},   {255, 72, 0},  {255, 145, 0},
@@ -45,14 +45,14 @@ ResourcesLoader::ResourcesLoader()
       m_doubleColors(std::begin(kDoubleColors), std::end(kDoubleColors)),
       m_randomColors(std::begin(kRandomColors), std::end(kRandomColors))
 {
-    for (const Color3B& c : m_usedColors) m_normalPenFiles.push_back({c});
-    for (const Color3B& c : m_usedColors) m_lightPenFiles.push_back({c});
+    for (const Rgb& c : m_usedColors) m_normalPenFiles.push_back({c});
+    for (const Rgb& c : m_usedColors) m_lightPenFiles.push_back({c});
     for (const DoubleColor& d : m_doubleColors) m_doubleColorPenFiles.push_back({d.outside, d.inside});
-    for (const Color3B& c : m_usedColors) m_chalkPenFiles.push_back({c});
+    for (const Rgb& c : m_usedColors) m_chalkPenFiles.push_back({c});
     for (int k = 1; k <= kStampCount; ++k) m_stampFiles.push_back({"stamp_" + std::to_string(k) + ".png"});
 }
 
-const Color3B& ResourcesLoader::getUsedColorAtIndex(int index) const
+const Rgb& ResourcesLoader::getUsedColorAtIndex(int index) const
 {
     if (index < 0) return m_usedColors.front();
     if (index >= static_cast<int>(m_usedColors.size())) return m_usedColors.back();
@@ -66,11 +66,11 @@ int ResourcesLoader::nextRandomColorIndex(long draw, int previous, int count)
     return index;
 }
 
-const Color3B& ResourcesLoader::randomColor()
+const Rgb& ResourcesLoader::randomColor()
 {
     const int count = static_cast<int>(m_randomColors.size());
     g_previousRandomIndex = nextRandomColorIndex(lrand48(), g_previousRandomIndex, count);
     return m_randomColors[static_cast<size_t>(g_previousRandomIndex)];
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

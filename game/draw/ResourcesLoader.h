@@ -1,32 +1,32 @@
 // The drawing studio's fixed catalogue: colour palettes, the pens each pen kind offers, the
 // stamps, and the colour source of the random-colour pen. Built once, read-only afterwards.
 //
-//     const auto& colors = CPSingleton<TovrelDraw::ResourcesLoader>::instance()->getUsedColors();
+//     const auto& colors = Singleton<clinic::studio::ResourcesLoader>::instance()->getUsedColors();
 #pragma once
 
 #include "engine/base/Color.h"
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 
 #include <string>
 #include <vector>
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 struct NormalPenFile {
-    engine::Color3B color;
+    engine::Rgb color;
 };
 
 struct LightPenFile {
-    engine::Color3B color;
+    engine::Rgb color;
 };
 
 struct DoubleColorPenFile {
-    engine::Color3B outsideColor;
-    engine::Color3B insideColor;
+    engine::Rgb outsideColor;
+    engine::Rgb insideColor;
 };
 
 struct ChalkPenFile {
-    engine::Color3B color;
+    engine::Rgb color;
 };
 
 struct StampFile {
@@ -36,8 +36,8 @@ struct StampFile {
 
 // A double-colour pair: outside (the wide outer line) and inside (the line drawn within it).
 struct DoubleColor {
-    engine::Color3B outside;
-    engine::Color3B inside;
+    engine::Rgb outside;
+    engine::Rgb inside;
 };
 
 // Colouring-book records. The studio has no colouring books; the catalogue stays empty.
@@ -66,7 +66,7 @@ public:
     static constexpr int kRandomColorCount = 21;
     static constexpr int kStampCount = 24;
 
-    const std::vector<engine::Color3B>& getUsedColors() const { return m_usedColors; }
+    const std::vector<engine::Rgb>& getUsedColors() const { return m_usedColors; }
     const std::vector<DoubleColor>& getDoubleColors() const { return m_doubleColors; }
     const std::vector<NormalPenFile>& getNormalPenFiles() const { return m_normalPenFiles; }
     const std::vector<LightPenFile>& getLightPenFiles() const { return m_lightPenFiles; }
@@ -76,24 +76,24 @@ public:
     const std::vector<Book>& getBooks() const { return m_books; }
 
     // Used colour `index`, clamped: below 0 gives colour 0, past the end the last colour.
-    const engine::Color3B& getUsedColorAtIndex(int index) const;
+    const engine::Rgb& getUsedColorAtIndex(int index) const;
 
     // One of the random colours (a hue circle), never the one the previous call returned
     // (process-wide: the previous index starts at 0, so the first call never gives colour 0).
     // Draws from lrand48; does not seed it.
-    const engine::Color3B& randomColor();
+    const engine::Rgb& randomColor();
 
     // The index randomColor keeps for a draw (a non-negative lrand48 value) after `previous`:
     // draw mod count, moved on by one (wrapping to 0) when that equals `previous`.
     static int nextRandomColorIndex(long draw, int previous, int count = kRandomColorCount);
 
 private:
-    friend class CPSingleton<ResourcesLoader>;
+    friend class Singleton<ResourcesLoader>;
     ResourcesLoader();
 
-    std::vector<engine::Color3B> m_usedColors;
+    std::vector<engine::Rgb> m_usedColors;
     std::vector<DoubleColor> m_doubleColors;
-    std::vector<engine::Color3B> m_randomColors;
+    std::vector<engine::Rgb> m_randomColors;
     std::vector<NormalPenFile> m_normalPenFiles;
     std::vector<LightPenFile> m_lightPenFiles;
     std::vector<DoubleColorPenFile> m_doubleColorPenFiles;
@@ -102,4 +102,4 @@ private:
     std::vector<Book> m_books;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

@@ -1,9 +1,9 @@
 #include "game/draw/StarsBar.h"
 
 #include "engine/scene/Sprite.h"
-#include "game/app/DDConstant.h"
+#include "game/draw/DrawButtonParts.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 namespace {
 
 struct Star {
@@ -35,7 +35,7 @@ StarsBar* StarsBar::create()
 bool StarsBar::init()
 {
     if (!engine::Node::init()) return false;
-    const float s = DDConstant::s_scale;
+    const float s = kUiScale;
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setContentSize(engine::Size(kWidth * s, kHeight * s));
     for (const Star& star : kStars) {
@@ -47,4 +47,4 @@ bool StarsBar::init()
     return true;
 }
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

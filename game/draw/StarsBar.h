@@ -4,7 +4,7 @@
 
 #include "engine/scene/Node.h"
 
-namespace TovrelDraw {
+namespace clinic::studio {
 
 class StarsBar : public engine::Node {
 public:
@@ -16,4 +16,4 @@ protected:
     StarsBar() = default;
 };
 
-} // namespace TovrelDraw
+} // namespace clinic::studio

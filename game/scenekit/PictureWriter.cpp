@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+namespace clinic::kit {
+
 namespace {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -137,3 +139,5 @@ void PictureWriter::write(engine::Image* image, const std::string& path, bool wi
 void PictureWriter::finishAll() { writer().deliver(true); }
 
 int PictureWriter::pending() { return writer().pending(); }
+
+} // namespace clinic::kit

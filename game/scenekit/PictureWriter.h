@@ -13,6 +13,8 @@ namespace engine {
 class Image;
 }
 
+namespace clinic::kit {
+
 class PictureWriter {
 public:
     static constexpr int kDeliveryFrames = 3;
@@ -26,3 +28,5 @@ public:
     // Files handed over whose `done` has not run yet.
     static int pending();
 };
+
+} // namespace clinic::kit

@@ -1,7 +1,7 @@
 // Class names of scene-tree nodes.
 #include "hosts/common/ClassNames.h"
 
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/scene/Scene.h"
 
 #include <cxxabi.h>
@@ -42,9 +42,9 @@ std::vector<std::string> childClassNames(const engine::Scene* scene)
 std::string sceneLabel(const engine::Scene* scene)
 {
     if (!scene) return "-";
-    if (dynamic_cast<const engine::TransitionScene*>(scene)) return unqualifiedClassName(*scene);
+    if (dynamic_cast<const engine::SceneTransition*>(scene)) return unqualifiedClassName(*scene);
     for (const std::string& name : childClassNames(scene))
-        if (name != "Layer" && name != "LayerColor" && name != "SHBgLayer") return name;
+        if (name != "Layer" && name != "ColorLayer" && name != "BackgroundLayer") return name;
     return unqualifiedClassName(*scene);
 }
 

@@ -6,10 +6,12 @@
 #include "engine/core/Director.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
-#include "game/app/DDSharers.h"
+#include "game/app/PictureSharing.h"
 #include "hosts/common/DemoScene.h"
 
 #include <memory>
+
+using namespace clinic;
 
 namespace pocketclinic::host {
 
@@ -64,7 +66,7 @@ void demoEnterForeground()
 
 AppEntryPoints demoEntryPoints()
 {
-    return {&demoNativeInit, &demoEnterBackground, &demoEnterForeground, &DDSharers::pictureDidSave};
+    return {&demoNativeInit, &demoEnterBackground, &demoEnterForeground, &PictureSharing::pictureDidSave};
 }
 
 } // namespace pocketclinic::host

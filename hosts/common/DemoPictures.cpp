@@ -16,7 +16,7 @@ namespace pocketclinic::host::demo {
 namespace {
 
 // Fills an image from a coverage function (inside(x, y) for points in pixel units) and a colour.
-engine::Image* paint(int w, int h, engine::Color4B color, const std::function<bool(float, float)>& inside)
+engine::Image* paint(int w, int h, engine::Rgba color, const std::function<bool(float, float)>& inside)
 {
     engine::Image* image = engine::Image::create(w, h);
     if (!image) return nullptr;
@@ -28,7 +28,7 @@ engine::Image* paint(int w, int h, engine::Color4B color, const std::function<bo
                     if (inside(float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4)) ++hits;
             // Premultiplied: every channel scaled by the coverage.
             auto scale = [hits](uint8_t c) { return uint8_t(unsigned(c) * unsigned(hits) / 16u); };
-            image->setPixel(x, y, engine::Color4B{scale(color.r), scale(color.g), scale(color.b), scale(color.a)});
+            image->setPixel(x, y, engine::Rgba{scale(color.r), scale(color.g), scale(color.b), scale(color.a)});
         }
     }
     image->setPremultiplied(true);
@@ -37,7 +37,7 @@ engine::Image* paint(int w, int h, engine::Color4B color, const std::function<bo
 
 engine::Image* ball()
 {
-    return paint(96, 96, engine::Color4B{236, 92, 84, 255}, [](float x, float y) {
+    return paint(96, 96, engine::Rgba{236, 92, 84, 255}, [](float x, float y) {
         float dx = x - 48, dy = y - 48;
         return dx * dx + dy * dy <= 46.0f * 46.0f;
     });
@@ -53,7 +53,7 @@ engine::Image* star()
         px[i] = 40 + r * std::sin(a);
         py[i] = 41 - r * std::cos(a);
     }
-    return paint(80, 80, engine::Color4B{255, 204, 51, 255}, [&](float x, float y) {
+    return paint(80, 80, engine::Rgba{255, 204, 51, 255}, [&](float x, float y) {
         bool inside = false; // even-odd rule
         for (int i = 0, j = 9; i < 10; j = i++)
             if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
@@ -64,7 +64,7 @@ engine::Image* star()
 
 engine::Image* roundedRect(int width, int height, float radius, bool pressed)
 {
-    engine::Color4B color = pressed ? engine::Color4B{40, 110, 170, 255} : engine::Color4B{64, 148, 220, 255};
+    engine::Rgba color = pressed ? engine::Rgba{40, 110, 170, 255} : engine::Rgba{64, 148, 220, 255};
     return paint(width, height, color, [=](float x, float y) {
         const float w = float(width), h = float(height), r = radius;
         float cx = std::fmin(std::fmax(x, r), w - r), cy = std::fmin(std::fmax(y, r), h - r);
@@ -75,7 +75,7 @@ engine::Image* roundedRect(int width, int height, float radius, bool pressed)
 
 } // namespace
 
-engine::Texture2D* pictureTexture(const char* name)
+engine::Texture* pictureTexture(const char* name)
 {
     // Painted once per process. (Asking the cache for the name first would look for a file of
     // that name and count it as a missing asset.)

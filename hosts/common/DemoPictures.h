@@ -3,7 +3,7 @@
 #pragma once
 
 namespace engine {
-class Texture2D;
+class Texture;
 }
 
 namespace pocketclinic::host::demo {
@@ -16,6 +16,6 @@ inline constexpr const char* kItem = "demo/item.png";
 inline constexpr const char* kItemPressed = "demo/item_pressed.png";
 
 // The cached texture of one of the names above, made on first use. Owned by the texture cache.
-engine::Texture2D* pictureTexture(const char* name);
+engine::Texture* pictureTexture(const char* name);
 
 } // namespace pocketclinic::host::demo

@@ -2,23 +2,23 @@
 #include "hosts/common/DemoScene.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TransitionFade.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/core/FadeTransition.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ControlButton.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemSprite.h"
-#include "game/app/DDJniBridge.h"
+#include "engine/ui/SpriteMenuItem.h"
+#include "game/app/JavaBridge.h"
 #include "hosts/common/DemoPictures.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ const char* const kFont = "ChalkboardSE-Bold";
 
 engine::Sprite* pictureSprite(const char* name)
 {
-    engine::Texture2D* texture = demo::pictureTexture(name);
+    engine::Texture* texture = demo::pictureTexture(name);
     return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
 }
 
@@ -46,13 +46,13 @@ bool hits(const engine::Node* node, engine::Touch* touch)
 }
 
 // A nine-patch of a whole demo picture.
-engine::Scale9Sprite* nineSlice(const char* name)
+engine::NinePatchSprite* nineSlice(const char* name)
 {
-    engine::Texture2D* texture = demo::pictureTexture(name);
+    engine::Texture* texture = demo::pictureTexture(name);
     if (!texture) return nullptr;
     const engine::Size size = texture->getContentSize();
     engine::SpriteFrame* frame = engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height));
-    return frame ? engine::Scale9Sprite::createWithSpriteFrame(frame) : nullptr;
+    return frame ? engine::NinePatchSprite::createWithSpriteFrame(frame) : nullptr;
 }
 
 engine::Scene* sceneWith(engine::Layer* layer)
@@ -66,7 +66,7 @@ void addLabel(engine::Node* parent, const char* text, float size, engine::Vec2 a
 {
     if (engine::Label* label = engine::Label::create(text, kFont, size)) {
         label->setPosition(at);
-        label->setColor(engine::Color3B{40, 52, 72});
+        label->setColor(engine::Rgb{40, 52, 72});
         parent->addChild(label, 1, tag);
     }
 }
@@ -79,7 +79,7 @@ engine::MenuItem* DemoLayer::menuItem(const char* title, engine::SEL_MenuHandler
     engine::Sprite* normal = pictureSprite(demo::kItem);
     engine::Sprite* selected = pictureSprite(demo::kItemPressed);
     if (!normal || !selected) return nullptr;
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, this, selector);
+    engine::SpriteMenuItem* item = engine::SpriteMenuItem::create(normal, selected, this, selector);
     if (!item) return nullptr;
     const engine::Size size = item->getContentSize();
     addLabel(item, title, 14, engine::Vec2(size.width / 2, size.height / 2), -1);
@@ -110,29 +110,29 @@ bool DemoLayer::init()
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float cx = win.width / 2;
 
-    if (auto* background = engine::LayerColor::create(engine::Color4B{214, 236, 240, 255}))
+    if (auto* background = engine::ColorLayer::create(engine::Rgba{214, 236, 240, 255}))
         addChild(background, -1);
 
     addLabel(this, "Pocket Clinic", 28, engine::Vec2(cx, win.height - 40), kTagLabel);
     addLabel(this, "engine demo: drag the ball onto the star", 14, engine::Vec2(cx, win.height - 70), -1);
     addLabel(this, " ", 12, engine::Vec2(cx, 100), kTagClock);
 
-    m_pStar = pictureSprite(demo::kStar);
-    m_pBall = pictureSprite(demo::kBall);
-    if (!m_pStar || !m_pBall) return false;
+    m_star = pictureSprite(demo::kStar);
+    m_ball = pictureSprite(demo::kBall);
+    if (!m_star || !m_ball) return false;
 
-    m_pStar->setPosition(cx, win.height - 130);
-    addChild(m_pStar, 0, kTagStar);
+    m_star->setPosition(cx, win.height - 130);
+    addChild(m_star, 0, kTagStar);
 
-    m_pBall->setPosition(cx + float(std::rand() % 81 - 40), win.height / 2);
-    addChild(m_pBall, 2, kTagBall);
+    m_ball->setPosition(cx + float(std::rand() % 81 - 40), win.height / 2);
+    addChild(m_ball, 2, kTagBall);
 
     // The button: a nine-patch per state and a title.
-    engine::ControlButton* button = engine::ControlButton::create(
+    engine::Button* button = engine::Button::create(
         engine::Label::create("Star", kFont, 18), nineSlice(demo::kButton));
     if (!button) return false;
     button->setBackgroundSpriteForState(nineSlice(demo::kButtonPressed), engine::ControlState::Highlighted);
-    button->setTitleColorForState(engine::Color3B{40, 52, 72}, engine::ControlState::Normal);
+    button->setTitleColorForState(engine::Rgb{40, 52, 72}, engine::ControlState::Normal);
     button->setPreferredSize(engine::Size(120, 44));
     button->setPosition(cx, 150);
     button->addTargetWithActionForControlEvents(this, control_selector(DemoLayer::onStarButton),
@@ -163,71 +163,71 @@ bool DemoLayer::init()
 void DemoLayer::update(float)
 {
     long now = long(engine::currentTimeSeconds());
-    if (now == m_nClockShown) return;
-    m_nClockShown = now;
+    if (now == m_clockShown) return;
+    m_clockShown = now;
     char text[32];
     std::snprintf(text, sizeof text, "clock %02ld:%02ld:%02ld UTC", now / 3600 % 24, now / 60 % 60, now % 60);
     if (auto* label = dynamic_cast<engine::Label*>(getChildByTag(kTagClock))) label->setString(text);
 }
 
-bool DemoLayer::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool DemoLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!hits(m_pBall, touch)) return false;
-    m_bDragging = true;
-    m_obGrip = m_pBall->getPosition() - touch->getLocation();
+    if (!hits(m_ball, touch)) return false;
+    m_dragging = true;
+    m_obGrip = m_ball->getPosition() - touch->getLocation();
     return true;
 }
 
-void DemoLayer::ccTouchMoved(engine::Touch* touch, engine::Event*)
+void DemoLayer::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (m_bDragging) m_pBall->setPosition(touch->getLocation() + m_obGrip);
+    if (m_dragging) m_ball->setPosition(touch->getLocation() + m_obGrip);
 }
 
-void DemoLayer::ccTouchEnded(engine::Touch*, engine::Event*)
+void DemoLayer::onTouchEnded(engine::Touch*, engine::Event*)
 {
-    if (!m_bDragging) return;
-    m_bDragging = false;
-    if (m_pStar->isVisible() && m_pStar->boundingBox().containsPoint(m_pBall->getPosition())) m_pStar->setVisible(false);
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (m_star->isVisible() && m_star->boundingBox().containsPoint(m_ball->getPosition())) m_star->setVisible(false);
 }
 
 void DemoLayer::onStarButton(engine::Ref*, engine::ControlEvent)
 {
-    m_pStar->setVisible(!m_pStar->isVisible());
+    m_star->setVisible(!m_star->isVisible());
 }
 
-void DemoLayer::keyBackClicked()
+void DemoLayer::onBackKey()
 {
-    showExitConfirmDlgJNI();
+    clinic::showExitConfirmDlgJNI();
 }
 
-void DemoLayer::keyMenuClicked()
+void DemoLayer::onMenuKey()
 {
-    showMoreAppJNI();
+    clinic::showMoreAppJNI();
 }
 
 void DemoLayer::didAccelerate(const engine::Acceleration& a)
 {
     bool jolt = std::fabs(a.x) >= kJoltG || std::fabs(a.y) >= kJoltG || std::fabs(a.z) >= kJoltG;
     // One jolt is several samples past the threshold; it counts once.
-    if (jolt && !m_bJolted) {
-        engine::UserDefault* store = engine::UserDefault::getInstance();
+    if (jolt && !m_jolted) {
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
         store->setIntegerForKey(kShakeSetting, store->getIntegerForKey(kShakeSetting, 0) + 1);
         store->flush();
     }
-    m_bJolted = jolt;
+    m_jolted = jolt;
 }
 
 void DemoLayer::onNext(engine::Ref*)
 {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, DemoSecondLayer::scene()));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(0.3f, DemoSecondLayer::scene()));
 }
 
 void DemoLayer::onPhoto(engine::Ref*)
 {
     engine::GLContext* context = engine::GLContext::getCurrent();
     engine::Image* image = context ? context->readWindowPixels() : nullptr;
-    std::string path = engine::FileUtils::getInstance()->getWritablePath() + kPhotoFile;
-    if (image && image->saveToFile(path, false)) saveToAlbumWithFileJNI(path.c_str());
+    std::string path = engine::FilePaths::getInstance()->getWritablePath() + kPhotoFile;
+    if (image && image->saveToFile(path, false)) clinic::saveToAlbumWithFileJNI(path.c_str());
 }
 
 // --- DemoSecondLayer ---
@@ -252,16 +252,16 @@ bool DemoSecondLayer::init()
 {
     if (!Layer::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (auto* background = engine::LayerColor::create(engine::Color4B{250, 230, 200, 255})) addChild(background, -1);
+    if (auto* background = engine::ColorLayer::create(engine::Rgba{250, 230, 200, 255})) addChild(background, -1);
     addLabel(this, "Second scene", 28, engine::Vec2(win.width / 2, win.height / 2), DemoLayer::kTagLabel);
     addLabel(this, "Back returns", 14, engine::Vec2(win.width / 2, win.height / 2 - 40), -1);
     setKeypadEnabled(true);
     return true;
 }
 
-void DemoSecondLayer::keyBackClicked()
+void DemoSecondLayer::onBackKey()
 {
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.3f, DemoLayer::scene()));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(0.3f, DemoLayer::scene()));
 }
 
 } // namespace pocketclinic::host

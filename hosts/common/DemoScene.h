@@ -35,11 +35,11 @@ public:
     static DemoLayer* create();
     bool init() override;
 
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void keyBackClicked() override;
-    void keyMenuClicked() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onBackKey() override;
+    void onMenuKey() override;
     void didAccelerate(const engine::Acceleration& acceleration) override;
     void update(float dt) override;
 
@@ -51,12 +51,12 @@ private:
     DemoLayer() = default;
     engine::MenuItem* menuItem(const char* title, engine::SEL_MenuHandler selector);
 
-    engine::Sprite* m_pBall = nullptr;     // child
-    engine::Sprite* m_pStar = nullptr;     // child
-    bool m_bDragging = false;
-    bool m_bJolted = false;                // the last sample was past the jolt threshold
+    engine::Sprite* m_ball = nullptr;     // child
+    engine::Sprite* m_star = nullptr;     // child
+    bool m_dragging = false;
+    bool m_jolted = false;                // the last sample was past the jolt threshold
     engine::Vec2 m_obGrip;                 // ball position minus finger, while dragging
-    long m_nClockShown = -1;               // the clock second the clock label shows
+    long m_clockShown = -1;               // the clock second the clock label shows
 };
 
 // The second scene of the demo: a label; Back returns to DemoLayer.
@@ -65,7 +65,7 @@ public:
     static engine::Scene* scene();
     static DemoSecondLayer* create();
     bool init() override;
-    void keyBackClicked() override;
+    void onBackKey() override;
 
 private:
     DemoSecondLayer() = default;

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/FontRasterizer.h"
@@ -18,14 +18,16 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace clinic::kit;
+
 namespace pocketclinic::host {
 
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
     : m_options(options), m_entry(entry), m_services(services)
 {
-    if (!options.dataDir.empty()) engine::FileUtils::getInstance()->setWritablePath(options.dataDir);
+    if (!options.dataDir.empty()) engine::FilePaths::getInstance()->setWritablePath(options.dataDir);
     services.setKiosk(options.kiosk);
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (options.seed) {
         m_pinnedClock = true;
@@ -62,7 +64,7 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
     director->setGLDefaultValues();
     // Where the files come from, so a moved or installed game shows which folder it uses.
-    for (const std::string& path : engine::FileUtils::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
+    for (const std::string& path : engine::FilePaths::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
     m_entry.nativeInit(widthPixels, heightPixels);
     if (!director->getRunningScene()) {
         *error = "the app did not start a scene";
@@ -91,7 +93,7 @@ void EngineSession::resize(int widthPixels, int heightPixels)
 
 bool EngineSession::checkAssets() const
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FilePaths* files = engine::FilePaths::getInstance();
     std::vector<std::string> missing = files->getMissingFiles();
     std::vector<std::string> unreadable = files->getUnreadableFiles();
     // A text the fonts cannot draw is as much a missing asset as a picture.

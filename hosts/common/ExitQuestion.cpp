@@ -3,7 +3,9 @@
 
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/scenekit/SHModalCard.h"
+#include "game/scenekit/ModalCard.h"
+
+using namespace clinic::kit;
 
 namespace pocketclinic::host {
 
@@ -30,7 +32,7 @@ ExitQuestion* ExitQuestion::create()
 bool ExitQuestion::init()
 {
     if (!Layer::init()) return false;
-    engine::Sprite* card = SHModalCard::addTo(this, "exit_card.png", kTouchPriority);
+    engine::Sprite* card = ModalCard::addTo(this, "exit_card.png", kTouchPriority);
     if (!card) return false;
     m_card = card;
     const engine::Size cardSize = card->getContentSize();
@@ -111,7 +113,7 @@ void ExitQuestion::answer(Answer which)
     showPressed(which);
 }
 
-bool ExitQuestion::ccTouchBegan(engine::Touch* touch, engine::Event*)
+bool ExitQuestion::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     // Every touch is claimed, so nothing under the question sees it; only the first one that
     // lands on a button is followed.
@@ -124,14 +126,14 @@ bool ExitQuestion::ccTouchBegan(engine::Touch* touch, engine::Event*)
     return true;
 }
 
-void ExitQuestion::ccTouchMoved(engine::Touch* touch, engine::Event*)
+void ExitQuestion::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
     if (touch != m_touch || m_answer != Answer::None) return;
     // Sliding off the button lifts it; sliding back presses it again, as a phone's button does.
     showPressed(hit(touch) == m_pressed ? m_pressed : Answer::None);
 }
 
-void ExitQuestion::ccTouchEnded(engine::Touch* touch, engine::Event*)
+void ExitQuestion::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
     if (touch != m_touch) return;
     m_touch = nullptr;
@@ -141,7 +143,7 @@ void ExitQuestion::ccTouchEnded(engine::Touch* touch, engine::Event*)
     m_pressed = Answer::None;
 }
 
-void ExitQuestion::ccTouchCancelled(engine::Touch* touch, engine::Event*)
+void ExitQuestion::onTouchCancelled(engine::Touch* touch, engine::Event*)
 {
     if (touch != m_touch) return;
     m_touch = nullptr;

@@ -3,14 +3,16 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/scenekit/SHParentGate.h"
+#include "game/scenekit/ParentalGate.h"
+
+using namespace clinic::kit;
 
 namespace pocketclinic::host {
 
 ExitQuestionPresenter::~ExitQuestionPresenter()
 {
     dismiss();
-    if (m_gatePass && SHParentGate::shown()) SHParentGate::shown()->cancel();
+    if (m_gatePass && ParentalGate::shown()) ParentalGate::shown()->cancel();
 }
 
 ExitQuestion::Answer ExitQuestionPresenter::askGate()
@@ -18,14 +20,14 @@ ExitQuestion::Answer ExitQuestionPresenter::askGate()
     if (!m_gatePass) {
         m_gatePass.reset(new GatePass());
         m_gatePass->release(); // the RefPtr holds the only reference
-        SHParentGate::ask(engine::Director::getInstance()->getRunningScene(), m_gatePass.get(),
+        ParentalGate::ask(engine::Director::getInstance()->getRunningScene(), m_gatePass.get(),
                           static_cast<engine::SEL_CallFunc>(&GatePass::pass));
     }
     if (m_gatePass->passed) {
         m_gatePass.reset();
         return ExitQuestion::Answer::Leave;
     }
-    if (SHParentGate::shown()) return ExitQuestion::Answer::None;
+    if (ParentalGate::shown()) return ExitQuestion::Answer::None;
     // Failed, cancelled, or its pictures are missing: the game goes on.
     m_gatePass.reset();
     return ExitQuestion::Answer::KeepPlaying;

@@ -16,7 +16,7 @@ public:
 
     // Asks for the question; it shows at the next update(). Asking while it shows does nothing.
     void request() { m_requested = true; }
-    // A kiosk's way out: after "leave" the parental gate (SHParentGate) asks for a grown-up, and
+    // A kiosk's way out: after "leave" the parental gate (ParentalGate) asks for a grown-up, and
     // update() answers Leave only once the gate is passed (KeepPlaying when it is not).
     void setGuardsLeaving(bool guards) { m_guardsLeaving = guards; }
     // Once a frame, before the director's frame. Shows a requested question, moves it onto a new

@@ -3,7 +3,7 @@
 #include "hosts/common/FrameReport.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "hosts/common/ClassNames.h"
 
 #include <GLES2/gl2.h>
@@ -91,7 +91,7 @@ void FrameReport::frameDone()
     const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
     const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
     const Frame frame{ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
-                      double(engine::Texture2D::liveTextureBytes()) / (1024.0 * 1024.0)};
+                      double(engine::Texture::liveTextureBytes()) / (1024.0 * 1024.0)};
     std::vector<Frame>& frames = m_frames[scene];
     frames.push_back(frame);
     if (m_capturing) {

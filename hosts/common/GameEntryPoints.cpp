@@ -3,6 +3,8 @@
 
 #include "game/app/AppEntry.h"
 
+using namespace clinic;
+
 namespace pocketclinic::host {
 
 AppEntryPoints gameEntryPoints()

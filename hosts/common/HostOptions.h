@@ -27,7 +27,7 @@ struct HostOptions {
     double watchdogSeconds = 5.0;     // headless monkey: a longer frame is a finding
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
-    std::string assetsDir;            // the assets folder; empty: the default (see FileUtils)
+    std::string assetsDir;            // the assets folder; empty: the default (see FilePaths)
     std::string language;             // "en" or "ja"; empty: from the locale environment
     bool fullscreen = false;          // desktop: start fullscreen (F11 toggles)
     bool kiosk = false;               // desktop: quitting only through the exit question; no mail, no more apps

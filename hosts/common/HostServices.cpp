@@ -1,6 +1,8 @@
 // Recording and the album-answer queue shared by the desktop and headless services.
 #include "hosts/common/HostServices.h"
 
+using namespace clinic;
+
 namespace pocketclinic::host {
 
 HostServices::HostServices(void (*pictureDidSave)(int saved)) : m_pictureDidSave(pictureDidSave)

@@ -11,7 +11,7 @@
 
 namespace pocketclinic::host {
 
-class HostServices : public PlatformServices {
+class HostServices : public clinic::PlatformServices {
 public:
     struct Call {
         std::string method;   // the bridge method, e.g. "saveToAlbumWithFile"

@@ -5,16 +5,16 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
-#include "game/app/SHLanguages.h"
-#include "game/app/SoundSwitch.h"
-#include "game/scenekit/SHParentGate.h"
+#include "game/app/Languages.h"
+#include "game/app/GameSound.h"
+#include "game/scenekit/ParentalGate.h"
 #include "hosts/common/EngineSession.h"
 #include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
@@ -30,6 +30,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <deque>
+
+using namespace clinic;
+using namespace clinic::kit;
 
 namespace pocketclinic::host {
 
@@ -149,7 +152,7 @@ private:
                 break;
             }
             if (event.key.keysym.sym == SDLK_m) {
-                SoundSwitch::setMuted(!SoundSwitch::isMuted());
+                GameSound::setMuted(!GameSound::isMuted());
                 break;
             }
             if (ExitQuestion* question = m_services.exitQuestion().question()) {
@@ -157,7 +160,7 @@ private:
                 break;
             }
             // The parental gate takes the digits a grown-up types; Escape still closes it as Back.
-            if (SHParentGate* gate = SHParentGate::shown()) {
+            if (ParentalGate* gate = ParentalGate::shown()) {
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key >= SDLK_1 && key <= SDLK_9) {
                     gate->enterDigit(int(key - SDLK_1) + 1);
@@ -172,12 +175,12 @@ private:
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
             case SDLK_AC_BACK:
-                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
                 break;
             case SDLK_F1:
             case SDLK_MENU:
             case SDLK_APPLICATION:
-                director->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
                 break;
             case SDLK_s:
                 jolt();
@@ -308,7 +311,7 @@ private:
 // The window's icon, from the game's own icon picture; without it the window has none.
 void setWindowIcon(SDL_Window* window)
 {
-    std::vector<uint8_t> png = engine::FileUtils::getInstance()->getFileData("icons/pocket-clinic-64.png");
+    std::vector<uint8_t> png = engine::FilePaths::getInstance()->getFileData("icons/pocket-clinic-64.png");
     engine::RefPtr<engine::Image> image(engine::Image::create(1, 1));
     if (png.empty() || !image || !image->initWithPNGData(png.data(), png.size(), false)) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->getData(), image->getWidth(), image->getHeight(),
@@ -334,7 +337,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     setenv("SDL_VIDEO_X11_WMCLASS", "pocket-clinic", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "pocket-clinic", 0);
     // --assets and --lang before anything reads a file or a text (the window's title does).
-    if (!options.assetsDir.empty()) engine::FileUtils::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());
@@ -343,7 +346,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     int status = 0;
     {
         std::string error;
-        const char* title = SHSupports::SHLanguages::curLanguages()->valueForString("Pocket Clinic");
+        const char* title = clinic::Languages::curLanguages()->valueForString("Pocket Clinic");
         std::unique_ptr<SdlGLContext> context = SdlGLContext::create(title, options.width, options.height, &error);
         if (!context) {
             std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());

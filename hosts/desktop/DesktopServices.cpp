@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "game/app/SHLanguages.h"
+#include "game/app/Languages.h"
 #include "hosts/desktop/PicturesFolder.h"
 #include "hosts/desktop/Spawn.h"
 
@@ -78,7 +78,7 @@ void DesktopServices::onPump()
     }
     if (m_aboutDue) {
         m_aboutDue = false;
-        SHSupports::SHLanguages* texts = SHSupports::SHLanguages::curLanguages();
+        clinic::Languages* texts = clinic::Languages::curLanguages();
         std::string text = std::string(texts->valueForString("Pocket Clinic")) + "\n\n" +
                            texts->valueForString("A children's doctor role-play game.") + "\n" +
                            texts->valueForString("More games from our studio are on the way.");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pocketclinic {
+namespace clinic {
 const char* gameVersion();
 }
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options->version) {
-        std::printf("pocket-clinic %s\n", pocketclinic::gameVersion());
+        std::printf("pocket-clinic %s\n", clinic::gameVersion());
         return 0;
     }
     if (!options->assetsDir.empty() && !std::filesystem::is_directory(options->assetsDir)) {

@@ -1,7 +1,7 @@
 // The headless run: a writable directory of its own, the session, the script, the verdict.
 #include "hosts/headless/HeadlessHost.h"
 
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "hosts/headless/HeadlessSession.h"
 #include "hosts/headless/Monkey.h"
 #include "hosts/headless/ScriptPlayer.h"
@@ -42,7 +42,7 @@ private:
 std::vector<Script> loadGuides(std::string dir, const std::string& assetsDir)
 {
     if (dir.empty())
-        dir = (assetsDir.empty() ? engine::FileUtils::defaultAssetsDirectory() : assetsDir) + "/../tests/play";
+        dir = (assetsDir.empty() ? engine::FilePaths::defaultAssetsDirectory() : assetsDir) + "/../tests/play";
     std::vector<std::string> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/render/Image.h"
@@ -105,12 +105,12 @@ void HeadlessSession::accelerate(float x, float y, float z)
 
 void HeadlessSession::keyBack()
 {
-    engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+    engine::Director::getInstance()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
 }
 
 void HeadlessSession::keyMenu()
 {
-    engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+    engine::Director::getInstance()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
 }
 
 void HeadlessSession::enterBackground()
@@ -166,12 +166,12 @@ bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error
 
 int HeadlessSession::readSetting(const std::string& key)
 {
-    return engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
+    return engine::SettingsStore::getInstance()->getIntegerForKey(key, 0);
 }
 
 void HeadlessSession::writeSetting(const std::string& key, int value)
 {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->setIntegerForKey(key, value);
     store->flush();
 }
@@ -179,7 +179,7 @@ void HeadlessSession::writeSetting(const std::string& key, int value)
 bool HeadlessSession::writableFileExists(const std::string& name)
 {
     std::error_code ec;
-    return std::filesystem::exists(engine::FileUtils::getInstance()->getWritablePath() + name, ec);
+    return std::filesystem::exists(engine::FilePaths::getInstance()->getWritablePath() + name, ec);
 }
 
 std::vector<std::string> HeadlessSession::bridgeCalls()

@@ -3,7 +3,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -99,9 +100,14 @@ std::string fingerSuffix(int finger)
     return finger == 1 ? std::string() : " finger " + std::to_string(finger);
 }
 
+// The layer classes of the game's scenes: the monkey reports and tallies by these.
 bool isGameLayerClass(const std::string& name)
 {
-    return name.rfind("WK_", 0) == 0 || name == "DrawScene";
+    static const std::set<std::string> kSceneLayers = {
+        "TitleScene",      "PatientChoiceScene", "ExamRoomScene",     "SurgeryDoorScene", "TemperatureScene",
+        "SplinterScene",   "DogBiteScene",       "ArmBloodDrawScene", "MicroscopeScene",  "HandDripScene",
+        "InfusionScene",   "ResultScene",        "StudioScene"};
+    return kSceneLayers.count(name) != 0;
 }
 
 // Live engine objects that should come back to the same level when a scene is visited again:
@@ -113,7 +119,7 @@ long liveLevel()
     if (live < 0) return -1;
     return live - static_cast<long>(engine::TextureCache::getInstance()->getTextureCount()) -
            static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount()) -
-           TovrelDraw::DrawUndoHistory::heldObjects();
+           clinic::studio::DrawUndoHistory::heldObjects();
 }
 
 } // namespace
@@ -214,7 +220,7 @@ std::string Monkey::sceneName() const
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
-    if (dynamic_cast<engine::TransitionScene*>(scene)) return "(transition)";
+    if (dynamic_cast<engine::SceneTransition*>(scene)) return "(transition)";
     for (const std::string& name : childClassNames(scene))
         if (isGameLayerClass(name)) return name;
     return "";
@@ -412,7 +418,7 @@ std::vector<Monkey::Target> Monkey::targets()
         if (size.width < 1 || size.height < 1 || dynamic_cast<engine::Layer*>(node)) continue;
         float weight = 0;
         if (dynamic_cast<engine::MenuItem*>(node) || dynamic_cast<engine::Control*>(node)) weight = 6;
-        else if (dynamic_cast<engine::TargetedTouchDelegate*>(node)) weight = 5;
+        else if (dynamic_cast<engine::TouchHandler*>(node)) weight = 5;
         else if (dynamic_cast<engine::Sprite*>(node)) weight = node->getTag() != -1 ? 3 : 1;
         if (weight == 0) continue;
         engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(size.width * inside(m_random), size.height * inside(m_random)));

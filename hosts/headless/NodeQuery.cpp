@@ -2,12 +2,12 @@
 #include "hosts/headless/NodeQuery.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -21,7 +21,7 @@ namespace {
 // Drawing order: children with negative z, the node, the other children (kept sorted by z).
 void collectDrawOrder(engine::Node* node, std::vector<engine::Node*>& out)
 {
-    if (auto* transition = dynamic_cast<engine::TransitionScene*>(node)) {
+    if (auto* transition = dynamic_cast<engine::SceneTransition*>(node)) {
         if (transition->getOutScene()) collectDrawOrder(transition->getOutScene(), out);
         if (transition->getInScene()) collectDrawOrder(transition->getInScene(), out);
     }
@@ -75,12 +75,12 @@ std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root)
 
 bool isDrawnFromPicture(const engine::Node& node, const std::string& name)
 {
-    engine::Texture2D* texture = nullptr;
+    engine::Texture* texture = nullptr;
     engine::SpriteFrame* shownFrame = nullptr; // nine-patches show a whole frame
     const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
     if (sprite) {
         texture = sprite->getTexture();
-    } else if (const auto* patch = dynamic_cast<const engine::Scale9Sprite*>(&node)) {
+    } else if (const auto* patch = dynamic_cast<const engine::NinePatchSprite*>(&node)) {
         shownFrame = patch->getSpriteFrame();
         texture = shownFrame ? shownFrame->getTexture() : nullptr;
     }

@@ -1,12 +1,12 @@
 #include "hosts/web/WebAudio.h"
 
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "hosts/web/WebBridge.h"
 
 namespace pocketclinic::host {
 namespace {
 
-std::string pathOf(const std::string& file) { return engine::FileUtils::getInstance()->fullPathForFilename(file); }
+std::string pathOf(const std::string& file) { return engine::FilePaths::getInstance()->fullPathForFilename(file); }
 
 } // namespace
 

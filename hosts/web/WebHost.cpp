@@ -2,10 +2,10 @@
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
@@ -140,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
         return;
     }
     if (key == 0 || key == 1)
-        engine::Director::getInstance()->getKeypadDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
+        engine::Director::getInstance()->getKeyDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
                                                                                         : engine::KeypadKey::Menu);
 }
 
@@ -170,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_resize(int width, int height)
 }
 
 // Writes the settings file now (the page copies it into the browser's storage).
-EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::UserDefault::getInstance()->flush(); }
+EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::SettingsStore::getInstance()->flush(); }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_album_answer(int saved)
 {
@@ -219,7 +219,7 @@ EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
 
 EMSCRIPTEN_KEEPALIVE int pocket_web_setting(const char* key)
 {
-    return key ? engine::UserDefault::getInstance()->getIntegerForKey(key, 0) : 0;
+    return key ? engine::SettingsStore::getInstance()->getIntegerForKey(key, 0) : 0;
 }
 
 } // extern "C"

@@ -1,5 +1,5 @@
 // libFuzzer target: the string-table parser takes any bytes without reading or writing out of bounds.
-#include "game/app/SHLanguages.h"
+#include "game/app/Languages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::map<std::string, std::string> table;
-    SHSupports::SHLanguages::parseTable(reinterpret_cast<const char*>(data), size, table);
+    clinic::Languages::parseTable(reinterpret_cast<const char*>(data), size, table);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "hosts/headless/HeadlessServices.h"
 
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +29,11 @@ protected:
     void SetUp() override
     {
         engine::Director::resetForTests();
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
     }
     void TearDown() override
     {
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         engine::Director::resetForTests();
     }
     HeadlessServices m_services{&noAnswer, AlbumAnswer::Silent};
@@ -75,7 +75,7 @@ TEST_F(EngineSessionTest, DataDirectoryBecomesTheWritablePath)
     const char* tmp = std::getenv("POCKET_TEST_TMP");
     options.dataDir = std::string(tmp ? tmp : "/tmp") + "/session-data";
     EngineSession session(options, inertEntry(), m_services);
-    EXPECT_EQ(engine::FileUtils::getInstance()->getWritablePath(), options.dataDir + "/");
+    EXPECT_EQ(engine::FilePaths::getInstance()->getWritablePath(), options.dataDir + "/");
 }
 
 TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
@@ -85,7 +85,7 @@ TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
     {
         EngineSession session(strict, inertEntry(), m_services);
         EXPECT_TRUE(session.checkAssets());
-        EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("no_such_picture.png"), "");
+        EXPECT_EQ(engine::FilePaths::getInstance()->fullPathForFilename("no_such_picture.png"), "");
         testing::internal::CaptureStderr();
         EXPECT_FALSE(session.checkAssets());
         std::string listed = testing::internal::GetCapturedStderr();

@@ -3,11 +3,11 @@
 #include "hosts/common/ExitQuestion.h"
 #include "hosts/common/ExitQuestionPresenter.h"
 
-#include "game/scenekit/SHParentGate.h"
+#include "game/scenekit/ParentalGate.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace clinic::kit;
 
 using pocketclinic::host::ExitQuestion;
 using pocketclinic::host::ExitQuestionPresenter;
@@ -40,7 +42,7 @@ public:
         layer->setTouchEnabled(true);
         return layer;
     }
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         ++touches;
         return true;
@@ -56,7 +58,7 @@ protected:
         m_context = engine::HeadlessGLContext::create(640, 960);
         if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
         engine::GLContext::setCurrent(m_context.get());
-        engine::FileUtils::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
+        engine::FilePaths::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
         m_scene = engine::Scene::create();
         m_game = GameLayer::create();
         m_scene->addChild(m_game);
@@ -68,7 +70,7 @@ protected:
         DirectorFixture::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         engine::GLContext::setCurrent(nullptr);
         m_context.reset();
     }
@@ -200,7 +202,7 @@ TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
         tap(question->leaveCentre());
         EXPECT_EQ(m_presenter->update(), Answer::None) << "left without a grown-up";
         EXPECT_FALSE(m_presenter->isShowing());
-        SHParentGate* gate = SHParentGate::shown();
+        ParentalGate* gate = ParentalGate::shown();
         ASSERT_NE(gate, nullptr);
         if (pass) {
             press(gate->dotCentre(1));
@@ -213,7 +215,7 @@ TEST_F(ExitQuestionTest, AKiosksLeaveWaitsForTheParentGate)
         step();
         EXPECT_EQ(m_presenter->update(), pass ? Answer::Leave : Answer::KeepPlaying);
         EXPECT_EQ(m_presenter->update(), Answer::None);
-        EXPECT_EQ(SHParentGate::shown(), nullptr);
+        EXPECT_EQ(ParentalGate::shown(), nullptr);
     }
     EXPECT_EQ(m_game->touches, 0);
 }

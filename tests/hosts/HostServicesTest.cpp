@@ -6,6 +6,8 @@
 
 #include <thread>
 
+using namespace clinic;
+
 using namespace pocketclinic::host;
 
 namespace {

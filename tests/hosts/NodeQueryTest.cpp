@@ -5,10 +5,10 @@
 
 #include "support/GLFixture.h"
 
-#include "engine/core/TransitionScene.h"
+#include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -43,7 +43,7 @@ namespace {
 class NodeQuery : public GLFixture {
 protected:
     // A run-time picture of w × h pixels cached under `key`.
-    engine::Texture2D* picture(const std::string& key, int w = 8, int h = 8)
+    engine::Texture* picture(const std::string& key, int w = 8, int h = 8)
     {
         engine::Image* image = engine::Image::create(w, h);
         return engine::TextureCache::getInstance()->addImage(image, key);
@@ -225,13 +225,13 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
     engine::Sprite* fromFile = engine::Sprite::create(dir + "bed.png");
     ASSERT_TRUE(fromFile);
 
-    engine::Texture2D* atlas = picture("atlas.png", 32, 16);
+    engine::Texture* atlas = picture("atlas.png", 32, 16);
     engine::SpriteFrame* frameA = engine::SpriteFrame::create(atlas, engine::Rect(0, 0, 8, 8));
     engine::SpriteFrame* frameB = engine::SpriteFrame::create(atlas, engine::Rect(8, 0, 8, 8));
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameA, "tool_a.png");
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameB, "tool_b.png");
     engine::Sprite* showsA = engine::Sprite::createWithSpriteFrame(frameA);
-    engine::Scale9Sprite* patchB = engine::Scale9Sprite::createWithSpriteFrame(frameB);
+    engine::NinePatchSprite* patchB = engine::NinePatchSprite::createWithSpriteFrame(frameB);
     ASSERT_TRUE(showsA && patchB);
 
     const struct {
@@ -256,7 +256,7 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
     EXPECT_FALSE(isDrawnFromPicture(*engine::Node::create(), "bed.png"));
 
     // Asking never counts a picture as a missing file.
-    EXPECT_TRUE(engine::FileUtils::getInstance()->getMissingFiles().empty());
+    EXPECT_TRUE(engine::FilePaths::getInstance()->getMissingFiles().empty());
 }
 
 TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
@@ -267,7 +267,7 @@ TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
     sprite("x.png", "new", 0, in)->setPosition(50, 10);
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(out);
-    director->replaceScene(engine::TransitionScene::create(1.0f, in));
+    director->replaceScene(engine::SceneTransition::create(1.0f, in));
     frame();
     engine::Scene* running = director->getRunningScene();
     ASSERT_NE(running, in);

@@ -158,9 +158,9 @@ const Case kCases[] = {
     {"set setting CAKE_PICTURE 2.5", "error: setting value must be an integer"},
     {"set music on", "error: can only set a setting"},
     // waits and expectations
-    {"wait-scene WK_GameStart", "wait-scene WK_GameStart 5"},
-    {"wait-scene DrawScene 10", "wait-scene DrawScene 10"},
-    {"expect scene WK_GameStart", "expect-scene WK_GameStart"},
+    {"wait-scene TitleScene", "wait-scene TitleScene 5"},
+    {"wait-scene StudioScene 10", "wait-scene StudioScene 10"},
+    {"expect scene TitleScene", "expect-scene TitleScene"},
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},

@@ -186,9 +186,9 @@ TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheClassShowsUp)
 {
     RecordingTarget target;
     target.scene = [](long frame) {
-        return frame < 12 ? std::vector<std::string>{"DemoLayer"} : std::vector<std::string>{"Shade", "WK_GameStart"};
+        return frame < 12 ? std::vector<std::string>{"DemoLayer"} : std::vector<std::string>{"Shade", "TitleScene"};
     };
-    PlayResult result = play(target, "wait-scene WK_GameStart 1\nexpect scene Shade");
+    PlayResult result = play(target, "wait-scene TitleScene 1\nexpect scene Shade");
     EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
     EXPECT_EQ(target.frames, 12);
 
@@ -246,8 +246,8 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"tap @nothing.png", "t.play:1: tap @nothing.png: no visible node @nothing.png in the running scene"},
         {"tap #5", "t.play:1: tap #5: no node #5 in the running scene"},
         {"tap #9", "t.play:1: tap #9: node #9 is hidden"},
-        {"wait-scene WK_Result 0.1", "t.play:1: wait-scene WK_Result 0.1: not there after 0.1 s; the running scene holds DemoLayer"},
-        {"expect scene WK_Result", "t.play:1: expect scene WK_Result: the running scene holds DemoLayer"},
+        {"wait-scene ResultScene 0.1", "t.play:1: wait-scene ResultScene 0.1: not there after 0.1 s; the running scene holds DemoLayer"},
+        {"expect scene ResultScene", "t.play:1: expect scene ResultScene: the running scene holds DemoLayer"},
         {"expect visible @gone.png", "t.play:1: expect visible @gone.png: there is no such node"},
         {"expect visible #9", "t.play:1: expect visible #9: the node is hidden"},
         {"expect hidden @star.png", "t.play:1: expect hidden @star.png: a visible node is there"},

@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
+#include "engine/core/Notifications.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -13,14 +13,14 @@ using engine::Vec2;
 void DirectorFixture::SetUp()
 {
     engine::Director::resetForTests();
-    engine::NotificationCenter::resetForTests();
+    engine::Notifications::resetForTests();
     setScreen({640, 960}, {320, 480});
 }
 
 void DirectorFixture::TearDown()
 {
     engine::Director::resetForTests();
-    engine::NotificationCenter::resetForTests();
+    engine::Notifications::resetForTests();
     engine::AutoreleasePool::current().drain();
 }
 

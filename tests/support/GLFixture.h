@@ -14,12 +14,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
@@ -112,10 +112,10 @@ private:
 };
 
 // Within `tolerance` per channel; the failure names the place, expected and actual colours.
-inline ::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y, engine::Color4B expected,
+inline ::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y, engine::Rgba expected,
                                             int tolerance = 2)
 {
-    const engine::Color4B actual = image.getPixel(x, y);
+    const engine::Rgba actual = image.getPixel(x, y);
     auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
         near(actual.a, expected.a))

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class RecordingPlatformServices : public PlatformServices {
+class RecordingPlatformServices : public clinic::PlatformServices {
 public:
     std::vector<std::string> calls;
 
@@ -21,8 +21,8 @@ public:
 // Installs a recording double for the scope of a test and uninstalls it after.
 class ScopedRecordingPlatform {
 public:
-    ScopedRecordingPlatform() { PlatformServices::install(&services); }
-    ~ScopedRecordingPlatform() { PlatformServices::install(nullptr); }
+    ScopedRecordingPlatform() { clinic::PlatformServices::install(&services); }
+    ~ScopedRecordingPlatform() { clinic::PlatformServices::install(nullptr); }
     ScopedRecordingPlatform(const ScopedRecordingPlatform&) = delete;
     ScopedRecordingPlatform& operator=(const ScopedRecordingPlatform&) = delete;
 

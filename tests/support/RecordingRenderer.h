@@ -9,17 +9,17 @@ struct RecordingRenderer : engine::Renderer {
     struct SolidRect {
         engine::AffineTransform nodeToWorld;
         engine::Rect rect;
-        engine::Color4B color;
+        engine::Rgba color;
         engine::BlendFunc blend;
     };
 
-    void drawQuads(engine::Texture2D*, const engine::Quad*, size_t count, engine::BlendFunc) override
+    void drawQuads(engine::Texture*, const engine::Quad*, size_t count, engine::BlendFunc) override
     {
         quadCount += count;
         ++drawCalls;
     }
     void drawSolidRect(const engine::AffineTransform& nodeToWorld, const engine::Rect& rect,
-                       engine::Color4B premultiplied, engine::BlendFunc blend) override
+                       engine::Rgba premultiplied, engine::BlendFunc blend) override
     {
         solidRects.push_back({nodeToWorld, rect, premultiplied, blend});
         ++drawCalls;

@@ -252,18 +252,18 @@ describe('the live page', () => {
     // pictures are compared once the animations have settled, with more room.
     const steps = join(OUT, 'native-steps.play');
     writeFileSync(steps, [
-      'set setting Doctor_Game_Start_Times 1', 'wait-scene WK_GameStart 5', 'wait 2.5', 'shot title',
-      'tap @play1.png', 'wait-scene WK_SelectBody 3', 'wait 1.5', 'shot patient',
-      'tap #101', 'wait-scene WK_MainOperateStartScene 3', 'wait 2', 'tap #202',
-      'wait-scene WK_OpenDoorToSeeingDoctor 3', 'wait 1.5', 'shot door',
-      'tap #102', 'wait-scene WK_PullThorn 3', 'wait 1.5', 'shot splinter-1-pincers',
+      'set setting Doctor_Game_Start_Times 1', 'wait-scene TitleScene 5', 'wait 2.5', 'shot title',
+      'tap @play1.png', 'wait-scene PatientChoiceScene 3', 'wait 1.5', 'shot patient',
+      'tap #101', 'wait-scene ExamRoomScene 3', 'wait 2', 'tap #202',
+      'wait-scene SurgeryDoorScene 3', 'wait 1.5', 'shot door',
+      'tap #102', 'wait-scene SplinterScene 3', 'wait 1.5', 'shot splinter-1-pincers',
       'drag #6000 @character_zhaci_4.png 0.6', 'wait 1', 'expect visible @tip1.png', 'shot splinter-2-shake',
       'shake', 'wait 1.5', 'expect hidden @tip1.png', 'shot splinter-3-pulled', ''].join('\n'));
     const native = playNative(steps, 'steps');
     const limits = { mean: 8, far: 0.06 };
     const compare = async (name) => assertClose(await screenshot(name), decodePng(readFileSync(join(native, name + '.png'))), name, limits);
 
-    await waitScene('WK_GameStart');
+    await waitScene('TitleScene');
     await play(2.5);
     await compare('title');
 
@@ -284,22 +284,22 @@ describe('the live page', () => {
     await play(0.3);
     await tap('@exit_keep1.png');
     await asking(false);
-    assert.match(await scene(), /WK_GameStart/);
+    assert.match(await scene(), /TitleScene/);
 
     await tap('@play1.png');
-    await waitScene('WK_SelectBody');
+    await waitScene('PatientChoiceScene');
     await play(1.5);
     await compare('patient');
     await tap('#101');
     assert.equal(await setting('Doctor_Game_Start_Times'), 2);
-    await waitScene('WK_MainOperateStartScene');
+    await waitScene('ExamRoomScene');
     await play(2);
     await tap('#202');
-    await waitScene('WK_OpenDoorToSeeingDoctor');
+    await waitScene('SurgeryDoorScene');
     await play(1.5);
     await compare('door');
     await tap('#102');
-    await waitScene('WK_PullThorn');
+    await waitScene('SplinterScene');
     await play(1.5);
     await compare('splinter-1-pincers');
 
@@ -341,7 +341,7 @@ describe('the live page', () => {
     await drag('#6004', '@character_zhaci_1.png', 0.6);
     await play(1);
     await tap('#202');
-    await waitScene('WK_DisplayScene');
+    await waitScene('ResultScene');
     await play(1);
     assert.ok(!isBlank(await screenshot('result')), 'the result scene shows');
 
@@ -402,7 +402,7 @@ describe('the live page', () => {
     await touch('touchEnd', []);
     await sleep(500);
     assert.ok((await frames()) > stopped, 'frames again when shown');
-    assert.match(await scene(), /WK_DisplayScene/);
+    assert.match(await scene(), /ResultScene/);
   });
 
   test('settings survive a reload, and the site plays offline', { timeout: 90000 }, async () => {
@@ -419,7 +419,7 @@ describe('the live page', () => {
     site.offline();
     await page.reload();
     await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 60000 });
-    await waitScene('WK_GameStart');
+    await waitScene('TitleScene');
     assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
     assert.ok(site.requests.length >= before, 'requests were refused while offline');
   });

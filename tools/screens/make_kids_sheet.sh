@@ -35,15 +35,15 @@ play() {
 # to_chain COMPLAINT PATIENT DOOR SCENE: from the title to the first scene of a chain.
 to_chain() {
   echo "set setting Doctor_Game_Start_Times $(($1 - 1))"
-  echo "wait-scene WK_GameStart 5"
+  echo "wait-scene TitleScene 5"
   echo "wait 1.5"
   echo "tap @play1.png"
-  echo "wait-scene WK_SelectBody 3"
+  echo "wait-scene PatientChoiceScene 3"
   echo "tap #$((100 + $2))"
-  echo "wait-scene WK_MainOperateStartScene 3"
+  echo "wait-scene ExamRoomScene 3"
   echo "wait 1.2"
   echo "tap #202"
-  echo "wait-scene WK_OpenDoorToSeeingDoctor 3"
+  echo "wait-scene SurgeryDoorScene 3"
   echo "wait 0.3"
   echo "tap #$3"
   echo "wait-scene $4 3"
@@ -57,13 +57,13 @@ hint_script() {
   echo "expect visible @hint_hand.png"
   echo "shot hint"
 }
-hint_script 1 1 101 WK_Temperature >"$SHOTS/scripts/cold.play"
-hint_script 2 2 102 WK_PullThorn >"$SHOTS/scripts/splinter.play"
-hint_script 3 3 103 WK_GouYaoZhaZhenScene >"$SHOTS/scripts/dog_bite.play"
-hint_script 4 4 104 WK_GeBoZhaZhenScene >"$SHOTS/scripts/tummy.play"
+hint_script 1 1 101 TemperatureScene >"$SHOTS/scripts/cold.play"
+hint_script 2 2 102 SplinterScene >"$SHOTS/scripts/splinter.play"
+hint_script 3 3 103 DogBiteScene >"$SHOTS/scripts/dog_bite.play"
+hint_script 4 4 104 ArmBloodDrawScene >"$SHOTS/scripts/tummy.play"
 
 cat >"$SHOTS/scripts/gate_title.play" <<'PLAY'
-wait-scene WK_GameStart 5
+wait-scene TitleScene 5
 wait 1.5
 tap @more1.png
 wait 0.1
@@ -72,7 +72,7 @@ shot gate
 PLAY
 
 {
-  to_chain 2 1 102 WK_PullThorn
+  to_chain 2 1 102 SplinterScene
   cat <<'PLAY'
 wait 0.5
 drag #6000 @character_zhaci_4.png 0.6
@@ -95,7 +95,7 @@ wait 1.8
 drag #6004 @character_zhaci_1.png 0.6
 wait 0.8
 tap #202
-wait-scene WK_DisplayScene 3
+wait-scene ResultScene 3
 wait 1
 tap @email1.png
 press @gate_dot_1.png

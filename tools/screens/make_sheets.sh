@@ -48,11 +48,11 @@ play() {
 cat >"$SHOTS/scripts/title.play" <<'PLAY'
 # The title once the drop, the slide and the play button's pop are over, then the patient choice
 # after its fade.
-wait-scene WK_GameStart 5
+wait-scene TitleScene 5
 wait 2
 shot title
 tap @play1.png
-wait-scene WK_SelectBody 3
+wait-scene PatientChoiceScene 3
 wait 1
 shot choice
 PLAY
@@ -70,14 +70,14 @@ exam_script() {
   esac
   echo "# Patient $p with complaint $c; the eyes follow a drag to ($finger)."
   echo "set setting Doctor_Game_Start_Times $((c - 1))"
-  echo "wait-scene WK_GameStart 5"
+  echo "wait-scene TitleScene 5"
   echo "wait 1.5"
   echo "tap @play1.png"
-  echo "wait-scene WK_SelectBody 3"
+  echo "wait-scene PatientChoiceScene 3"
   echo "wait 0.3"
   echo "tap @ren$p.png"
   echo "expect setting Doctor_Game_Start_Times $c"
-  echo "wait-scene WK_MainOperateStartScene 3"
+  echo "wait-scene ExamRoomScene 3"
   echo "wait 1.2"
   echo "expect visible @tip_zhengzhuang_$c.png"
   case $c in
@@ -90,7 +90,7 @@ exam_script() {
   echo "wait 0.1"
   echo "shot exam"
   echo "tap #202"
-  echo "wait-scene WK_OpenDoorToSeeingDoctor 3"
+  echo "wait-scene SurgeryDoorScene 3"
   echo "wait 0.5"
   echo "tap #$((100 + c % 4 + 1))"
   echo "wait 0.6"
@@ -203,17 +203,17 @@ for p in 1 2 3 4; do
   {
     echo "# Patient $p with the dog bite: the treatment scene as it opens."
     echo "set setting Doctor_Game_Start_Times 2"
-    echo "wait-scene WK_GameStart 5"
+    echo "wait-scene TitleScene 5"
     echo "wait 1.5"
     echo "tap @play1.png"
-    echo "wait-scene WK_SelectBody 3"
+    echo "wait-scene PatientChoiceScene 3"
     echo "tap @ren$p.png"
-    echo "wait-scene WK_MainOperateStartScene 3"
+    echo "wait-scene ExamRoomScene 3"
     echo "tap #202"
-    echo "wait-scene WK_OpenDoorToSeeingDoctor 3"
+    echo "wait-scene SurgeryDoorScene 3"
     echo "wait 0.3"
     echo "tap #103"
-    echo "wait-scene WK_GouYaoZhaZhenScene 3"
+    echo "wait-scene DogBiteScene 3"
     echo "wait 0.6"
     echo "shot arm"
   } >"$SHOTS/scripts/dog-bite-arm-$p.play"

@@ -19,7 +19,7 @@ public:
     // Null goes back to the silent backend. A host uninstalls before it shuts its audio down.
     static void install(std::unique_ptr<AudioEngine> backend);
 
-    // Files are names under the resource search paths (FileUtils) or absolute paths; .mp3 and .wav.
+    // Files are names under the resource search paths (FilePaths) or absolute paths; .mp3 and .wav.
 
     // Background music: one track at a time; playing another replaces it.
     virtual void preloadBackgroundMusic(const std::string& file) = 0;

@@ -198,7 +198,7 @@ void GLES2Renderer::beginFrame()
     m_viewStack.clear();
     m_view = windowView();
     applyView();
-    clear(Color4F(m_clearColor.r * m_clearColor.a, m_clearColor.g * m_clearColor.a, m_clearColor.b * m_clearColor.a,
+    clear(RgbaF(m_clearColor.r * m_clearColor.a, m_clearColor.g * m_clearColor.a, m_clearColor.b * m_clearColor.a,
                   m_clearColor.a));
 }
 
@@ -235,7 +235,7 @@ void GLES2Renderer::applyView()
     }
 }
 
-void GLES2Renderer::clear(const Color4F& c)
+void GLES2Renderer::clear(const RgbaF& c)
 {
     flush();
     // Scissor and masks are never changed by the renderer: the clear covers the framebuffer.
@@ -271,7 +271,7 @@ void GLES2Renderer::countFill(const Quad* quads, size_t count, BlendFunc blend)
     (blend == BlendFunc::kDisable ? m_stats.opaquePixels : m_stats.blendedPixels) += pixels * pixelsPerUnit2;
 }
 
-void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend)
+void GLES2Renderer::drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend)
 {
     if (count == 0) return;
     if (m_countFill) countFill(quads, count, blend);
@@ -300,7 +300,7 @@ void GLES2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
     }
 }
 
-void GLES2Renderer::drawSolidRect(const AffineTransform& t, const Rect& rect, Color4B c, BlendFunc blend)
+void GLES2Renderer::drawSolidRect(const AffineTransform& t, const Rect& rect, Rgba c, BlendFunc blend)
 {
     Quad quad{};
     const Vec2 corners[4] = {t.apply(Vec2(rect.getMinX(), rect.getMinY())), t.apply(Vec2(rect.getMaxX(), rect.getMinY())),

@@ -4,7 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <vector>
 
@@ -16,8 +16,8 @@ public:
     GLES2Renderer();
     ~GLES2Renderer() override;
 
-    void drawQuads(Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend) override;
-    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B premultiplied,
+    void drawQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend) override;
+    void drawSolidRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba premultiplied,
                        BlendFunc blend) override;
     void flush() override;
     unsigned getDrawCallCount() const override { return m_stats.drawCalls; }
@@ -30,8 +30,8 @@ public:
     void pushView(const RenderView& view) override;
     void popView() override;
     RenderView getView() const override { return m_view; }
-    void clear(const Color4F& premultiplied) override;
-    void setClearColor(const Color4F& color) override { m_clearColor = color; }
+    void clear(const RgbaF& premultiplied) override;
+    void setClearColor(const RgbaF& color) override { m_clearColor = color; }
     void contextRecreated() override;
 
     // The view beginFrame() uses: the current context's window framebuffer, the director's scale
@@ -59,7 +59,7 @@ private:
 
     // Batch being built.
     std::vector<Vertex> m_vertices;
-    RefPtr<Texture2D> m_batchTexture;
+    RefPtr<Texture> m_batchTexture;
     Program m_batchProgram = kTextured;
     BlendFunc m_batchBlend = BlendFunc::kPremultiplied;
 
@@ -79,7 +79,7 @@ private:
     RenderView m_view;
     unsigned m_viewSerial = 1;
     std::vector<RenderView> m_viewStack;
-    Color4F m_clearColor{0, 0, 0, 1};
+    RgbaF m_clearColor{0, 0, 0, 1};
     FrameStats m_stats;
     bool m_countFill = false;
     FrameCapture* m_capture = nullptr; // not owned; set by a frame report for one frame

@@ -4,9 +4,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/AppEntry.h"
 #include "hosts/android/jni/Surface.h"
@@ -14,6 +14,8 @@
 #include <jni.h>
 
 #include <string>
+
+using namespace clinic;
 
 namespace {
 
@@ -57,7 +59,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeSetPaths
                                                                                   jstring resourcePath,
                                                                                   jstring writablePath)
 {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::FilePaths* files = engine::FilePaths::getInstance();
     const std::string resources = toUtf8(env, resourcePath);
     if (!resources.empty()) files->setSearchPaths({resources});
     files->setWritablePath(toUtf8(env, writablePath));
@@ -102,7 +104,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesC
 
 JNIEXPORT jboolean JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode)
 {
-    engine::KeypadDispatcher* keypad = engine::Director::getInstance()->getKeypadDispatcher();
+    engine::KeyDispatcher* keypad = engine::Director::getInstance()->getKeyDispatcher();
     switch (keyCode) {
     case kKeycodeBack: return keypad->dispatchKeypad(engine::KeypadKey::Back) ? JNI_TRUE : JNI_FALSE;
     case kKeycodeMenu: return keypad->dispatchKeypad(engine::KeypadKey::Menu) ? JNI_TRUE : JNI_FALSE;

@@ -3,22 +3,25 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
-#include "engine/core/NotificationCenter.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/core/Notifications.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppEntry.h"
-#include "game/app/DDJniBridge.h"
-#include "game/app/DDLoadingIndicator.h"
-#include "game/app/DDSharers.h"
-#include "game/app/DDSpread.h"
-#include "game/scenekit/JXShakeAccelerateSprite.h"
+#include "game/app/JavaBridge.h"
+#include "game/app/LoadingIndicator.h"
+#include "game/app/PictureSharing.h"
+#include "game/app/MoreApps.h"
+#include "game/scenekit/ShakeSprite.h"
 #include "hosts/android/jni/Surface.h"
 
 #include <jni.h>
 
 #include <cstdint>
 #include <string>
+
+using namespace clinic;
+using namespace clinic::kit;
 
 namespace {
 
@@ -42,7 +45,7 @@ ForegroundCounter& counter()
 {
     static ForegroundCounter* c = [] {
         auto* made = new ForegroundCounter();
-        engine::NotificationCenter::getInstance()->addObserver(
+        engine::Notifications::getInstance()->addObserver(
             made, callfuncO_selector(ForegroundCounter::onPost), AppEntry::kComeToForegroundNotification);
         return made;
     }();
@@ -51,9 +54,9 @@ ForegroundCounter& counter()
 
 // Counts the shakes the probe's shake sprite reports, disarming it on each as the game does.
 // Lives for the process; the sprite's scene holds the sprite.
-class ShakeCounter : public JXShakeAccelerateSpriteDelegate {
+class ShakeCounter : public ShakeSpriteDelegate {
 public:
-    void startOrResumeShakeOutFlour(JXShakeAccelerateSprite* sprite) override
+    void startOrResumeShakeOutFlour(ShakeSprite* sprite) override
     {
         ++shakes;
         sprite->setAccelerometerEnabled(false);
@@ -74,7 +77,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_getIntegerForKey(JNIEnv* env, jclass, jstring key,
                                                                          jint missing)
 {
-    return engine::UserDefault::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
+    return engine::SettingsStore::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env, jclass, jstring name,
@@ -83,11 +86,11 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env
     const std::string wrapper = toUtf8(env, name);
     const std::string file = toUtf8(env, path);
     if (wrapper == "showExitConfirmDlg") showExitConfirmDlgJNI();
-    else if (wrapper == "showMoreApp") DDSpread::showMoreApp();
-    else if (wrapper == "showLoadingIndicator") DDLoadingIndicator::showLoadingIndicator();
-    else if (wrapper == "hideLoadingIndicator") DDLoadingIndicator::hideLoadingIndicator();
-    else if (wrapper == "saveToAlbumWithFile") DDSharers::saveToAlbumWithFile(file);
-    else if (wrapper == "shareByEmailWithFile") DDSharers::shareByEmailWithFile(file);
+    else if (wrapper == "showMoreApp") MoreApps::showMoreApp();
+    else if (wrapper == "showLoadingIndicator") LoadingIndicator::showLoadingIndicator();
+    else if (wrapper == "hideLoadingIndicator") LoadingIndicator::hideLoadingIndicator();
+    else if (wrapper == "saveToAlbumWithFile") PictureSharing::saveToAlbumWithFile(file);
+    else if (wrapper == "shareByEmailWithFile") PictureSharing::shareByEmailWithFile(file);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_winSize(JNIEnv* env, jclass)
@@ -135,7 +138,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*,
 {
     shakeCounter().shakes = 0;
     engine::Scene* scene = engine::Scene::create();
-    if (JXShakeAccelerateSprite* sprite = JXShakeAccelerateSprite::spriteWithFileName("tool_desk.png")) {
+    if (ShakeSprite* sprite = ShakeSprite::spriteWithFileName("tool_desk.png")) {
         sprite->setDelegate(&shakeCounter());
         scene->addChild(sprite);
     }

@@ -3,7 +3,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/CallFuncND.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Place.h"
@@ -20,7 +20,7 @@ namespace {
 
 using actiontest::Recorder;
 using engine::CallFunc;
-using engine::DelayTime;
+using engine::Delay;
 using engine::MoveBy;
 using engine::RefPtr;
 using engine::Sequence;
@@ -29,7 +29,7 @@ using Strings = std::vector<std::string>;
 
 class Callbacks : public actiontest::ActionStage {
 protected:
-    engine::FiniteTimeAction* call(Recorder* r) { return CallFunc::create(r, callfunc_selector(Recorder::called)); }
+    engine::FiniteAction* call(Recorder* r) { return CallFunc::create(r, callfunc_selector(Recorder::called)); }
 };
 
 TEST_F(Callbacks, PassTheNodeAndTheData)
@@ -52,7 +52,7 @@ TEST_F(Callbacks, TargetStaysAliveWhileTheActionDoes)
 {
     RefPtr<Recorder> target = Recorder::create("target", &log);
     auto* runner = addRecorder("runner");
-    runner->runAction(Sequence::create({DelayTime::create(0.5f), call(target.get())}));
+    runner->runAction(Sequence::create({Delay::create(0.5f), call(target.get())}));
     Recorder* raw = target.get();
     target.reset(); // only the pending call holds it now
     frame(0.25f);
@@ -68,7 +68,7 @@ TEST_F(Callbacks, InstantActions)
     frame(0.016f);
     EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(n->getPosition(), Vec2(3, 4));
-    n->runAction(Sequence::create({engine::Show::create(), DelayTime::create(0.1f), engine::ToggleVisibility::create()}));
+    n->runAction(Sequence::create({engine::Show::create(), Delay::create(0.1f), engine::ToggleVisibility::create()}));
     frame(0.016f);
     EXPECT_TRUE(n->isVisible());
     frame(0.1f);
@@ -130,9 +130,9 @@ TEST_F(Callbacks, ChangingOtherNodesMidFrame)
     auto* b = addRecorder("b");
     auto* c = addRecorder("c");
     // Stepped in the order their nodes got a first action: a, then b and c.
-    a->runAction(Sequence::create({DelayTime::create(0.25f), call(a)}));
+    a->runAction(Sequence::create({Delay::create(0.25f), call(a)}));
     b->runAction(MoveBy::create(1, {100, 0}));
-    c->runAction(engine::RepeatForever::create(Sequence::create({DelayTime::create(0.1f), call(c)})));
+    c->runAction(engine::RepeatForever::create(Sequence::create({Delay::create(0.1f), call(c)})));
     a->hook = [&] {
         b->stopAllActions();
         c->removeFromParent(); // the scene held the only reference: c is gone
@@ -155,7 +155,7 @@ TEST_F(Callbacks, RemoveSelfEndsTheSequence)
 {
     auto* n = addRecorder("n");
     auto* witness = addRecorder("witness");
-    n->runAction(Sequence::create({DelayTime::create(0.1f), engine::RemoveSelf::create(), call(witness)}));
+    n->runAction(Sequence::create({Delay::create(0.1f), engine::RemoveSelf::create(), call(witness)}));
     frame(1.0f);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(scene->getChildrenCount(), 1u);
@@ -168,7 +168,7 @@ TEST_F(Callbacks, NodeDestroyedByItsOwnCallback)
     auto* doomed = addRecorder("doomed");
     auto* other = addRecorder("other");
     doomed->hook = [doomed] { doomed->removeFromParentAndCleanup(true); };
-    doomed->runAction(Sequence::create({DelayTime::create(0.25f), call(doomed), call(doomed)}));
+    doomed->runAction(Sequence::create({Delay::create(0.25f), call(doomed), call(doomed)}));
     doomed->runAction(MoveBy::create(1, {10, 0}));
     other->runAction(MoveBy::create(1, {10, 0}));
     frame(0.125f); // drains the pool: from here the scene holds the only reference

@@ -1,7 +1,7 @@
 // Sequence, spawn, repeat and repeat-forever: leftover time carried across steps and rounds,
 // counts of rounds and calls, parts started when reached.
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/EaseIn.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using engine::CallFunc;
-using engine::DelayTime;
+using engine::Delay;
 using engine::MoveBy;
 using engine::Sequence;
 using engine::Vec2;
@@ -25,7 +25,7 @@ using Strings = std::vector<std::string>;
 
 class Composite : public actiontest::ActionStage {
 protected:
-    engine::FiniteTimeAction* call(actiontest::Recorder* r) { return CallFunc::create(r, callfunc_selector(actiontest::Recorder::called)); }
+    engine::FiniteAction* call(actiontest::Recorder* r) { return CallFunc::create(r, callfunc_selector(actiontest::Recorder::called)); }
 };
 
 TEST_F(Composite, SequenceCarriesLeftoverTimeIntoTheNextStep)
@@ -63,7 +63,7 @@ TEST_F(Composite, CallbacksFireInTheFrameTheirTimeIsReached)
     auto* n = addRecorder("n");
     auto* a = addRecorder("a");
     auto* b = addRecorder("b");
-    n->runAction(Sequence::create({call(a), DelayTime::create(0.25f), call(b), DelayTime::create(0.25f), call(a)}));
+    n->runAction(Sequence::create({call(a), Delay::create(0.25f), call(b), Delay::create(0.25f), call(a)}));
     frame(0.016f);
     EXPECT_EQ(log, (Strings{"a:called"}));
     frame(0.1f);
@@ -98,9 +98,9 @@ TEST_F(Composite, NestedSequencesAndEasedSequences)
 TEST_F(Composite, EmptyAndNullPartsAreHarmless)
 {
     auto* n = addRecorder("n");
-    n->runAction(Sequence::create(std::vector<engine::FiniteTimeAction*>{}));
+    n->runAction(Sequence::create(std::vector<engine::FiniteAction*>{}));
     n->runAction(Sequence::create({nullptr, MoveBy::create(0.5f, {8, 0}), nullptr}));
-    n->runAction(engine::Spawn::create(std::vector<engine::FiniteTimeAction*>{}));
+    n->runAction(engine::Spawn::create(std::vector<engine::FiniteAction*>{}));
     EXPECT_EQ(engine::Repeat::create(nullptr, 3), nullptr);
     EXPECT_EQ(engine::RepeatForever::create(nullptr), nullptr);
     frame(0.5f);
@@ -159,7 +159,7 @@ TEST_F(Composite, RepeatCounts)
         log.clear();
         auto* n = addRecorder("n");
         auto* r = addRecorder("r");
-        n->runAction(engine::Repeat::create(Sequence::create({DelayTime::create(c.delay), call(r)}), c.times));
+        n->runAction(engine::Repeat::create(Sequence::create({Delay::create(c.delay), call(r)}), c.times));
         for (size_t i = 0; i < c.frames.size(); ++i) {
             frame(c.frames[i]);
             EXPECT_EQ(log.size(), c.callsAfter[i]) << c.times << " rounds of " << c.delay << " s, after frame " << i

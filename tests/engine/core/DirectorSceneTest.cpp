@@ -1,15 +1,15 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
 #include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
 #include "support/DirectorFixture.h"
@@ -25,7 +25,7 @@ namespace {
 
 using engine::Director;
 using engine::Scene;
-using engine::TransitionFade;
+using engine::FadeTransition;
 using Log = std::vector<std::string>;
 
 Log g_log;
@@ -66,7 +66,7 @@ public:
         l->autorelease();
         return l;
     }
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override { ++taps; return true; }
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { ++taps; return true; }
     int taps = 0;
 };
 
@@ -170,9 +170,9 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = RecordingScene::create(name);
         refused->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))}));
+            {engine::Delay::create(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))}));
         if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
-        else EXPECT_FALSE(director()->pushScene(engine::TransitionFade::create(0.5f, refused)));
+        else EXPECT_FALSE(director()->pushScene(engine::FadeTransition::create(0.5f, refused)));
     }
     take();
     step();
@@ -218,7 +218,7 @@ TEST_F(DirectorScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
     step();
     take();
     auto* b = RecordingScene::create("B");
-    director()->replaceScene(TransitionFade::create(0.3f, b));
+    director()->replaceScene(FadeTransition::create(0.3f, b));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter"}));
     EXPECT_TRUE(director()->isInTransition());
@@ -236,7 +236,7 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
     auto* a = RecordingScene::create("A");
     runScene(a);
     auto* b = RecordingScene::create("B");
-    auto* fade = TransitionFade::create(0.4f, b);
+    auto* fade = FadeTransition::create(0.4f, b);
     director()->replaceScene(fade);
     RecordingRenderer renderer;
     director()->setRenderer(&renderer);
@@ -275,7 +275,7 @@ TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
     auto* b = RecordingScene::create("B");
     auto* bLayer = TapCounter::create();
     b->addChild(bLayer);
-    director()->replaceScene(TransitionFade::create(0.2f, b));
+    director()->replaceScene(FadeTransition::create(0.2f, b));
     step();
     engine::TouchDispatcher* touches = director()->getTouchDispatcher();
     EXPECT_FALSE(touches->isDispatchEvents());
@@ -301,7 +301,7 @@ public:
         l->autorelease();
         return l;
     }
-    void keyBackClicked() override { ++backs; }
+    void onBackKey() override { ++backs; }
     int backs = 0;
 };
 
@@ -318,10 +318,10 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
         auto* b = RecordingScene::create("B");
         engine::RefPtr<BackCounter> bLayer(BackCounter::create());
         b->addChild(bLayer.get());
-        auto* fade = TransitionFade::create(0.2f, b);
+        auto* fade = FadeTransition::create(0.2f, b);
         if (push) director()->pushScene(fade);
         else director()->replaceScene(fade);
-        engine::KeypadDispatcher* keys = director()->getKeypadDispatcher();
+        engine::KeyDispatcher* keys = director()->getKeyDispatcher();
         keys->dispatchKeypad(engine::KeypadKey::Back); // before the switch: the old scene's own
         EXPECT_EQ(aLayer->backs, 1);
         for (int frame = 0; frame < 3; ++frame) {
@@ -346,7 +346,7 @@ TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
     runScene(RecordingScene::create("A"));
     step();
     take();
-    director()->pushScene(TransitionFade::create(0.2f, RecordingScene::create("B")));
+    director()->pushScene(FadeTransition::create(0.2f, RecordingScene::create("B")));
     advance(0.2f);
     step(2);
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter", "A:exit", "B:enterDone"}));
@@ -360,7 +360,7 @@ TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
 {
     runScene(RecordingScene::create("A"));
-    director()->replaceScene(TransitionFade::create(1.0f, RecordingScene::create("B")));
+    director()->replaceScene(FadeTransition::create(1.0f, RecordingScene::create("B")));
     step(5);
     take();
     director()->replaceScene(RecordingScene::create("C"));
@@ -368,7 +368,7 @@ TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
     EXPECT_EQ(take(), (Log{"A:exit", "B:exitStart", "B:exit", "A:cleanup", "B:cleanup", "C:enter",
                            "C:enterDone", "A:dtor", "B:dtor"}));
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
-    EXPECT_TRUE(director()->getKeypadDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(director()->getKeyDispatcher()->isDispatchEvents());
     advance(1.0f); // the abandoned transition must not come back
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
     EXPECT_EQ(take(), Log{});
@@ -385,7 +385,7 @@ public:
         l->autorelease();
         return l;
     }
-    void keyBackClicked() override
+    void onBackKey() override
     {
         Director::getInstance()->end();
         ++backs; // still alive: the scene goes at the next pool drain
@@ -401,10 +401,10 @@ TEST_F(DirectorScenes, EndFromACallbackOfTheRunningScene)
     runScene(a);
     step();
     take();
-    director()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+    director()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
     EXPECT_EQ(layer->backs, 1);
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup"}));
-    EXPECT_FALSE(director()->getKeypadDispatcher()->isRegistered(layer));
+    EXPECT_FALSE(director()->getKeyDispatcher()->isRegistered(layer));
     step();
     EXPECT_EQ(take(), (Log{"A:dtor"}));
 }

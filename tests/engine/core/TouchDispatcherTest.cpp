@@ -22,21 +22,21 @@ using engine::TouchSet;
 using engine::Vec2;
 using Log = std::vector<std::string>;
 
-struct Targeted : engine::TargetedTouchDelegate {
+struct Targeted : engine::TouchHandler {
     Targeted(std::string n, Log* l, bool c) : name(std::move(n)), log(l), claims(c) {}
-    bool ccTouchBegan(Touch*, Event*) override
+    bool onTouchBegan(Touch*, Event*) override
     {
         log->push_back(name + ":began");
         if (onBegan) onBegan();
         return claims;
     }
-    void ccTouchMoved(Touch*, Event*) override
+    void onTouchMoved(Touch*, Event*) override
     {
         log->push_back(name + ":moved");
         if (onMoved) onMoved();
     }
-    void ccTouchEnded(Touch*, Event*) override { log->push_back(name + ":ended"); }
-    void ccTouchCancelled(Touch*, Event*) override { log->push_back(name + ":cancelled"); }
+    void onTouchEnded(Touch*, Event*) override { log->push_back(name + ":ended"); }
+    void onTouchCancelled(Touch*, Event*) override { log->push_back(name + ":cancelled"); }
 
     std::string name;
     Log* log;
@@ -44,7 +44,7 @@ struct Targeted : engine::TargetedTouchDelegate {
     std::function<void()> onBegan, onMoved;
 };
 
-struct Standard : engine::StandardTouchDelegate {
+struct Standard : engine::MultiTouchHandler {
     Standard(std::string n, Log* l) : name(std::move(n)), log(l) {}
     void record(const char* what, const TouchSet& touches)
     {
@@ -52,10 +52,10 @@ struct Standard : engine::StandardTouchDelegate {
         for (const Touch* t : touches) ids += (ids.empty() ? "" : ",") + std::to_string(t->getID());
         log->push_back(name + ":" + what + "[" + ids + "]");
     }
-    void ccTouchesBegan(const TouchSet& t, Event*) override { record("began", t); }
-    void ccTouchesMoved(const TouchSet& t, Event*) override { record("moved", t); }
-    void ccTouchesEnded(const TouchSet& t, Event*) override { record("ended", t); }
-    void ccTouchesCancelled(const TouchSet& t, Event*) override { record("cancelled", t); }
+    void onTouchesBegan(const TouchSet& t, Event*) override { record("began", t); }
+    void onTouchesMoved(const TouchSet& t, Event*) override { record("moved", t); }
+    void onTouchesEnded(const TouchSet& t, Event*) override { record("ended", t); }
+    void onTouchesCancelled(const TouchSet& t, Event*) override { record("cancelled", t); }
     std::string name;
     Log* log;
 };
@@ -109,10 +109,10 @@ TEST_P(TouchOrder, PressMoveRelease)
     for (const HandlerSpec& h : c.handlers) {
         if (h.targeted) {
             targeted.push_back(std::make_unique<Targeted>(h.name, &log, h.claims));
-            dispatcher.addTargetedDelegate(targeted.back().get(), h.priority, h.swallows);
+            dispatcher.addTouchHandler(targeted.back().get(), h.priority, h.swallows);
         } else {
             standard.push_back(std::make_unique<Standard>(h.name, &log));
-            dispatcher.addStandardDelegate(standard.back().get(), h.priority);
+            dispatcher.addMultiTouchHandler(standard.back().get(), h.priority);
         }
     }
     dispatcher.touchBegan({10, 10});
@@ -138,8 +138,8 @@ TEST_F(TouchChanges, CancelReachesClaimersLikeAnEnd)
 {
     Targeted a("a", &log, true);
     Standard s("std", &log);
-    dispatcher.addTargetedDelegate(&a, 0, false);
-    dispatcher.addStandardDelegate(&s, 0);
+    dispatcher.addTouchHandler(&a, 0, false);
+    dispatcher.addMultiTouchHandler(&s, 0);
     dispatcher.touchBegan({1, 1});
     dispatcher.touchCancelled({1, 1});
     EXPECT_EQ(log, (Log{"a:began", "std:began[0]", "a:cancelled", "std:cancelled[0]"}));
@@ -148,8 +148,8 @@ TEST_F(TouchChanges, CancelReachesClaimersLikeAnEnd)
 TEST_F(TouchChanges, HandlerAddedDuringADispatchWaitsForTheNextTouch)
 {
     Targeted a("a", &log, false), b("b", &log, false);
-    a.onBegan = [&] { dispatcher.addTargetedDelegate(&b, -1, false); };
-    dispatcher.addTargetedDelegate(&a, 0, false);
+    a.onBegan = [&] { dispatcher.addTouchHandler(&b, -1, false); };
+    dispatcher.addTouchHandler(&a, 0, false);
     tap();
     EXPECT_TRUE(dispatcher.isRegistered(&b));
     a.onBegan = nullptr;
@@ -161,8 +161,8 @@ TEST_F(TouchChanges, HandlerRemovedDuringADispatchIsNotCalledAgain)
 {
     Targeted a("a", &log, false), b("b", &log, true);
     a.onBegan = [&] { dispatcher.removeDelegate(&b); };
-    dispatcher.addTargetedDelegate(&a, 0, false);
-    dispatcher.addTargetedDelegate(&b, 1, false);
+    dispatcher.addTouchHandler(&a, 0, false);
+    dispatcher.addTouchHandler(&b, 1, false);
     tap();
     EXPECT_EQ(log, (Log{"a:began"}));
     EXPECT_FALSE(dispatcher.isRegistered(&b));
@@ -173,9 +173,9 @@ TEST_F(TouchChanges, RemovedAndAddedAgainInOneDispatchStaysRegistered)
     Targeted a("a", &log, false);
     a.onBegan = [&] {
         dispatcher.removeDelegate(&a);
-        dispatcher.addTargetedDelegate(&a, 5, false);
+        dispatcher.addTouchHandler(&a, 5, false);
     };
-    dispatcher.addTargetedDelegate(&a, 0, false);
+    dispatcher.addTouchHandler(&a, 0, false);
     tap();
     a.onBegan = nullptr;
     tap();
@@ -186,7 +186,7 @@ TEST_F(TouchChanges, ClaimerThatRemovesItselfGetsNothingMore)
 {
     Targeted a("a", &log, true);
     a.onMoved = [&] { dispatcher.removeDelegate(&a); };
-    dispatcher.addTargetedDelegate(&a, 0, true);
+    dispatcher.addTouchHandler(&a, 0, true);
     dispatcher.touchBegan({1, 1});
     dispatcher.touchMoved({2, 1});
     dispatcher.touchMoved({3, 1});
@@ -197,19 +197,19 @@ TEST_F(TouchChanges, ClaimerThatRemovesItselfGetsNothingMore)
 TEST_F(TouchChanges, RegisteringTwiceKeepsOneRegistration)
 {
     Targeted a("a", &log, false);
-    dispatcher.addTargetedDelegate(&a, 0, false);
-    dispatcher.addTargetedDelegate(&a, -5, false);
+    dispatcher.addTouchHandler(&a, 0, false);
+    dispatcher.addTouchHandler(&a, -5, false);
     tap();
     EXPECT_EQ(log, (Log{"a:began"}));
 }
 
 // A handler that is a node: the dispatcher keeps it alive while it runs its own callback.
-class SelfDroppingNode : public engine::Node, public engine::TargetedTouchDelegate {
+class SelfDroppingNode : public engine::Node, public engine::TouchHandler {
 public:
     SelfDroppingNode(TouchDispatcher* d, engine::RefPtr<engine::Node>* owner, Log* log)
         : m_dispatcher(d), m_owner(owner), m_log(log) {}
     ~SelfDroppingNode() override { m_log->push_back("node:dtor"); }
-    bool ccTouchBegan(Touch*, Event*) override
+    bool onTouchBegan(Touch*, Event*) override
     {
         m_dispatcher->removeDelegate(this);
         m_owner->reset(); // the last reference outside the dispatcher
@@ -229,7 +229,7 @@ TEST_F(TouchChanges, NodeHandlerDroppedInItsOwnCallbackLivesUntilTheCallReturns)
     auto* node = new SelfDroppingNode(&dispatcher, &owner, &log);
     owner = node;
     node->release();
-    dispatcher.addTargetedDelegate(node, 0, true);
+    dispatcher.addTouchHandler(node, 0, true);
     tap();
     EXPECT_EQ(log, (Log{"node:began", "node:dtor"}));
 }
@@ -237,7 +237,7 @@ TEST_F(TouchChanges, NodeHandlerDroppedInItsOwnCallbackLivesUntilTheCallReturns)
 TEST_F(TouchChanges, TouchesAreDroppedWhileDispatchIsOff)
 {
     Targeted a("a", &log, true);
-    dispatcher.addTargetedDelegate(&a, 0, true);
+    dispatcher.addTouchHandler(&a, 0, true);
     dispatcher.touchBegan({1, 1});
     dispatcher.setDispatchEvents(false);
     dispatcher.touchMoved({2, 1});
@@ -255,14 +255,14 @@ TEST_F(TouchChanges, TwoFingersSplitBetweenAClaimerAndTheRest)
     // Claims only the finger on the right half.
     struct RightHalf : Targeted {
         using Targeted::Targeted;
-        bool ccTouchBegan(Touch* t, Event* e) override
+        bool onTouchBegan(Touch* t, Event* e) override
         {
-            Targeted::ccTouchBegan(t, e);
+            Targeted::onTouchBegan(t, e);
             return t->getLocationInView().x > 100;
         }
     } half("half", &log, true);
-    dispatcher.addTargetedDelegate(&half, 0, true);
-    dispatcher.addStandardDelegate(&s, 0);
+    dispatcher.addTouchHandler(&half, 0, true);
+    dispatcher.addMultiTouchHandler(&s, 0);
     dispatcher.touchesBegan({{0, {10, 10}}, {1, {150, 10}}});
     dispatcher.touchesMoved({{0, {11, 10}}, {1, {151, 10}}});
     dispatcher.touchesEnded({{1, {151, 10}}});

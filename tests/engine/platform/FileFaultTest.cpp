@@ -3,8 +3,8 @@
 // left in the directory, the caller hears of it, a line is logged, and the next write works once
 // the disk does.
 #include "engine/base/Ref.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 
 #include "Fixtures.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-using engine::FileUtils;
-using engine::UserDefault;
+using engine::FilePaths;
+using engine::SettingsStore;
 using testfix::FaultyFileIO;
 using testfix::LogCapture;
 using testfix::ScratchDir;
@@ -64,15 +64,15 @@ class FileFaultTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setWritablePath(dataDir());
-        FileUtils::getInstance()->getWritablePath(); // creates it
-        UserDefault::getInstance()->reset();
+        FilePaths::getInstance()->reset();
+        FilePaths::getInstance()->setWritablePath(dataDir());
+        FilePaths::getInstance()->getWritablePath(); // creates it
+        SettingsStore::getInstance()->reset();
     }
     void TearDown() override
     {
-        UserDefault::getInstance()->reset();
-        FileUtils::getInstance()->reset();
+        SettingsStore::getInstance()->reset();
+        FilePaths::getInstance()->reset();
     }
     std::string dataDir() const { return scratch / "data"; }
 
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(FileFaultTest, WriteFileKeepsTheOldFileAndLeavesNothingPartial)
 {
-    FileUtils* files = FileUtils::getInstance();
+    FilePaths* files = FilePaths::getInstance();
     const std::string target = dataDir() + "/picture.bin";
     const std::string before(5000, 'o'), after(7000, 'n');
     for (const Fault& fault : kFaults) {
@@ -116,14 +116,14 @@ TEST_F(FileFaultTest, WriteFileFinishesAfterAShortWrite)
         }
     } halves;
     const std::string content(10000, 'h');
-    ASSERT_TRUE(FileUtils::getInstance()->writeFile("halves.bin", content.data(), content.size(), true));
+    ASSERT_TRUE(FilePaths::getInstance()->writeFile("halves.bin", content.data(), content.size(), true));
     EXPECT_EQ(testfix::readFile(dataDir() + "/halves.bin"), content);
     engine::FileIO::install(&io); // `halves` uninstalls on its way out; `io` is the fixture's
 }
 
 TEST_F(FileFaultTest, SettingsFlushKeepsTheOldStore)
 {
-    UserDefault* store = UserDefault::getInstance();
+    SettingsStore* store = SettingsStore::getInstance();
     int value = 1;
     store->setIntegerForKey("CAKE_PICTURE", value);
     ASSERT_TRUE(store->flush());
@@ -138,7 +138,7 @@ TEST_F(FileFaultTest, SettingsFlushKeepsTheOldStore)
         EXPECT_EQ(joined(filesIn(dataDir())), "settings.txt ");
         {
             io.disarm();
-            UserDefault::getInstance()->reset(); // a fresh process reads the file
+            SettingsStore::getInstance()->reset(); // a fresh process reads the file
             LogCapture reread;
             EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), value);
             EXPECT_TRUE(reread.lines().empty()) << reread.joined();
@@ -158,7 +158,7 @@ TEST_F(FileFaultTest, PictureSaveLeavesNoPartialPNG)
     ASSERT_NE(image, nullptr);
     image->retain();
     for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) image->setPixel(x, y, engine::Color4B{uint8_t(x * 4), uint8_t(y * 5), 90, 255});
+        for (int x = 0; x < 64; ++x) image->setPixel(x, y, engine::Rgba{uint8_t(x * 4), uint8_t(y * 5), 90, 255});
     const std::string photo = dataDir() + "/3.png";
     const std::string other = dataDir() + "/screen.png";
     ASSERT_TRUE(image->saveToFile(photo, false));

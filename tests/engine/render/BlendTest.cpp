@@ -9,27 +9,27 @@
 #include <GLES2/gl2.h>
 
 using engine::BlendFunc;
-using engine::Color3B;
-using engine::Color4B;
+using engine::Rgb;
+using engine::Rgba;
 
 namespace {
 
 using Blending = GLFixture;
 
 // Three zones across x: opaque (x < 5), half transparent (5–9), fully transparent (10–15).
-Color4B zones(int x, Color4B color)
+Rgba zones(int x, Rgba color)
 {
     const uint8_t alpha = x < 5 ? 255 : x < 10 ? 128 : 0;
     return {color.r, color.g, color.b, alpha};
 }
 
-struct Check { int x; Color4B expected; };
+struct Check { int x; Rgba expected; };
 struct BlendCase {
     const char* name;
     float clear[4];
-    Color4B textureColor;   // straight; spread over the zones when `zoned`
+    Rgba textureColor;   // straight; spread over the zones when `zoned`
     bool zoned;
-    Color3B tint;
+    Rgb tint;
     uint8_t opacity;
     BlendFunc blend;
     std::vector<Check> checks;
@@ -40,21 +40,21 @@ TEST_F(Blending, CasesOnARenderTexture)
     const BlendFunc eraser{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
     const BlendFunc silhouette{GL_ZERO, GL_SRC_ALPHA};
     const std::vector<BlendCase> cases = {
-        {"premultiplied over a colour", {0, 0, 1, 1}, {255, 0, 0, 128}, false, Color3B::white(), 255,
+        {"premultiplied over a colour", {0, 0, 1, 1}, {255, 0, 0, 128}, false, Rgb::white(), 255,
          BlendFunc::kPremultiplied, {{8, {128, 0, 127, 255}}}},
         {"tint and opacity over transparent", {0, 0, 0, 0}, {255, 255, 255, 255}, false, {255, 128, 0}, 128,
          BlendFunc::kPremultiplied, {{8, {128, 64, 0, 128}}}},
         {"tint and opacity over a colour", {0, 1, 0, 1}, {255, 255, 255, 255}, false, {0, 0, 255}, 64,
          BlendFunc::kPremultiplied, {{8, {0, 191, 64, 255}}}},
-        {"opaque picture replaces what is under it", {0, 0, 1, 1}, {10, 200, 30, 255}, false, Color3B::white(), 255,
+        {"opaque picture replaces what is under it", {0, 0, 1, 1}, {10, 200, 30, 255}, false, Rgb::white(), 255,
          BlendFunc::kPremultiplied, {{8, {10, 200, 30, 255}}}},
-        {"picture zones over a colour", {0, 0, 1, 1}, {255, 0, 0, 255}, true, Color3B::white(), 255,
+        {"picture zones over a colour", {0, 0, 1, 1}, {255, 0, 0, 255}, true, Rgb::white(), 255,
          BlendFunc::kPremultiplied, {{2, {255, 0, 0, 255}}, {7, {128, 0, 127, 255}}, {13, {0, 0, 255, 255}}}},
-        {"eraser cuts transparent holes", {0, 1, 0, 1}, {255, 255, 255, 255}, true, Color3B::white(), 255, eraser,
+        {"eraser cuts transparent holes", {0, 1, 0, 1}, {255, 255, 255, 255}, true, Rgb::white(), 255, eraser,
          {{2, {0, 0, 0, 0}}, {7, {0, 127, 0, 127}}, {13, {0, 255, 0, 255}}}},
         {"eraser ignores the brush colour", {0, 1, 0, 1}, {255, 0, 255, 255}, true, {30, 60, 90}, 255, eraser,
          {{2, {0, 0, 0, 0}}, {13, {0, 255, 0, 255}}}},
-        {"silhouette in the cleared colour", {1, 0, 0, 1}, {0, 0, 255, 255}, true, Color3B::white(), 255, silhouette,
+        {"silhouette in the cleared colour", {1, 0, 0, 1}, {0, 0, 255, 255}, true, Rgb::white(), 255, silhouette,
          {{2, {255, 0, 0, 255}}, {7, {128, 0, 0, 128}}, {13, {0, 0, 0, 0}}}},
     };
 
@@ -87,7 +87,7 @@ TEST_F(Blending, SilhouetteOfASpriteKeepsItsShapeInTheColour)
     // A round picture: opaque inside a circle of radius 6 around (8, 8), transparent outside.
     auto* texture = rendertest::makeTexture(16, 16, [](int x, int y) {
         const float dx = x + 0.5f - 8, dy = y + 0.5f - 8;
-        return Color4B{20, 200, 20, uint8_t(dx * dx + dy * dy <= 36 ? 255 : 0)};
+        return Rgba{20, 200, 20, uint8_t(dx * dx + dy * dy <= 36 ? 255 : 0)};
     });
     auto* sprite = engine::Sprite::createWithTexture(texture);
     sprite->setPosition(8, 8);
@@ -114,7 +114,7 @@ TEST_F(Blending, RenderTextureSpriteShowsTheContentsUpright)
 {
     // Bottom half red, top half blue, drawn into a render texture, then its sprite drawn into another.
     auto* picture = rendertest::makeTexture(8, 8, [](int, int y) {
-        return y < 4 ? Color4B{0, 0, 255, 255} : Color4B{255, 0, 0, 255};
+        return y < 4 ? Rgba{0, 0, 255, 255} : Rgba{255, 0, 0, 255};
     });
     auto* sprite = engine::Sprite::createWithTexture(picture);
     sprite->setPosition(4, 4);

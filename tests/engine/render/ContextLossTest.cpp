@@ -3,7 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -12,7 +12,7 @@
 
 #include <GLES2/gl2.h>
 
-using engine::Color4B;
+using engine::Rgba;
 
 namespace {
 
@@ -24,18 +24,18 @@ protected:
         if (IsSkipped()) return;
         m_dir = tempDir();
         rendertest::makeImage(24, 16, [](int x, int y) {
-            return Color4B{uint8_t(x * 10), uint8_t(y * 15), 200, uint8_t(x < 12 ? 255 : 140)};
+            return Rgba{uint8_t(x * 10), uint8_t(y * 15), 200, uint8_t(x < 12 ? 255 : 140)};
         })->saveToFile(m_dir + "picture.png", true);
         // A soft round brush, as the drawing studio's pens are.
         rendertest::makeImage(8, 8, [](int x, int y) {
             const float dx = x + 0.5f - 4, dy = y + 0.5f - 4;
             const float d = std::sqrt(dx * dx + dy * dy);
-            return Color4B{255, 255, 255, uint8_t(d < 2 ? 255 : d < 4 ? 255 * (4 - d) / 2 : 0)};
+            return Rgba{255, 255, 255, uint8_t(d < 2 ? 255 : d < 4 ? 255 * (4 - d) / 2 : 0)};
         })->saveToFile(m_dir + "brush.png", true);
     }
 
     // A stroke from (10, 10) to (110, 70) in `rt`, one stamp per unit, as a pen lays it down.
-    void stroke(engine::RenderTexture* rt, engine::Color3B color, engine::BlendFunc blend)
+    void stroke(engine::RenderTexture* rt, engine::Rgb color, engine::BlendFunc blend)
     {
         auto* brush = engine::Sprite::create(m_dir + "brush.png");
         brush->setColor(color);
@@ -53,13 +53,13 @@ protected:
     engine::RenderTexture* buildScene()
     {
         auto* layer = engine::Layer::create();
-        layer->addChild(engine::LayerColor::create(Color4B{40, 40, 40, 255}));
+        layer->addChild(engine::ColorLayer::create(Rgba{40, 40, 40, 255}));
         auto* picture = engine::Sprite::create(m_dir + "picture.png");
         picture->setPosition(60, 400);
         picture->setScale(3);
         layer->addChild(picture);
         auto* generated = rendertest::makeImage(6, 6, [](int x, int y) {
-            return Color4B{uint8_t(40 * x), 255, uint8_t(40 * y), 255};
+            return Rgba{uint8_t(40 * x), 255, uint8_t(40 * y), 255};
         });
         auto* made = engine::Sprite::createWithTexture(engine::TextureCache::getInstance()->addImage(generated, "made"));
         made->setPosition(250, 400);

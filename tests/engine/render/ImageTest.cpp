@@ -11,7 +11,7 @@
 
 #include <fstream>
 
-using engine::Color4B;
+using engine::Rgba;
 using engine::Image;
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // Autoreleased.
 Image* makePicture()
 {
-    const Color4B straight[3][4] = {
+    const Rgba straight[3][4] = {
         {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
         {{255, 0, 0, 128}, {200, 100, 50, 128}, {10, 20, 30, 64}, {255, 255, 255, 1}},
         {{255, 0, 0, 0}, {0, 0, 0, 0}, {90, 90, 90, 0}, {0, 0, 0, 0}},
@@ -52,7 +52,7 @@ TEST_F(ImageFiles, RgbaRoundTripPremultipliesOnLoadAndStoresStraightAlpha)
     ASSERT_EQ(loaded->getWidth(), 4);
     ASSERT_EQ(loaded->getHeight(), 3);
     EXPECT_TRUE(loaded->isPremultiplied());
-    struct Case { int x, y; Color4B premultiplied; };
+    struct Case { int x, y; Rgba premultiplied; };
     const Case cases[] = {
         {0, 0, {255, 0, 0, 255}}, {3, 0, {255, 255, 255, 255}}, {0, 1, {128, 0, 0, 128}},
         {1, 1, {100, 50, 25, 128}}, {2, 1, {3, 5, 8, 64}},  {2, 2, {0, 0, 0, 0}},
@@ -116,7 +116,7 @@ TEST_F(ImageFiles, DamagedOrTruncatedFilesGiveNullAndALogLine)
         lines.clear();
         EXPECT_EQ(Image::createWithFile(path), nullptr) << c.name;
         EXPECT_FALSE(lines.empty()) << c.name << ": no log line";
-        EXPECT_EQ(engine::Texture2D::createWithFile(path), nullptr) << c.name;
+        EXPECT_EQ(engine::Texture::createWithFile(path), nullptr) << c.name;
         EXPECT_EQ(engine::TextureCache::getInstance()->addImage(path), nullptr) << c.name;
     }
     lines.clear();

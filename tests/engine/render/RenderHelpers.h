@@ -2,14 +2,14 @@
 #pragma once
 
 #include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 
 namespace rendertest {
 
 // A width × height picture with straight-alpha colours from `color(x, y)`, y from the top.
-inline engine::Image* makeImage(int width, int height, const std::function<engine::Color4B(int, int)>& color)
+inline engine::Image* makeImage(int width, int height, const std::function<engine::Rgba(int, int)>& color)
 {
     engine::Image* image = engine::Image::create(width, height);
     for (int y = 0; y < height; ++y)
@@ -19,19 +19,19 @@ inline engine::Image* makeImage(int width, int height, const std::function<engin
 }
 
 // The same as a texture (premultiplied on upload) at `pixelsPerUnit`. Autoreleased.
-inline engine::Texture2D* makeTexture(int width, int height, const std::function<engine::Color4B(int, int)>& color,
+inline engine::Texture* makeTexture(int width, int height, const std::function<engine::Rgba(int, int)>& color,
                                       float pixelsPerUnit = 1.0f)
 {
-    return engine::Texture2D::createWithImage(makeImage(width, height, color), pixelsPerUnit);
+    return engine::Texture::createWithImage(makeImage(width, height, color), pixelsPerUnit);
 }
 
-inline engine::Texture2D* solidTexture(int width, int height, engine::Color4B color, float pixelsPerUnit = 1.0f)
+inline engine::Texture* solidTexture(int width, int height, engine::Rgba color, float pixelsPerUnit = 1.0f)
 {
     return makeTexture(width, height, [=](int, int) { return color; }, pixelsPerUnit);
 }
 
 // Pixel (x, y) of an image read back from GL, y counted from the bottom row as GL does.
-inline engine::Color4B glPixel(const engine::Image& image, int x, int yFromBottom)
+inline engine::Rgba glPixel(const engine::Image& image, int x, int yFromBottom)
 {
     return image.getPixel(x, image.getHeight() - 1 - yFromBottom);
 }

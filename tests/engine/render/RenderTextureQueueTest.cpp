@@ -2,7 +2,7 @@
 // GL wherever the pixels are used (read, shown, drawn into, preserved) and is dropped by a clear.
 #include "engine/base/RefPtr.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -14,13 +14,13 @@
 #include <cmath>
 #include <functional>
 
-using engine::Color4B;
+using engine::Rgba;
 using engine::RenderTexture;
 
 namespace {
 
 constexpr int kSize = 64;
-constexpr Color4B kClear{0, 0, 0, 0};
+constexpr Rgba kClear{0, 0, 0, 0};
 
 class RenderTextureQueue : public GLFixture {
 protected:
@@ -31,7 +31,7 @@ protected:
         m_round.reset(rendertest::makeTexture(8, 8, [](int x, int y) {
             const float dx = x + 0.5f - 4, dy = y + 0.5f - 4;
             const float d = std::sqrt(dx * dx + dy * dy);
-            return Color4B{255, 255, 255, uint8_t(d < 2 ? 255 : d < 4 ? 255 * (4 - d) / 2 : 0)};
+            return Rgba{255, 255, 255, uint8_t(d < 2 ? 255 : d < 4 ? 255 * (4 - d) / 2 : 0)};
         }));
         m_square.reset(rendertest::solidTexture(4, 4, {255, 255, 255, 90}));
         m_opaque.reset(rendertest::solidTexture(4, 4, {255, 255, 255, 255}));
@@ -46,7 +46,7 @@ protected:
     }
 
     // A dab of `texture` tinted `color` at `point`.
-    static engine::Sprite* dab(engine::Texture2D* texture, engine::Color3B color, engine::Vec2 point,
+    static engine::Sprite* dab(engine::Texture* texture, engine::Rgb color, engine::Vec2 point,
                                engine::BlendFunc blend = engine::BlendFunc::kPremultiplied)
     {
         auto* sprite = engine::Sprite::createWithTexture(texture);
@@ -66,7 +66,7 @@ protected:
     }
 
     // Counted: a frame drains the autorelease pool.
-    engine::RefPtr<engine::Texture2D> m_round, m_square, m_opaque;
+    engine::RefPtr<engine::Texture> m_round, m_square, m_opaque;
 };
 
 TEST_F(RenderTextureQueue, QueuedDrawingGivesThePixelsOfDrawingAtOnce)
@@ -77,11 +77,11 @@ TEST_F(RenderTextureQueue, QueuedDrawingGivesThePixelsOfDrawingAtOnce)
     RenderTexture* direct = RenderTexture::create(kSize, kSize);
     std::vector<engine::RefPtr<engine::Node>> nodes;
     for (int i = 0; i < 40; ++i) {
-        engine::Texture2D* texture = (i % 2 ? m_square : m_round).get();
-        const engine::Color3B color{uint8_t(i * 6), uint8_t(255 - i * 6), uint8_t(i % 3 * 120)};
+        engine::Texture* texture = (i % 2 ? m_square : m_round).get();
+        const engine::Rgb color{uint8_t(i * 6), uint8_t(255 - i * 6), uint8_t(i % 3 * 120)};
         nodes.emplace_back(dab(texture, color, {8 + i * 1.3f, 10 + i * 0.9f}));
         if (i == 20) {
-            auto* band = engine::LayerColor::create({30, 60, 200, 128}, 20, 6);
+            auto* band = engine::ColorLayer::create({30, 60, 200, 128}, 20, 6);
             band->setPosition(20, 30);
             nodes.emplace_back(band);
         }
@@ -104,13 +104,13 @@ TEST_F(RenderTextureQueue, QueuedDrawingGivesThePixelsOfDrawingAtOnce)
 
 TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
 {
-    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
     auto* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     struct Case {
         const char* name;
         std::function<void(RenderTexture*)> then;
-        Color4B expected;   // the texture's pixel under the dab afterwards
+        Rgba expected;   // the texture's pixel under the dab afterwards
     };
     const Case cases[] = {
         {"read", [](RenderTexture*) {}, red},

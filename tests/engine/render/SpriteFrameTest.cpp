@@ -15,7 +15,7 @@
 
 using engine::AtlasDescription;
 using engine::AtlasFrame;
-using engine::Color4B;
+using engine::Rgba;
 using engine::Rect;
 using engine::Size;
 using engine::Vec2;
@@ -52,7 +52,7 @@ const std::string kAtlas = plist(
     "<key>format</key><integer>3</integer><key>textureFileName</key><string>atlas.png</string>"
     "<key>size</key><string>{32,32}</string>");
 
-Color4B content(int x, int y) { return {uint8_t(40 + x * 35), uint8_t(30 + y * 60), 100, 255}; }
+Rgba content(int x, int y) { return {uint8_t(40 + x * 35), uint8_t(30 + y * 60), 100, 255}; }
 
 struct Expected {
     const char* name;
@@ -137,21 +137,21 @@ protected:
         m_dir = tempDir();
         // Untrimmed reference picture.
         rendertest::makeImage(10, 8, [](int x, int y) {
-            return x >= 3 && x < 9 && y >= 1 && y < 5 ? content(x - 3, y - 1) : Color4B{0, 0, 0, 0};
+            return x >= 3 && x < 9 && y >= 1 && y < 5 ? content(x - 3, y - 1) : Rgba{0, 0, 0, 0};
         })->saveToFile(m_dir + "whole.png", true);
         // The atlas picture: the 6 × 4 block upright at (2, 2) and (20, 10), turned clockwise at (12, 2).
         rendertest::makeImage(32, 32, [](int x, int y) {
             if (x >= 2 && x < 8 && y >= 2 && y < 6) return content(x - 2, y - 2);
             if (x >= 20 && x < 26 && y >= 10 && y < 14) return content(x - 20, y - 10);
             if (x >= 12 && x < 16 && y >= 2 && y < 8) return content(y - 2, 3 - (x - 12));
-            return Color4B{255, 0, 255, 255};   // loud filler: bleeding shows
+            return Rgba{255, 0, 255, 255};   // loud filler: bleeding shows
         })->saveToFile(m_dir + "atlas.png", true);
         std::ofstream(m_dir + "atlas.plist") << kAtlas;
-        engine::FileUtils::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         GLFixture::TearDown();
     }
 

@@ -2,16 +2,16 @@
 // render texture at one pixel per unit, saved as RGB).
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/SpriteBatch.h"
 
 #include "RenderHelpers.h"
 #include "support/GLFixture.h"
 
 #include <fstream>
 
-using engine::Color4B;
+using engine::Rgba;
 using engine::Rect;
 
 namespace {
@@ -19,9 +19,9 @@ namespace {
 using Sprites = GLFixture;
 
 // Four horizontal bands of 10 pixels (5 units), top to bottom: red, green, blue, white.
-Color4B band(int, int y)
+Rgba band(int, int y)
 {
-    const Color4B colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    const Rgba colors[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     return colors[y / 10];
 }
 
@@ -29,9 +29,9 @@ TEST_F(Sprites, TextureRectIsInUnitsFromTheTopLeft)
 {
     const std::string path = tempDir() + "bands.png";
     rendertest::makeImage(20, 40, band)->saveToFile(path, true);
-    auto* batch = engine::SpriteBatchNode::create(path, 29);
+    auto* batch = engine::SpriteBatch::create(path, 29);
     ASSERT_TRUE(batch);
-    engine::Texture2D* texture = batch->getTexture();
+    engine::Texture* texture = batch->getTexture();
     const float T = texture->getContentSize().height, U = texture->getContentSize().width;
     ASSERT_EQ(T, 20);
     ASSERT_EQ(U, 10);
@@ -66,10 +66,10 @@ TEST_F(Sprites, ScreenshotOfTheWindowIsOnePixelPerUnitWithoutAlpha)
 {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     ASSERT_EQ(win, engine::Size(320, 480));
-    auto* background = engine::LayerColor::create(Color4B{0, 0, 128, 255});
-    auto* mark = engine::LayerColor::create(Color4B{255, 255, 0, 255}, 20, 10);
+    auto* background = engine::ColorLayer::create(Rgba{0, 0, 128, 255});
+    auto* mark = engine::ColorLayer::create(Rgba{255, 255, 0, 255}, 20, 10);
     mark->setPosition(300, 0);   // lower-right corner
-    auto* faint = engine::LayerColor::create(Color4B{255, 0, 0, 128}, 20, 10);
+    auto* faint = engine::ColorLayer::create(Rgba{255, 0, 0, 128}, 20, 10);
     faint->setPosition(0, 470);  // upper-left corner, half transparent over the background
 
     auto* rt = engine::RenderTexture::create(int(win.width), int(win.height));

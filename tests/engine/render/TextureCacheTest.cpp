@@ -15,13 +15,13 @@ protected:
         if (IsSkipped()) return;
         m_dir = tempDir();
         for (const char* name : {"a.png", "b.png"})
-            rendertest::makeImage(30, 18, [](int, int) { return engine::Color4B{9, 9, 9, 255}; })
+            rendertest::makeImage(30, 18, [](int, int) { return engine::Rgba{9, 9, 9, 255}; })
                 ->saveToFile(m_dir + name, true);
-        engine::FileUtils::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
         GLFixture::TearDown();
     }
     std::string m_dir;
@@ -30,7 +30,7 @@ protected:
 TEST_F(TextureCaching, OneTexturePerFullPath)
 {
     auto* cache = engine::TextureCache::getInstance();
-    engine::Texture2D* byName = cache->addImage("a.png");
+    engine::Texture* byName = cache->addImage("a.png");
     ASSERT_TRUE(byName);
     EXPECT_EQ(cache->addImage(m_dir + "a.png"), byName);
     EXPECT_EQ(cache->getTextureForKey("a.png"), byName);
@@ -66,7 +66,7 @@ TEST_F(TextureCaching, RemovesOnlyWhatNothingElseHolds)
     cache->removeAllTextures();
     EXPECT_EQ(cache->getTextureCount(), 0u);
     EXPECT_EQ(sprite->getTexture()->getReferenceCount(), 1u);
-    engine::Texture2D* again = cache->addImage("a.png");
+    engine::Texture* again = cache->addImage("a.png");
     EXPECT_NE(again, sprite->getTexture());
 
     cache->removeTexture(again);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using engine::Color4B;
+using engine::Rgba;
 using engine::TextureCoverage;
 using Span = engine::TextureCoverage::Span;
 using Box = engine::TextureCoverage::Box;
@@ -24,12 +24,12 @@ struct Pixels {
     int width, height;
     std::vector<uint8_t> rgba;
     Pixels(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0) {}
-    void set(int x, int y, Color4B c)
+    void set(int x, int y, Rgba c)
     {
         uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
-    void fill(int x0, int y0, int x1, int y1, Color4B c)
+    void fill(int x0, int y0, int x1, int y1, Rgba c)
     {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) set(x, y, c);
@@ -37,7 +37,7 @@ struct Pixels {
     std::unique_ptr<TextureCoverage> coverage() const { return TextureCoverage::build(rgba.data(), width, height); }
 };
 
-const Color4B kInk{200, 40, 40, 255};
+const Rgba kInk{200, 40, 40, 255};
 
 TEST(TextureCoverage, SpansKeepAMarginOfOneTexelOnEverySide)
 {
@@ -47,7 +47,7 @@ TEST(TextureCoverage, SpansKeepAMarginOfOneTexelOnEverySide)
     struct Case {
         const char* what;
         int x, y;
-        Color4B color;
+        Rgba color;
         std::vector<std::pair<int, Span>> shown;   // band, span
     } cases[] = {
         {"middle of a band", 100, 40, kInk, {{1, {99, 102}}}},
@@ -55,7 +55,7 @@ TEST(TextureCoverage, SpansKeepAMarginOfOneTexelOnEverySide)
         {"last row of a band", 100, 95, kInk, {{2, {99, 102}}, {3, {99, 102}}}},
         {"left edge", 0, 10, kInk, {{0, {0, 2}}}},
         {"right edge", 255, 250, kInk, {{7, {254, 256}}}},
-        {"a glow: colour under zero alpha adds light", 100, 40, Color4B{30, 30, 0, 0}, {{1, {99, 102}}}},
+        {"a glow: colour under zero alpha adds light", 100, 40, Rgba{30, 30, 0, 0}, {{1, {99, 102}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +109,7 @@ TEST(TextureCoverage, PicturesThatDoNotPayAreDrawnWhole)
     small.set(5, 5, kInk);
     EXPECT_FALSE(small.coverage());
     Pixels full(256, 256);
-    full.fill(0, 0, 256, 256, Color4B{10, 10, 10, 10});
+    full.fill(0, 0, 256, 256, Rgba{10, 10, 10, 10});
     EXPECT_FALSE(full.coverage()) << "nothing transparent";
     Pixels nearlyFull(256, 256);
     nearlyFull.fill(0, 0, 230, 256, kInk);   // 90 % shown
@@ -126,7 +126,7 @@ TEST(TextureCoverage, PicturesThatDoNotPayAreDrawnWhole)
 // disc with a hole and a soft rim, a fading bar apart from it, a texel on the first row of band 2.
 engine::Image* figure()
 {
-    return rendertest::makeImage(192, 160, [](int x, int y) -> Color4B {
+    return rendertest::makeImage(192, 160, [](int x, int y) -> Rgba {
         const float d = std::hypot(x - 70.0f, y - 80.0f);
         if (d < 12) return {0, 0, 0, 0};
         if (d < 50) return {uint8_t(x), uint8_t(255 - y), 90, 255};
@@ -140,11 +140,11 @@ engine::Image* figure()
 class TrimmedSprites : public GLFixture {
 protected:
     // A PNG of `image` loaded as files are (only they get a coverage).
-    engine::Texture2D* fileTexture(engine::Image* image, const std::string& name)
+    engine::Texture* fileTexture(engine::Image* image, const std::string& name)
     {
         const std::string path = tempDir() + name;
         EXPECT_TRUE(image->saveToFile(path, true));
-        engine::Texture2D* texture = engine::Texture2D::createWithFile(path);
+        engine::Texture* texture = engine::Texture::createWithFile(path);
         EXPECT_TRUE(texture);
         return texture;
     }
@@ -194,7 +194,7 @@ struct Pose {
     const char* what;
     bool flipX = false, flipY = false;
     float rotation = 0, scaleX = 5.3f, scaleY = 5.3f;
-    Color4B color{255, 255, 255, 255};
+    Rgba color{255, 255, 255, 255};
     engine::BlendFunc blend = engine::BlendFunc::kPremultiplied;
 };
 
@@ -207,9 +207,9 @@ const Pose kPoses[] = {
     {"flipped both, mirrored by scale, squashed", true, true, 0, -4.1f, 2.6f},
     {"flipped both, turned", true, true, 33},
     {"turned, squashed", false, false, -71, 4.1f, 2.6f},
-    {"tinted and faded", false, false, 0, 5.3f, 5.3f, Color4B{250, 120, 30, 140}},
-    {"additive", true, false, 0, 5.3f, 5.3f, Color4B{255, 255, 255, 255}, {1, 1}},
-    {"straight alpha", false, true, 0, 5.3f, 5.3f, Color4B{255, 255, 255, 200}, engine::BlendFunc::kStraight},
+    {"tinted and faded", false, false, 0, 5.3f, 5.3f, Rgba{250, 120, 30, 140}},
+    {"additive", true, false, 0, 5.3f, 5.3f, Rgba{255, 255, 255, 255}, {1, 1}},
+    {"straight alpha", false, true, 0, 5.3f, 5.3f, Rgba{255, 255, 255, 200}, engine::BlendFunc::kStraight},
 };
 
 // The share of fill a trimmed pose saves at least (nothing when it is drawn whole).
@@ -228,7 +228,7 @@ void pose(engine::Sprite* sprite, const Pose& p)
     sprite->setRotation(p.rotation);
     sprite->setScaleX(p.scaleX);
     sprite->setScaleY(p.scaleY);
-    sprite->setColor(engine::Color3B{p.color.r, p.color.g, p.color.b});
+    sprite->setColor(engine::Rgb{p.color.r, p.color.g, p.color.b});
     sprite->setOpacity(p.color.a);
     sprite->setBlendFunc(p.blend);
     sprite->setPosition(280.37f, 259.81f);
@@ -236,7 +236,7 @@ void pose(engine::Sprite* sprite, const Pose& p)
 
 TEST_F(TrimmedSprites, APictureDrawsTheSamePixelsForLessFill)
 {
-    engine::Texture2D* texture = fileTexture(figure(), "figure.png");
+    engine::Texture* texture = fileTexture(figure(), "figure.png");
     ASSERT_TRUE(texture && texture->getCoverage());
     auto* sprite = engine::Sprite::createWithTexture(texture);
     const std::vector<engine::Quad>* quads = sprite->getTrimmedQuads();
@@ -259,14 +259,14 @@ TEST_F(TrimmedSprites, AtlasFramesUprightAndRotatedDrawTheSamePixels)
     // neighbouring frame would be, which linear filtering bleeds into the frame's edge.
     engine::Image* source = figure();
     auto inside = [](int x, int y, int x0, int y0, int w, int h) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; };
-    engine::Image* atlas = rendertest::makeImage(400, 256, [&](int x, int y) -> Color4B {
+    engine::Image* atlas = rendertest::makeImage(400, 256, [&](int x, int y) -> Rgba {
         if (inside(x, y, 4, 40, 192, 160)) return source->getPixel(x - 4, y - 40);
         // Turned clockwise: the picture's (px, py) lands at (200 + 159 - py, 30 + px).
         if (inside(x, y, 200, 30, 160, 192)) return source->getPixel(y - 30, 159 - (x - 200));
         if (inside(x, y, 3, 39, 194, 162) || inside(x, y, 199, 29, 162, 194)) return {255, 0, 255, 255};
         return {0, 0, 0, 0};
     });
-    engine::Texture2D* texture = fileTexture(atlas, "atlas.png");
+    engine::Texture* texture = fileTexture(atlas, "atlas.png");
     ASSERT_TRUE(texture && texture->getCoverage());
     struct Frame {
         const char* what;
@@ -293,12 +293,12 @@ TEST_F(TrimmedSprites, AtlasFramesUprightAndRotatedDrawTheSamePixels)
 TEST_F(TrimmedSprites, OnlyLargePicturesFromFilesAreTrimmed)
 {
     // Run-time pictures (render textures, labels, pictures made in code) may change on the GPU.
-    auto* made = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(figure()));
+    auto* made = engine::Sprite::createWithTexture(engine::Texture::createWithImage(figure()));
     EXPECT_FALSE(made->getTrimmedQuads());
     auto* rt = engine::RenderTexture::create(256, 256);
     EXPECT_FALSE(rt->getSprite()->getTrimmedQuads());
     // A small part of a large picture.
-    engine::Texture2D* texture = fileTexture(figure(), "figure.png");
+    engine::Texture* texture = fileTexture(figure(), "figure.png");
     auto* corner = engine::Sprite::createWithTexture(texture, engine::Rect(0, 0, 40, 40));
     EXPECT_FALSE(corner->getTrimmedQuads());
     // A rectangle reaching past the texture shows its edge texels stretched there.

@@ -1,16 +1,16 @@
 // Drawing the running scene into the window: transforms down to pixels, the design space on the
 // window's pixels, the fade through black, and how quads batch into draw calls.
 #include "engine/base/RefPtr.h"
-#include "engine/core/TransitionFade.h"
+#include "engine/core/FadeTransition.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 #include "RenderHelpers.h"
 #include "support/GLFixture.h"
 
-using engine::Color4B;
+using engine::Rgba;
 using rendertest::glPixel;
 
 namespace {
@@ -36,7 +36,7 @@ protected:
     }
 
     // Window pixel (x, y from the bottom) is near `expected`.
-    static ::testing::AssertionResult at(const engine::Image& window, int x, int y, Color4B expected, int tol = 2)
+    static ::testing::AssertionResult at(const engine::Image& window, int x, int y, Rgba expected, int tol = 2)
     {
         return pixelNear(window, x, window.getHeight() - 1 - y, expected, tol);
     }
@@ -47,7 +47,7 @@ TEST_F(Window, RotatedScaledAnchoredSpriteInAScaledLayerLandsOnItsPixels)
     // 20 × 10 units (40 × 20 pixels at 2 per unit): red left half, green right half.
     const std::string path = tempDir() + "tile.png";
     rendertest::makeImage(40, 20, [](int x, int) {
-        return x < 20 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+        return x < 20 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255};
     })->saveToFile(path, true);
 
     auto* layer = engine::Layer::create();   // 320 × 480, scaled about its centre
@@ -67,7 +67,7 @@ TEST_F(Window, RotatedScaledAnchoredSpriteInAScaledLayerLandsOnItsPixels)
 
     // Sprite corners in the layer: x 92.5–107.5, y 127.5–157.5; world = 2 p − (160, 240):
     // x 25–55, y 15–75 units, i.e. pixels x 50–110, y 30–150; red above y 90.
-    struct Case { int x, y; Color4B color; };
+    struct Case { int x, y; Rgba color; };
     const Case cases[] = {
         {80, 120, {255, 0, 0, 255}}, {52, 148, {255, 0, 0, 255}}, {108, 92, {255, 0, 0, 255}},
         {80, 60, {0, 255, 0, 255}},  {52, 32, {0, 255, 0, 255}},  {108, 87, {0, 255, 0, 255}},
@@ -92,7 +92,7 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
         const float scale = std::max(c.width / 320.0f, c.height / 480.0f);
 
         auto* layer = engine::Layer::create();
-        auto* corner = engine::LayerColor::create(Color4B{0, 0, 255, 255}, 10, 10);
+        auto* corner = engine::ColorLayer::create(Rgba{0, 0, 255, 255}, 10, 10);
         corner->setPosition(200, 20);
         layer->addChild(corner);
         runScene(layer);
@@ -110,17 +110,17 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
 
 TEST_F(Window, FadeTransitionGoesThroughBlack)
 {
-    auto* first = engine::LayerColor::create(Color4B{255, 0, 0, 255});
+    auto* first = engine::ColorLayer::create(Rgba{255, 0, 0, 255});
     runScene(first);
     EXPECT_TRUE(at(*frame(), 320, 480, {255, 0, 0, 255}));
 
     auto* next = engine::Scene::create();
-    next->addChild(engine::LayerColor::create(Color4B{0, 255, 0, 255}));
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
+    next->addChild(engine::ColorLayer::create(Rgba{0, 255, 0, 255}));
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(1.0f, next));
     // Brightness of the centre pixel at each frame: red falls to black, then green rises.
     std::vector<int> red, green;
     for (int i = 0; i < 70; ++i) {
-        const Color4B c = glPixel(*frame(), 320, 480);
+        const Rgba c = glPixel(*frame(), 320, 480);
         red.push_back(c.r);
         green.push_back(c.g);
     }
@@ -138,13 +138,13 @@ TEST_F(Window, FadeTransitionGoesThroughBlack)
 TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
 {
     // Held: every case starts with a fresh director, which drains the pool.
-    engine::RefPtr<engine::Texture2D> heldA(rendertest::solidTexture(4, 4, {255, 0, 0, 128}));
-    engine::RefPtr<engine::Texture2D> heldB(rendertest::solidTexture(4, 4, {0, 0, 255, 128}));
-    engine::RefPtr<engine::Texture2D> heldOpaque(rendertest::solidTexture(4, 4, {0, 255, 0, 255}));
-    engine::Texture2D *a = heldA.get(), *b = heldB.get(), *opaque = heldOpaque.get();
+    engine::RefPtr<engine::Texture> heldA(rendertest::solidTexture(4, 4, {255, 0, 0, 128}));
+    engine::RefPtr<engine::Texture> heldB(rendertest::solidTexture(4, 4, {0, 0, 255, 128}));
+    engine::RefPtr<engine::Texture> heldOpaque(rendertest::solidTexture(4, 4, {0, 255, 0, 255}));
+    engine::Texture *a = heldA.get(), *b = heldB.get(), *opaque = heldOpaque.get();
     const engine::BlendFunc additive{1, 1};
     // Each item: a texture (or null for a colour layer) and a blend function.
-    struct Item { engine::Texture2D* texture; engine::BlendFunc blend; uint8_t opacity; };
+    struct Item { engine::Texture* texture; engine::BlendFunc blend; uint8_t opacity; };
     struct Case { const char* name; std::vector<Item> items; unsigned calls; };
     const engine::BlendFunc over = engine::BlendFunc::kPremultiplied;
     std::vector<Case> cases = {
@@ -168,7 +168,7 @@ TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
                 sprite->setBlendFunc(item.blend);
                 node = sprite;
             } else {
-                node = engine::LayerColor::create(Color4B{0, 0, 0, 255}, 5, 5);
+                node = engine::ColorLayer::create(Rgba{0, 0, 0, 255}, 5, 5);
             }
             node->setOpacity(item.opacity);
             node->setPosition(x, 100);
@@ -196,7 +196,7 @@ TEST_F(Window, FillCountsEachQuadsVisiblePixelsAsBlendedOrOpaque)
         freshDirector();
         renderer().setFillCounting(true);
         auto* layer = engine::Layer::create();
-        auto* rect = engine::LayerColor::create(Color4B{255, 0, 0, c.alpha}, c.w, c.h);
+        auto* rect = engine::ColorLayer::create(Rgba{255, 0, 0, c.alpha}, c.w, c.h);
         rect->setPosition(c.x, c.y);
         layer->addChild(rect);
         runScene(layer);

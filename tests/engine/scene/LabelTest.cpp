@@ -4,7 +4,7 @@
 
 #include "support/GLFixture.h"
 #include "support/TestData.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ Ink inkOf(engine::Image* image)
     Ink ink;
     for (int y = 0; y < image->getHeight(); ++y)
         for (int x = 0; x < image->getWidth(); ++x) {
-            engine::Color4B c = image->getPixel(x, y);
+            engine::Rgba c = image->getPixel(x, y);
             if (c.a > 128) ++ink.pixels;
             ink.maxR = std::max<int>(ink.maxR, c.r);
             ink.maxG = std::max<int>(ink.maxG, c.g);
@@ -96,7 +96,7 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTheTextChanges)
     Label* label = Label::create("12", "ChalkboardSE-Bold", 20);
     ASSERT_NE(label, nullptr);
     const unsigned first = label->getRenderCount();
-    engine::Texture2D* texture = label->getTexture();
+    engine::Texture* texture = label->getTexture();
     const float narrow = label->getContentSize().width;
 
     label->setString("12");

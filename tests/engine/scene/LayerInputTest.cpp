@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
 #include "support/DirectorFixture.h"
@@ -33,20 +33,20 @@ public:
         l->autorelease();
         return l;
     }
-    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override
+    bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
         m_log->push_back(m_name + ":began");
         lastLocation = convertTouchToNodeSpace(touch);
         return claims;
     }
-    void ccTouchEnded(engine::Touch*, engine::Event*) override { m_log->push_back(m_name + ":ended"); }
-    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back(m_name + ":touches"); }
-    void keyBackClicked() override
+    void onTouchEnded(engine::Touch*, engine::Event*) override { m_log->push_back(m_name + ":ended"); }
+    void onTouchesBegan(const engine::TouchSet&, engine::Event*) override { m_log->push_back(m_name + ":touches"); }
+    void onBackKey() override
     {
         m_log->push_back(m_name + ":back");
         if (onBack) onBack();
     }
-    void keyMenuClicked() override { m_log->push_back(m_name + ":menu"); }
+    void onMenuKey() override { m_log->push_back(m_name + ":menu"); }
     void didAccelerate(const engine::Acceleration& a) override
     {
         m_log->push_back(m_name + ":accel");
@@ -76,7 +76,7 @@ protected:
         return InputLayer::create(name, &log);
     }
     engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
-    engine::KeypadDispatcher* keypad() { return director()->getKeypadDispatcher(); }
+    engine::KeyDispatcher* keypad() { return director()->getKeyDispatcher(); }
     engine::Accelerometer* accelerometer() { return director()->getAccelerometer(); }
 
     engine::Scene* scene = nullptr;
@@ -97,7 +97,7 @@ TEST_F(LayerInput, RegistersOnlyWhileOnTheStage)
     layer->setTouchEnabled(true);
     layer->setKeypadEnabled(true);
     layer->setAccelerometerEnabled(true);
-    auto* asStandard = static_cast<engine::StandardTouchDelegate*>(layer.get());
+    auto* asStandard = static_cast<engine::MultiTouchHandler*>(layer.get());
     EXPECT_FALSE(touches()->isRegistered(asStandard));
     EXPECT_FALSE(keypad()->isRegistered(layer.get()));
     EXPECT_EQ(accelerometer()->getDelegate(), nullptr);
@@ -231,7 +231,7 @@ TEST_F(LayerInput, AHostSampleIsStampedWithTheEngineClock)
 
 TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
 {
-    engine::LayerColor* layer = engine::LayerColor::create({200, 100, 50, 128}, 40, 30);
+    engine::ColorLayer* layer = engine::ColorLayer::create({200, 100, 50, 128}, 40, 30);
     layer->setPosition(10, 20);
     scene->addChild(layer);
     RecordingRenderer renderer;
@@ -241,15 +241,15 @@ TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
     ASSERT_EQ(renderer.solidRects.size(), 1u);
     const auto& drawn = renderer.solidRects[0];
     EXPECT_EQ(drawn.rect, engine::Rect(0, 0, 40, 30));
-    EXPECT_EQ(drawn.color, (engine::Color4B{100, 50, 25, 128}));
+    EXPECT_EQ(drawn.color, (engine::Rgba{100, 50, 25, 128}));
     EXPECT_EQ(drawn.blend, (engine::BlendFunc{1, 0x0303})); // ONE, ONE_MINUS_SRC_ALPHA
     EXPECT_EQ(drawn.nodeToWorld.apply(Vec2(0, 0)), Vec2(10, 20));
     EXPECT_EQ(renderer.flushes, 1u);
 
     layer->setOpacity(0);
     layer->changeWidthAndHeight(5, 6);
-    EXPECT_EQ(layer->getPremultipliedColor(), (engine::Color4B{0, 0, 0, 0}));
-    EXPECT_EQ(engine::LayerColor::create()->getContentSize(), engine::Size(320, 480));
+    EXPECT_EQ(layer->getPremultipliedColor(), (engine::Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(engine::ColorLayer::create()->getContentSize(), engine::Size(320, 480));
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(ParticleSystemTest, DrawsTexturedQuadsWhereTheParticlesAre)
     d.emissionRate = 1000;
     d.startSize = d.endSize = 16;
     d.startColor = d.endColor = {1, 1, 1, 1};
-    engine::Texture2D* dot = engine::TextureCache::getInstance()->addImage(testdata::file("particle_drop.png"));
+    engine::Texture* dot = engine::TextureCache::getInstance()->addImage(testdata::file("particle_drop.png"));
     ASSERT_NE(dot, nullptr);
     ParticleSystem* system = ParticleSystem::createWithDescription(d, dot);
     system->setPosition(16, 16);

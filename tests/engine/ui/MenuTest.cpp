@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/MenuItemImage.h"
-#include "engine/ui/MenuItemSprite.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/SpriteMenuItem.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -17,7 +17,7 @@ namespace {
 
 using engine::Menu;
 using engine::MenuItem;
-using engine::MenuItemSprite;
+using engine::SpriteMenuItem;
 using engine::Node;
 using engine::Vec2;
 
@@ -35,14 +35,14 @@ struct Recorder : engine::Ref {
 };
 
 // A targeted handler standing for a tool sprite: records what reaches it.
-struct Tool : engine::TargetedTouchDelegate {
+struct Tool : engine::TouchHandler {
     explicit Tool(std::vector<std::string>* log) : m_log(log) {}
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
     {
         m_log->push_back("tool:began");
         return true;
     }
-    void ccTouchEnded(engine::Touch*, engine::Event*) override { m_log->push_back("tool:ended"); }
+    void onTouchEnded(engine::Touch*, engine::Event*) override { m_log->push_back("tool:ended"); }
     std::vector<std::string>* m_log;
 };
 
@@ -68,9 +68,9 @@ protected:
     }
 
     // A 40 × 20 item centred at `at`, with selected and disabled images.
-    MenuItemSprite* item(int tag, Vec2 at, Recorder* recorder = nullptr)
+    SpriteMenuItem* item(int tag, Vec2 at, Recorder* recorder = nullptr)
     {
-        MenuItemSprite* i = MenuItemSprite::create(image(40, 20), image(40, 20), image(40, 20),
+        SpriteMenuItem* i = SpriteMenuItem::create(image(40, 20), image(40, 20), image(40, 20),
                                                    recorder ? recorder : m_recorder, menu_selector(Recorder::onItem));
         i->setTag(tag);
         i->setPosition(at);
@@ -140,7 +140,7 @@ TEST_F(MenuTest, TouchTable)
 
 TEST_F(MenuTest, SelectedLookWhileHeld)
 {
-    MenuItemSprite* a = item(1, {100, 100});
+    SpriteMenuItem* a = item(1, {100, 100});
     m_scene->addChild(Menu::create({a}));
     auto shown = [&] {
         if (a->getSelectedImage()->isVisible()) return "selected";
@@ -175,7 +175,7 @@ TEST_F(MenuTest, SelectedLookWhileHeld)
 TEST_F(MenuTest, SwallowsTouchesOnItemsAboveATool)
 {
     Tool tool(&m_log);
-    director()->getTouchDispatcher()->addTargetedDelegate(&tool, 1, true);
+    director()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
     m_scene->addChild(Menu::create({item(1, {100, 100})}));
 
     tap({100, 100});
@@ -245,8 +245,8 @@ TEST_F(MenuTest, ImageButtonWithOnePictureMissing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.normal) + " / " + c.selected);
-        engine::MenuItemImage* item =
-            engine::MenuItemImage::create(c.normal, c.selected, m_recorder, menu_selector(Recorder::onItem));
+        engine::ImageMenuItem* item =
+            engine::ImageMenuItem::create(c.normal, c.selected, m_recorder, menu_selector(Recorder::onItem));
         ASSERT_EQ(item != nullptr, c.made);
         if (!item) continue;
         EXPECT_EQ(item->getContentSize(), next);

@@ -1,24 +1,26 @@
 // Start-up of the game: design space, sounds, first scene, background and foreground, and the
 // second call of the initialisation entry after the GL context was re-created.
 #include "engine/core/Director.h"
-#include "engine/core/KeypadDispatcher.h"
-#include "engine/core/NotificationCenter.h"
+#include "engine/core/KeyDispatcher.h"
+#include "engine/core/Notifications.h"
 #include "engine/base/RefPtr.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppDelegate.h"
+#include "game/app/ClinicApp.h"
 #include "game/app/AppEntry.h"
-#include "game/app/GameSharedService.h"
-#include "game/clinic/WK_GameStart.h"
+#include "game/app/GameState.h"
+#include "game/clinic/TitleScene.h"
 #include "support/RecordingPlatformServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+
+using namespace clinic;
 
 namespace {
 
@@ -35,13 +37,13 @@ protected:
     {
         reset();
         engine::AudioEngine::install(nullptr);
-        engine::FileUtils::getInstance()->reset();
+        engine::FilePaths::getInstance()->reset();
     }
     static void reset()
     {
         AppEntry::resetForTests();
         engine::Director::resetForTests();
-        engine::NotificationCenter::resetForTests();
+        engine::Notifications::resetForTests();
     }
 
     engine::RecordingAudio* m_audio = nullptr; // owned by the audio engine
@@ -52,10 +54,10 @@ class NotificationCounter : public engine::Ref {
 public:
     explicit NotificationCounter(const char* name)
     {
-        engine::NotificationCenter::getInstance()->addObserver(
+        engine::Notifications::getInstance()->addObserver(
             this, callfuncO_selector(NotificationCounter::onPost), name);
     }
-    ~NotificationCounter() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    ~NotificationCounter() override { engine::Notifications::getInstance()->removeAllObservers(this); }
     void onPost(engine::Ref* object)
     {
         ++posts;
@@ -70,7 +72,7 @@ bool titleIsRunning()
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return false;
     for (engine::Node* child : scene->getChildren())
-        if (dynamic_cast<WK_GameStart*>(child)) return true;
+        if (dynamic_cast<TitleScene*>(child)) return true;
     return false;
 }
 
@@ -103,9 +105,9 @@ TEST_F(AppStartupTest, DesignSpaceIs320WideAndFollowsTheScreenShape)
 
 TEST_F(AppStartupTest, DesignHeightStaysFiniteForASurfaceWithoutArea)
 {
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 0));
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(0, 800));
-    EXPECT_FLOAT_EQ(480, AppDelegate::designHeightFor(-1, 800));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(0, 0));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(0, 800));
+    EXPECT_FLOAT_EQ(480, ClinicApp::designHeightFor(-1, 800));
 }
 
 TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
@@ -116,7 +118,7 @@ TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
     EXPECT_TRUE(AppEntry::hasStarted());
     EXPECT_EQ(1, AppEntry::delegatesCreated());
     EXPECT_NE(nullptr, engine::Application::sharedApplication());
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
+    EXPECT_FALSE(engine::FilePaths::getInstance()->isPopupNotify());
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(1.0 / 60, director->getAnimationInterval());
     EXPECT_EQ((std::vector<std::string>{"preloadBackgroundMusic game.mp3", "preloadEffect sub_button.wav",
@@ -143,9 +145,9 @@ TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
     EXPECT_EQ(std::vector<std::string>{"pauseBackgroundMusic"}, m_audio->calls());
 
     // The title's sound switch does not matter to either callback.
-    GameSharedService::getGameInstance()->m_bMusicOn = false;
+    GameState::getGameInstance()->m_musicOn = false;
     AppEntry::enterForeground();
-    GameSharedService::getGameInstance()->m_bMusicOn = true;
+    GameState::getGameInstance()->m_musicOn = true;
     EXPECT_TRUE(director->isAnimating());
     EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
     EXPECT_EQ((std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}), m_audio->calls());
@@ -189,7 +191,7 @@ TEST_F(AppStartupTest, BackInTheTitleAsksForTheExitDialogAndMenuDoesNothing)
 {
     AppEntry::nativeInit(640, 960);
     ScopedRecordingPlatform platform;
-    engine::KeypadDispatcher* keypad = engine::Director::getInstance()->getKeypadDispatcher();
+    engine::KeyDispatcher* keypad = engine::Director::getInstance()->getKeyDispatcher();
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Menu));
     EXPECT_TRUE(platform.services.calls.empty());
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Back));

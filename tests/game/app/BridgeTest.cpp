@@ -1,13 +1,13 @@
 // The native bridge: the DDJni lookup against a scripted JNI, the platform-services fallback, the
 // silent no-op with neither, and the album's answer counted in the settings store.
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/JniHelper.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/platform/FilePaths.h"
+#include "engine/platform/JniSupport.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/app/AppEntry.h"
-#include "game/app/DDJniBridge.h"
-#include "game/app/DDLoadingIndicator.h"
-#include "game/app/DDSharers.h"
-#include "game/app/DDSpread.h"
+#include "game/app/JavaBridge.h"
+#include "game/app/LoadingIndicator.h"
+#include "game/app/PictureSharing.h"
+#include "game/app/MoreApps.h"
 #include "support/RecordingPlatformServices.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace clinic;
 
 namespace {
 
@@ -116,8 +118,8 @@ class BridgeTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        DDJniBridge::setJavaVM(nullptr);
-        engine::JniHelper::setJavaVM(nullptr);
+        JavaBridge::setJavaVM(nullptr);
+        engine::JniSupport::setJavaVM(nullptr);
         PlatformServices::install(nullptr);
     }
 };
@@ -132,7 +134,7 @@ std::string versionLine()
 TEST_F(BridgeTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
 {
     const std::string lookedUp = "GetStaticMethodID showExitConfirmDlg ()V";
-    const std::string findClass = std::string("FindClass ") + DDJniBridge::kBridgeClass;
+    const std::string findClass = std::string("FindClass ") + JavaBridge::kBridgeClass;
     struct Case {
         const char* name;
         std::function<void(ScriptedJava&)> script;
@@ -155,7 +157,7 @@ TEST_F(BridgeTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
         SCOPED_TRACE(c.name);
         ScriptedJava java;
         c.script(java);
-        DDJniBridge::setJavaVM(&java.vm);
+        JavaBridge::setJavaVM(&java.vm);
         // With a VM the Java side answers even when it lacks the method: platform services stay out.
         ScopedRecordingPlatform platform;
         showExitConfirmDlgJNI();
@@ -175,26 +177,26 @@ TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
     const Case cases[] = {
         {"showExitConfirmDlg", [] { showExitConfirmDlgJNI(); },
          {"GetStaticMethodID showExitConfirmDlg ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
-        {"showMoreApp", [] { DDSpread::showMoreApp(); },
+        {"showMoreApp", [] { MoreApps::showMoreApp(); },
          {"GetStaticMethodID showMoreApp ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
-        {"showLoadingIndicator", [] { DDLoadingIndicator::showLoadingIndicator(); },
+        {"showLoadingIndicator", [] { LoadingIndicator::showLoadingIndicator(); },
          {"GetStaticMethodID showLoadingIndicator ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
-        {"hideLoadingIndicator", [] { DDLoadingIndicator::hideLoadingIndicator(); },
+        {"hideLoadingIndicator", [] { LoadingIndicator::hideLoadingIndicator(); },
          {"GetStaticMethodID hideLoadingIndicator ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
-        {"saveToAlbumWithFile", [] { DDSharers::saveToAlbumWithFile("/data/pictures/0.png"); },
+        {"saveToAlbumWithFile", [] { PictureSharing::saveToAlbumWithFile("/data/pictures/0.png"); },
          {"GetStaticMethodID saveToAlbumWithFile (Ljava/lang/String;)V", "NewString",
           "CallStaticVoidMethod /data/pictures/0.png", "DeleteLocalRef string", "DeleteLocalRef class"}},
-        {"shareByEmailWithFile", [] { DDSharers::shareByEmailWithFile("/data/pictures/screen.png"); },
+        {"shareByEmailWithFile", [] { PictureSharing::shareByEmailWithFile("/data/pictures/screen.png"); },
          {"GetStaticMethodID shareByEmailWithFile (Ljava/lang/String;)V", "NewString",
           "CallStaticVoidMethod /data/pictures/screen.png", "DeleteLocalRef string", "DeleteLocalRef class"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         ScriptedJava java;
-        DDJniBridge::setJavaVM(&java.vm);
+        JavaBridge::setJavaVM(&java.vm);
         c.call();
         std::vector<std::string> expected = {versionLine(), "AttachCurrentThread",
-                                             std::string("FindClass ") + DDJniBridge::kBridgeClass};
+                                             std::string("FindClass ") + JavaBridge::kBridgeClass};
         expected.insert(expected.end(), c.expectedTail.begin(), c.expectedTail.end());
         EXPECT_EQ(expected, java.log);
         EXPECT_FALSE(java.exceptionPending);
@@ -204,23 +206,23 @@ TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
 TEST_F(BridgeTest, WithoutJavaTheInstalledPlatformServicesAnswer)
 {
     // Neither a VM nor platform services: every wrapper returns quietly.
-    ASSERT_EQ(nullptr, DDJniBridge::getJavaVM());
+    ASSERT_EQ(nullptr, JavaBridge::getJavaVM());
     ASSERT_EQ(nullptr, PlatformServices::installed());
     showExitConfirmDlgJNI();
-    DDSpread::showMoreApp();
-    DDLoadingIndicator::showLoadingIndicator();
-    DDLoadingIndicator::hideLoadingIndicator();
-    DDSharers::saveToAlbumWithFile("/tmp/0.png");
-    DDSharers::shareByEmailWithFile("/tmp/screen.png");
+    MoreApps::showMoreApp();
+    LoadingIndicator::showLoadingIndicator();
+    LoadingIndicator::hideLoadingIndicator();
+    PictureSharing::saveToAlbumWithFile("/tmp/0.png");
+    PictureSharing::shareByEmailWithFile("/tmp/screen.png");
 
     {
         ScopedRecordingPlatform platform;
         showExitConfirmDlgJNI();
-        DDSpread::showMoreApp();
-        DDLoadingIndicator::showLoadingIndicator();
-        DDLoadingIndicator::hideLoadingIndicator();
-        DDSharers::saveToAlbumWithFile("/tmp/0.png");
-        DDSharers::shareByEmailWithFile("/tmp/screen.png");
+        MoreApps::showMoreApp();
+        LoadingIndicator::showLoadingIndicator();
+        LoadingIndicator::hideLoadingIndicator();
+        PictureSharing::saveToAlbumWithFile("/tmp/0.png");
+        PictureSharing::shareByEmailWithFile("/tmp/screen.png");
         EXPECT_EQ((std::vector<std::string>{"showExitConfirmDlg", "showMoreApp", "showLoadingIndicator",
                                             "hideLoadingIndicator", "saveToAlbumWithFile /tmp/0.png",
                                             "shareByEmailWithFile /tmp/screen.png"}),
@@ -228,15 +230,15 @@ TEST_F(BridgeTest, WithoutJavaTheInstalledPlatformServicesAnswer)
     }
     // Uninstalled again: back to doing nothing.
     EXPECT_EQ(nullptr, PlatformServices::installed());
-    DDSpread::showMoreApp();
+    MoreApps::showMoreApp();
 }
 
 TEST_F(BridgeTest, LibraryLoadHandsTheVmToEngineAndBridge)
 {
     ScriptedJava java;
     EXPECT_EQ(JNI_VERSION_1_4, AppEntry::onLoad(&java.vm));
-    EXPECT_EQ(&java.vm, engine::JniHelper::getJavaVM());
-    EXPECT_EQ(&java.vm, DDJniBridge::getJavaVM());
+    EXPECT_EQ(&java.vm, engine::JniSupport::getJavaVM());
+    EXPECT_EQ(&java.vm, JavaBridge::getJavaVM());
     EXPECT_TRUE(java.log.empty()); // nothing is called at load time
 }
 
@@ -253,22 +255,22 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
-        engine::FileUtils::getInstance()->setWritablePath(m_dir.string());
-        engine::UserDefault::getInstance()->reset();
+        engine::FilePaths::getInstance()->setWritablePath(m_dir.string());
+        engine::SettingsStore::getInstance()->reset();
     }
     void TearDown() override
     {
-        engine::UserDefault::getInstance()->reset();
-        engine::FileUtils::getInstance()->setWritablePath("");
+        engine::SettingsStore::getInstance()->reset();
+        engine::FilePaths::getInstance()->setWritablePath("");
         std::filesystem::remove_all(m_dir);
     }
 
-    static int counter() { return engine::UserDefault::getInstance()->getIntegerForKey(DDSharers::kPictureCounterKey, -1); }
+    static int counter() { return engine::SettingsStore::getInstance()->getIntegerForKey(PictureSharing::kPictureCounterKey, -1); }
 
     // What a new process would read from disk.
     static int flushedCounter()
     {
-        engine::UserDefault::getInstance()->reset();
+        engine::SettingsStore::getInstance()->reset();
         return counter();
     }
 
@@ -306,9 +308,9 @@ TEST_F(PictureCounterTest, OutOfRangeCounterReadsIntoRangeAndSaturates)
     const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
-        engine::UserDefault::getInstance()->setIntegerForKey(DDSharers::kPictureCounterKey, c.stored);
-        EXPECT_EQ(c.read, DDSharers::pictureCounter());
-        DDSharers::pictureDidSave(1);
+        engine::SettingsStore::getInstance()->setIntegerForKey(PictureSharing::kPictureCounterKey, c.stored);
+        EXPECT_EQ(c.read, PictureSharing::pictureCounter());
+        PictureSharing::pictureDidSave(1);
         EXPECT_EQ(c.afterSave, flushedCounter());
     }
 }
@@ -318,7 +320,7 @@ TEST_F(PictureCounterTest, AnswersRacingOnSeveralThreadsAreEachCounted)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([] {
-            for (int i = 0; i < 50; ++i) DDSharers::pictureDidSave(1);
+            for (int i = 0; i < 50; ++i) PictureSharing::pictureDidSave(1);
         });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(200, flushedCounter());

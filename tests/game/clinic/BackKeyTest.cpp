@@ -3,19 +3,21 @@
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/core/Director.h"
-#include "engine/ui/MenuItemImage.h"
-#include "game/app/GameSharedService.h"
-#include "game/clinic/WK_GameStart.h"
-#include "game/clinic/WK_GeBoZhaZhenScene.h"
-#include "game/clinic/WK_GouYaoZhaZhenScene.h"
-#include "game/clinic/WK_MainOperateStartScene.h"
-#include "game/clinic/WK_OpenDoorToSeeingDoctor.h"
-#include "game/clinic/WK_PullThorn.h"
-#include "game/clinic/WK_SelectBody.h"
-#include "game/clinic/WK_Temperature.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "game/app/GameState.h"
+#include "game/clinic/TitleScene.h"
+#include "game/clinic/ArmBloodDrawScene.h"
+#include "game/clinic/DogBiteScene.h"
+#include "game/clinic/ExamRoomScene.h"
+#include "game/clinic/SurgeryDoorScene.h"
+#include "game/clinic/SplinterScene.h"
+#include "game/clinic/PatientChoiceScene.h"
+#include "game/clinic/TemperatureScene.h"
 
 #include <algorithm>
 #include <functional>
+
+using namespace clinic;
 
 class BackKeyTest : public SceneFixture {};
 
@@ -26,17 +28,17 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
         engine::Scene* (*scene)();
     };
     const Case cases[] = {
-        {"title", &WK_GameStart::scene},
-        {"patient choice", &WK_SelectBody::scene},
-        {"examination room", &WK_MainOperateStartScene::scene},
-        {"surgery door", &WK_OpenDoorToSeeingDoctor::scene},
-        {"temperature", &WK_Temperature::scene},
-        {"splinter", &WK_PullThorn::scene},
-        {"dog bite", &WK_GouYaoZhaZhenScene::scene},
-        {"blood draw", &WK_GeBoZhaZhenScene::scene},
+        {"title", &TitleScene::scene},
+        {"patient choice", &PatientChoiceScene::scene},
+        {"examination room", &ExamRoomScene::scene},
+        {"surgery door", &SurgeryDoorScene::scene},
+        {"temperature", &TemperatureScene::scene},
+        {"splinter", &SplinterScene::scene},
+        {"dog bite", &DogBiteScene::scene},
+        {"blood draw", &ArmBloodDrawScene::scene},
     };
-    GameSharedService::getGameInstance()->m_nCharacter = 2;
-    GameSharedService::getGameInstance()->m_nSymptom = 3;
+    GameState::getGameInstance()->m_character = 2;
+    GameState::getGameInstance()->m_symptom = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartDirector(640, 960);
@@ -60,13 +62,13 @@ TEST_F(BackKeyTest, BackDuringAFadeAsksOnceAtMost)
         std::function<engine::Node*(engine::Scene*)> button;
     };
     const Case cases[] = {
-        {"title, play", &WK_GameStart::scene, [this](engine::Scene*) -> engine::Node* {
-             return runningLayer<WK_GameStart>()->getPlayItem();
+        {"title, play", &TitleScene::scene, [this](engine::Scene*) -> engine::Node* {
+             return runningLayer<TitleScene>()->getPlayItem();
          }},
-        {"patient choice, a patient", &WK_SelectBody::scene, [this](engine::Scene*) -> engine::Node* {
-             return runningLayer<WK_SelectBody>()->getPatientItem(2);
+        {"patient choice, a patient", &PatientChoiceScene::scene, [this](engine::Scene*) -> engine::Node* {
+             return runningLayer<PatientChoiceScene>()->getPatientItem(2);
          }},
-        {"patient choice, home", &WK_SelectBody::scene,
+        {"patient choice, home", &PatientChoiceScene::scene,
          [](engine::Scene* s) -> engine::Node* { return findSprite(s, "home1.png"); }},
     };
     for (const Case& c : cases) {

@@ -6,11 +6,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameSharedService.h"
+#include "game/app/GameState.h"
 #include "game/clinic/PatientFaceRig.h"
-#include "game/clinic/WK_MainOperateStartScene.h"
+#include "game/clinic/ExamRoomScene.h"
 
 #include <cstdlib>
+
+using namespace clinic;
 
 using engine::Vec2;
 
@@ -33,13 +35,13 @@ constexpr float kEyeball = 8;
 class PatientFaceRigTest : public SceneFixture {
 protected:
     // The examination room for a patient and complaint; returns its layer.
-    WK_MainOperateStartScene* examine(int patient, int complaint)
+    ExamRoomScene* examine(int patient, int complaint)
     {
         restartDirector(640, 960);
-        GameSharedService::getGameInstance()->m_nCharacter = patient;
-        GameSharedService::getGameInstance()->m_nSymptom = complaint;
-        runScene(WK_MainOperateStartScene::scene());
-        return runningLayer<WK_MainOperateStartScene>();
+        GameState::getGameInstance()->m_character = patient;
+        GameState::getGameInstance()->m_symptom = complaint;
+        runScene(ExamRoomScene::scene());
+        return runningLayer<ExamRoomScene>();
     }
     // A rig of `style` on a bare body in a plain running scene (no other random draws).
     PatientFaceRig* bareRig(const PatientFaceRig::Style& style, int patient, int complaint)
@@ -64,8 +66,8 @@ protected:
     static Vec2 eyeCentre(const PatientFaceRig* rig, const engine::Sprite* eye, float shift = 0)
     {
         const engine::Size size = eye->getContentSize();
-        const float towardsNose = eye == rig->m_pEyeLeft ? shift : -shift;
-        return rig->m_pBody->convertToWorldSpace(eye->getPosition() +
+        const float towardsNose = eye == rig->m_eyeLeft ? shift : -shift;
+        return rig->m_body->convertToWorldSpace(eye->getPosition() +
                                                  Vec2(size.width * 0.5f + towardsNose, size.height * 0.5f));
     }
     static Vec2 eyeballWorld(const engine::Sprite* eyeball) { return worldAnchor(eyeball); }
@@ -73,10 +75,10 @@ protected:
 
 TEST_F(PatientFaceRigTest, PartsSitOnThePatientsSpots)
 {
-    WK_MainOperateStartScene* room = examine(1, 4);
+    ExamRoomScene* room = examine(1, 4);
     ASSERT_NE(nullptr, room);
     PatientFaceRig* rig = room->getFaceRig();
-    ASSERT_NE(nullptr, rig->m_pBody);
+    ASSERT_NE(nullptr, rig->m_body);
     EXPECT_EQ(engine::Size(200, 400), rig->m_obBodySize);
     // Patient 1 on a 200 × 400 body; brows 30 and 28 wide get half their width added.
     struct Part {
@@ -85,24 +87,24 @@ TEST_F(PatientFaceRigTest, PartsSitOnThePatientsSpots)
         Vec2 anchor, position;
     };
     const Part parts[] = {
-        {"left brow", rig->m_pBrowLeft, {0.5f, 0}, {86.25f, 290.8f}},
-        {"right brow", rig->m_pBrowRight, {0.5f, 0}, {116.8f, 292.08f}},
-        {"left eye", rig->m_pEyeLeft, {0, 0}, {65.32f, 259.584f}},
-        {"right eye", rig->m_pEyeRight, {0, 0}, {105.32f, 260.4f}},
-        {"mouth", rig->m_pMouth, {0, 0}, {71.56f, 216.68f}},
+        {"left brow", rig->m_browLeft, {0.5f, 0}, {86.25f, 290.8f}},
+        {"right brow", rig->m_browRight, {0.5f, 0}, {116.8f, 292.08f}},
+        {"left eye", rig->m_eyeLeft, {0, 0}, {65.32f, 259.584f}},
+        {"right eye", rig->m_eyeRight, {0, 0}, {105.32f, 260.4f}},
+        {"mouth", rig->m_mouth, {0, 0}, {71.56f, 216.68f}},
     };
     for (const Part& part : parts) {
         SCOPED_TRACE(part.name);
         ASSERT_NE(nullptr, part.sprite);
-        EXPECT_EQ(rig->m_pBody, part.sprite->getParent());
+        EXPECT_EQ(rig->m_body, part.sprite->getParent());
         EXPECT_EQ(part.anchor, part.sprite->getAnchorPoint());
         EXPECT_TRUE(near(part.position, part.sprite->getPosition()));
     }
-    EXPECT_EQ(rig->m_pEyeLeft, rig->m_pEyeballLeft->getParent());
-    EXPECT_EQ(rig->m_pEyeRight, rig->m_pEyeballRight->getParent());
-    EXPECT_EQ("character_1_brow_left_1.png", pictureOf(rig->m_pBrowLeft));
-    EXPECT_EQ("character_1_mouth_1.png", pictureOf(rig->m_pMouth));
-    EXPECT_EQ(nullptr, rig->m_pNose);
+    EXPECT_EQ(rig->m_eyeLeft, rig->m_eyeballLeft->getParent());
+    EXPECT_EQ(rig->m_eyeRight, rig->m_eyeballRight->getParent());
+    EXPECT_EQ("character_1_brow_left_1.png", pictureOf(rig->m_browLeft));
+    EXPECT_EQ("character_1_mouth_1.png", pictureOf(rig->m_mouth));
+    EXPECT_EQ(nullptr, rig->m_nose);
     // Eye references: lower-left corners raised by 0.1 of the eye's height.
     EXPECT_TRUE(near({65.32f, 261.584f}, rig->m_obEyeLeftRef));
     EXPECT_TRUE(near({105.32f, 262.4f}, rig->m_obEyeRightRef));
@@ -125,64 +127,64 @@ TEST_F(PatientFaceRigTest, EyeballsStartTurnedTowardsTheNose)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "patient " << c.patient);
         PatientFaceRig* rig = examine(c.patient, 4)->getFaceRig();
-        ASSERT_TRUE(rig->m_pEyeballLeft && rig->m_pEyeballRight);
-        EXPECT_TRUE(near(c.left, rig->m_pEyeballLeft->getPosition()));
-        EXPECT_TRUE(near(c.right, rig->m_pEyeballRight->getPosition()));
-        EXPECT_EQ(c.rightShown, rig->m_pEyeballRight->isVisible());
+        ASSERT_TRUE(rig->m_eyeballLeft && rig->m_eyeballRight);
+        EXPECT_TRUE(near(c.left, rig->m_eyeballLeft->getPosition()));
+        EXPECT_TRUE(near(c.right, rig->m_eyeballRight->getPosition()));
+        EXPECT_EQ(c.rightShown, rig->m_eyeballRight->isVisible());
     }
 }
 
 TEST_F(PatientFaceRigTest, EyeballSitsFourUnitsFromTheCentreHoweverFarTheFinger)
 {
-    WK_MainOperateStartScene* room = examine(1, 4);
+    ExamRoomScene* room = examine(1, 4);
     PatientFaceRig* rig = room->getFaceRig();
-    const Vec2 centreLeft = eyeCentre(rig, rig->m_pEyeLeft);
-    const Vec2 centreRight = eyeCentre(rig, rig->m_pEyeRight);
+    const Vec2 centreLeft = eyeCentre(rig, rig->m_eyeLeft);
+    const Vec2 centreRight = eyeCentre(rig, rig->m_eyeRight);
     for (float dx : {100.0f, 5.0f}) {
         SCOPED_TRACE(::testing::Message() << dx << " units right of the left eye");
         press(centreLeft + Vec2(dx, 0));
-        EXPECT_TRUE(near(centreLeft + Vec2(4, 0), eyeballWorld(rig->m_pEyeballLeft), 2e-3f));
+        EXPECT_TRUE(near(centreLeft + Vec2(4, 0), eyeballWorld(rig->m_eyeballLeft), 2e-3f));
         // The right eye looks at the same point from its own centre.
-        EXPECT_NEAR(4, distance(centreRight, eyeballWorld(rig->m_pEyeballRight)), 2e-3f);
+        EXPECT_NEAR(4, distance(centreRight, eyeballWorld(rig->m_eyeballRight)), 2e-3f);
         release(centreLeft + Vec2(dx, 0));
     }
     // Straight below, far away.
     press(centreLeft + Vec2(0, -200));
-    EXPECT_TRUE(near(centreLeft + Vec2(0, -4), eyeballWorld(rig->m_pEyeballLeft), 2e-3f));
+    EXPECT_TRUE(near(centreLeft + Vec2(0, -4), eyeballWorld(rig->m_eyeballLeft), 2e-3f));
     // Lifting the finger leaves the eyes where they are.
-    const Vec2 before = rig->m_pEyeballLeft->getPosition();
+    const Vec2 before = rig->m_eyeballLeft->getPosition();
     release(centreLeft + Vec2(300, 300));
-    EXPECT_EQ(before, rig->m_pEyeballLeft->getPosition());
+    EXPECT_EQ(before, rig->m_eyeballLeft->getPosition());
 }
 
 TEST_F(PatientFaceRigTest, TargetOnTheCentreLeavesTheEyeballThere)
 {
-    WK_MainOperateStartScene* room = examine(3, 4);
+    ExamRoomScene* room = examine(3, 4);
     PatientFaceRig* rig = room->getFaceRig();
-    const Vec2 centre = eyeCentre(rig, rig->m_pEyeLeft);
+    const Vec2 centre = eyeCentre(rig, rig->m_eyeLeft);
     EXPECT_EQ(centre, PatientFaceRig::calculateRoundPosition(centre, centre));
     room->moveYanzhuToFollowToucheEvent(room->convertToNodeSpace(centre), room);
-    EXPECT_TRUE(near(centre, eyeballWorld(rig->m_pEyeballLeft)));
+    EXPECT_TRUE(near(centre, eyeballWorld(rig->m_eyeballLeft)));
 }
 
 TEST_F(PatientFaceRigTest, Patient4sRightEyeballStaysHiddenWhileFollowing)
 {
-    WK_MainOperateStartScene* room = examine(4, 1);
+    ExamRoomScene* room = examine(4, 1);
     PatientFaceRig* rig = room->getFaceRig();
-    const Vec2 start = rig->m_pEyeballLeft->getPosition();
+    const Vec2 start = rig->m_eyeballLeft->getPosition();
     drag({40, 100}, {300, 400});
-    EXPECT_NE(start, rig->m_pEyeballLeft->getPosition());
-    EXPECT_FALSE(rig->m_pEyeballRight->isVisible());
-    EXPECT_FALSE(rig->m_pEyeballRight->isVisibleInTree());
+    EXPECT_NE(start, rig->m_eyeballLeft->getPosition());
+    EXPECT_FALSE(rig->m_eyeballRight->isVisible());
+    EXPECT_FALSE(rig->m_eyeballRight->isVisibleInTree());
 }
 
 TEST_F(PatientFaceRigTest, MirroredBodyLooksTheWayTheScreenSays)
 {
-    WK_MainOperateStartScene* room = examine(1, 2);
+    ExamRoomScene* room = examine(1, 2);
     PatientFaceRig* rig = room->getFaceRig();
-    ASSERT_FLOAT_EQ(-1, rig->m_pBody->getScaleX());
-    for (engine::Sprite* eye : {rig->m_pEyeLeft, rig->m_pEyeRight}) {
-        engine::Sprite* eyeball = eye == rig->m_pEyeLeft ? rig->m_pEyeballLeft : rig->m_pEyeballRight;
+    ASSERT_FLOAT_EQ(-1, rig->m_body->getScaleX());
+    for (engine::Sprite* eye : {rig->m_eyeLeft, rig->m_eyeRight}) {
+        engine::Sprite* eyeball = eye == rig->m_eyeLeft ? rig->m_eyeballLeft : rig->m_eyeballRight;
         const Vec2 centre = eyeCentre(rig, eye);
         press(centre + Vec2(100, 0));
         EXPECT_TRUE(near(centre + Vec2(4, 0), eyeballWorld(eyeball), 2e-3f)) << "finger to the right";
@@ -199,18 +201,18 @@ TEST_F(PatientFaceRigTest, Patient2sEyesCircleCentresShiftedTowardsTheNose)
     PatientFaceRig* rig = examine(2, 4)->getFaceRig();
     EXPECT_TRUE(near({0.321875f * 200 + shift, 0.6365f * 400 + 2}, rig->m_obEyeLeftRef));
     EXPECT_TRUE(near({0.514f * 200 - shift, 0.63854f * 400 + 2}, rig->m_obEyeRightRef));
-    const Vec2 centre = eyeCentre(rig, rig->m_pEyeLeft, shift);
+    const Vec2 centre = eyeCentre(rig, rig->m_eyeLeft, shift);
     press(centre + Vec2(0, 50));
-    EXPECT_TRUE(near(centre + Vec2(0, 4), eyeballWorld(rig->m_pEyeballLeft), 2e-3f));
+    EXPECT_TRUE(near(centre + Vec2(0, 4), eyeballWorld(rig->m_eyeballLeft), 2e-3f));
     release(centre + Vec2(0, 50));
 
     // The temperature scene's rig has no shift.
     restartDirector(640, 960);
     PatientFaceRig* plain = bareRig(PatientFaceRig::temperatureStyle(), 2, 1);
     EXPECT_TRUE(near({0.321875f * 200, 0.6365f * 400 + 2}, plain->m_obEyeLeftRef));
-    const Vec2 middle = eyeCentre(plain, plain->m_pEyeLeft);
-    plain->moveYanzhuToFollowToucheEvent(middle + Vec2(0, 50), plain->m_pBody->getParent()->getParent());
-    EXPECT_TRUE(near(middle + Vec2(0, 4), eyeballWorld(plain->m_pEyeballLeft), 2e-3f));
+    const Vec2 middle = eyeCentre(plain, plain->m_eyeLeft);
+    plain->moveYanzhuToFollowToucheEvent(middle + Vec2(0, 50), plain->m_body->getParent()->getParent());
+    EXPECT_TRUE(near(middle + Vec2(0, 4), eyeballWorld(plain->m_eyeballLeft), 2e-3f));
 }
 
 TEST_F(PatientFaceRigTest, BrowsTwitchInMirrorImageAndStayInStep)
@@ -225,14 +227,14 @@ TEST_F(PatientFaceRigTest, BrowsTwitchInMirrorImageAndStayInStep)
         for (const Moment& m : cycle) {
             frame(m.dt);
             SCOPED_TRACE(::testing::Message() << "round " << round);
-            EXPECT_NEAR(m.rotation, rig->m_pBrowLeft->getRotation(), 1e-2);
-            EXPECT_NEAR(-m.rotation, rig->m_pBrowRight->getRotation(), 1e-2);
+            EXPECT_NEAR(m.rotation, rig->m_browLeft->getRotation(), 1e-2);
+            EXPECT_NEAR(-m.rotation, rig->m_browRight->getRotation(), 1e-2);
         }
     }
     // Restarting mid-cycle replaces the running loop instead of adding one.
     frame(0.03f);
     rig->playMeimaoAnimationLeft();
-    EXPECT_EQ(1u, rig->m_pBrowLeft->numberOfRunningActions());
+    EXPECT_EQ(1u, rig->m_browLeft->numberOfRunningActions());
 }
 
 TEST_F(PatientFaceRigTest, NoseDripsWithAPauseOf2Point8To4Point8Seconds)
@@ -245,8 +247,8 @@ TEST_F(PatientFaceRigTest, NoseDripsWithAPauseOf2Point8To4Point8Seconds)
         std::srand(seed);
         restartDirector(640, 960);
         PatientFaceRig* rig = bareRig(PatientFaceRig::examRoomStyle(), 4, 1);
-        ASSERT_NE(nullptr, rig->m_pNose);
-        engine::Sprite* nose = rig->m_pNose;
+        ASSERT_NE(nullptr, rig->m_nose);
+        engine::Sprite* nose = rig->m_nose;
         EXPECT_EQ(Vec2(0.5f, 1), nose->getAnchorPoint());
         for (int cycle = 0; cycle < 3; ++cycle) {
             SCOPED_TRACE(::testing::Message() << "cycle " << cycle);
@@ -294,72 +296,72 @@ TEST_F(PatientFaceRigTest, RunnyNoseSpotsPerSceneAndPatient)
         SCOPED_TRACE(::testing::Message() << c.scene << ", patient " << c.patient << ", complaint " << c.complaint);
         restartDirector(640, 960);
         PatientFaceRig* rig = bareRig(*c.style, c.patient, c.complaint);
-        ASSERT_EQ(c.hasNose, rig->m_pNose != nullptr);
+        ASSERT_EQ(c.hasNose, rig->m_nose != nullptr);
         if (!c.hasNose) continue;
-        EXPECT_EQ("character_" + std::to_string(c.patient) + "_biti.png", pictureOf(rig->m_pNose));
-        EXPECT_TRUE(near(c.position, rig->m_pNose->getPosition()));
+        EXPECT_EQ("character_" + std::to_string(c.patient) + "_biti.png", pictureOf(rig->m_nose));
+        EXPECT_TRUE(near(c.position, rig->m_nose->getPosition()));
         // Drawn after the mouth: the last part of the face.
-        EXPECT_EQ(rig->m_pNose, rig->m_pBody->getChildren().back());
+        EXPECT_EQ(rig->m_nose, rig->m_body->getChildren().back());
     }
 }
 
 TEST_F(PatientFaceRigTest, InfusionNoseComesBackOpaqueWhenItsLoopRestarts)
 {
     PatientFaceRig* rig = bareRig(PatientFaceRig::infusionStyle(), 1, 1);
-    rig->m_pNose->setOpacity(0);
+    rig->m_nose->setOpacity(0);
     rig->playBitiAnimation();
-    EXPECT_EQ(255, rig->m_pNose->getOpacity());
-    EXPECT_EQ(1u, rig->m_pNose->numberOfRunningActions());
+    EXPECT_EQ(255, rig->m_nose->getOpacity());
+    EXPECT_EQ(1u, rig->m_nose->numberOfRunningActions());
 
     restartDirector(640, 960);
     PatientFaceRig* exam = bareRig(PatientFaceRig::examRoomStyle(), 1, 1);
-    exam->m_pNose->setOpacity(0);
+    exam->m_nose->setOpacity(0);
     exam->playBitiAnimation();
-    EXPECT_EQ(0, exam->m_pNose->getOpacity());
+    EXPECT_EQ(0, exam->m_nose->getOpacity());
 }
 
 TEST_F(PatientFaceRigTest, ResultFaceIsHappyAndStill)
 {
     PatientFaceRig* four = bareRig(PatientFaceRig::resultStyle(), 4, 1);
-    EXPECT_EQ("character_4_brow_left_2.png", pictureOf(four->m_pBrowLeft));
-    EXPECT_EQ("character_4_brow_right_2.png", pictureOf(four->m_pBrowRight));
-    EXPECT_EQ("character_4_mouth_2.png", pictureOf(four->m_pMouth));
-    EXPECT_EQ("character_4_eye_left_2.png", pictureOf(four->m_pEyeLeft));
-    EXPECT_EQ("character_4_eye_right_2.png", pictureOf(four->m_pEyeRight));
-    EXPECT_EQ(nullptr, four->m_pEyeballLeft);
-    EXPECT_EQ(nullptr, four->m_pEyeballRight);
-    EXPECT_EQ(0u, four->m_pBrowLeft->numberOfRunningActions());
-    four->moveYanzhuToFollowToucheEvent({300, 300}, four->m_pBody->getParent());
+    EXPECT_EQ("character_4_brow_left_2.png", pictureOf(four->m_browLeft));
+    EXPECT_EQ("character_4_brow_right_2.png", pictureOf(four->m_browRight));
+    EXPECT_EQ("character_4_mouth_2.png", pictureOf(four->m_mouth));
+    EXPECT_EQ("character_4_eye_left_2.png", pictureOf(four->m_eyeLeft));
+    EXPECT_EQ("character_4_eye_right_2.png", pictureOf(four->m_eyeRight));
+    EXPECT_EQ(nullptr, four->m_eyeballLeft);
+    EXPECT_EQ(nullptr, four->m_eyeballRight);
+    EXPECT_EQ(0u, four->m_browLeft->numberOfRunningActions());
+    four->moveYanzhuToFollowToucheEvent({300, 300}, four->m_body->getParent());
 
     restartDirector(640, 960);
     PatientFaceRig* one = bareRig(PatientFaceRig::resultStyle(), 1, 1);
-    EXPECT_EQ("character_1_eye_left_1.png", pictureOf(one->m_pEyeLeft));
-    ASSERT_TRUE(one->m_pEyeballLeft && one->m_pEyeballRight);
-    EXPECT_TRUE(near({16, 10}, one->m_pEyeballLeft->getPosition()));
-    EXPECT_TRUE(near({10, 10}, one->m_pEyeballRight->getPosition()));
-    const Vec2 before = one->m_pEyeballLeft->getPosition();
-    one->moveYanzhuToFollowToucheEvent({300, 300}, one->m_pBody->getParent());
-    EXPECT_EQ(before, one->m_pEyeballLeft->getPosition());
+    EXPECT_EQ("character_1_eye_left_1.png", pictureOf(one->m_eyeLeft));
+    ASSERT_TRUE(one->m_eyeballLeft && one->m_eyeballRight);
+    EXPECT_TRUE(near({16, 10}, one->m_eyeballLeft->getPosition()));
+    EXPECT_TRUE(near({10, 10}, one->m_eyeballRight->getPosition()));
+    const Vec2 before = one->m_eyeballLeft->getPosition();
+    one->moveYanzhuToFollowToucheEvent({300, 300}, one->m_body->getParent());
+    EXPECT_EQ(before, one->m_eyeballLeft->getPosition());
     frame(1.0f);
-    EXPECT_FLOAT_EQ(0, one->m_pBrowLeft->getRotation());
+    EXPECT_FLOAT_EQ(0, one->m_browLeft->getRotation());
 }
 
 TEST_F(PatientFaceRigTest, MissingFacePicturesAreLeftOut)
 {
     hidePictures({"character_1_eyeball.png", "character_1_brow_right_1.png", "character_1_biti.png"});
-    WK_MainOperateStartScene* room = examine(1, 1);
+    ExamRoomScene* room = examine(1, 1);
     PatientFaceRig* rig = room->getFaceRig();
-    EXPECT_EQ(nullptr, rig->m_pEyeballLeft);
-    EXPECT_EQ(nullptr, rig->m_pBrowRight);
-    EXPECT_EQ(nullptr, rig->m_pNose);
-    ASSERT_NE(nullptr, rig->m_pEyeLeft);
+    EXPECT_EQ(nullptr, rig->m_eyeballLeft);
+    EXPECT_EQ(nullptr, rig->m_browRight);
+    EXPECT_EQ(nullptr, rig->m_nose);
+    ASSERT_NE(nullptr, rig->m_eyeLeft);
     drag({10, 10}, {300, 400});
     advance(2);
     // The brow that is there keeps twitching.
-    EXPECT_EQ(1u, rig->m_pBrowLeft->numberOfRunningActions());
+    EXPECT_EQ(1u, rig->m_browLeft->numberOfRunningActions());
 
     hidePictures({"character_2_shenti_3.png"});
-    WK_MainOperateStartScene* bodiless = examine(2, 3);
+    ExamRoomScene* bodiless = examine(2, 3);
     ASSERT_NE(nullptr, bodiless);
     EXPECT_EQ(nullptr, bodiless->getBody());
     EXPECT_EQ(nullptr, bodiless->getTip());

@@ -3,23 +3,23 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/LayerColor.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
 #include "game/draw/Brush.h"
 #include "game/draw/DrawPenCanvas.h"
 
 #include <cstdlib>
 
-using engine::Color3B;
-using engine::Color4B;
+using engine::Rgb;
+using engine::Rgba;
 using engine::Image;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
 constexpr int kSize = 100;
-constexpr Color4B kClear{0, 0, 0, 0};
+constexpr Rgba kClear{0, 0, 0, 0};
 
 class DrawPenCanvasTest : public StudioFixture {
 protected:
@@ -46,17 +46,17 @@ protected:
         auto it = points.begin();
         m_canvas->touchBeganAtPoint(*it);
         for (++it; it != points.end(); ++it) m_canvas->touchMovedAtPoint(m_canvas->getLastPoint(), *it);
-        if (lift) m_canvas->ccTouchesEnded({}, nullptr);
+        if (lift) m_canvas->onTouchesEnded({}, nullptr);
     }
 
-    static NormalPen* normalPen(Color3B color, float scale = 1)
+    static NormalPen* normalPen(Rgb color, float scale = 1)
     {
         NormalPen* pen = NormalPen::create();
         pen->setColor(color);
         pen->setScale(scale);
         return pen;
     }
-    static DoubleColorPen* doublePen(Color3B outside, Color3B inside, float scale)
+    static DoubleColorPen* doublePen(Rgb outside, Rgb inside, float scale)
     {
         DoubleColorPen* pen = DoubleColorPen::create();
         pen->setOutsideColor(outside);
@@ -76,7 +76,7 @@ constexpr int kRoundRadius = 8;
 TEST_F(DrawPenCanvasTest, StartsEmptyWithAGreyNormalPen)
 {
     ASSERT_EQ(m_canvas->getBrush()->getBrushType(), kBrushTypeNormalPen);
-    EXPECT_EQ(static_cast<NormalPen*>(m_canvas->getBrush())->getColor(), (Color3B{166, 166, 166}));
+    EXPECT_EQ(static_cast<NormalPen*>(m_canvas->getBrush())->getColor(), (Rgb{166, 166, 166}));
     EXPECT_EQ(m_canvas->getContentSize(), engine::Size(kSize, kSize));
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
     EXPECT_TRUE(colorNear(main(), 50, 50, kClear, 0));
@@ -141,7 +141,7 @@ TEST_F(DrawPenCanvasTest, DoubleColorPenKeepsItsInsideAboveUntilTheFingerLifts)
     EXPECT_TRUE(colorNear(aux(), 50, 50, {255, 255, 255, 255})) << "inside line on the aux surface";
     EXPECT_TRUE(colorNear(aux(), 50, 56, kClear, 0)) << "the inside line is the narrower";
 
-    m_canvas->ccTouchesEnded({}, nullptr);
+    m_canvas->onTouchesEnded({}, nullptr);
     EXPECT_TRUE(colorNear(main(), 50, 50, {255, 255, 255, 255})) << "merged on lift";
     EXPECT_TRUE(colorNear(main(), 50, 56, {0, 0, 0, 255}, 12)) << "outside band";
     EXPECT_TRUE(colorNear(aux(), 50, 50, kClear, 0)) << "aux cleared on lift";
@@ -166,7 +166,7 @@ TEST_F(DrawPenCanvasTest, ATapLeavesOneStampOfEachSprite)
     stroke({{50, 50}}, false);
     // Core of 16 units in the main colour with a faint glow round it; white centre of 8 above.
     EXPECT_TRUE(colorNear(main(), 50, 50, {0, 120, 255, 255}, 4)) << "core";
-    const Color4B glow = at(main(), 50 + 10, 50);
+    const Rgba glow = at(main(), 50 + 10, 50);
     EXPECT_GT(glow.a, 0) << "glow beyond the core";
     EXPECT_LT(glow.a, 16) << "one glow stamp is faint";
     EXPECT_TRUE(colorNear(main(), 50 + 17, 50, kClear, 0)) << "past the glow";
@@ -191,7 +191,7 @@ TEST_F(DrawPenCanvasTest, LightPenStrokeGlowsAndGetsAWhiteCentreOnLift)
     Image& image = main();
     EXPECT_TRUE(colorNear(image, 50, 50, {255, 255, 255, 255})) << "white centre line";
     EXPECT_TRUE(colorNear(image, 50, 50 + 6, {255, 0, 210, 255}, 6)) << "core around it";
-    const Color4B glow = at(image, 50, 50 + 10);
+    const Rgba glow = at(image, 50, 50 + 10);
     EXPECT_GT(glow.a, 40) << "the glow stamps add up along the stroke";
     EXPECT_LT(glow.a, 255);
     EXPECT_EQ(glow.g, 0) << "glow in the shadow colour";
@@ -207,7 +207,7 @@ TEST_F(DrawPenCanvasTest, ChalkIsGrainyAndAZeroWidthStillFinishes)
     Image& image = main();
     int covered = 0, full = 0;
     for (int x = 10; x < 90; ++x) {
-        const Color4B c = at(image, x, 50);
+        const Rgba c = at(image, x, 50);
         if (c.a > 0) ++covered;
         if (c.a == 255) ++full;
         EXPECT_GE(c.r, c.g) << "chalk colour at x " << x;
@@ -230,12 +230,12 @@ TEST_F(DrawPenCanvasTest, RandomColorPenChangesColourOncePerMove)
     m_canvas->setBrush(RandomColorPen::create());
     engine::Sprite* sprite = m_canvas->getBrushSprite1();
     m_canvas->touchBeganAtPoint({20, 20});
-    const Color3B first = sprite->getColor();
+    const Rgb first = sprite->getColor();
     EXPECT_TRUE(colorNear(main(), 20, 20, {first.r, first.g, first.b, 255})) << "the tap's colour";
-    Color3B previous = first;
+    Rgb previous = first;
     for (int i = 1; i <= 5; ++i) {
         m_canvas->touchMovedAtPoint(m_canvas->getLastPoint(), {20.0f + 10 * i, 20});
-        const Color3B now = sprite->getColor();
+        const Rgb now = sprite->getColor();
         EXPECT_FALSE(now == previous) << "move " << i;
         // The whole segment in the move's colour (its stamps end before the next segment starts).
         EXPECT_TRUE(colorNear(main(), 20 + 10 * i - 5, 20, {now.r, now.g, now.b, 255}, 4)) << "move " << i;
@@ -256,7 +256,7 @@ TEST_F(DrawPenCanvasTest, EraserCutsATransparentHole)
     EXPECT_TRUE(colorNear(image, 50, 50, kClear, 0)) << "transparent, not white";
     EXPECT_TRUE(colorNear(image, 20, 50, kClear, 0));
     EXPECT_TRUE(colorNear(image, 50, 80, {255, 0, 0, 255}, 0)) << "untouched elsewhere";
-    const Color4B edge = at(image, 50, 50 + 6);
+    const Rgba edge = at(image, 50, 50 + 6);
     EXPECT_GT(edge.a, 0) << "the soft rim erases in part";
     EXPECT_LT(edge.a, 255);
     EXPECT_EQ(edge.r, edge.a) << "what is left stays premultiplied red";
@@ -271,12 +271,12 @@ TEST_F(DrawPenCanvasTest, StampsArePlacedOnTouchDownOnlyAtTheirScale)
     m_canvas->setBrush(stamp);
 
     // Through the touch handlers, as the draw scene registers the canvas.
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     press({30, 30});
     move({60, 30});
     move({70, 60});
     release({70, 60});
-    touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(m_canvas));
+    touches()->removeDelegate(static_cast<engine::MultiTouchHandler*>(m_canvas));
 
     Image& image = main();
     EXPECT_TRUE(colorNear(image, 30, 30, {0, 0, 255, 255}, 0));
@@ -316,8 +316,8 @@ TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
     auto* touch = new engine::Touch(0, director()->convertToUI({20, 70}));
     touch->autorelease();
     touch->moveTo(director()->convertToUI({80, 70}));
-    m_canvas->ccTouchesMoved({touch}, nullptr);
-    m_canvas->ccTouchesEnded({touch}, nullptr);
+    m_canvas->onTouchesMoved({touch}, nullptr);
+    m_canvas->onTouchesEnded({touch}, nullptr);
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
     EXPECT_TRUE(colorNear(main(), 20, 70, kClear, 0));
     EXPECT_TRUE(colorNear(main(), 50, 70, kClear, 0));
@@ -326,20 +326,20 @@ TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
 TEST_F(DrawPenCanvasTest, TouchesArriveInSceneCoordinates)
 {
     m_canvas->setBrush(normalPen({19, 185, 1}));
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     press({25, 75});
     move({40, 75});
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2(40, 75));
     release({40, 75});
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2());
-    touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(m_canvas));
+    touches()->removeDelegate(static_cast<engine::MultiTouchHandler*>(m_canvas));
     EXPECT_TRUE(colorNear(main(), 25, 75, {19, 185, 1, 255}));
     EXPECT_TRUE(colorNear(main(), 32, 75, {19, 185, 1, 255}));
 }
 
 TEST_F(DrawPenCanvasTest, EachFingerDrawsItsOwnStrokeAndKeepsItsInsideLine)
 {
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     // Pencils: two strokes at once, and nothing between the fingers.
     m_canvas->setBrush(normalPen({0, 0, 0}));
     press({20, 20}, 1);
@@ -365,7 +365,7 @@ TEST_F(DrawPenCanvasTest, EachFingerDrawsItsOwnStrokeAndKeepsItsInsideLine)
     release({50, 30}, 1);
     move({90, 70}, 2);
     release({90, 70}, 2);
-    touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(m_canvas));
+    touches()->removeDelegate(static_cast<engine::MultiTouchHandler*>(m_canvas));
     Image& image = main();
     for (const Vec2 p : {Vec2(30, 30), Vec2(30, 70), Vec2(46, 70), Vec2(70, 70)})
         EXPECT_TRUE(colorNear(image, int(p.x), int(p.y), {255, 255, 255, 255})) << p.x << ", " << p.y;
@@ -418,7 +418,7 @@ TEST_F(DrawPenCanvasTest, MovesQueueTheirStampsUntilTheFrameDrawsThemInOneGo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_canvas->clear(0, 0, 0, 0);
-        m_canvas->setStartNode(engine::LayerColor::create({255, 255, 255, 255}, kSize, kSize), Vec2());
+        m_canvas->setStartNode(engine::ColorLayer::create({255, 255, 255, 255}, kSize, kSize), Vec2());
         m_canvas->setBrush(c.brush);
         m_canvas->touchBeganAtPoint({20, 50});
         m_canvas->getRenderTexture()->drawQueued();
@@ -430,8 +430,8 @@ TEST_F(DrawPenCanvasTest, MovesQueueTheirStampsUntilTheFrameDrawsThemInOneGo)
         m_canvas->update(1.0f / 60);
         EXPECT_FALSE(m_canvas->getRenderTexture()->hasQueued());
         EXPECT_FALSE(m_canvas->getAuxRenderTexture()->hasQueued());
-        const Color4B shown = c.usesAux ? aux().getPixel(65, 50) : main().getPixel(65, 50);
-        EXPECT_FALSE(shown == (c.usesAux ? kClear : Color4B{255, 255, 255, 255})) << "the moves were drawn";
-        m_canvas->ccTouchesEnded({}, nullptr);
+        const Rgba shown = c.usesAux ? aux().getPixel(65, 50) : main().getPixel(65, 50);
+        EXPECT_FALSE(shown == (c.usesAux ? kClear : Rgba{255, 255, 255, 255})) << "the moves were drawn";
+        m_canvas->onTouchesEnded({}, nullptr);
     }
 }

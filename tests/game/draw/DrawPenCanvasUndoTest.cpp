@@ -12,9 +12,9 @@
 #include <functional>
 #include <sstream>
 
-using engine::Color3B;
+using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
@@ -65,7 +65,7 @@ bool anyInk(const Pixels& p)
     return false;
 }
 
-NormalPen* normalPen(Color3B color)
+NormalPen* normalPen(Rgb color)
 {
     NormalPen* pen = NormalPen::create();
     pen->setColor(color);
@@ -83,7 +83,7 @@ protected:
     void TearDown() override
     {
         for (DrawPenCanvas* canvas : m_made) {
-            touches()->removeDelegate(static_cast<engine::StandardTouchDelegate*>(canvas));
+            touches()->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
             canvas->release();
         }
         m_made.clear();
@@ -107,7 +107,7 @@ protected:
         auto it = points.begin();
         canvas->touchBeganAtPoint(*it);
         for (++it; it != points.end(); ++it) canvas->touchMovedAtPoint(canvas->getLastPoint(), *it);
-        canvas->ccTouchesEnded({}, nullptr);
+        canvas->onTouchesEnded({}, nullptr);
     }
     void stroke(std::initializer_list<Vec2> points) { stroke(m_canvas, points); }
 
@@ -217,7 +217,7 @@ TEST_F(DrawPenCanvasUndoTest, TheStepsPastTheDepthStay)
     constexpr int kSteps = DrawUndoHistory::kMaxSegments + 2;
     std::vector<Pixels> after;
     for (int i = 0; i < kSteps; ++i) {
-        m_canvas->setBrush(normalPen({Color3B{uint8_t(20 * i), 0, uint8_t(255 - 20 * i)}}));
+        m_canvas->setBrush(normalPen({Rgb{uint8_t(20 * i), 0, uint8_t(255 - 20 * i)}}));
         const float y = 5.0f + 7.5f * float(i);
         stroke({{10, y}, {90, y}});
         after.push_back(main());
@@ -237,7 +237,7 @@ TEST_F(DrawPenCanvasUndoTest, TwoFingersAreTwoStepsInTheOrderTheyLifted)
 {
     // Crossing pencil strokes: the one lifted last comes off first, and what stays is exactly the
     // other stroke alone.
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     m_canvas->setBrush(normalPen({255, 0, 0}));
     press({10, 20}, 1);
     press({20, 90}, 2);
@@ -268,7 +268,7 @@ TEST_F(DrawPenCanvasUndoTest, UndoWhileAFingerDrawsKeepsItsStroke)
         p->setScale(0.5f);
         return p;
     };
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     m_canvas->setBrush(pen());
     press({10, 80}, 2);            // the running stroke, begun first
     move({50, 80}, 2);
@@ -293,7 +293,7 @@ TEST_F(DrawPenCanvasUndoTest, ReplayedStrokesKeepTheirChance)
     // Two fingers at once; taking back the one lifted last replays the other: its chalk grain and
     // its random colours must come out as they were drawn. The strokes lie apart (one below
     // y = 50, one above), so the one that stays must be unchanged pixel for pixel.
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     ChalkPen* chalk = ChalkPen::create();
     chalk->setColor({200, 0, 0});
     Brush* brushes[] = {chalk, RandomColorPen::create()};
@@ -333,7 +333,7 @@ TEST_F(DrawPenCanvasUndoTest, ACleanPageIsAStepToo)
     EXPECT_FALSE(anyInk(main()));
 
     // A finger still down when the page is cleaned: its stroke ends first, as a step of its own.
-    touches()->addStandardDelegate(m_canvas, 0);
+    touches()->addMultiTouchHandler(m_canvas, 0);
     press({20, 20});
     move({80, 20});
     const Pixels stroked = main();

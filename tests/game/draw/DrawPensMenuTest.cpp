@@ -2,9 +2,9 @@
 // the order of its notifications, the width slider, and the random-colour pen's single cell.
 #include "tests/game/draw/StudioSceneFixture.h"
 
-#include "engine/ui/ControlSlider.h"
-#include "game/draw/CPPlusControlButton.h"
-#include "game/draw/CPSticker.h"
+#include "engine/ui/Slider.h"
+#include "game/draw/CellButton.h"
+#include "game/draw/Sticker.h"
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
 #include "game/draw/DrawPensMenu.h"
@@ -12,9 +12,9 @@
 
 #include "engine/scene/Label.h"
 
-using engine::Color3B;
+using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
 
     DrawPenTypeSegmentedControl* kinds() const { return m_menu->getPenTypeSegmentedControl(); }
     DrawPensListLayer* grid() const { return m_menu->getDrawPensListLayer(); }
-    engine::ControlSlider* slider() const { return m_menu->getPenWidthSlider(); }
+    engine::Slider* slider() const { return m_menu->getPenWidthSlider(); }
     // A point of the slider's track, as a fraction of its length.
     Vec2 onSlider(float fraction) const
     {
@@ -84,11 +84,11 @@ TEST_F(DrawPensMenuTest, TheSceneFirstChoicesSelectThePencilWithSwatchThreeAndTh
     EXPECT_EQ(title(), "Pencil");
     // The kinds are tinted with each kind's colour, on both backgrounds.
     for (bool selected : {false, true}) {
-        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, selected)->getColor(), (Color3B{196, 0, 0}));
-        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kLightLight, selected)->getColor(), (Color3B{0, 120, 255}));
-        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor1, selected)->getColor(), (Color3B{255, 233, 0}));
-        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor2, selected)->getColor(), (Color3B{196, 0, 0}));
-        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kChalkColor, selected)->getColor(), (Color3B{255, 255, 255}));
+        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, selected)->getColor(), (Rgb{196, 0, 0}));
+        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kLightLight, selected)->getColor(), (Rgb{0, 120, 255}));
+        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor1, selected)->getColor(), (Rgb{255, 233, 0}));
+        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor2, selected)->getColor(), (Rgb{196, 0, 0}));
+        EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kChalkColor, selected)->getColor(), (Rgb{255, 255, 255}));
     }
     // Cells: four rows of six, each centred in a 250/6 × 210/4 rectangle, top row first.
     EXPECT_EQ(grid()->getLayout(), (std::vector<int>{6, 6, 6, 6}));
@@ -104,7 +104,7 @@ TEST_F(DrawPensMenuTest, ASwatchNotifiesChangedThenClosedInOneTouchAndTheChosenS
     tapNode(grid()->getAllButtons()[12].get());
     EXPECT_EQ(m_listener.calls, (std::vector<std::string>{"changed", "closed"}));
     EXPECT_EQ(m_listener.last.normalPenColorIndex, 12) << "the listener read stale choices";
-    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, false)->getColor(), (Color3B{0, 198, 255}));
+    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, false)->getColor(), (Rgb{0, 198, 255}));
     EXPECT_FALSE(grid()->getAllButtons()[12]->isEnabled());
     EXPECT_TRUE(grid()->getAllButtons()[3]->isEnabled());
 
@@ -117,8 +117,8 @@ TEST_F(DrawPensMenuTest, ASwatchNotifiesChangedThenClosedInOneTouchAndTheChosenS
     tapNode(grid()->getAllButtons()[9].get());
     EXPECT_EQ(m_menu->getDataControl().doubleColorPenColorIndex, 9);
     EXPECT_EQ(m_menu->getDataControl().normalPenColorIndex, 12);
-    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor1, true)->getColor(), (Color3B{216, 255, 0}));
-    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor2, true)->getColor(), (Color3B{144, 0, 255}));
+    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor1, true)->getColor(), (Rgb{216, 255, 0}));
+    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kDoubleColor2, true)->getColor(), (Rgb{144, 0, 255}));
 }
 
 TEST_F(DrawPensMenuTest, TheSliderStandsAtEachKindsWidthAndMovingItSetsOnlyThatKindsWidth)
@@ -172,7 +172,7 @@ TEST_F(DrawPensMenuTest, TheRandomColourPenShowsOneCellAndLeavesTheTintsAlone)
     EXPECT_EQ(grid()->getAllButtons()[0]->getTag(), DrawPensListLayer::kCellTagBase);
     EXPECT_EQ(grid()->getAllButtons()[0]->getPosition(), Vec2(125, 105));
     EXPECT_EQ(title(), "Color Pen");
-    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, false)->getColor(), (Color3B{196, 0, 0}));
+    EXPECT_EQ(kinds()->getColorSprite(DrawPenTypeSegmentedControl::kNormalColor, false)->getColor(), (Rgb{196, 0, 0}));
     // Back asks to close.
     m_listener.calls.clear();
     pressBack();

@@ -2,15 +2,15 @@
 // look under a finger) and the stamps menu (its grid, the chosen cell, the notification order).
 #include "tests/game/draw/StudioSceneFixture.h"
 
-#include "game/draw/CPPlusControlButton.h"
+#include "game/draw/CellButton.h"
 #include "game/draw/DrawStampsListLayer.h"
 #include "game/draw/DrawStampsMenu.h"
 #include "game/draw/DrawTopBar.h"
 #include "game/draw/DrawTopBarButton.h"
 
-using engine::Color3B;
+using engine::Rgb;
 using engine::Vec2;
-using namespace TovrelDraw;
+using namespace clinic::studio;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(DrawTopBarTest, ThePenButtonShowsThePenKindInItsColoursAndTheStampButtonT
     struct Case {
         int kind, colorIndex;
         std::vector<std::string> icons;
-        std::vector<Color3B> tints;   // of the icons, in order
+        std::vector<Rgb> tints;   // of the icons, in order
     };
     const Case cases[] = {
         {0, 3, {"draw_qbicd.png", "draw_qbic.png"}, {{196, 0, 0}, {255, 255, 255}}},
@@ -79,7 +79,7 @@ TEST_F(DrawTopBarTest, ThePenButtonShowsThePenKindInItsColoursAndTheStampButtonT
         m_bar->setPenColorSelectedIndex(c.colorIndex);
         m_bar->reloadPenButton();
         for (bool selectedLook : {false, true}) {
-            engine::Scale9Sprite* bg = m_bar->getPenButton()->getBackgroundSpriteForState(
+            engine::NinePatchSprite* bg = m_bar->getPenButton()->getBackgroundSpriteForState(
                 selectedLook ? engine::ControlState::Selected : engine::ControlState::Normal);
             ASSERT_NE(bg, nullptr);
             EXPECT_EQ(iconFrames(bg, kPenIcons), c.icons);
@@ -93,7 +93,7 @@ TEST_F(DrawTopBarTest, ThePenButtonShowsThePenKindInItsColoursAndTheStampButtonT
     m_bar->setStampSelectedIndex(23);
     m_bar->reloadStampButton();
     EXPECT_TRUE(looksSelected(m_bar->getStampButton())) << "the rebuilt stamp button lost its selected look";
-    engine::Scale9Sprite* shown = m_bar->getStampButton()->getBackgroundSprite();
+    engine::NinePatchSprite* shown = m_bar->getStampButton()->getBackgroundSprite();
     ASSERT_EQ(shown->getChildrenCount(), 1u);
     EXPECT_TRUE(showsFrame(shown->getChildren()[0], "stamp_24.png"));
     EXPECT_FLOAT_EQ(shown->getChildren()[0]->getScale(), 0.65f);
@@ -151,7 +151,7 @@ TEST_F(DrawStampsMenuTest, TwentyFourStampsInSixRowsOfFourAndAPickNotifiesChange
         EXPECT_NEAR(at.y, expected.y, 1e-3f) << "cell " << k;
         EXPECT_EQ(grid->getAllButtons()[k]->getTag(), DrawStampsListLayer::kCellTagBase + k);
     }
-    CPPlusControlButton* first = grid->getAllButtons()[0].get();
+    CellButton* first = grid->getAllButtons()[0].get();
     EXPECT_TRUE(showsFrame(first->getBackgroundSprite(), "draw_xjd.png"));
     ASSERT_EQ(first->getBackgroundSprite()->getChildrenCount(), 1u);
     EXPECT_TRUE(showsFrame(first->getBackgroundSprite()->getChildren()[0], "stamp_1.png"));

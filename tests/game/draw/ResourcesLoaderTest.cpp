@@ -1,6 +1,6 @@
 // The studio's catalogue: table sizes and entries, clamped palette lookups, pen and stamp lists,
 // and the random colour that never repeats the previous one.
-#include "game/draw/CPSingleton.h"
+#include "game/draw/Singleton.h"
 #include "game/draw/ResourcesLoader.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-using engine::Color3B;
-using TovrelDraw::ResourcesLoader;
+using namespace clinic::studio;
+
+using engine::Rgb;
+using clinic::studio::ResourcesLoader;
 
 namespace {
 
-ResourcesLoader& loader() { return *CPSingleton<ResourcesLoader>::instance(); }
+ResourcesLoader& loader() { return *Singleton<ResourcesLoader>::instance(); }
 
-::testing::AssertionResult sameColor(const char* what, int index, Color3B expected, Color3B actual)
+::testing::AssertionResult sameColor(const char* what, int index, Rgb expected, Rgb actual)
 {
     if (expected == actual) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << what << " " << index << ": expected (" << int(expected.r) << ", "
@@ -27,7 +29,7 @@ ResourcesLoader& loader() { return *CPSingleton<ResourcesLoader>::instance(); }
 
 TEST(ResourcesLoader, IsOneInstanceBuiltOnce)
 {
-    EXPECT_EQ(CPSingleton<ResourcesLoader>::instance(), CPSingleton<ResourcesLoader>::instance());
+    EXPECT_EQ(Singleton<ResourcesLoader>::instance(), Singleton<ResourcesLoader>::instance());
 }
 
 TEST(ResourcesLoader, TablesHoldTheirEntries)
@@ -36,12 +38,12 @@ TEST(ResourcesLoader, TablesHoldTheirEntries)
     ASSERT_EQ(r.getUsedColors().size(), 24u);
     ASSERT_EQ(r.getDoubleColors().size(), 24u);
 
-    struct Used { int index; Color3B color; };
+    struct Used { int index; Rgb color; };
     for (const Used& c : {Used{0, {0, 0, 0}}, Used{3, {196, 0, 0}}, Used{8, {78, 0, 255}},
                           Used{13, {133, 236, 255}}, Used{17, {0, 111, 29}}, Used{23, {228, 255, 0}}})
         EXPECT_TRUE(sameColor("used colour", c.index, c.color, r.getUsedColors()[c.index]));
 
-    struct Pair { int index; Color3B outside, inside; };
+    struct Pair { int index; Rgb outside, inside; };
     for (const Pair& p : {Pair{0, {0, 0, 0}, {255, 255, 255}}, Pair{6, {255, 252, 0}, {0, 120, 255}},
                           Pair{12, {3, 33, 100}, {0, 198, 255}}, Pair{21, {0, 0, 0}, {255, 222, 0}},
                           Pair{23, {162, 0, 255}, {228, 255, 0}}}) {
@@ -49,13 +51,13 @@ TEST(ResourcesLoader, TablesHoldTheirEntries)
         EXPECT_TRUE(sameColor("inside colour", p.index, p.inside, r.getDoubleColors()[p.index].inside));
     }
     // A pair is six bytes, outside then inside.
-    EXPECT_EQ(sizeof(TovrelDraw::DoubleColor), 6u);
+    EXPECT_EQ(sizeof(clinic::studio::DoubleColor), 6u);
 }
 
 TEST(ResourcesLoader, UsedColorIndexIsClamped)
 {
     const ResourcesLoader& r = loader();
-    struct Case { int index; Color3B expected; };
+    struct Case { int index; Rgb expected; };
     for (const Case& c : {Case{-1, {0, 0, 0}}, Case{-100, {0, 0, 0}}, Case{0, {0, 0, 0}}, Case{5, {255, 99, 161}},
                           Case{23, {228, 255, 0}}, Case{24, {228, 255, 0}}, Case{1000, {228, 255, 0}}})
         EXPECT_TRUE(sameColor("index", c.index, c.expected, r.getUsedColorAtIndex(c.index)));
@@ -108,17 +110,17 @@ TEST(ResourcesLoader, RandomIndexStepsPastThePreviousOne)
 TEST(ResourcesLoader, RandomColorNeverRepeatsAndStaysOnTheHueCircle)
 {
     // Table C, in order.
-    const Color3B circle[] = {
+    const Rgb circle[] = {
         {255, 218, 0}, {218, 255, 0}, {145, 255, 0}, {72, 255, 0}, {0, 255, 0}, {0, 255, 72}, {0, 255, 145},
         {0, 255, 218}, {0, 218, 255}, {0, 145, 255}, {0, 72, 255}, {0, 0, 255}, {72, 0, 255}, {145, 0, 255},
         {218, 0, 255}, {255, 0, 218}, {255, 0, 145}, {255, 0, 72}, {255, 0, 0}, {255, 72, 0}, {255, 145, 0},
     };
     srand48(12345);
     ResourcesLoader& r = loader();
-    Color3B previous = r.randomColor();
+    Rgb previous = r.randomColor();
     bool seen[21] = {};
     for (int i = 0; i < 2000; ++i) {
-        const Color3B c = r.randomColor();
+        const Rgb c = r.randomColor();
         const auto* hit = std::find(std::begin(circle), std::end(circle), c);
         ASSERT_NE(hit, std::end(circle)) << "call " << i << " gave a colour outside the table";
         seen[hit - circle] = true;

@@ -4,9 +4,11 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game/draw/StarsBar.h"
 
+using namespace clinic::studio;
+
 using engine::Size;
 using engine::Vec2;
-using TovrelDraw::StarsBar;
+using clinic::studio::StarsBar;
 
 TEST_F(StudioFixture, StarsBarPlacesThreeStars)
 {

@@ -5,17 +5,19 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/CPSticker.h"
+#include "game/draw/Sticker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-using engine::Color4B;
-using engine::Color4F;
+using namespace clinic::studio;
+
+using engine::Rgba;
+using engine::RgbaF;
 using engine::Size;
 using engine::Vec2;
-using TovrelDraw::CPSticker;
+using clinic::studio::Sticker;
 
 namespace {
 
@@ -25,8 +27,8 @@ protected:
     engine::Sprite* block() { return engine::Sprite::createWithTexture(solidTexture(20, 10, {255, 255, 255, 255})); }
 };
 
-const Color4F kBrown(0.42f, 0.15f, 0.04f, 1.0f);
-const Color4F kShade(0, 0, 0, 0.2f);
+const RgbaF kBrown(0.42f, 0.15f, 0.04f, 1.0f);
+const RgbaF kShade(0, 0, 0, 0.2f);
 
 } // namespace
 
@@ -42,7 +44,7 @@ TEST_F(StickerTest, ContentSizeCoversPictureOutlineAndShadow)
     };
     for (const Case& c : cases) {
         engine::Sprite* sprite = block();
-        CPSticker* sticker = CPSticker::create(sprite, c.border, kBrown, c.offset, kShade);
+        Sticker* sticker = Sticker::create(sprite, c.border, kBrown, c.offset, kShade);
         ASSERT_NE(sticker, nullptr) << c.name;
         EXPECT_EQ(sticker->getContentSize(), c.expected) << c.name;
         EXPECT_EQ(sticker->getBorderRenderTexture() != nullptr, c.border > 0) << c.name;
@@ -51,11 +53,11 @@ TEST_F(StickerTest, ContentSizeCoversPictureOutlineAndShadow)
         EXPECT_EQ(sprite->getParent(), sticker) << c.name;
         EXPECT_EQ(sprite->getZOrder(), 3) << c.name;
     }
-    CPSticker* plain = CPSticker::create(block(), 0, kBrown, Size(), kShade);
+    Sticker* plain = Sticker::create(block(), 0, kBrown, Size(), kShade);
     EXPECT_EQ(plain->getChildrenCount(), 1u) << "only the picture";
     EXPECT_EQ(plain->getSprite()->getPosition(), Vec2(10, 5));
 
-    CPSticker* empty = CPSticker::create(nullptr, 3, kBrown, Size(3, -3), kShade);
+    Sticker* empty = Sticker::create(nullptr, 3, kBrown, Size(3, -3), kShade);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getContentSize(), Size());
     EXPECT_EQ(empty->getChildrenCount(), 0u);
@@ -66,7 +68,7 @@ TEST_F(StickerTest, DrawsOutlineAndShadowAroundThePicture)
     engine::Sprite* sprite = block();
     sprite->setColor({0, 0, 255});
     // Outline 3 in red, shadow moved by (4, −4) in half-transparent black: 30 × 20 in all.
-    CPSticker* sticker = CPSticker::create(sprite, 3, Color4F(1, 0, 0, 1), Size(4, -4), Color4F(0, 0, 0, 0.5f));
+    Sticker* sticker = Sticker::create(sprite, 3, RgbaF(1, 0, 0, 1), Size(4, -4), RgbaF(0, 0, 0, 0.5f));
     ASSERT_EQ(sticker->getContentSize(), Size(30, 20));
     sticker->setPosition(15, 10);
     engine::Image& image = *testdata::drawToImage(sticker, 30, 20);
@@ -85,7 +87,7 @@ TEST_F(StickerTest, ALabelGetsAnOutline)
     engine::Label* label = engine::Label::create("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
     const Size text = label->getContentSize();
-    CPSticker* sticker = CPSticker::create(label, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
     EXPECT_EQ(sticker->getContentSize(),
               Size(std::floor(text.width) + 6 + 3, std::floor(text.height) + 6 + 3));
 }
@@ -93,7 +95,7 @@ TEST_F(StickerTest, ALabelGetsAnOutline)
 TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
 {
     engine::Sprite* sprite = block();
-    CPSticker* sticker = CPSticker::create(sprite, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = Sticker::create(sprite, 3, kBrown, Size(3, -3), kShade);
     engine::RenderTexture* border = sticker->getBorderRenderTexture();
     engine::RenderTexture* shadow = sticker->getShadowRenderTexture();
 
@@ -107,7 +109,7 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
     sticker->setSprite(sprite);
     EXPECT_NE(sticker->getBorderRenderTexture(), border) << "the same sprite again rebuilds";
     border = sticker->getBorderRenderTexture();
-    sticker->setBorderColor(Color4F(0, 0, 1, 1));
+    sticker->setBorderColor(RgbaF(0, 0, 1, 1));
     EXPECT_NE(sticker->getBorderRenderTexture(), border);
     EXPECT_EQ(sticker->getChildrenCount(), 3u) << "the old textures are no longer children";
 
@@ -129,9 +131,9 @@ TEST_F(StickerTest, RebuildsOnlyWhenSomethingChanged)
 TEST_F(StickerTest, ColourTintsEveryLayer)
 {
     engine::Sprite* sprite = block();
-    CPSticker* sticker = CPSticker::create(sprite, 2, kBrown, Size(2, -2), kShade);
+    Sticker* sticker = Sticker::create(sprite, 2, kBrown, Size(2, -2), kShade);
     sticker->setColor({10, 20, 30});
-    const engine::Color3B tint{10, 20, 30};
+    const engine::Rgb tint{10, 20, 30};
     EXPECT_EQ(sticker->getColor(), tint);
     EXPECT_EQ(sprite->getColor(), tint);
     EXPECT_EQ(sticker->getBorderRenderTexture()->getSprite()->getColor(), tint);
@@ -145,7 +147,7 @@ TEST_F(StickerTest, LayersShowCopiesNeverDrawnIntoThatSurviveAContextLoss)
     // context. A label, as the menus' titles are (it draws itself again on a new context).
     engine::Label* label = engine::Label::create("Pencil", "ChalkboardSE-Bold", 22);
     ASSERT_NE(label, nullptr);
-    CPSticker* sticker = CPSticker::create(label, 3, kBrown, Size(3, -3), kShade);
+    Sticker* sticker = Sticker::create(label, 3, kBrown, Size(3, -3), kShade);
     ASSERT_NE(sticker, nullptr);
     const Size size = sticker->getContentSize();
     const int w = int(size.width), h = int(size.height);

@@ -10,7 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrame.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 
 #include <cmath>
@@ -53,22 +53,22 @@ protected:
     void tap(engine::Vec2 p, int id = 0) { press(p, id); release(p, id); }
 
     // A w × h picture of one straight colour, at one texel per design unit. Autoreleased.
-    static engine::Texture2D* solidTexture(int w, int h, engine::Color4B color)
+    static engine::Texture* solidTexture(int w, int h, engine::Rgba color)
     {
         engine::Image* image = engine::Image::create(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) image->setPixel(x, y, color);
-        return engine::Texture2D::createWithImage(image, 1.0f);
+        return engine::Texture::createWithImage(image, 1.0f);
     }
-    static engine::SpriteFrame* solidFrame(int w, int h, engine::Color4B color)
+    static engine::SpriteFrame* solidFrame(int w, int h, engine::Rgba color)
     {
-        engine::Texture2D* texture = solidTexture(w, h, color);
+        engine::Texture* texture = solidTexture(w, h, color);
         return engine::SpriteFrame::create(texture, engine::Rect(0, 0, float(w), float(h)));
     }
 
     // The pixel at (x, y) of a render texture's read-back, y counted up from the bottom (the
     // render texture's own space: one pixel per design unit).
-    static engine::Color4B at(const engine::Image& image, int x, int y)
+    static engine::Rgba at(const engine::Image& image, int x, int y)
     {
         return image.getPixel(x, image.getHeight() - 1 - y);
     }
@@ -78,7 +78,7 @@ private:
 };
 
 // Within `tolerance` per channel of `expected`; the failure names the place and both colours.
-inline ::testing::AssertionResult colorNear(const engine::Image& image, int x, int y, engine::Color4B expected,
+inline ::testing::AssertionResult colorNear(const engine::Image& image, int x, int y, engine::Rgba expected,
                                             int tolerance = 3)
 {
     return pixelNear(image, x, image.getHeight() - 1 - y, expected, tolerance);

@@ -6,18 +6,18 @@
 #include "tests/game/draw/StudioFixture.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/KeypadDispatcher.h"
+#include "engine/core/KeyDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/DrawScene.h"
-#include "game/draw/DrawSceneDelegate.h"
+#include "game/draw/StudioScene.h"
+#include "game/draw/StudioSceneDelegate.h"
 
 #include <string>
 #include <vector>
 
 // A host that lends a solid picture and keeps what the studio hands back, as the result scene does.
-class RecordingHost : public TovrelDraw::DrawSceneDelegate {
+class RecordingHost : public clinic::studio::StudioSceneDelegate {
 public:
     engine::RefPtr<engine::Node> background;
     engine::RefPtr<engine::Node> doodle;
@@ -45,7 +45,7 @@ protected:
 
     static void loadAtlases()
     {
-        for (const char* atlas : TovrelDraw::DrawScene::kAtlases)
+        for (const char* atlas : clinic::studio::StudioScene::kAtlases)
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
     }
 
@@ -56,7 +56,7 @@ protected:
         return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
-    void pressBack() { director()->getKeypadDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
+    void pressBack() { director()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
 
     // Whether the node shows the atlas frame of that name.
     static bool showsFrame(const engine::Node* node, const std::string& name)
@@ -64,7 +64,7 @@ protected:
         engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
         if (!frame || !node) return false;
         if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) return sprite->isFrameDisplayed(frame);
-        if (auto* patch = dynamic_cast<const engine::Scale9Sprite*>(node)) return patch->getSpriteFrame() == frame;
+        if (auto* patch = dynamic_cast<const engine::NinePatchSprite*>(node)) return patch->getSpriteFrame() == frame;
         return false;
     }
     // The frames of a background's icons, in child order, picked from `names` ("?" for none).
@@ -82,21 +82,21 @@ protected:
 
     // The host scene with the studio pushed over it (the push done). The host lends a 320 × 383
     // picture of `pictureColor` unless `background` was set before.
-    TovrelDraw::DrawScene* openStudio(engine::Color4B pictureColor = {40, 160, 220, 255})
+    clinic::studio::StudioScene* openStudio(engine::Rgba pictureColor = {40, 160, 220, 255})
     {
         stage();
         if (!m_host.background)
             m_host.background.reset(engine::Sprite::createWithTexture(solidTexture(320, 383, pictureColor)));
-        director()->pushScene(TovrelDraw::DrawScene::scene(&m_host));
+        director()->pushScene(clinic::studio::StudioScene::scene(&m_host));
         step();
         return studio();
     }
-    TovrelDraw::DrawScene* studio() const
+    clinic::studio::StudioScene* studio() const
     {
         engine::Scene* scene = director()->getRunningScene();
         if (!scene) return nullptr;
         for (engine::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<TovrelDraw::DrawScene*>(child)) return layer;
+            if (auto* layer = dynamic_cast<clinic::studio::StudioScene*>(child)) return layer;
         return nullptr;
     }
 

@@ -1,7 +1,7 @@
 #include "engine/platform/audio/sdl/SdlAudio.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 
 #include <SDL.h>
 
@@ -17,7 +17,7 @@ int mixerVolume(float volume)
 
 std::string resolve(const std::string& file)
 {
-    return FileUtils::getInstance()->fullPathForFilename(file);
+    return FilePaths::getInstance()->fullPathForFilename(file);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ Mix_Music* SdlAudio::loadMusic(const std::string& file)
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
         log("SdlAudio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
-        FileUtils::getInstance()->noteUnreadableFile(file);
+        FilePaths::getInstance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_music.emplace(path, music);
@@ -87,7 +87,7 @@ Mix_Chunk* SdlAudio::loadChunk(const std::string& file)
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         log("SdlAudio: cannot load effect %s (%s)", path.c_str(), Mix_GetError());
-        FileUtils::getInstance()->noteUnreadableFile(file);
+        FilePaths::getInstance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_chunks.emplace(path, chunk);

@@ -1,5 +1,5 @@
 // The desktop audio backend on SDL2_mixer: music through Mix_Music, effects as Mix_Chunk on
-// mixer channels, .mp3 and .wav, files resolved through FileUtils.
+// mixer channels, .mp3 and .wav, files resolved through FilePaths.
 #pragma once
 
 #include "engine/platform/audio/AudioEngine.h"

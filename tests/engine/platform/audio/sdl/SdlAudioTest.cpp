@@ -2,7 +2,7 @@
 // that cannot be opened.
 #include "engine/platform/audio/sdl/SdlAudio.h"
 
-#include "engine/platform/FileUtils.h"
+#include "engine/platform/FilePaths.h"
 
 #include "../../Fixtures.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::FileUtils;
+using engine::FilePaths;
 using engine::SdlAudio;
 
 // A mono 16-bit PCM WAV of `seconds` of a quiet square wave.
@@ -46,13 +46,13 @@ protected:
         scratch.write("long.wav", wav(3));
         scratch.write("short.wav", wav(0.05));
         scratch.write("broken.wav", "RIFF nonsense");
-        FileUtils::getInstance()->reset();
-        FileUtils::getInstance()->setSearchPaths({scratch.path()});
+        FilePaths::getInstance()->reset();
+        FilePaths::getInstance()->setSearchPaths({scratch.path()});
     }
     void TearDown() override
     {
         unsetenv("SDL_AUDIODRIVER");
-        FileUtils::getInstance()->reset();
+        FilePaths::getInstance()->reset();
     }
 
     testfix::ScratchDir scratch;
@@ -103,7 +103,7 @@ TEST_F(SdlAudioTest, MissingOrBrokenFilesPlayNothingAndSaySo)
 {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    FileUtils::getInstance()->setPopupNotify(false);
+    FilePaths::getInstance()->setPopupNotify(false);
     for (const char* file : {"missing.wav", "broken.wav"}) {
         testfix::LogCapture log;
         EXPECT_EQ(audio.playEffect(file), 0u) << file;

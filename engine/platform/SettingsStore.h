@@ -1,0 +1,61 @@
+// The key-value settings store: integers by string key, kept in "settings.txt" in the writable
+// directory (FilePaths). Safe to call from any thread.
+//
+// Crash safety: flush() writes the whole store to a temporary file, syncs it, renames it over the
+// old file and syncs the directory, so a crash at any moment leaves the last flushed store or the
+// one before it. The file ends with a line holding the number of entries and a CRC-32 of what
+// precedes it; a missing file opens as an empty store with one log line.
+//
+// Keeping what cannot be read: a file that fails its check, cannot be read (permissions, I/O
+// errors), is not a regular file (a FIFO, a directory, a link to a device) or is larger than any
+// store, opens as an empty store and is moved aside as settings.txt.damaged-N (the first free N;
+// none is ever written over) when it is read, with one log line. If it cannot be moved then, the
+// next flush tries again and fails rather than write over it.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // The process-wide instance, created on first call, never destroyed. The file is read on the
+    // first get or set, and again whenever the writable directory has changed since; changes not
+    // yet flushed by then are flushed to the old directory first, so none is lost.
+    static SettingsStore* getInstance();
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    // Changes the value in memory; flush() makes it last.
+    void setIntegerForKey(const std::string& key, int value);
+    // Writes the store to disk if anything changed since the last flush. False, with a log line,
+    // when the file could not be written; the values stay in memory and a later flush retries.
+    bool flush();
+
+    // The file the store lives in right now.
+    std::string getFilePath();
+
+    // Forgets everything in memory, unflushed changes included; the next call reads the file
+    // again. For tests.
+    void reset();
+
+    static constexpr const char* kFileName = "settings.txt";
+
+private:
+    SettingsStore() = default;
+    void ensureLoadedLocked();
+    void loadLocked();
+    bool flushLocked();
+    // Renames the file at m_loadedPath to the first free ".damaged-N" and clears m_keepAside.
+    // Returns the new name, or "" (errno set) when it could not be moved.
+    std::string moveAsideLocked();
+
+    std::mutex m_mutex;
+    std::map<std::string, int> m_values;
+    std::string m_loadedPath; // "" until loaded
+    bool m_dirty = false;
+    bool m_keepAside = false; // the file at m_loadedPath could not be read and is still in place
+};
+
+} // namespace engine

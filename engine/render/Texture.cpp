@@ -1,0 +1,225 @@
+#include "engine/render/Texture.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCoverage.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<Texture*>& liveTextures()
+{
+    static std::vector<Texture*> textures;
+    return textures;
+}
+} // namespace
+
+Texture::Texture() { liveTextures().push_back(this); }
+
+Texture::~Texture()
+{
+    forgetName();
+    auto& live = liveTextures();
+    live.erase(std::find(live.begin(), live.end(), this));
+}
+
+Texture* Texture::createWithImage(Image* image, float pixelsPerUnit)
+{
+    if (!image) return nullptr;
+    Texture* texture = new Texture();
+    if (!texture->initWithImage(*image, pixelsPerUnit)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createWithFile(const std::string& fullPath)
+{
+    Texture* texture = new Texture();
+    if (!texture->initWithFile(fullPath)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
+{
+    Texture* texture = new Texture();
+    if (!texture->initEmpty(pixelsWide, pixelsHigh, format, pixelsPerUnit)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::initWithImage(const Image& image, float pixelsPerUnit)
+{
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    return upload(image);
+}
+
+bool Texture::initWithFile(const std::string& fullPath)
+{
+    Image image;
+    if (!image.initWithFile(fullPath, true)) return false;
+    m_filePath = fullPath;
+    m_pixelsPerUnit = kFilePixelsPerUnit;
+    return upload(image, true);
+}
+
+bool Texture::initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
+{
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    forgetName();
+    m_coverage.reset();
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 1.0f;
+    m_format = format;
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_opaque = format == PixelFormat::RGB888;
+    glGenTextures(1, &m_name);
+    m_generation = glContextGeneration();
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    const GLenum glFormat = format == PixelFormat::RGB888 ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(glFormat), pixelsWide, pixelsHigh, 0, glFormat, GL_UNSIGNED_BYTE, nullptr);
+    applyFilter();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Texture::updateWithImage(const Image& image) { return upload(image); }
+
+bool Texture::upload(const Image& image, bool withCoverage)
+{
+    m_coverage.reset();
+    if (image.getWidth() <= 0 || image.getHeight() <= 0) return false;
+    Image premultiplied;
+    const Image* source = &image;
+    if (!image.isPremultiplied()) {
+        premultiplied.initWithRGBA(image.getData(), image.getWidth(), image.getHeight(), false);
+        uint8_t* p = premultiplied.getData();
+        for (size_t i = 0; i < premultiplied.getDataSize(); i += 4) {
+            const unsigned a = p[i + 3];
+            p[i] = uint8_t((p[i] * a + 127) / 255);
+            p[i + 1] = uint8_t((p[i + 1] * a + 127) / 255);
+            p[i + 2] = uint8_t((p[i + 2] * a + 127) / 255);
+        }
+        premultiplied.setPremultiplied(true);
+        source = &premultiplied;
+    }
+    if (!m_name || m_generation != glContextGeneration()) {
+        m_name = 0;
+        glGenTextures(1, &m_name);
+        m_generation = glContextGeneration();
+    }
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, source->getWidth(), source->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 source->getData());
+    applyFilter();
+    m_pixelsWide = source->getWidth();
+    m_pixelsHigh = source->getHeight();
+    m_format = PixelFormat::RGBA8888;
+    m_opaque = source->isOpaque();
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("texture: upload of %d x %d failed (GL 0x%x)", m_pixelsWide, m_pixelsHigh, error);
+        return false;
+    }
+    if (withCoverage) m_coverage = TextureCoverage::build(source->getData(), m_pixelsWide, m_pixelsHigh);
+    return true;
+}
+
+void Texture::applyFilter()
+{
+    const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Texture::setAntiAliasTexParameters()
+{
+    m_antiAlias = true;
+    if (!m_name) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    applyFilter();
+}
+
+void Texture::setAliasTexParameters()
+{
+    m_antiAlias = false;
+    if (!m_name) return;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    applyFilter();
+}
+
+Size Texture::getContentSize() const
+{
+    return Size(float(m_pixelsWide) / m_pixelsPerUnit, float(m_pixelsHigh) / m_pixelsPerUnit);
+}
+
+void Texture::forgetName()
+{
+    // A name from an earlier context is dead; deleting it now could hit a new object of that name.
+    if (m_name && m_generation == glContextGeneration()) glDeleteTextures(1, &m_name);
+    m_name = 0;
+}
+
+bool Texture::reload()
+{
+    if (m_name && m_generation == glContextGeneration()) return true;
+    m_name = 0;   // the old context and its names are gone
+    bool filled = false;
+    bool failed = false;
+    if (!m_filePath.empty()) {
+        Image image;
+        filled = image.initWithFile(m_filePath, true) && upload(image, true);
+        if (!filled) log("texture: cannot reload %s", m_filePath.c_str());
+        failed = !filled;
+    } else if (m_reloader) {
+        filled = m_reloader(*this);
+        if (!filled) log("texture: reloader of a %d x %d texture failed", m_pixelsWide, m_pixelsHigh);
+        failed = !filled;
+    }
+    if (!filled && m_pixelsWide > 0 && m_pixelsHigh > 0) {
+        // Nothing to fill it from: same size, transparent pixels.
+        Image blank;
+        blank.initWithSize(m_pixelsWide, m_pixelsHigh);
+        upload(blank);
+    }
+    return !failed;
+}
+
+size_t Texture::liveTextureBytes()
+{
+    size_t bytes = 0;
+    for (const Texture* texture : liveTextures()) {
+        if (!texture->m_name) continue;
+        const size_t perPixel = texture->m_format == PixelFormat::RGB888 ? 3 : 4;
+        bytes += size_t(texture->m_pixelsWide) * size_t(texture->m_pixelsHigh) * perPixel;
+    }
+    return bytes;
+}
+
+void Texture::forEachLiveTexture(const std::function<void(Texture&)>& fn)
+{
+    // Reloaders may create or destroy textures: walk a snapshot.
+    const std::vector<Texture*> snapshot = liveTextures();
+    for (Texture* texture : snapshot) {
+        auto& live = liveTextures();
+        if (std::find(live.begin(), live.end(), texture) != live.end()) fn(*texture);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,112 @@
+// A GL texture with its size in pixels and in design units, able to fill itself again after the
+// GL context is lost.
+//
+// Files are drawn at 2 pixels per design unit (content size = pixel size ÷ 2); render textures and
+// other pictures made at run time say their own factor (render textures use 1).
+// Pixels are premultiplied by alpha. Row 0 of an image upload is the top (v = 0); a texture that a
+// framebuffer drew into has row 0 at the bottom, which isFlippedY() reports.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Image;
+class TextureCoverage;
+
+// Pixels per design unit of pictures loaded from files.
+constexpr float kFilePixelsPerUnit = 2.0f;
+
+class Texture : public Ref {
+public:
+    enum class PixelFormat { RGBA8888, RGB888 };
+
+    // Uploads `image` (premultiplied if it is not already). Autoreleased; null on GL failure.
+    static Texture* createWithImage(Image* image, float pixelsPerUnit = kFilePixelsPerUnit);
+    // Loads a PNG at an absolute path (the texture cache resolves names first). Reloads from the
+    // same file after a context loss. Autoreleased; null (and a log line) when the file is bad.
+    static Texture* createWithFile(const std::string& fullPath);
+
+    // An uninitialised texture of that size (see initEmpty). Autoreleased; null on failure.
+    static Texture* createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
+
+    ~Texture() override;
+
+    // Keeps no copy of the pixels: reload() runs the reloader (if any) or leaves the texture empty.
+    bool initWithImage(const Image& image, float pixelsPerUnit = kFilePixelsPerUnit);
+    bool initWithFile(const std::string& fullPath);
+    // Texture of uninitialised (transparent on most drivers) pixels, e.g. a render target.
+    bool initEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
+    // Replaces the pixels with `image` (same size or not); keeps the pixels-per-unit factor.
+    bool updateWithImage(const Image& image);
+
+    // GL texture name (0 when there is none, e.g. after the context was lost and before reload).
+    unsigned getName() const { return m_name; }
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    Size getContentSizeInPixels() const { return Size(float(m_pixelsWide), float(m_pixelsHigh)); }
+    // Design units: pixels ÷ pixelsPerUnit.
+    Size getContentSize() const;
+    float getPixelsPerUnit() const { return m_pixelsPerUnit; }
+    PixelFormat getPixelFormat() const { return m_format; }
+    // No pixel with alpha < 255 (such pictures may be drawn with blending off).
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    bool isFlippedY() const { return m_flippedY; }
+    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    // The file it was loaded from, empty for run-time pictures.
+    const std::string& getFilePath() const { return m_filePath; }
+    // Where a large picture loaded from a file shows anything (sprites draw only that); null for
+    // pictures drawn whole: small, opaque or nearly full ones, and every run-time picture, whose
+    // pixels may change on the GPU. A new upload makes a new one (or none).
+    const std::shared_ptr<const TextureCoverage>& getCoverage() const { return m_coverage; }
+
+    // Linear (default) or nearest filtering.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+
+    // --- context loss ---
+    // Called by reload() for textures that are not loaded from a file: it must fill the texture
+    // again (typically through updateWithImage or initEmpty). Run-time pictures (labels, render
+    // textures) set one; it is stored with the texture and called with it.
+    using Reloader = std::function<bool(Texture&)>;
+    void setReloader(Reloader reloader) { m_reloader = std::move(reloader); }
+    // After a new context is current: forgets the old (dead) GL name, makes a new one and fills it
+    // from the file or the reloader (a texture with neither comes back transparent). Does nothing
+    // for a texture already made in the current context. False if the file or reloader failed.
+    bool reload();
+    // Every live texture, in creation order (recovery reloads them all). Valid until the next
+    // texture is created or destroyed.
+    static void forEachLiveTexture(const std::function<void(Texture&)>& fn);
+    // Bytes of GL texture storage that live textures hold (pixels × bytes per pixel).
+    static size_t liveTextureBytes();
+
+protected:
+    Texture();
+
+private:
+    // `withCoverage`: the pixels come from the file, and its coverage is worked out from them.
+    bool upload(const Image& image, bool withCoverage = false);
+    void applyFilter();
+    void forgetName();
+
+    unsigned m_name = 0;
+    unsigned m_generation = 0;   // GL context generation the name belongs to
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
+    float m_pixelsPerUnit = kFilePixelsPerUnit;
+    PixelFormat m_format = PixelFormat::RGBA8888;
+    bool m_opaque = false;
+    bool m_flippedY = false;
+    bool m_antiAlias = true;
+    std::string m_filePath;
+    std::shared_ptr<const TextureCoverage> m_coverage;
+    Reloader m_reloader;
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/ImageMenuItem.h"
+
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
+                                     SEL_MenuHandler selector)
+{
+    return create(normalFile, selectedFile, "", target, selector);
+}
+
+ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
+{
+    auto* item = new ImageMenuItem();
+    if (!item->initWithNormalImage(normalFile, selectedFile, disabledFile, target, selector)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+                                        const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
+{
+    // Sprite::create logs what it cannot load. One picture is enough: a button missing its
+    // pressed picture shows the normal one when pressed, and one missing its normal picture
+    // shows the pressed one, so that a damaged file never takes a button away.
+    Sprite* normal = Sprite::create(normalFile);
+    Sprite* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
+    Sprite* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
+    if (!normal && selected) {
+        normal = selected;
+        selected = nullptr;
+    }
+    if (!normal) return false;
+    return initWithNormalSprite(normal, selected, disabled, target, selector);
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+// A menu item from picture files: normal, selected and (optionally) disabled.
+#pragma once
+
+#include "engine/ui/SpriteMenuItem.h"
+
+#include <string>
+
+namespace engine {
+
+class ImageMenuItem : public SpriteMenuItem {
+public:
+    // Files go through the texture cache; an empty name leaves that image out, and so does a
+    // picture that cannot be loaded (with a log line); without its normal picture the pressed one
+    // stands in. Autoreleased; null when neither can be loaded.
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
+                                 SEL_MenuHandler selector);
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+    virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+
+protected:
+    ImageMenuItem() = default;
+};
+
+} // namespace engine

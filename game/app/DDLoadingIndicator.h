@@ -1,9 +1,0 @@
-// The platform's busy indicator.
-#pragma once
-
-class DDLoadingIndicator {
-public:
-    // Shown and hidden by the Java side (or the host's platform services); no-op without either.
-    static void showLoadingIndicator();
-    static void hideLoadingIndicator();
-};

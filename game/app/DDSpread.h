@@ -1,8 +1,0 @@
-// The maker's other apps, shown by the platform.
-#pragma once
-
-class DDSpread {
-public:
-    // Asks the Java side (or the host's platform services) to show the list; no-op without either.
-    static void showMoreApp();
-};

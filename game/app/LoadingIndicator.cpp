@@ -1,0 +1,18 @@
+// The busy-indicator wrappers.
+#include "game/app/LoadingIndicator.h"
+
+#include "game/app/JavaBridge.h"
+
+namespace clinic {
+
+void LoadingIndicator::showLoadingIndicator()
+{
+    showLoadingIndicatorJNI();
+}
+
+void LoadingIndicator::hideLoadingIndicator()
+{
+    hideLoadingIndicatorJNI();
+}
+
+} // namespace clinic

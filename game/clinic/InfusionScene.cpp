@@ -1,0 +1,402 @@
+// The infusion.
+//
+// Sections: layout and timing tables; scene and build (drip, body, desk); the drip loop; sweat
+// beads; the tissue (layer touches); the ice pack; leaving.
+#include "game/clinic/InfusionScene.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameState.h"
+#include "game/clinic/ResultScene.h"
+#include "game/scenekit/SceneLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace clinic {
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float W = TreatmentScene::kFrameWidth, H = TreatmentScene::kFrameHeight;
+constexpr int kCold = 1, kDiarrhoea = 4;
+
+// ---- layout: fractions of the named picture's size ----
+constexpr float kDropY = 0.595833f;      // × bottle height: where each drop forms
+constexpr float kLiquidY = 0.814583f;    // × bottle height
+constexpr float kBodyBelowFrame = 0.125f; // × body height
+constexpr Vec2 kForehead{0.5f, 0.81f};   // × body size: the forehead mark
+constexpr Vec2 kIcePackOnForehead{0.48f, 0.81f};
+constexpr float kOnDeskY = 0.7f;         // × desk height: tissue box, ice pack, tissue going back
+constexpr int kBodyZ = 2, kTissueZ = 2, kDripPartsZ = -1;
+
+// Sweat beads on the body: x = xA·A + xb·(brow width), y = yB·B; xb multiplies the left brow's
+// width for bead 1, the right brow's for bead 3.
+struct BeadPlace {
+    float xA, xb, yB;
+};
+constexpr BeadPlace kBeads[4][InfusionScene::kBeadCount] = {
+    {{0.35625f, 0.5f, 0.76f}, {0.48f, 0, 0.7f}, {0.525f, 0.5f, 0.75f}, {0.36f, 0, 0.6f}, {0.6f, 0, 0.55f}},
+    {{0.35625f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.55f, 0.5f, 0.75f}, {0.36f, 0, 0.6f}, {0.625f, 0, 0.58f}},
+    {{0.35625f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.57f, 0.5f, 0.75f}, {0.34f, 0, 0.6f}, {0.625f, 0, 0.58f}},
+    {{0.38f, 0.5f, 0.73f}, {0.48f, 0, 0.7f}, {0.57f, 0.5f, 0.75f}, {0.35f, 0, 0.66f}, {0.56f, 0, 0.67f}},
+};
+
+// ---- timing, seconds ----
+constexpr float kSlideIn = 0.5f;
+constexpr float kDropSwell = 0.5f, kDropFall = 0.4f, kDropFade = 0.2f, kDropWait = 2.0f, kDropStartScale = 0.5f;
+constexpr float kWipe = 0.5f;
+constexpr Vec2 kNoseWiped{0, 0.2f}, kBeadWiped{0, 0.1f};
+constexpr int kNoseAwayBase = 3, kNoseAwayChoices = 5;  // 3 to 7 s
+constexpr int kBeadAwayBase = 1, kBeadAwayChoices = 3;  // 1 to 3 s
+constexpr float kBeadBack = 0.5f;
+constexpr float kTissueAway = 0.3f;
+constexpr float kIcePackDock = 0.2f, kIcePackOnForeheadScale = 0.8f, kIcePackBack = 0.3f;
+
+engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
+{
+    return engine::Spawn::create(engine::FadeOut::create(duration), engine::MoveTo::create(duration, to), nullptr);
+}
+
+} // namespace
+
+engine::Scene* InfusionScene::scene() { return buildScene<InfusionScene>("bg_kanbing_end_start.png"); }
+
+InfusionScene* InfusionScene::create() { return initOrDelete(new InfusionScene()); }
+
+bool InfusionScene::init()
+{
+    if (!initTreatmentScene({.deskZ = 0, .nextButtonShown = true, .bodyLayer = true})) return false;
+    setTouchEnabled(true);
+    m_tissue = nullptr;
+    m_tissueInHand = m_freshDrag = false;
+    m_obSweatBeads.clear();
+    m_symptom = GameState::getGameInstance()->m_symptom;
+
+    buildDrip();
+    buildBody();
+    if (m_symptom == kDiarrhoea) createHanZhuArray();
+    buildDesk();
+    // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
+    engine::Node* wipe = m_symptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
+                         : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
+    hintDrag(m_tissueBox, wipe);
+    return true;
+}
+
+// ---- build ----
+
+void InfusionScene::buildDrip()
+{
+    if (!(m_dripBottle = engine::Sprite::create("tool_diaozhenping.png"))) {
+        engine::log("InfusionScene: missing picture tool_diaozhenping.png");
+        return;
+    }
+    const engine::Size bottle = m_dripBottle->getContentSize();
+    m_dripBottle->setPosition(0.5f * bottle.width, H - (0.5f * bottle.height + kit::SceneLayout::sizeOf(m_strip).height));
+    m_patientLayer->addChild(m_dripBottle, 0);
+    if ((m_dripDrop = engine::Sprite::create("tool_diaozhengdi.png"))) {
+        m_dripDrop->setAnchorPoint(Vec2(0.5f, 1));
+        m_dripBottle->addChild(m_dripDrop, kDripPartsZ);
+        actionYeDiCallBack(m_dripDrop);
+    }
+    if ((m_dripLiquid = engine::Sprite::create("tool_diaozhengshui.png"))) {
+        m_dripLiquid->setAnchorPoint(Vec2(0, 0));
+        m_dripLiquid->setPosition(0, kLiquidY * bottle.height);
+        m_dripBottle->addChild(m_dripLiquid, kDripPartsZ);
+    }
+}
+
+void InfusionScene::buildBody()
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, m_symptom);
+    if ((m_body = engine::Sprite::create(name))) {
+        m_obBodySize = m_body->getContentSize();
+        m_body->setAnchorPoint(Vec2(0, 0));
+        m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
+        m_bodyLayer->addChild(m_body, kBodyZ);
+    } else {
+        engine::log("InfusionScene: missing picture %s", name);
+    }
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
+    m_faceRig->initCharacterExpression();
+}
+
+void InfusionScene::buildDesk()
+{
+    if (!m_desk) return;
+    const float d = getDeskHeight();
+    if ((m_tissueBox = engine::Sprite::create("tool_chouzhi.png"))) {
+        m_tissueBox->setTag(kTissueBoxTag);
+        m_tissueBox->setPosition(W + 0.5f * m_tissueBox->getContentSize().width, kOnDeskY * d);
+        m_desk->addChild(m_tissueBox, 0);
+    }
+    const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
+    if ((m_icePack = kit::DraggableSprite::spriteWithFileName("tool_bingdai.png"))) {
+        m_icePack->setDelegate(this);
+        m_icePack->setTouchEnabled(false);
+        m_icePack->setTag(kIcePackTag);
+        m_icePack->setPosition(W + 1.1f * k + 0.6f * m_icePack->getContentSize().width, kOnDeskY * d);
+        m_desk->addChild(m_icePack, 0);
+    }
+    const float i = kit::SceneLayout::sizeOf(m_icePack).width;
+
+    if (m_symptom == kCold) {
+        if (m_tissueBox)
+            m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
+        if (m_icePack)
+            m_icePack->runAction(engine::Sequence::create(
+                engine::MoveTo::create(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
+                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)),
+                nullptr));
+        if (m_body && (m_foreheadMark = engine::Sprite::create("tool_bingdai.png"))) {
+            m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
+            m_foreheadMark->setVisible(false);
+            m_body->addChild(m_foreheadMark, 0);
+        }
+    } else if (m_symptom == kDiarrhoea) {
+        if (m_tissueBox) m_tissueBox->runAction(engine::MoveTo::create(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
+    }
+}
+
+engine::Scene* InfusionScene::createNextScene() { return ResultScene::scene(nullptr, nullptr, nullptr); }
+
+// ---- the drip ----
+
+void InfusionScene::actionYeDiCallBack(engine::Node* drop)
+{
+    if (!drop || !m_dripBottle) return;
+    const engine::Size bottle = m_dripBottle->getContentSize();
+    drop->stopAllActions();
+    drop->setPosition(0.5f * bottle.width, kDropY * bottle.height);
+    drop->setScale(kDropStartScale);
+    drop->setOpacity(255);
+    drop->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kDropSwell, 1.0f),
+        engine::MoveBy::create(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
+        engine::FadeOut::create(kDropFade), engine::Delay::create(kDropWait),
+        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionYeDiCallBack)), nullptr));
+}
+
+// ---- sweat beads ----
+
+void InfusionScene::createHanZhuArray()
+{
+    if (!m_body || m_character < 1 || m_character > 4) return;
+    const float bl = kit::SceneLayout::sizeOf(rig()->m_browLeft).width;
+    const float br = kit::SceneLayout::sizeOf(rig()->m_browRight).width;
+    char name[64];
+    std::snprintf(name, sizeof name, "character_%d_hanzhu.png", m_character);
+    for (int n = 0; n < kBeadCount; ++n) {
+        engine::Sprite* bead = engine::Sprite::create(name);
+        if (!bead) {
+            engine::log("InfusionScene: missing picture %s", name);
+            return;
+        }
+        const BeadPlace& place = kBeads[m_character - 1][n];
+        const float brow = n == 0 ? bl : n == 2 ? br : 0;
+        bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
+        m_body->addChild(bead, 0);
+        m_obSweatBeads.emplace_back(bead);
+    }
+}
+
+void InfusionScene::actionHanZhuCallBack(engine::Node* bead)
+{
+    if (!bead) return;
+    bead->stopAllActions();
+    const float away = float(std::rand() % kBeadAwayChoices + kBeadAwayBase);
+    bead->runAction(engine::Sequence::create(
+        engine::Delay::create(away),
+        engine::Spawn::create(engine::ScaleTo::create(kBeadBack, 1, 1), engine::FadeIn::create(kBeadBack), nullptr),
+        nullptr));
+}
+
+// ---- the tissue ----
+
+void InfusionScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+{
+    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+}
+
+Vec2 InfusionScene::inDesk(const engine::Node* node) const
+{
+    return m_desk->convertToNodeSpace(node->getParent()->convertToWorldSpace(node->getPosition()));
+}
+
+void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    if (m_tissue || !m_tissueBox || !m_desk) return;
+    engine::Touch* taker = nullptr;
+    for (engine::Touch* touch : touches)
+        if (!taker && m_tissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
+    if (!taker) return;
+    if (!(m_tissue = kit::DraggableSprite::spriteWithFileName("tool_zhijin.png"))) {
+        engine::log("InfusionScene: missing picture tool_zhijin.png");
+        return;
+    }
+    m_tissue->setDelegate(this);
+    m_tissue->setTouchEnabled(true);
+    m_tissue->setTag(kTissueTag);
+    m_tissue->setPosition(m_tissueBox->getPosition());
+    m_desk->addChild(m_tissue, kTissueZ);
+    m_tissueInHand = true;
+    m_tissueTouch = taker;
+    m_freshDrag = true;
+}
+
+Vec2 InfusionScene::inDesk(const engine::Touch* touch) const
+{
+    return m_desk->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+const engine::Touch* InfusionScene::tissueTouchIn(const engine::TouchSet& touches) const
+{
+    for (const engine::Touch* touch : touches)
+        if (m_tissueTouch == touch) return touch;
+    return nullptr;
+}
+
+void InfusionScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    if (!m_tissue || !m_desk || m_tissue->getParent() != m_desk || !m_tissueInHand) return;
+    const engine::Touch* touch = tissueTouchIn(touches);
+    if (!touch) return;
+    const Vec2 p = inDesk(touch);
+    if (!m_tissue->boundingBox().containsPoint(p)) return;
+    m_tissue->setPosition(p);
+    wipeUnder(m_tissue->boundingBox());
+}
+
+void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
+{
+    if (m_symptom == kCold) {
+        engine::Sprite* nose = rig() ? rig()->m_nose : nullptr;
+        if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
+        m_freshDrag = false;
+        hintProgress();
+        nose->stopAllActions();
+        const float away = float(std::rand() % kNoseAwayChoices + kNoseAwayBase);
+        nose->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kNoseWiped.x, kNoseWiped.y),
+                                  nullptr),
+            engine::Delay::create(away),
+            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
+    } else if (m_symptom == kDiarrhoea) {
+        for (const auto& held : m_obSweatBeads) {
+            engine::Sprite* bead = held.get();
+            if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
+            m_freshDrag = false;
+            hintProgress();
+            bead->stopAllActions();
+            bead->runAction(engine::Sequence::create(
+                engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kBeadWiped.x, kBeadWiped.y),
+                                      nullptr),
+                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionHanZhuCallBack)), nullptr));
+        }
+    }
+}
+
+void InfusionScene::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) sendTissueAway();
+}
+
+void InfusionScene::onTouchesCancelled(const engine::TouchSet& touches, engine::Event*)
+{
+    if (tissueTouchIn(touches)) sendTissueAway();
+}
+
+void InfusionScene::sendTissueAway()
+{
+    if (!m_tissue || !m_tissueInHand) return;
+    m_tissueInHand = false;
+    m_tissueTouch.reset();
+    const float d = getDeskHeight();
+    const float k = kit::SceneLayout::sizeOf(m_tissueBox).width;
+    engine::FiniteAction* away = nullptr;
+    if (m_freshDrag) {
+        // Nothing wiped: back into the box.
+        m_tissue->setTouchEnabled(false);
+        away = fadeAndMove(kTissueAway, m_symptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
+                                                            : Vec2(0.5f * W, kOnDeskY * d));
+    } else {
+        // Used: thrown off the right edge.
+        away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
+    }
+    m_tissue->runAction(engine::Sequence::create(
+        away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove)), nullptr));
+}
+
+void InfusionScene::actionToolRemove(engine::Node* node)
+{
+    if (!node) return;
+    if (node == m_tissue) {
+        m_tissue = nullptr;
+        m_tissueInHand = false;
+        m_tissueTouch.reset();
+    }
+    node->removeFromParentAndCleanup(true);
+}
+
+// ---- the ice pack ----
+
+void InfusionScene::actionToolMoveInCallBack(engine::Node* node)
+{
+    if (auto* tool = dynamic_cast<kit::DraggableSprite*>(node)) tool->setTouchEnabled(true);
+}
+
+void InfusionScene::didStartMovingSprite(kit::DraggableSprite* sprite)
+{
+    // The fresh-drag flag is the tissue's (held by the layer's touch); a tool's drag leaves it alone.
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+}
+
+void InfusionScene::didMoveSprite(kit::DraggableSprite* sprite)
+{
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    if (sprite != m_icePack || !m_foreheadMark || !m_body) return;
+    const Vec2 p = m_body->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
+    if (!m_foreheadMark->boundingBox().containsPoint(p)) return;
+    sprite->setTouchEnabled(false);
+    engine::RefPtr<kit::DraggableSprite> keep(sprite);
+    sprite->removeFromParentAndCleanup(true);
+    m_body->addChild(sprite, 0);
+    sprite->setPosition(p);
+    sprite->runAction(engine::Spawn::create(
+        engine::MoveTo::create(kIcePackDock,
+                               Vec2(kIcePackOnForehead.x * m_obBodySize.width, kIcePackOnForehead.y * m_obBodySize.height)),
+        engine::ScaleTo::create(kIcePackDock, kIcePackOnForeheadScale), nullptr));
+}
+
+void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
+{
+    sprite->setTouchEnabled(false);
+    // Laid on the forehead the pack has left the desk (and, its touches off, ends no drag).
+    if (sprite != m_icePack || sprite->getParent() != m_desk) return;
+    const float i = sprite->getContentSize().width;
+    sprite->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
+        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)), nullptr));
+}
+
+} // namespace clinic

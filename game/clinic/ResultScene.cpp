@@ -1,0 +1,443 @@
+// The result scene.
+//
+// Sections: layout and timing tables; scene assembly and build (buttons, draw button, body, face,
+// stars); buttons; the drawing studio hand-over.
+#include "game/clinic/ResultScene.h"
+
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FadeTransition.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/audio/AudioEngine.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "game/app/PictureSharing.h"
+#include "game/app/GameState.h"
+#include "game/app/PlatformServices.h"
+#include "game/clinic/TitleScene.h"
+#include "game/draw/StudioScene.h"
+#include "game/scenekit/BackgroundLayer.h"
+#include "game/scenekit/ParentalGate.h"
+#include "game/scenekit/SceneLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace clinic {
+
+using engine::Vec2;
+
+namespace {
+
+// ---- layout (design units in the 320 × 480 frame, or fractions where said) ----
+
+const engine::Size kFrame{320, 480};
+constexpr Vec2 kPictureAt{160, 240};
+constexpr int kPictureZ = 1, kBodyZ = 5, kHandedOverZ = 5;
+
+// Buttons along the bottom edge: x, y as fractions of the item's own size, or absolute.
+constexpr float kButtonInset = 0.52f;
+constexpr float kDrawButtonY = 0.82f * 480;
+constexpr float kHaloTurnSeconds = 4;
+
+// The complaint's overlay on the body, lower-left corner at a fraction of the body's size.
+constexpr Vec2 kPlasterOnBody{0.803125f, 0.507292f};
+constexpr Vec2 kBiteOnBody{0.1125f, 0.32396f};
+// The bite's blinking mark, at a fraction of the mark's own size inside the bite overlay.
+constexpr Vec2 kMarkInBite{0.13f, 0.07f};
+constexpr float kBlinkIn = 0.2f, kBlinkHold = 0.1f, kBlinkOut = 0.2f;
+
+constexpr float kStarPause = 0.1f;
+constexpr float kTitleFade = 0.2f;
+
+// A fresh fraction in [0, 1): a non-negative 31-bit random integer times 2^-31.
+double randomFraction() { return static_cast<double>(std::rand()) / 2147483648.0; }
+
+std::string patientPicture(const char* pattern, int patient, int complaint = 0)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, patient, complaint);
+    return name;
+}
+
+engine::Sprite* pictureOrPlaceholder(const std::string& file)
+{
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    engine::log("ResultScene: missing picture %s", file.c_str());
+    return engine::Sprite::create();
+}
+
+void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_button.wav"); }
+
+// Re-parents the node. Without clean-up its actions (the bite's blink) go on where it lands.
+void moveNode(engine::Node* node, engine::Node* parent, int z, bool cleanup = false)
+{
+    if (!node || !parent) return;
+    node->retain();
+    if (node->getParent()) node->removeFromParentAndCleanup(cleanup);
+    parent->addChild(node, z);
+    node->release();
+}
+
+} // namespace
+
+// ---- scene assembly and build ----
+
+engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
+{
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Scene* scene = engine::Scene::create();
+    ResultScene* layer = create(a, t, b);
+    if (!layer) {
+        engine::log("ResultScene: the scene layer could not be built");
+        return scene;
+    }
+    scene->addChild(layer, 0);
+    layer->addContentLayersToScene(scene);
+    return scene;
+}
+
+ResultScene* ResultScene::create(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
+{
+    auto* layer = new ResultScene();
+    if (!layer->initWithNodes(a, t, b)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool ResultScene::init() { return initWithNodes(nullptr, nullptr, nullptr); }
+
+bool ResultScene::initWithNodes(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
+{
+    if (!kit::GameScene::init()) return false;
+    m_obDesignSize = kFrame;
+
+    // The background goes to the scene right after this layer, before the content layers.
+    m_bgLayer.reset(kit::BackgroundLayer::layerWithFile("bg_kanbing_end_start.png"));
+    if (m_bgLayer) keepContentLayer(m_bgLayer.get(), 0);
+    else engine::log("ResultScene: missing picture bg_kanbing_end_start.png");
+
+    // Content layers: how each is pinned and its z-order in the scene, in the order the scene
+    // function adds them (after the scene's own layer and the background).
+    const struct {
+        engine::Layer* ResultScene::*member;
+        void (*pin)(engine::Node*, const engine::Size&);
+        int z;
+    } contentLayers[] = {
+        {&ResultScene::m_pictureLayer, &kit::SceneLayout::scaleLayerToRightbottom, 0},
+        {&ResultScene::m_buttonsLayer, &kit::SceneLayout::scaleLayerToRightbottom, 3},
+        {&ResultScene::m_drawButtonLayer, &kit::SceneLayout::scaleLayerToLeftTop, 3},
+        {&ResultScene::m_stripLayer, &kit::SceneLayout::scaleLayerToLeftTop, 10},
+        {&ResultScene::m_starsLayer, &kit::SceneLayout::scaleLayerToLeftTop, 2},
+    };
+    for (const auto& content : contentLayers) {
+        engine::Layer* layer = createContentLayer(content.z);
+        if (!layer) return false;
+        content.pin(layer, m_obDesignSize);
+        this->*content.member = layer;
+    }
+    kit::SceneLayout::scaleLayerToRightbottom(this, m_obDesignSize);
+
+    engine::Sprite* strip = pictureOrPlaceholder("ui_advert.png");
+    strip->setAnchorPoint({0, 1});
+    strip->setPosition(0, m_obDesignSize.height);
+    m_stripLayer->addChild(strip);
+    kit::SceneLayout::spanWindowWidth(strip);
+    kit::SceneLayout::fitUnderTop(m_pictureLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(strip).height);
+
+    engine::Node* picture = engine::Node::create();
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setContentSize(m_obDesignSize);
+    picture->setPosition(kPictureAt);
+    m_pictureNode.reset(picture);
+    m_pictureLayer->addChild(picture, kPictureZ);
+    if (a) moveNode(a, picture, kPictureZ, true);
+    if (t) {
+        m_renderTexture = t;
+        t->setPosition(kPictureAt);
+        moveNode(t, picture, kHandedOverZ);
+    }
+    if (b) moveNode(b, picture, kHandedOverZ, true);
+
+    GameState* game = GameState::getGameInstance();
+    m_character = game->m_character;
+    m_symptom = game->m_symptom;
+    buildButtons();
+    setTouchEnabled(true);
+
+    m_doodleNode.reset(engine::Node::create());
+    m_pictureLayer->addChild(m_doodleNode.get(), kDoodleZ);
+
+    buildDrawButton();
+    showStarAnimation();
+    buildBody();
+    initCharacterExpression();
+    // The splinter was in the left hand: show the patient the other way round, face and plaster too.
+    if (m_symptom == 2) m_body->setScaleX(-1);
+    // A child who waits is shown the draw button.
+    createGestureHint();
+    hintTap(m_drawItem);
+    return true;
+}
+
+void ResultScene::buildButtons()
+{
+    const struct {
+        engine::ImageMenuItem* ResultScene::*member;
+        const char* normal;
+        const char* selected;
+        engine::SEL_MenuHandler callback;
+    } buttons[] = {
+        {&ResultScene::m_homeItem, "home1.png", "home2.png", menu_selector(ResultScene::replayClickCallBack)},
+        {&ResultScene::m_cameraItem, "camera1.png", "camera2.png",
+         menu_selector(ResultScene::screenshotsClickCallBack)},
+        {&ResultScene::m_emailItem, "email1.png", "email2.png",
+         menu_selector(ResultScene::emailClickCallBack)},
+    };
+    std::vector<engine::MenuItem*> items;
+    for (const auto& button : buttons) {
+        engine::ImageMenuItem* item =
+            engine::ImageMenuItem::create(button.normal, button.selected, this, button.callback);
+        this->*button.member = item;
+        if (item) items.push_back(item);
+    }
+    // Left, middle and right along the bottom edge.
+    if (m_homeItem) {
+        const engine::Size s = m_homeItem->getContentSize();
+        m_homeItem->setPosition(kButtonInset * s.width, kButtonInset * s.height);
+    }
+    if (m_cameraItem)
+        m_cameraItem->setPosition(0.5f * m_obDesignSize.width, kButtonInset * m_cameraItem->getContentSize().height);
+    if (m_emailItem) {
+        const engine::Size s = m_emailItem->getContentSize();
+        m_emailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
+        // A kiosk offers no mail; a hidden item takes no touches.
+        if (!PlatformServices::mailOffered()) m_emailItem->setVisible(false);
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    m_buttonsLayer->addChild(menu);
+}
+
+void ResultScene::buildDrawButton()
+{
+    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
+                                                menu_selector(ResultScene::clickDrawButton));
+    const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
+    const Vec2 at(0.5f * itemWidth, kDrawButtonY);
+    m_drawHalo = engine::Sprite::create("ui_draw_button_bg.png");
+    if (m_drawHalo) {
+        m_drawHalo->setPosition(at);
+        m_drawHalo->runAction(engine::RepeatForever::create(engine::RotateBy::create(kHaloTurnSeconds, 360)));
+        m_drawButtonLayer->addChild(m_drawHalo);
+    } else {
+        engine::log("ResultScene: missing picture ui_draw_button_bg.png");
+    }
+    if (!m_drawItem) return;
+    engine::Menu* menu = engine::Menu::createWithItem(m_drawItem);
+    menu->setPosition(at);
+    m_drawButtonLayer->addChild(menu);
+}
+
+void ResultScene::buildBody()
+{
+    const std::string file = m_symptom == 4 ? patientPicture("character_%d_shenti.png", m_character)
+                                             : patientPicture("character_%d_shenti_%d.png", m_character, m_symptom);
+    m_body = pictureOrPlaceholder(file);
+    m_body->setAnchorPoint({0.5f, 0});
+    m_body->setPosition(160, 0);
+    m_pictureNode->addChild(m_body, kBodyZ);
+    m_obBodySize = m_body->getContentSize();
+}
+
+void ResultScene::initCharacterExpression()
+{
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::resultStyle(), m_character, m_symptom, m_body);
+    m_faceRig->initCharacterExpression();
+
+    const float w = m_obBodySize.width, h = m_obBodySize.height;
+    if (m_symptom == 2) {
+        m_complaintOverlay = pictureOrPlaceholder("zhaci_bd.png");
+        m_complaintOverlay->setAnchorPoint({0, 0});
+        m_complaintOverlay->setPosition(kPlasterOnBody.x * w, kPlasterOnBody.y * h);
+        m_body->addChild(m_complaintOverlay);
+    } else if (m_symptom == 3) {
+        m_complaintOverlay = pictureOrPlaceholder(patientPicture("character_%d_gb_2.png", m_character));
+        m_complaintOverlay->setAnchorPoint({0, 0});
+        m_complaintOverlay->setPosition(kBiteOnBody.x * w, kBiteOnBody.y * h);
+        m_body->addChild(m_complaintOverlay);
+        m_blinkMark = pictureOrPlaceholder(patientPicture("character_%d_bz.png", m_character));
+        const engine::Size mark = m_blinkMark->getContentSize();
+        m_blinkMark->setPosition(kMarkInBite.x * mark.width, kMarkInBite.y * mark.height);
+        m_blinkMark->setOpacity(0);
+        m_complaintOverlay->addChild(m_blinkMark);
+        startBlink(m_blinkMark);
+    }
+}
+
+void ResultScene::startBlink(engine::Node* mark)
+{
+    mark->runAction(engine::Sequence::create(
+        engine::FadeIn::create(kBlinkIn), engine::Delay::create(kBlinkHold), engine::FadeOut::create(kBlinkOut),
+        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::tipActionCallBack))));
+}
+
+void ResultScene::tipActionCallBack(engine::Node* mark)
+{
+    mark->stopAllActions();
+    mark->setOpacity(0);
+    startBlink(mark);
+}
+
+void ResultScene::showStarAnimation()
+{
+    for (int i = 0; i < kStarCount; ++i) addStar();
+}
+
+void ResultScene::addStar()
+{
+    engine::Sprite* star = engine::Sprite::create("ui_gy.png");
+    if (!star) return;
+    const double x = randomFraction(), y = randomFraction();
+    star->setPosition(static_cast<float>(m_obDesignSize.width * x), static_cast<float>(m_obDesignSize.height * y));
+    star->setOpacity(0);
+    star->setScale(0);
+    m_starsLayer->addChild(star);
+    const auto seconds = [] { return static_cast<float>(randomFraction()); };
+    const float grow = seconds(), show = seconds(), shrink = seconds(), hide = seconds();
+    star->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(grow, 1), engine::FadeIn::create(show)),
+        engine::Delay::create(kStarPause),
+        engine::Spawn::create(engine::ScaleTo::create(shrink, 0), engine::FadeOut::create(hide)),
+        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::removeStarCallFunc))));
+}
+
+void ResultScene::removeStarCallFunc(engine::Node* star)
+{
+    if (star) star->removeFromParentAndCleanup(true);
+    addStar();
+}
+
+void ResultScene::onEnter()
+{
+    kit::GameScene::onEnter();
+    m_studioOpen = false;
+}
+
+// ---- buttons ----
+
+void ResultScene::replayClickCallBack(engine::Ref*)
+{
+    playButtonSound();
+    hintProgress();
+    GameState* game = GameState::getGameInstance();
+    game->m_character = 0;
+    game->m_symptom = 0;
+    engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kTitleFade, TitleScene::scene()));
+}
+
+std::string ResultScene::getPicturePath() const
+{
+    return kit::SceneLayout::convertIntToString(PictureSharing::pictureCounter()) + ".png";
+}
+
+bool ResultScene::savePicture(const std::string& name, std::function<void(bool saved)> done)
+{
+    return kit::SceneLayout::saveScreenToFile(name, {m_bgLayer.get(), m_pictureLayer}, std::move(done));
+}
+
+void ResultScene::screenshotsClickCallBack(engine::Ref*)
+{
+    playButtonSound();
+    hintProgress();
+    // Without a fresh file the album would get whatever an earlier photo left under that name. The
+    // counter is read once: an album answer arriving meanwhile must not name another file.
+    // The album gets the file once it is complete; the scene may be gone by then.
+    const std::string name = getPicturePath();
+    savePicture(name, [name](bool saved) {
+        if (saved) kit::SceneLayout::save(nullptr, name);
+    });
+}
+
+void ResultScene::emailClickCallBack(engine::Ref*)
+{
+    // The studio goes up next frame: a gate shown now would stay under it, and on the way back.
+    if (m_studioOpen) return;
+    playButtonSound();
+    hintProgress();
+    kit::ParentalGate::ask(this, this, callfunc_selector(ResultScene::sendMail));
+}
+
+void ResultScene::sendMail()
+{
+    savePicture("screen.png", [](bool saved) {
+        if (saved) kit::SceneLayout::mail(nullptr);
+    });
+}
+
+void ResultScene::clickDrawButton(engine::Ref*)
+{
+    // Nothing under the parental gate acts, not even a finger that was on the button before the
+    // gate came up: the studio would open over the gate and leave it waiting there.
+    if (kit::ParentalGate::shown()) return;
+    playButtonSound();
+    hintProgress();
+    // The push takes effect next frame; a second tap before then would open a second studio.
+    if (m_studioOpen) return;
+    // Another scene change (Home) came first in this frame and wins; building the studio now would
+    // take the picture out of a scene on its way out.
+    if (engine::Director::getInstance()->isSceneChangePending()) return;
+    m_studioOpen = true;
+    engine::Director::getInstance()->pushScene(clinic::studio::StudioScene::scene(this));
+}
+
+// ---- the drawing studio hand-over ----
+
+engine::Node* ResultScene::backgroundNode(engine::Layer*)
+{
+    if (!m_pictureNode) return nullptr;
+    moveNode(m_bgLayer.get(), m_pictureNode.get(), kBackgroundZ);
+    return m_pictureNode.get();
+}
+
+engine::Node* ResultScene::coverDoodleNode(engine::Layer*) { return m_doodleNode.get(); }
+
+void ResultScene::didDoodleFinish(engine::Node* picture, engine::Node* doodle)
+{
+    if (!picture) return;
+    m_pictureNode.reset(picture);
+    if (m_bgLayer) moveNode(m_bgLayer.get(), getParent(), kBackgroundZ);
+    moveNode(picture, m_pictureLayer, 0);
+    picture->setPosition(kPictureAt);
+
+    if (doodle) {
+        // The studio normally took the old doodle out already; never show two.
+        if (m_doodleNode && m_doodleNode.get() != doodle && m_doodleNode->getParent())
+            m_doodleNode->removeFromParentAndCleanup(true);
+        m_doodleNode.reset(doodle);
+    }
+    // Without a new doodle the old one, which the studio took out, goes back.
+    if (m_doodleNode && m_doodleNode->getParent() != m_pictureLayer) {
+        moveNode(m_doodleNode.get(), m_pictureLayer, kDoodleZ);
+    }
+    if (m_doodleNode) m_doodleNode->setPosition(picture->getPosition());
+}
+
+} // namespace clinic

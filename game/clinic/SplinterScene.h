@@ -1,0 +1,230 @@
+// The splinter-removal scene (complaint 2): the patient's finger with a splinter above a desk of
+// tools, treated in six steps, each unlocked by the one before: pincers onto the splinter, a shake
+// of the device pulls it out, the spray bottle washes the wound and leaves three drops, tissues
+// wipe them off, the tweezers clean the wound, the plaster goes on; then the next button leads to
+// the result scene.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "game/scenekit/ShakeSprite.h"
+#include "game/scenekit/DraggableSprite.h"
+#include "game/scenekit/GameScene.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Layer;
+class ImageMenuItem;
+class Node;
+class Ref;
+class Scene;
+class Sprite;
+} // namespace engine
+
+namespace clinic::kit { class BackgroundLayer; }
+
+namespace clinic {
+
+class SplinterScene : public kit::GameScene, public kit::DraggableSpriteDelegate, public kit::ShakeSpriteDelegate {
+public:
+    // Tool tags.
+    static constexpr int kPincersTag = 6000;
+    static constexpr int kSprayTag = 6001;
+    static constexpr int kTissueBoxTag = 6002;
+    static constexpr int kTweezersTag = 6003;
+    static constexpr int kPlasterTag = 6004;
+    static constexpr int kTissueTag = 6005;
+    static constexpr int kNextButtonTag = 202;
+    // The three water drops: 5000, 5001, 5002.
+    static constexpr int kFirstDropTag = 5000;
+    static constexpr int kDropCount = 3;
+    // Seconds between two plays of the spray sound while the water runs.
+    static constexpr float kSpraySoundInterval = 3.0f;
+
+    // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
+    // (z 5) layers. Autoreleased.
+    static engine::Scene* scene();
+    // Autoreleased; null when the scene base cannot be initialised.
+    static SplinterScene* create();
+    bool init() override;
+
+    // --- tools ---
+    void didStartMovingSprite(kit::DraggableSprite* sprite) override;
+    // Dispatched on the tool's tag.
+    void didMoveSprite(kit::DraggableSprite* sprite) override;
+    void didEndMovingSprite(kit::DraggableSprite* sprite) override;
+    // The shake that pulls the splinter out (reported by the pincers arm on the splinter).
+    void startOrResumeShakeOutFlour(kit::ShakeSprite* sprite) override;
+    // The other way past the shake, for devices without an accelerometer and children who cannot
+    // shake one safely: kFingerPullAfter seconds into the shake step, a finger that presses on the
+    // pincers at the splinter and drags kFingerPullDistance units the way the splinter comes out
+    // pulls it as a shake does. Once, and only while the shake has not come.
+    static constexpr float kFingerPullAfter = 4, kFingerPullDistance = 30;
+    void enableFingerPull(float dt = 0);
+    // The finger pulled: as a shake (nothing once the splinter is out).
+    void pullThornByFinger();
+    // Whether a finger can pull now.
+    bool isFingerPullEnabled() const { return m_fingerPull; }
+
+    // --- tissues: the layer's own touches, on only while the drops are there; a tissue follows the
+    // finger that took it from the box, and only that finger lets it go ---
+    void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // --- the steps ---
+    void initTool();
+    void readyToMakeOutThorn();
+    void returnToOriginalStatus();
+    void readyToPutWoundPaste();
+    void returnToPasteOriginalStatus();
+    // Keeps the dragged tool within the desk layer's visible frame (the spray bottle's rule).
+    void toolUnitCheckLightMoveCheck(engine::Node* tool);
+    void beginShakeAction();
+    // Steps 1 and 2 without the pincers, the splinter's picture or the arm that reports the
+    // shake: the splinter flies out by itself, then animationAfterShake.
+    void pullThornOut();
+    void beginShakeCallBack(engine::Node* tip);
+    void animationAfterShake();
+    // Plays "shui.mp3" and keeps its effect id; scheduled every 3 s while the water runs.
+    void playPenshuiSound(float dt = 0);
+    void stopPenshuiSound();
+    void afterPourOutWater();
+    // Step 4 over without a wipe (no tissue box, no tissue or no drops to see): the drops go,
+    // the tweezers and the plaster come in.
+    void endTissueStep();
+    void removeSp(engine::Node* spray);
+    // A tissue's flight ended: it is removed; once no drop is left (the first time only) a tissue
+    // still in hand goes out too, the layer's touches go off and the tweezers and plaster come in.
+    void moveInTool(engine::Node* tissue);
+    void setNipperAnimation();
+    void moveOutNipper();
+    void beginToPasteAnimation();
+    void toNextScene(engine::Ref* sender);
+
+    // --- what the scene shows (children of the content layers; valid while the scene lives,
+    // null where a tool's picture is missing or the tool has gone) ---
+    engine::Layer* getTopLayer() const { return m_topLayer; }
+    engine::Layer* getHandLayer() const { return m_handLayer; }
+    engine::Layer* getDeskLayer() const { return m_deskLayer; }
+    engine::Layer* getHintLayer() const { return m_hintLayer; }
+    kit::BackgroundLayer* getBgLayer() const { return m_bgLayer; }
+    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
+    engine::Sprite* getFinger() const { return m_finger; }
+    // Overlays 1, 2, 3, 5 and 6 of the finger (1-based as their pictures are numbered; 4 is the splinter).
+    engine::Sprite* getOverlay(int number) const;
+    engine::Sprite* getThorn() const { return m_thorn; }
+    kit::ShakeSprite* getShakeArm() const { return m_shakeArm; }
+    engine::Sprite* getPincersArm() const { return m_pincersArm; }
+    engine::Sprite* getPlasterPreview() const { return m_plasterPreview; }
+    engine::Sprite* getStuckPlaster() const { return m_stuckPlaster; }
+    kit::DraggableSprite* getPincers() const { return m_pincers; }
+    kit::DraggableSprite* getSpray() const { return m_spray; }
+    engine::Sprite* getTissueBox() const { return m_tissueBox; }
+    kit::DraggableSprite* getTweezers() const { return m_tweezers; }
+    kit::DraggableSprite* getPlaster() const { return m_plaster; }
+    kit::DraggableSprite* getTissue() const { return m_tissue; }
+    const std::vector<engine::RefPtr<engine::Node>>& getDrops() const { return m_obDrops; }
+    engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
+    int32_t getWaterSound() const { return m_waterSound; }
+
+    // --- the state flags ---
+    bool isPincersOnThorn() const { return m_pincersOnThorn; }
+    bool isTweezersOnWound() const { return m_tweezersOnWound; }
+    bool isPlasterOnWound() const { return m_plasterOnWound; }
+    bool isSprayingStarted() const { return m_sprayingStarted; }
+    bool isTweezersFirstTime() const { return m_tweezersFirstTime; }
+    bool isSprayFirstTime() const { return m_sprayFirstTime; }
+    bool isThornReached() const { return m_thornReached; }
+    bool isTweezersApplied() const { return m_tweezersApplied; }
+    bool isWaterApplied() const { return m_waterApplied; }
+
+protected:
+    SplinterScene() = default;
+
+private:
+    // The hand's drag for the step: the tool's anchor onto the target's point at `targetFraction`.
+    void hintTool(engine::Node* tool, engine::Node* target, engine::Vec2 targetFraction = {0.5f, 0.5f});
+    void buildTop();
+    void buildDesk();
+    void buildHand();
+    void buildFinger();
+    // Whether the tool's position lies in its target rectangle (in the target's space).
+    bool isToolOnTarget(const kit::DraggableSprite* tool) const;
+
+    void movePincers(kit::DraggableSprite* pincers);
+    void releasePincers(kit::DraggableSprite* pincers);
+    void moveSpray(kit::DraggableSprite* spray);
+    void releaseSpray(kit::DraggableSprite* spray);
+    void startWater(kit::DraggableSprite* spray);
+    void stopWater(kit::DraggableSprite* spray);
+    void moveTweezers(kit::DraggableSprite* tweezers);
+    void releaseTweezers(kit::DraggableSprite* tweezers);
+    void movePlaster(kit::DraggableSprite* plaster);
+    void releasePlaster(kit::DraggableSprite* plaster);
+    void wipeDropsUnder(engine::Node* tissue);
+    engine::Vec2 inDeskLayer(const engine::Touch* touch) const;
+    // The finger that holds the tissue, when it is one of `touches`.
+    const engine::Touch* tissueTouchIn(const engine::TouchSet& touches) const;
+    void pauseSprayFades();
+    void resumeSprayFades();
+    void releaseTissue();
+
+    engine::Size m_obDesignSize;
+    // The chosen patient (GameState), read when the layer is built.
+    int32_t m_character = 0;
+
+    // Content layers (GameScene::createContentLayer), owned by the scene once added to it.
+    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_handLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_deskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    bool m_fingerPull = false;
+    // Set by the scene function; owned by the scene.
+    kit::BackgroundLayer* m_bgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+
+    // Owned through the node tree.
+    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_strip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_desk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_finger = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay1 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay2 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay3 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay5 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_overlay6 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_thorn = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::ShakeSprite* m_shakeArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_pincersArm = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_plasterPreview = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_stuckPlaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_pincers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_spray = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    engine::Sprite* m_tissueBox = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_tweezers = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    kit::DraggableSprite* m_plaster = nullptr; // owned by the tree: in a content layer (cleared where removed early)
+    // The tissue in hand, while a finger holds it, and that finger.
+    kit::DraggableSprite* m_tissue = nullptr; // owned by the tree: child of the desk layer while held; cleared when it leaves
+    engine::RefPtr<engine::Touch> m_tissueTouch;
+
+    std::vector<engine::RefPtr<engine::Node>> m_obDrops;
+    // Held here as well as by the bottle: the particle effect may take itself out of the tree.
+    engine::RefPtr<engine::Node> m_waterEffect;
+    int32_t m_waterSound = 0;
+
+    bool m_pincersOnThorn = false;
+    bool m_tweezersOnWound = false;
+    bool m_plasterOnWound = false;
+    bool m_sprayingStarted = false;
+    bool m_tweezersFirstTime = true;
+    bool m_sprayFirstTime = true;
+    // Set while the pincers are over the splinter; stays set once they were released there.
+    bool m_thornReached = false;
+    bool m_tweezersApplied = false;
+    bool m_waterApplied = false;
+};
+
+} // namespace clinic

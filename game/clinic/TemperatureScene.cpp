@@ -1,0 +1,304 @@
+// The temperature scene.
+#include "game/clinic/TemperatureScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/FadeTransition.h"
+#include "engine/platform/TimeSource.h"
+#include "engine/platform/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "game/app/GameState.h"
+#include "game/clinic/HandDripScene.h"
+#include "game/scenekit/ImageLabelSprite.h"
+#include "game/scenekit/BackgroundLayer.h"
+#include "game/scenekit/SceneLayout.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace clinic {
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kBackground = "bg_kanbing_end_start.png";
+constexpr const char* kClick = "main_button.wav";
+constexpr float kFadeToNext = 0.3f;
+constexpr int kCold = 1;
+
+// Reading and fever, tenths of a degree: base + r mod span.
+constexpr int kStartBase = 360, kStartSpan = 11;
+constexpr int kFeverBase = 380, kFeverSpan = 21;
+
+// Layout in the 320 × 480 frame.
+constexpr float kBodyY = 0.1f;                 // body centre 240 − this × body height
+constexpr int kBodyZ = 1;
+constexpr Vec2 kThermometerHome{0.5f * 320, 0.2f * 480};
+constexpr float kToolScale = 0.75f;
+constexpr int kBarZ = 2, kLabelZ = 3;
+constexpr Vec2 kLabelInBar{0.5f, 0.3f};        // fractions of the bar's size
+// The mouth's hit area for the thermometer's corner: the mouth grown by a fifth on every side.
+constexpr float kMouthMargin = 0.2f;
+
+// Where the thermometer in the mouth hangs (its top-left corner), fractions of the mouth's size.
+constexpr Vec2 kInMouth[4] = {{0.64f, 0.9f}, {0.55f, 1.2f}, {0.62f, 1.1f}, {0.66f, 1.5f}};
+
+// The label's pictures: digits, the point and the degree sign.
+constexpr const char* kDigitPattern = "bx_djz_%d.png";
+constexpr const char* kPointPicture = "zd.png";
+constexpr const char* kDegreePicture = "zdu.png";
+
+std::string numbered(const char* pattern, int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+} // namespace
+
+engine::Scene* TemperatureScene::scene()
+{
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Scene* scene = engine::Scene::create();
+    kit::BackgroundLayer* background = kit::BackgroundLayer::layerWithFile(kBackground);
+    if (background) scene->addChild(background, 0);
+    TemperatureScene* layer = create();
+    if (!layer) {
+        engine::log("TemperatureScene: the scene layer could not be built");
+        return scene;
+    }
+    layer->m_bgLayer = background;
+    scene->addChild(layer, 0);
+    layer->addContentLayersToScene(scene);
+    return scene;
+}
+
+TemperatureScene* TemperatureScene::create() { return initOrDelete(new TemperatureScene()); }
+
+Vec2 TemperatureScene::thermometerHome() { return kThermometerHome; }
+
+bool TemperatureScene::init()
+{
+    if (!kit::GameScene::init()) return false;
+    m_overMouth = m_measuring = m_leaving = false;
+    m_obDesignSize = kit::SceneLayout::kDesignFrame;
+    m_character = GameState::getGameInstance()->m_character;
+
+    std::srand(unsigned(engine::currentTimeSeconds()));
+    m_reading = kStartBase + std::rand() % kStartSpan;
+    m_fever = kFeverBase + std::rand() % kFeverSpan;
+
+    // In the order the scene receives them, after the background and this layer.
+    m_bodyLayer = createContentLayer(0);
+    m_toolLayer = createContentLayer(0);
+    m_topLayer = createContentLayer(0);
+    if (!m_bodyLayer || !m_toolLayer || !m_topLayer) return false;
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_bodyLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_toolLayer, m_obDesignSize);
+
+    buildTop();
+    buildBody();
+    buildThermometer();
+    setTouchEnabled(true);
+    // The thermometer is held at its top end, which goes into the mouth.
+    createGestureHint();
+    hintDrag(m_thermometer, getMouth(), {0.3f, 0.85f});
+    return true;
+}
+
+void TemperatureScene::buildTop()
+{
+    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    if ((m_topStrip = engine::Sprite::create("ui_advert.png"))) {
+        m_topLayer->addChild(m_topStrip);
+        m_topStrip->setAnchorPoint(Vec2(0, 1));
+        m_topStrip->setPosition(0, h);
+        kit::SceneLayout::spanWindowWidth(m_topStrip);
+    }
+    kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
+                                                menu_selector(TemperatureScene::toNextScene));
+    if (!m_nextItem) return;
+    m_nextItem->setTag(kNextTag);
+    engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);
+    menu->setPosition(0, 0);
+    const engine::Size item = m_nextItem->getContentSize();
+    m_nextItem->setPosition(w - 0.5f * item.width, h - kit::SceneLayout::sizeOf(m_topStrip).height - 0.5f * item.height);
+    m_topLayer->addChild(menu);
+    kit::SceneLayout::moveToWindowRight(m_nextItem);
+    m_nextItem->setVisible(false);
+}
+
+void TemperatureScene::buildBody()
+{
+    m_body = engine::Sprite::create(numbered("character_%d_shenti_1.png", m_character));
+    if (m_body) {
+        m_bodyLayer->addChild(m_body, kBodyZ);
+        const engine::Size body = m_body->getContentSize();
+        m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
+    }
+    m_faceRig = PatientFaceRig::create(PatientFaceRig::temperatureStyle(), m_character, kCold, m_body);
+    m_faceRig->initCharacterExpression();
+}
+
+void TemperatureScene::buildThermometer()
+{
+    if ((m_thermometer = kit::DraggableSprite::spriteWithFileName("tool_wenduji.png"))) {
+        m_thermometer->setDelegate(this);
+        m_thermometer->setTouchEnabled(true);
+        m_thermometer->setAnchorPoint(Vec2(0, 1));
+        m_thermometer->setScale(kToolScale);
+        m_thermometer->setTag(kThermometerTag);
+        m_thermometer->setPosition(kThermometerHome);
+        m_toolLayer->addChild(m_thermometer);
+    }
+    engine::Sprite* mouth = getMouth();
+    // No thermometer, or no mouth to put it in: no temperature can be taken, the step ends at once.
+    if ((!m_thermometer || !mouth) && m_nextItem) m_nextItem->setVisible(true);
+    if (!mouth || !(m_thermometerInMouth = engine::Sprite::create("tool_wenduji_1.png"))) return;
+    m_thermometerInMouth->setAnchorPoint(Vec2(0, 1));
+    m_thermometerInMouth->setScale(kToolScale);
+    m_thermometerInMouth->setOpacity(0);
+    const engine::Size m = mouth->getContentSize();
+    const Vec2 at = kInMouth[(m_character >= 1 && m_character <= 4 ? m_character : 1) - 1];
+    m_thermometerInMouth->setPosition(at.x * m.width, at.y * m.height);
+    mouth->addChild(m_thermometerInMouth);
+}
+
+// ---- the eyes ----
+
+void TemperatureScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+{
+    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+}
+
+void TemperatureScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+}
+
+void TemperatureScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touches.empty()) return;
+    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+}
+
+void TemperatureScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
+
+// ---- the thermometer ----
+
+bool TemperatureScene::isThermometerOverMouth() const
+{
+    engine::Sprite* mouth = getMouth();
+    if (!mouth || !m_thermometer || !m_thermometer->getParent()) return false;
+    const Vec2 world = m_thermometer->getParent()->convertToWorldSpace(m_thermometer->getPosition());
+    const Vec2 p = mouth->convertToNodeSpace(world);
+    const engine::Size m = mouth->getContentSize();
+    const engine::Rect grown{-kMouthMargin * m.width, -kMouthMargin * m.height, (1 + 2 * kMouthMargin) * m.width,
+                             (1 + 2 * kMouthMargin) * m.height};
+    return grown.containsPoint(p);
+}
+
+void TemperatureScene::didStartMovingSprite(kit::DraggableSprite* sprite)
+{
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+}
+
+void TemperatureScene::didMoveSprite(kit::DraggableSprite* sprite)
+{
+    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    if (sprite != m_thermometer) return;
+    if (isThermometerOverMouth()) {
+        m_overMouth = true;
+        readyToPutInThermomter();
+    } else {
+        m_overMouth = false;
+        returnToOriginalStatus();
+    }
+}
+
+void TemperatureScene::didEndMovingSprite(kit::DraggableSprite* sprite)
+{
+    if (sprite != m_thermometer) return;
+    if (m_overMouth) {
+        beginMeasuredTemperature();
+    } else {
+        m_thermometer->setVisible(true);
+        m_thermometer->setPosition(kThermometerHome);
+    }
+}
+
+void TemperatureScene::readyToPutInThermomter()
+{
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(kPreviewOpacity);
+}
+
+void TemperatureScene::returnToOriginalStatus()
+{
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(0);
+}
+
+void TemperatureScene::beginMeasuredTemperature()
+{
+    if (m_measuring) return;
+    m_measuring = true;
+    hintClear();
+    if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(255);
+    if (m_thermometer) m_thermometer->setVisible(false);
+
+    if ((m_numberBar = engine::Sprite::create("tool_nubmerbar.png"))) {
+        m_obBarSize = m_numberBar->getContentSize();
+        m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
+        m_toolLayer->addChild(m_numberBar, kBarZ);
+    }
+    if ((m_label = kit::ImageLabelSprite::node())) {
+        for (int digit = 0; digit <= 9; ++digit)
+            m_label->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
+        m_label->mapTextWithImageName(".", kPointPicture);
+        m_label->mapTextWithImageName("d", kDegreePicture);
+        m_label->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
+        m_toolLayer->addChild(m_label, kLabelZ);
+    }
+    schedule(schedule_selector(TemperatureScene::changeTemperature), kCountInterval);
+}
+
+void TemperatureScene::changeTemperature(float)
+{
+    ++m_reading;
+    m_obWholePart = std::to_string(m_reading / 10);
+    m_obTenthsPart = std::to_string(m_reading % 10);
+    if (m_label)
+        m_label->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
+                                   kit::ImageLabelSprite::kAlignCenter);
+    if (m_reading >= m_fever) {
+        unschedule(schedule_selector(TemperatureScene::changeTemperature));
+        if (m_nextItem) m_nextItem->setVisible(true);
+        hintTap(m_nextItem);
+    }
+}
+
+std::string TemperatureScene::getShownText() const
+{
+    if (m_obWholePart.empty()) return "";
+    return m_obWholePart + "." + m_obTenthsPart + "d";
+}
+
+void TemperatureScene::toNextScene(engine::Ref*)
+{
+    engine::AudioEngine::getInstance()->playEffect(kClick);
+    if (m_leaving) return;
+    m_leaving = true;
+    engine::Director::getInstance()->replaceScene(
+        engine::FadeTransition::create(kFadeToNext, HandDripScene::scene()));
+}
+
+} // namespace clinic

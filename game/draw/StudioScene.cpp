@@ -1,0 +1,464 @@
+#include "game/draw/StudioScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/draw/DrawButtonParts.h"
+#include "game/app/LoadingIndicator.h"
+#include "game/draw/Brush.h"
+#include "game/draw/DropDownPopup.h"
+#include "game/draw/DrawCleanPageQuestion.h"
+#include "game/draw/DrawDoodle.h"
+#include "game/draw/DrawPenCanvas.h"
+#include "game/draw/DrawStampsMenu.h"
+#include "game/draw/DrawTopBar.h"
+#include "game/draw/DrawTopBarButton.h"
+#include "game/draw/ResourcesLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace clinic::studio {
+
+namespace {
+
+using engine::ControlEvent;
+
+// The choices every visit starts from: the normal pen; colours 3, 6, 3, 1 (normal, light, double
+// colour, chalk); widths 1.0, 0.5, 0.5, 1.0, 1.0 (normal, light, double colour, chalk, random).
+constexpr DrawPensMenu::DataControl kInitialPenChoices{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
+
+// The light pen's centre line.
+constexpr engine::Rgb kLightPenCentre{255, 255, 255};
+
+// Takes `node` out of its parent without stopping its actions: it belongs to the host.
+void detach(engine::Node* node)
+{
+    if (node && node->getParent()) node->removeFromParentAndCleanup(false);
+}
+
+float topBarHeight() { return StudioScene::kTopBarHeight * kUiScale; }
+
+// Where a picture `extent` units tall, to be centred on `centre`, starts so that its lower edge
+// lies on a whole pixel. The doodle is copied out of the canvas and back into the next visit's
+// canvas at these offsets: a fraction of a pixel there would shift and blur it on every visit.
+float wholePixelStart(float centre, float extent) { return std::floor(centre - extent * 0.5f + 0.5f); }
+
+// A length in whole units. Window sizes in design units carry float error (320 × 2400 / 1080 ×
+// 1080 / 320 is 319.99997): those count as the whole number they miss.
+int wholeUnits(float length) { return static_cast<int>(std::floor(length + 1e-3f)); }
+
+// The drawn size of a node that goes into the canvas or comes out of it.
+engine::Size drawnSize(engine::Node* node)
+{
+    if (auto* texture = dynamic_cast<engine::RenderTexture*>(node))
+        return engine::Size(float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    return node->getContentSize();
+}
+
+} // namespace
+
+engine::Scene* StudioScene::scene(StudioSceneDelegate* delegate)
+{
+    engine::Scene* scene = engine::Scene::create();
+    if (StudioScene* layer = StudioScene::create(delegate)) scene->addChild(layer);
+    return scene;
+}
+
+StudioScene* StudioScene::create(StudioSceneDelegate* delegate)
+{
+    LoadingIndicator::showLoadingIndicator();
+    auto* layer = new StudioScene();
+    if (!layer->initWithDelegate(delegate)) {
+        delete layer;
+        // A failed build must not leave the busy indicator spinning over the host.
+        LoadingIndicator::hideLoadingIndicator();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+StudioScene::~StudioScene()
+{
+    // The studio's own children go first, so the frames and textures only they use can be dropped.
+    releaseHostPicture();
+    removeAllChildrenWithCleanup(true);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
+    frames->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void StudioScene::releaseHostPicture()
+{
+    if (m_backgroundNode && m_backgroundNode->getParent() == this) removeChild(m_backgroundNode.get(), false);
+}
+
+void StudioScene::cleanup()
+{
+    releaseHostPicture();
+    engine::Layer::cleanup();
+}
+
+bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
+{
+    StudioScene::setDrawDelegate(delegate);
+    if (!engine::Layer::init()) return false;
+    setKeypadEnabled(true);
+    setTouchEnabled(true);
+
+    m_selectedButtonType = DrawTopBar::kSelectedPen;
+    m_obPenChoices = kInitialPenChoices;
+    m_selectedStampIndex = 0;
+    m_eraserScale = kEraserScale;
+
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases) frames->addSpriteFramesWithFile(atlas);
+
+    const engine::Size size = getContentSize();
+    const float barHeight = topBarHeight();
+    const float areaHeight = size.height - barHeight;
+
+    m_drawTopBar = DrawTopBar::create(size.width, barHeight);
+    if (!m_drawTopBar) return false;
+    m_drawTopBar->setContentSize(engine::Size(size.width, barHeight));
+    m_drawTopBar->setAnchorPoint(engine::Vec2(0, 0));
+    m_drawTopBar->setPosition(engine::Vec2(0, areaHeight));
+    loadTopbarPenButton();
+    loadTopbarStampButton();
+    if (engine::Button* back = m_drawTopBar->getBackButton())
+        back->addTargetWithActionForControlEvents(this, control_selector(StudioScene::backButtonPressedCallback),
+                                                  ControlEvent::TouchUpInside);
+    if (DrawTopBarButton* eraser = m_drawTopBar->getEraserButton())
+        eraser->addTargetWithActionForControlEvents(this, control_selector(StudioScene::eraserButtonPressedCallback),
+                                                    ControlEvent::TouchUpInside);
+    if (engine::Button* undo = m_drawTopBar->getUndoButton())
+        undo->addTargetWithActionForControlEvents(this, control_selector(StudioScene::undoButtonPressedCallback),
+                                                  ControlEvent::TouchUpInside);
+    if (engine::Button* clean = m_drawTopBar->getCleanPageButton())
+        clean->addTargetWithActionForControlEvents(this, control_selector(StudioScene::cleanPageButtonPressedCallback),
+                                                   ControlEvent::TouchUpInside);
+    addChild(m_drawTopBar, 3);
+
+    loadBackground();
+
+    // The canvas is whole pixels big (one per unit) with its lower-left corner on the scene
+    // origin, so a touch's scene point is its pixel.
+    const int canvasWidth = wholeUnits(size.width), canvasHeight = wholeUnits(areaHeight);
+    m_drawPenCanvas = DrawPenCanvas::create(canvasWidth, canvasHeight);
+    engine::Node* cover = m_drawDelegate ? m_drawDelegate->coverDoodleNode(this) : nullptr;
+    if (cover) {
+        setDoodleCoverNode(cover);
+        detach(cover);
+    }
+    if (m_drawPenCanvas) {
+        m_drawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
+        if (cover) {
+            const engine::Vec2 centre = pictureCentre();
+            const engine::Size drawn = drawnSize(cover);
+            m_drawPenCanvas->setStartNode(
+                cover, engine::Vec2(wholePixelStart(centre.x, drawn.width) + drawn.width * 0.5f,
+                                    wholePixelStart(centre.y, drawn.height) + drawn.height * 0.5f));
+        }
+        // The earlier visit's history goes on from the picture it left.
+        if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_drawPenCanvas->setUndoHistory(doodle->getUndoHistory());
+        addChild(m_drawPenCanvas, 2);
+        loadBursh();
+    }
+    update(0);
+    scheduleUpdate();
+
+    LoadingIndicator::hideLoadingIndicator();
+    return true;
+}
+
+void StudioScene::registerWithTouchDispatcher()
+{
+    if (!m_drawPenCanvas) return;
+    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
+}
+
+void StudioScene::loadBackground()
+{
+    detach(m_backgroundNode.get());
+    if (!m_drawDelegate) return;
+    engine::Node* background = m_drawDelegate->backgroundNode(this);
+    if (!background) return;
+    setBackgroundNode(background);
+    detach(background);
+    background->setPosition(pictureCentre());
+    addChild(background, 1);
+}
+
+engine::Vec2 StudioScene::pictureCentre() const
+{
+    const engine::Size size = getContentSize();
+    engine::Vec2 centre(size.width * 0.5f, (size.height - topBarHeight()) * 0.5f);
+    // On windows taller than the picture's frame it sits on the bottom edge, as the host shows
+    // it, instead of leaving an empty band under it.
+    if (const engine::Node* picture = m_backgroundNode.get()) {
+        const float bottom = centre.y + picture->boundingBox().getMinY() - picture->getPositionY();
+        if (bottom > 0) centre.y -= bottom;
+    }
+    return centre;
+}
+
+void StudioScene::loadBursh()
+{
+    if (!m_drawPenCanvas) return;
+    ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
+    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    Brush* brush = nullptr;
+    if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
+        const auto& stamps = r->getStampFiles();
+        Stamp* stamp = Stamp::create();
+        stamp->setFileName(stamps[std::clamp(m_selectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
+        stamp->setScale(1.0f);
+        brush = stamp;
+    } else if (m_selectedButtonType == DrawTopBar::kSelectedEraser) {
+        Eraser* eraser = Eraser::create();
+        eraser->setScale(m_eraserScale);
+        brush = eraser;
+    } else {
+        switch (c.penType) {
+        case 0: {
+            NormalPen* pen = NormalPen::create();
+            pen->setColor(r->getUsedColorAtIndex(c.normalPenColorIndex));
+            pen->setScale(c.normalPenWidth);
+            brush = pen;
+            break;
+        }
+        case 1: {
+            LightPen* pen = LightPen::create();
+            const engine::Rgb color = r->getUsedColorAtIndex(c.lightPenColorIndex);
+            pen->setMainColor(color);
+            pen->setShadowColor(color);
+            pen->setCenterColor(kLightPenCentre);
+            pen->setScale(c.lightPenWidth);
+            brush = pen;
+            break;
+        }
+        case 2: {
+            const auto& pairs = r->getDoubleColors();
+            const DoubleColor& pair = pairs[std::clamp(c.doubleColorPenColorIndex, 0, int(pairs.size()) - 1)];
+            DoubleColorPen* pen = DoubleColorPen::create();
+            pen->setInsideColor(pair.inside);
+            pen->setOutsideColor(pair.outside);
+            pen->setScale(c.doubleColorPenWidth);
+            brush = pen;
+            break;
+        }
+        case 3: {
+            ChalkPen* pen = ChalkPen::create();
+            pen->setColor(r->getUsedColorAtIndex(c.chalkPenColorIndex));
+            pen->setScale(c.chalkPenWidth);
+            brush = pen;
+            break;
+        }
+        default: {
+            RandomColorPen* pen = RandomColorPen::create();
+            pen->setScale(c.randomColorPenWidth);
+            brush = pen;
+            break;
+        }
+        }
+    }
+    m_drawPenCanvas->setBrush(brush);
+}
+
+void StudioScene::loadTopbarPenButton()
+{
+    if (!m_drawTopBar) return;
+    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    m_drawTopBar->setSelectedButtonType(m_selectedButtonType);
+    m_drawTopBar->setPenTypeSelectedIndex(c.penType);
+    const int colorIndexes[4] = {c.normalPenColorIndex, c.lightPenColorIndex, c.doubleColorPenColorIndex,
+                                 c.chalkPenColorIndex};
+    if (c.penType >= 0 && c.penType < 4) m_drawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
+    m_drawTopBar->reloadPenButton();
+    if (DrawTopBarButton* pen = m_drawTopBar->getPenButton())
+        pen->addTargetWithActionForControlEvents(this, control_selector(StudioScene::penButtonPressedCallback),
+                                                 ControlEvent::TouchUpInside);
+}
+
+void StudioScene::loadTopbarStampButton()
+{
+    if (!m_drawTopBar) return;
+    m_drawTopBar->setStampSelectedIndex(m_selectedStampIndex);
+    m_drawTopBar->reloadStampButton();
+    if (DrawTopBarButton* stamp = m_drawTopBar->getStampButton())
+        stamp->addTargetWithActionForControlEvents(this, control_selector(StudioScene::stampButtonPressedCallback),
+                                                   ControlEvent::TouchUpInside);
+}
+
+void StudioScene::showMenu(engine::Node* menu)
+{
+    const engine::Size size = getContentSize();
+    DropDownPopup* pop = DropDownPopup::create(size.width, size.height);
+    if (!pop) return;
+    pop->setSubNode(menu);
+    pop->setAnchorPoint(engine::Vec2(0, 0));
+    pop->setPosition(engine::Vec2(0, 0));
+    addChild(pop, kPopLayerZ);
+    pop->show(true);
+    m_currentPopLayer = pop;
+    pop->setWillHideTarget(this, callfuncO_selector(StudioScene::hidePopLayerCallback));
+}
+
+void StudioScene::hideMenu(engine::Node* menu)
+{
+    if (auto* pop = dynamic_cast<DropDownPopup*>(menu->getParent())) pop->hide(true, true);
+}
+
+void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    // A second menu over the first would be left on screen for ever once the first closes.
+    if (m_currentPopLayer || m_leaving) return;
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedPen);
+    m_selectedButtonType = DrawTopBar::kSelectedPen;
+    DrawPensMenu* menu = DrawPensMenu::create();
+    if (!menu) return;
+    menu->setListener(this);
+    menu->setCloseSelector(callfuncO_selector(StudioScene::pensMenuClosedCallback));
+    menu->setPenStyleChangedSelector(callfuncO_selector(StudioScene::pensMenuPenStypeChangedCallback));
+    menu->setDataControl(m_obPenChoices);
+    showMenu(menu);
+}
+
+void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_currentPopLayer || m_leaving) return;
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedStamp);
+    m_selectedButtonType = DrawTopBar::kSelectedStamp;
+    DrawStampsMenu* menu = DrawStampsMenu::create();
+    if (!menu) return;
+    menu->setListener(this);
+    menu->setCloseSelector(callfuncO_selector(StudioScene::stampsMenuClosedCallback));
+    menu->setStampChangedSelector(callfuncO_selector(StudioScene::stampsMenuPenStypeChangedCallback));
+    menu->setSelectedIndex(m_selectedStampIndex);
+    showMenu(menu);
+}
+
+void StudioScene::eraserButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
+    m_selectedButtonType = DrawTopBar::kSelectedEraser;
+    m_eraserScale = kEraserScale;
+    loadBursh();
+}
+
+void StudioScene::pensMenuPenStypeChangedCallback(engine::Ref* sender)
+{
+    auto* menu = dynamic_cast<DrawPensMenu*>(sender);
+    if (!menu) return;
+    m_obPenChoices = menu->getDataControl();
+    loadTopbarPenButton();
+}
+
+void StudioScene::pensMenuClosedCallback(engine::Ref* sender)
+{
+    if (auto* menu = dynamic_cast<DrawPensMenu*>(sender)) {
+        m_obPenChoices = menu->getDataControl();
+        hideMenu(menu);
+    }
+    loadBursh();
+}
+
+void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
+{
+    auto* menu = dynamic_cast<DrawStampsMenu*>(sender);
+    if (!menu) return;
+    m_selectedStampIndex = menu->getSelectedIndex();
+    loadTopbarStampButton();
+}
+
+void StudioScene::stampsMenuClosedCallback(engine::Ref* sender)
+{
+    if (auto* menu = dynamic_cast<DrawStampsMenu*>(sender)) hideMenu(menu);
+    loadBursh();
+}
+
+void StudioScene::hidePopLayerCallback(engine::Ref*) { m_currentPopLayer = nullptr; }
+
+void StudioScene::undoButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_currentPopLayer || m_leaving || !m_drawPenCanvas) return;
+    m_drawPenCanvas->undo();
+    update(0);
+}
+
+void StudioScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    if (m_currentPopLayer || m_leaving) return;
+    DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
+    if (!question) return;
+    question->setListener(this);
+    question->setAnsweredSelector(callfuncO_selector(StudioScene::cleanPageAnsweredCallback));
+    showMenu(question);
+}
+
+void StudioScene::cleanPageAnsweredCallback(engine::Ref* sender)
+{
+    auto* question = dynamic_cast<DrawCleanPageQuestion*>(sender);
+    if (!question) return;
+    if (question->getCleans() && m_drawPenCanvas && !m_leaving) m_drawPenCanvas->cleanPage();
+    hideMenu(question);
+    update(0);
+}
+
+void StudioScene::update(float)
+{
+    if (m_drawTopBar) m_drawTopBar->setUndoEnabled(m_drawPenCanvas && m_drawPenCanvas->canUndo());
+}
+
+void StudioScene::saveCanvas()
+{
+    // The doodle is centred on the picture (the host puts it back there), as wide as the studio
+    // and at least as tall, and tall enough to hold the whole canvas.
+    const engine::Size size = getContentSize();
+    const engine::Vec2 centre = pictureCentre();
+    const engine::Size canvas = m_drawPenCanvas ? m_drawPenCanvas->getContentSize() : engine::Size();
+    const int width = wholeUnits(size.width);
+    const int height = std::max(wholeUnits(size.height),
+                                2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
+    // Strokes still running end here: the doodle and the history the next visit continues agree.
+    if (m_drawPenCanvas) m_drawPenCanvas->finishStrokes();
+    DrawDoodle* doodle = DrawDoodle::create(width, height);
+    if (doodle) {
+        if (m_drawPenCanvas) doodle->setUndoHistory(m_drawPenCanvas->getUndoHistory());
+        doodle->beginWithClear(0, 0, 0, 0);
+        if (m_drawPenCanvas) {
+            const engine::Vec2 was = m_drawPenCanvas->getPosition();
+            // The canvas's corner lands on a whole pixel of the doodle.
+            const engine::Vec2 start(wholePixelStart(centre.x, float(width)), wholePixelStart(centre.y, float(height)));
+            m_drawPenCanvas->setPosition(was - start);
+            doodle->visitNode(m_drawPenCanvas);
+            m_drawPenCanvas->setPosition(was);
+        }
+        doodle->end();
+    }
+    setDoodleCoverNode(doodle);
+}
+
+void StudioScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
+{
+    // The pop takes effect next frame; a second Back before then would pop the host as well.
+    if (m_leaving) return;
+    m_leaving = true;
+    saveCanvas();
+    if (m_drawDelegate) m_drawDelegate->didDoodleFinish(m_backgroundNode.get(), m_doodleCoverNode.get());
+    engine::Director::getInstance()->popScene();
+}
+
+void StudioScene::onBackKey()
+{
+    if (m_currentPopLayer) return;
+    backButtonPressedCallback(nullptr, ControlEvent::TouchUpInside);
+}
+
+} // namespace clinic::studio

@@ -1,0 +1,310 @@
+// The microscope: assembly and layout on 2:3 and 9:16, the count and the cells' grid drawn from the
+// time-seeded generator, sliding the specimen within its bounds (a view whose width puts the start
+// outside them), the next button, and missing pictures.
+#include "game/fixtures/SceneFixture.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/platform/TimeSource.h"
+#include "engine/platform/audio/RecordingAudio.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageMenuItem.h"
+#include "game/clinic/MicroscopeScene.h"
+#include "game/clinic/HandDripScene.h"
+#include "game/scenekit/BackgroundLayer.h"
+#include "game/scenekit/WanderingSprite.h"
+
+#include <cstdlib>
+
+using namespace clinic;
+using namespace clinic::kit;
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float kReach = 320.0f / 18;
+
+// A clock value (whole seconds) whose seed draws a count of 15 + remainder.
+double clockForCount(int remainder)
+{
+    for (unsigned t = 1; t < 100000; ++t) {
+        std::srand(t);
+        if (std::rand() % 5 == remainder) return t;
+    }
+    ADD_FAILURE() << "no seed for remainder " << remainder;
+    return 0;
+}
+
+} // namespace
+
+class MicroscopeSceneTest : public SceneFixture {
+protected:
+    void TearDown() override
+    {
+        engine::setTimeSource({});
+        SceneFixture::TearDown();
+    }
+
+    MicroscopeScene* look(double clock = 1000, float w = 640, float h = 960)
+    {
+        restartDirector(w, h);
+        engine::setFixedTime(clock);
+        runScene(MicroscopeScene::scene());
+        return runningLayer<MicroscopeScene>();
+    }
+
+    // A finger pressed at `from` and moved by each step in turn (design units), then lifted.
+    void slide(Vec2 from, const std::vector<Vec2>& steps)
+    {
+        Vec2 at = from;
+        press(at);
+        for (const Vec2& step : steps) move(at = at + step);
+        release(at);
+    }
+
+    static std::vector<WanderingSprite*> sprites(MicroscopeScene* scene, const char* picture)
+    {
+        std::vector<WanderingSprite*> found;
+        for (engine::Node* child : scene->getView()->getChildren())
+            if (auto* sprite = dynamic_cast<WanderingSprite*>(child); sprite && pictureOf(sprite) == picture)
+                found.push_back(sprite);
+        return found;
+    }
+};
+
+TEST_F(MicroscopeSceneTest, SceneLayersAndPicturesAsBuilt)
+{
+    MicroscopeScene* scene = look();
+    ASSERT_NE(nullptr, scene);
+    const auto& children = scene->getParent()->getChildren();
+    ASSERT_EQ(6u, children.size());
+    auto* background = dynamic_cast<BackgroundLayer*>(children[0]);
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ("xianwei_blackbg.png", pictureOf(background->getBackgroundSprite()));
+    EXPECT_EQ(scene, children[1]);
+    EXPECT_EQ(scene->getBackLayer(), children[2]);
+    EXPECT_EQ(scene->getMiddleLayer(), children[3]);
+    EXPECT_EQ(scene->getFrontLayer(), children[4]);
+    EXPECT_EQ(scene->getTopLayer(), children[5]);
+    for (engine::Node* child : children) EXPECT_EQ(0, child->getZOrder());
+    EXPECT_TRUE(scene->isTouchEnabled());
+
+    struct Picture {
+        engine::Sprite* node;
+        engine::Layer* layer;
+        const char* file;
+        Vec2 at;
+    };
+    const Picture pictures[] = {
+        {scene->getSpecimenBack(), scene->getBackLayer(), "xianwei_bg3.png", {160, 240}},
+        {scene->getView(), scene->getMiddleLayer(), "xianwei_bg2.png", {160, 240}},
+        {scene->getSpecimenFront(), scene->getFrontLayer(), "xianwei_bg1.png", {160, 240}},
+        {scene->getMicroscope(), scene->getFrontLayer(), "tool_xianweijing.png", {256, 86.4f}},
+    };
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        ASSERT_NE(nullptr, picture.node);
+        EXPECT_EQ(picture.file, pictureOf(picture.node));
+        EXPECT_EQ(picture.layer, picture.node->getParent());
+        EXPECT_NEAR(picture.at.x, picture.node->getPositionX(), 0.001f);
+        EXPECT_NEAR(picture.at.y, picture.node->getPositionY(), 0.001f);
+    }
+    // Back layer: only the specimen back (the background already shows the black picture).
+    EXPECT_EQ((std::vector<engine::Node*>{scene->getSpecimenBack()}), scene->getBackLayer()->getChildren());
+    EXPECT_EQ(0, scene->getView()->getOpacity());
+    // The specimen front carries a second view picture at its centre, seen.
+    engine::Sprite* rim = findSprite(scene->getSpecimenFront(), "xianwei_bg2.png");
+    ASSERT_NE(nullptr, rim);
+    EXPECT_EQ(scene->getSpecimenFront(), rim->getParent());
+    EXPECT_EQ(Vec2(200, 240), rim->getPosition());
+    EXPECT_EQ(255, rim->getOpacity());
+
+    engine::ImageMenuItem* next = scene->getNextItem();
+    ASSERT_NE(nullptr, next);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(MicroscopeScene::kNextButtonTag, next->getTag());
+    EXPECT_EQ(Vec2(320 - 30, 480 - 50 - 20), next->getPosition());
+    engine::Sprite* strip = findSprite(scene->getTopLayer(), "ui_advert.png");
+    ASSERT_NE(nullptr, strip);
+    EXPECT_EQ(Vec2(160, 480 - 25), strip->getPosition());
+}
+
+TEST_F(MicroscopeSceneTest, LayersKeepTheFieldAtTheBottomAndTheStripAtTheTop)
+{
+    // Every layer is centred (x) at the fit scale; the top one touches the top, the others the bottom.
+    const struct {
+        float w, h;
+        float x, topY, scale;
+    } screens[] = {
+        {640, 960, 0, 0, 1},
+        {720, 1280, 0, 320.0f * 1280 / 720 - 480, 1},
+        {768, 1024, (320 - 320 * (426.6667f / 480)) / 2, 0, 426.6667f / 480},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(::testing::Message() << screen.w << " x " << screen.h);
+        MicroscopeScene* scene = look(1000, screen.w, screen.h);
+        for (engine::Layer* layer :
+             {scene->getBackLayer(), scene->getMiddleLayer(), scene->getFrontLayer(), scene->getTopLayer()}) {
+            EXPECT_NEAR(screen.x, layer->getPositionX(), 0.01f);
+            EXPECT_NEAR(layer == scene->getTopLayer() ? screen.topY : 0, layer->getPositionY(), 0.01f);
+            EXPECT_NEAR(screen.scale, layer->getScale(), 0.0001f);
+        }
+    }
+}
+
+TEST_F(MicroscopeSceneTest, CountAndGridComeFromTheTimeSeededGenerator)
+{
+    for (int remainder : {0, 2, 4}) {
+        const double clock = clockForCount(remainder);
+        SCOPED_TRACE(::testing::Message() << "clock " << clock);
+        restartDirector(640, 960);
+        engine::setFixedTime(clock);
+        // Built but not run: the cells are where they were put.
+        engine::RefPtr<engine::Scene> built(MicroscopeScene::scene());
+        MicroscopeScene* scene = nullptr;
+        for (engine::Node* child : built->getChildren())
+            if (auto* layer = dynamic_cast<MicroscopeScene*>(child)) scene = layer;
+        ASSERT_NE(nullptr, scene);
+        EXPECT_EQ(15 + remainder, scene->getCount());
+
+        // The same draws: the count, then x and y of a cell and of a germ, by turn.
+        std::srand(static_cast<unsigned>(clock));
+        std::rand();
+        const auto& children = scene->getView()->getChildren();
+        ASSERT_EQ(size_t(2 * scene->getCount()), children.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(i);
+            const int rx = std::rand(), ry = std::rand();
+            EXPECT_EQ(i % 2 == 0 ? "xianwei_xibao.png" : "xianwei_bingdu.png", pictureOf(children[i]));
+            EXPECT_NEAR(218 * (rx % 10) * 0.1f, children[i]->getPositionX(), 0.001f);
+            EXPECT_NEAR(218 * (ry % 10) * 0.1f, children[i]->getPositionY(), 0.001f);
+            EXPECT_EQ(255, children[i]->getOpacity());
+        }
+        EXPECT_EQ(size_t(scene->getCount()), sprites(scene, "xianwei_xibao.png").size());
+        EXPECT_EQ(size_t(scene->getCount()), sprites(scene, "xianwei_bingdu.png").size());
+    }
+}
+
+TEST_F(MicroscopeSceneTest, CellsAndGermsLiveOnceOnTheStage)
+{
+    MicroscopeScene* scene = look();
+    step();
+    advance(0.35f);
+    for (WanderingSprite* cell : sprites(scene, "xianwei_xibao.png")) {
+        EXPECT_LT(cell->getScale(), 1.0f) << "breathing";
+        EXPECT_GE(cell->numberOfRunningActions(), 1u) << "wandering";
+    }
+}
+
+TEST_F(MicroscopeSceneTest, SpecimenSlidesWithTheFingerWithinItsBounds)
+{
+    const struct {
+        const char* name;
+        std::vector<Vec2> steps;
+        Vec2 expected;
+    } cases[] = {
+        {"a small step", {{5, -7}}, {165, 233}},
+        {"several steps add up", {{3, 4}, {3, 4}, {-1, 2}}, {165, 250}},
+        {"far right", {{120, 0}}, {160 + kReach, 240}},
+        {"far left in small steps", {{-10, 0}, {-10, 0}, {-10, 0}}, {160 - kReach, 240}},
+        {"far up", {{0, 300}}, {160, 1.3f * 218}},
+        {"far down", {{0, -300}}, {160, 0.9f * 218}},
+        {"out and back: the bound holds, the way back counts from it", {{100, 0}, {-10, 0}}, {160 + kReach - 10, 240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MicroscopeScene* scene = look();
+        slide({100, 200}, c.steps);
+        for (engine::Sprite* specimen : {scene->getSpecimenFront(), scene->getSpecimenBack()}) {
+            EXPECT_NEAR(c.expected.x, specimen->getPositionX(), 0.01f);
+            EXPECT_NEAR(c.expected.y, specimen->getPositionY(), 0.01f);
+        }
+        // The view, its cells and the microscope stay where they are.
+        EXPECT_EQ(Vec2(160, 240), scene->getView()->getPosition());
+        EXPECT_EQ(Vec2(256, 86.4f), scene->getMicroscope()->getPosition());
+    }
+}
+
+TEST_F(MicroscopeSceneTest, FingerIsTakenInTheFrontLayersSpace)
+{
+    // On a 3:4 screen the layers are scaled down: a finger step of 5 design units is 5.625 there.
+    MicroscopeScene* scene = look(1000, 768, 1024);
+    const float scale = scene->getFrontLayer()->getScale();
+    slide({150, 200}, {{5, 0}});
+    EXPECT_NEAR(160 + 5 / scale, scene->getSpecimenFront()->getPositionX(), 0.01f);
+    EXPECT_NEAR(scene->getFrontLayer()->convertToNodeSpace({155, 200}).x, scene->getLastTouch().x, 0.01f);
+}
+
+TEST_F(MicroscopeSceneTest, WhenTheStartLiesOutsideTheBoundsTheFirstMoveSnapsToTheNearerOne)
+{
+    const struct {
+        float view;
+        float expectedY;
+    } cases[] = {
+        {100, 130},  // [90, 130]: 240 is above
+        {300, 270},  // [270, 390]: 240 is below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "view " << c.view);
+        setPictures({}, {{"xianwei_bg2.png", {c.view, c.view}}});
+        MicroscopeScene* scene = look();
+        // A touch alone moves nothing.
+        press({100, 100});
+        EXPECT_EQ(Vec2(160, 240), scene->getSpecimenFront()->getPosition());
+        move({101, 100});
+        release({101, 100});
+        EXPECT_NEAR(161, scene->getSpecimenFront()->getPositionX(), 0.01f);
+        EXPECT_NEAR(c.expectedY, scene->getSpecimenFront()->getPositionY(), 0.01f);
+        EXPECT_NEAR(c.expectedY, scene->getSpecimenBack()->getPositionY(), 0.01f);
+    }
+}
+
+TEST_F(MicroscopeSceneTest, TheVerticalBoundFollowsTheViewsWidthNotItsHeight)
+{
+    setPictures({}, {{"xianwei_bg2.png", {200, 120}}});
+    MicroscopeScene* scene = look();
+    const engine::Rect bounds = scene->getSpecimenBounds();
+    EXPECT_NEAR(180, bounds.getMinY(), 0.01f);
+    EXPECT_NEAR(260, bounds.getMaxY(), 0.01f);
+    EXPECT_NEAR(160 - kReach, bounds.getMinX(), 0.01f);
+    EXPECT_NEAR(160 + kReach, bounds.getMaxX(), 0.01f);
+}
+
+TEST_F(MicroscopeSceneTest, NextButtonLeadsToTheDripNeedleOnce)
+{
+    MicroscopeScene* scene = look();
+    audio().clearCalls();
+    tapNode(scene->getNextItem());
+    // The button's touch does not slide the specimen.
+    EXPECT_EQ(Vec2(160, 240), scene->getSpecimenFront()->getPosition());
+    scene->toNextScene(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1"}), audio().calls());
+    waitFade(0.3f);
+    EXPECT_NE(nullptr, runningLayer<HandDripScene>());
+}
+
+TEST_F(MicroscopeSceneTest, MissingPicturesLeaveTheirNodesOut)
+{
+    const struct {
+        std::vector<std::string> hidden;
+        bool view;
+    } cases[] = {
+        {{"xianwei_bg2.png"}, false},
+        {{"xianwei_bg1.png"}, true},
+        {{"xianwei_bg3.png", "xianwei_bg1.png"}, true},
+        {{"xianwei_xibao.png", "xianwei_bingdu.png", "tool_xianweijing.png", "next1.png", "ui_advert.png"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden.front());
+        setPictures(c.hidden);
+        MicroscopeScene* scene = look();
+        ASSERT_NE(nullptr, scene);
+        EXPECT_EQ(c.view, scene->getView() != nullptr);
+        slide({100, 200}, {{10, 10}, {400, 400}});
+        advance(0.5f);
+        if (engine::Sprite* back = scene->getSpecimenBack()) {
+            EXPECT_NEAR(160 + kReach, back->getPositionX(), 0.01f);
+        }
+    }
+}
