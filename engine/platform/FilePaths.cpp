@@ -4,6 +4,7 @@
 #include "engine/platform/FileIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <random>
 #include <unistd.h>
 
 namespace engine {
@@ -115,6 +118,8 @@ void FilePaths::reset()
     m_unreadableFiles.clear();
     m_writablePath.clear();
     m_popupNotify = true;
+    m_savingOffFolder.clear();
+    m_noDataFolderSaid = false;
 }
 
 std::vector<std::string> FilePaths::getSearchPaths() const
@@ -239,9 +244,12 @@ std::string FilePaths::defaultWritablePathLocked() const
 {
     if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return withSlash(xdg) + "pocket-clinic/";
     std::string home = homeDirectory();
-    if (home.empty()) {
-        log("FilePaths: no home directory; keeping data in /tmp/pocket-clinic/");
-        return "/tmp/pocket-clinic/";
+    if (home.empty() || home.front() != '/') {
+        // A shared folder such as /tmp could be prepared by another user; nothing is kept instead.
+        if (m_noDataFolderSaid) return "";
+        m_noDataFolderSaid = true;
+        log("FilePaths: no data folder (neither XDG_DATA_HOME nor a home directory is set); nothing is saved");
+        return "";
     }
     return withSlash(home) + ".local/share/pocket-clinic/";
 }
@@ -250,6 +258,7 @@ std::string FilePaths::getWritablePath()
 {
     std::lock_guard lock(m_mutex);
     if (m_writablePath.empty()) m_writablePath = defaultWritablePathLocked();
+    if (m_writablePath.empty()) return "";
     std::error_code error;
     if (!fs::is_directory(m_writablePath, error)) {
         fs::create_directories(m_writablePath, error);
@@ -265,20 +274,94 @@ void FilePaths::setWritablePath(const std::string& path)
     m_writablePath = path.empty() ? std::string() : absoluteDirectory(path);
 }
 
-bool FilePaths::writeFile(const std::string& path, const void* data, size_t size, bool durable)
+namespace {
+
+// A name of its own beside `target` for the bytes on their way: hidden, so a picture viewer
+// watching the album folder never lists a half-written file, and never reused while in use.
+std::string temporaryNameFor(const std::string& target)
+{
+    static std::atomic<unsigned> s_sequence {0};
+    static const unsigned s_salt = std::random_device {}();
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char suffix[40];
+    snprintf(suffix, sizeof suffix, ".tmp-%d-%08x", int(getpid()), s_salt ^ (s_sequence.fetch_add(1) * 2654435761u));
+    return folder + "." + name + suffix;
+}
+
+} // namespace
+
+long FilePaths::temporaryWriter(const std::string& name)
+{
+    size_t at = name.rfind(".tmp-");
+    if (name.size() < 2 || name.front() != '.' || at == std::string::npos) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(name.c_str() + at + 5, &end, 10);
+    return pid > 0 && end && *end == '-' ? pid : 0;
+}
+
+int FilePaths::sweepTemporaries(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const long writer = temporaryWriter(name);
+        // Only what a process that is gone left: a live writer may be about to rename its file.
+        if (writer <= 0 || (::kill(pid_t(writer), 0) == 0 || errno != ESRCH)) continue;
+        if (!entry.is_regular_file(error) || ::unlink(entry.path().c_str()) != 0) continue;
+        log("FilePaths: removed %s, left by a write that was stopped", entry.path().c_str());
+        ++removed;
+    }
+    return removed;
+}
+
+std::string FilePaths::resolveForWriting(const std::string& path)
 {
     if (path.empty() || path.back() == '/') {
         log("FilePaths: cannot write \"%s\": not a file name", path.c_str());
-        return false;
+        return "";
     }
-    std::string target = path.front() == '/' ? path : getWritablePath() + path;
-    std::string temporary = target + ".tmp";
-    FileIO& io = FileIO::current();
+    if (path.front() == '/') return path;
+    std::string folder = getWritablePath();
+    if (folder.empty()) {
+        log("FilePaths: cannot write \"%s\": there is no data folder", path.c_str());
+        return "";
+    }
+    return folder + path;
+}
 
-    int fd = io.open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool FilePaths::isSavingOff(const std::string& target)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_savingOffFolder.empty() || target.compare(0, m_savingOffFolder.size(), m_savingOffFolder) != 0) return false;
+    log("FilePaths: not writing %s: saving is off in this folder", target.c_str());
+    return true;
+}
+
+void FilePaths::setSavingOff(const std::string& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_savingOffFolder = folder.empty() ? std::string() : absoluteDirectory(folder);
+}
+
+std::string FilePaths::writeTemporary(const std::string& target, const void* data, size_t size, bool durable,
+                                      unsigned mode)
+{
+    FileIO& io = FileIO::current();
+    std::string temporary;
+    int fd = -1;
+    // O_EXCL and O_NOFOLLOW: a link or file planted at the name is never followed or written into;
+    // another name is tried instead.
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = temporaryNameFor(target);
+        fd = io.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode));
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
-        log("FilePaths: cannot write %s (open): %s", temporary.c_str(), strerror(errno));
-        return false;
+        log("FilePaths: cannot write %s (open): %s", target.c_str(), strerror(errno));
+        return "";
     }
     const char* step = "write";
     bool ok = writeAll(io, fd, static_cast<const uint8_t*>(data), size);
@@ -292,22 +375,66 @@ bool FilePaths::writeFile(const std::string& path, const void* data, size_t size
         ok = false;
         savedErrno = errno;
     }
-    if (ok && io.rename(temporary.c_str(), target.c_str()) != 0) {
-        step = "rename";
-        ok = false;
-        savedErrno = errno;
-    }
     if (!ok) {
         log("FilePaths: cannot write %s (%s): %s", target.c_str(), step, strerror(savedErrno));
-        // What was written so far would only take the space the next write needs.
-        if (io.unlink(temporary.c_str()) != 0 && errno != ENOENT)
-            log("FilePaths: cannot remove %s: %s", temporary.c_str(), strerror(errno));
+        discardTemporary(temporary);
+        return "";
+    }
+    return temporary;
+}
+
+void FilePaths::discardTemporary(const std::string& temporary)
+{
+    // What was written so far would only take the space the next write needs.
+    if (FileIO::current().unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        log("FilePaths: cannot remove %s: %s", temporary.c_str(), strerror(errno));
+}
+
+bool FilePaths::writeFile(const std::string& path, const void* data, size_t size, bool durable, unsigned mode)
+{
+    std::string target = resolveForWriting(path);
+    if (target.empty() || isSavingOff(target)) return false;
+    std::string temporary = writeTemporary(target, data, size, durable, mode);
+    if (temporary.empty()) return false;
+    FileIO& io = FileIO::current();
+    if (io.rename(temporary.c_str(), target.c_str()) != 0) {
+        log("FilePaths: cannot write %s (rename): %s", target.c_str(), strerror(errno));
+        discardTemporary(temporary);
         return false;
     }
     // The rename is in place already; a failed directory sync only weakens durability.
     if (durable && !syncDirectoryOf(io, target))
         log("FilePaths: cannot sync the directory of %s: %s", target.c_str(), strerror(errno));
     return true;
+}
+
+std::string FilePaths::writeNewFile(const std::function<std::string(int n)>& nameFor, const void* data, size_t size)
+{
+    std::string first = nameFor(1);
+    if (first.empty() || first.front() != '/') {
+        log("FilePaths: cannot write \"%s\": not an absolute file name", first.c_str());
+        return "";
+    }
+    std::string temporary = writeTemporary(first, data, size, true, 0644);
+    if (temporary.empty()) return "";
+    FileIO& io = FileIO::current();
+    for (int n = 1; n <= kMaxNewFileNumber; ++n) {
+        std::string target = n == 1 ? first : nameFor(n);
+        // Never over a file already there: the name is taken only if it is free at this instant.
+        if (io.renameNoReplace(temporary.c_str(), target.c_str()) == 0) {
+            if (!syncDirectoryOf(io, target))
+                log("FilePaths: cannot sync the directory of %s: %s", target.c_str(), strerror(errno));
+            return target;
+        }
+        if (errno != EEXIST) {
+            log("FilePaths: cannot write %s (rename): %s", target.c_str(), strerror(errno));
+            discardTemporary(temporary);
+            return "";
+        }
+    }
+    log("FilePaths: cannot write %s: every name up to %d is taken", first.c_str(), kMaxNewFileNumber);
+    discardTemporary(temporary);
+    return "";
 }
 
 } // namespace engine

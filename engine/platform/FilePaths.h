@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ public:
     // The per-user directory for settings and pictures, ending with '/', created if it does not
     // exist (a failure to create it logs a line; the path is still returned). By default
     // $XDG_DATA_HOME/pocket-clinic/, or ~/.local/share/pocket-clinic/ when XDG_DATA_HOME is
-    // unset or not absolute.
+    // unset or not absolute. With neither (no home directory at all) it is "": one line says
+    // nothing is saved, and writes of names under it fail.
     std::string getWritablePath();
     // Overrides the writable directory ('/' is appended when missing; a relative one is made
     // absolute against the current directory now); "" restores the default.
@@ -66,15 +68,36 @@ public:
 
     // Writes `size` bytes to `path` (absolute, or relative to the writable directory) through
     // a temporary file beside it that is renamed over the target, so a reader sees the old file
-    // or the new one, never a part. With `durable`, the data and the rename are flushed to disk
+    // or the new one, never a part. The temporary has a name no other write uses (".NAME.tmp-…",
+    // made with O_EXCL | O_NOFOLLOW, so nothing planted there is followed) and `mode` (before the
+    // umask; the target gets it with the rename). With `durable`, the data and the rename are flushed to disk
     // (fsync of the file and of its directory) before returning. False, with a log line, on any
     // failure, and nothing of the temporary file is left behind; the target is then untouched.
     // Every step goes through FileIO::current(), so tests can make any of them fail.
-    bool writeFile(const std::string& path, const void* data, size_t size, bool durable = false);
+    bool writeFile(const std::string& path, const void* data, size_t size, bool durable = false, unsigned mode = 0644);
     bool writeFile(const std::string& path, const std::vector<uint8_t>& data, bool durable = false)
     {
         return writeFile(path, data.data(), data.size(), durable);
     }
+
+    // Writes a new file that replaces nothing: the bytes go durably to a temporary beside
+    // nameFor(1), which then takes the first of nameFor(1), nameFor(2), ... that is free at that
+    // instant (so two writers never share a name and no existing file is touched). `nameFor`
+    // gives absolute paths in one folder. Returns the path taken, or "" with a log line, leaving
+    // nothing behind. Every step goes through FileIO::current().
+    static constexpr int kMaxNewFileNumber = 100000;
+    std::string writeNewFile(const std::function<std::string(int n)>& nameFor, const void* data, size_t size);
+
+    // The process that made `name` (a file name without folder) if it is one of the temporaries
+    // writes make, else 0.
+    static long temporaryWriter(const std::string& name);
+    // Removes the temporaries in `folder` whose writer is no longer running (a write killed
+    // part-way); a live writer's are left alone. Returns how many went, each with a log line.
+    static int sweepTemporaries(const std::string& folder);
+
+    // With a folder, writeFile refuses every file under it (with a log line): a second game on
+    // the same data folder runs without saving. "" writes again.
+    void setSavingOff(const std::string& folder);
 
     // Back to the state of a fresh process (default search path and writable directory, popup
     // notify on, no missing files). For tests and hosts that start over.
@@ -83,13 +106,20 @@ public:
 private:
     FilePaths();
     std::string defaultWritablePathLocked() const;
+    std::string resolveForWriting(const std::string& path);
+    bool isSavingOff(const std::string& target);
+    // The bytes in a fresh temporary beside `target`; its path, or "" (logged, nothing left).
+    std::string writeTemporary(const std::string& target, const void* data, size_t size, bool durable, unsigned mode);
+    void discardTemporary(const std::string& temporary);
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_searchPaths;
     std::vector<std::string> m_missingFiles;
     std::vector<std::string> m_unreadableFiles;
     std::string m_writablePath; // "" until first asked for or set
+    std::string m_savingOffFolder;
     bool m_popupNotify = true;
+    mutable bool m_noDataFolderSaid = false;
 };
 
 } // namespace engine

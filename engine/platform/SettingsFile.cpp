@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view kHeader = "pocket-clinic-settings 1\n";
 
+} // namespace
+
 uint32_t crc32(std::string_view bytes)
 {
     static const auto table = [] {
@@ -33,6 +35,10 @@ uint32_t crc32(std::string_view bytes)
     for (unsigned char byte : bytes) crc = table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
+
+std::string_view header() { return kHeader; }
+
+namespace {
 
 std::string escapeKey(const std::string& key)
 {

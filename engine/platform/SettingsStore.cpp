@@ -37,6 +37,7 @@ void SettingsStore::setIntegerForKey(const std::string& key, int value)
     if (!inserted && entry->second == value) return;
     entry->second = value;
     m_dirty = true;
+    m_changed.insert(key);
 }
 
 bool SettingsStore::flush()
@@ -57,17 +58,28 @@ void SettingsStore::reset()
 {
     std::lock_guard lock(m_mutex);
     m_values.clear();
+    m_changed.clear();
     m_loadedPath.clear();
+    m_loaded = false;
     m_dirty = false;
 }
 
 void SettingsStore::ensureLoadedLocked()
 {
-    std::string path = FilePaths::getInstance()->getWritablePath() + kFileName;
-    if (path == m_loadedPath) return;
+    std::string folder = FilePaths::getInstance()->getWritablePath();
+    std::string path = folder.empty() ? std::string() : folder + kFileName;
+    if (m_loaded && path == m_loadedPath) return;
     // Values set but not flushed belong to the directory they were set under.
-    if (!m_loadedPath.empty() && m_dirty) flushLocked();
+    if (m_loaded && m_dirty) flushLocked();
+    m_loaded = true;
     m_loadedPath = path;
+    if (path.empty()) { // no data folder: the store lives in memory only
+        m_values.clear();
+        m_changed.clear();
+        m_dirty = false;
+        m_keepAside = false;
+        return;
+    }
     loadLocked();
 }
 
@@ -106,13 +118,24 @@ std::string readSettings(const std::string& path, std::string& text, bool& missi
     return failure;
 }
 
+SettingsStore::FileStamp stampOf(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    using u64 = unsigned long long;
+    return {true, u64(info.st_dev), u64(info.st_ino), static_cast<long long>(info.st_size),
+            static_cast<long long>(info.st_mtim.tv_sec), static_cast<long long>(info.st_mtim.tv_nsec)};
+}
+
 } // namespace
 
 void SettingsStore::loadLocked()
 {
     m_values.clear();
+    m_changed.clear();
     m_dirty = false;
     m_keepAside = false;
+    m_stamp = stampOf(m_loadedPath);
 
     std::string text;
     bool missing = false;
@@ -156,9 +179,35 @@ std::string SettingsStore::moveAsideLocked()
     return "";
 }
 
+void SettingsStore::mergeOutsideChangesLocked()
+{
+    FileStamp now = stampOf(m_loadedPath);
+    if (!now.exists || now == m_stamp) return;
+    // Another process wrote the file since this one read it: its values stay, under the keys
+    // this one changed since.
+    std::string text;
+    bool missing = false;
+    std::map<std::string, int> theirs;
+    if (!readSettings(m_loadedPath, text, missing).empty() || settingsfile::parse(text, theirs)) {
+        m_keepAside = true; // damaged on the way: kept, as a damaged file at start-up is
+        return;
+    }
+    for (const std::string& key : m_changed)
+        if (auto mine = m_values.find(key); mine != m_values.end()) theirs[key] = mine->second;
+    log("SettingsStore: %s was changed by another process; keeping its values beside this one's %zu change(s)",
+        m_loadedPath.c_str(), m_changed.size());
+    m_values = std::move(theirs);
+    m_stamp = now;
+}
+
 bool SettingsStore::flushLocked()
 {
     if (!m_dirty) return true;
+    if (m_loadedPath.empty()) {
+        log("SettingsStore: not saving: there is no data folder");
+        return false;
+    }
+    mergeOutsideChangesLocked();
     if (m_keepAside) {
         std::string kept = moveAsideLocked();
         if (m_keepAside) {
@@ -169,7 +218,10 @@ bool SettingsStore::flushLocked()
         if (!kept.empty()) log("SettingsStore: the unreadable %s is kept as %s", m_loadedPath.c_str(), kept.c_str());
     }
     std::string text = settingsfile::serialize(m_values);
-    if (!FilePaths::getInstance()->writeFile(m_loadedPath, text.data(), text.size(), true)) return false;
+    // Only the player's own account reads the settings.
+    if (!FilePaths::getInstance()->writeFile(m_loadedPath, text.data(), text.size(), true, 0600)) return false;
+    m_stamp = stampOf(m_loadedPath);
+    m_changed.clear();
     m_dirty = false;
     return true;
 }

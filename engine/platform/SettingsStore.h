@@ -6,6 +6,10 @@
 // one before it. The file ends with a line holding the number of entries and a CRC-32 of what
 // precedes it; a missing file opens as an empty store with one log line.
 //
+// Another process's writes: a flush that finds the file changed since it was read (or last
+// written here) reads it again and keeps its values, with this process's changes since on top, so
+// no key another game saved is lost. The file is written with mode 0600.
+//
 // Keeping what cannot be read: a file that fails its check, cannot be read (permissions, I/O
 // errors), is not a regular file (a FIFO, a directory, a link to a device) or is larger than any
 // store, opens as an empty store and is moved aside as settings.txt.damaged-N (the first free N;
@@ -15,6 +19,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -42,8 +47,17 @@ public:
 
     static constexpr const char* kFileName = "settings.txt";
 
+    // The identity of the file as last read or written here: a change means another writer.
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
     SettingsStore() = default;
+    void mergeOutsideChangesLocked();
     void ensureLoadedLocked();
     void loadLocked();
     bool flushLocked();
@@ -53,7 +67,10 @@ private:
 
     std::mutex m_mutex;
     std::map<std::string, int> m_values;
-    std::string m_loadedPath; // "" until loaded
+    std::set<std::string> m_changed; // keys set since the file was last read or written
+    FileStamp m_stamp;
+    std::string m_loadedPath; // "" when there is no data folder
+    bool m_loaded = false;
     bool m_dirty = false;
     bool m_keepAside = false; // the file at m_loadedPath could not be read and is still in place
 };

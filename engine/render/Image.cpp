@@ -17,9 +17,11 @@
 namespace engine {
 namespace {
 
-// Pictures larger than this are refused rather than allocated (a damaged header can claim anything).
-constexpr uint32_t kMaxSide = 16384;
+// Blank images (render targets, read-backs) larger than this are refused rather than allocated.
 constexpr size_t kMaxPixels = size_t(8192) * 8192;
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t bigEndian(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
 
 struct ContextDeleter {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
@@ -62,6 +64,20 @@ bool Image::initWithSize(int width, int height)
     return true;
 }
 
+std::string Image::checkPNGHeader(const uint8_t* data, size_t size, int* width, int* height)
+{
+    if (size < kPNGHeaderBytes || memcmp(data, kSignature, sizeof kSignature) != 0 || memcmp(data + 12, "IHDR", 4) != 0)
+        return "not a PNG";
+    const uint32_t w = bigEndian(data + 16), h = bigEndian(data + 20);
+    if (w == 0 || h == 0) return "a PNG of no size";
+    if (w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide) || size_t(w) * h * 4 > kMaxPictureBytes)
+        return "a PNG of " + std::to_string(w) + " x " + std::to_string(h) + ", over the largest picture (" +
+               std::to_string(kMaxPictureSide) + " on a side, " + std::to_string(kMaxPictureBytes >> 20) + " MB)";
+    if (width) *width = int(w);
+    if (height) *height = int(h);
+    return "";
+}
+
 bool Image::initWithFile(const std::string& path, bool premultiply)
 {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +85,15 @@ bool Image::initWithFile(const std::string& path, bool premultiply)
         log("image: cannot open %s", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header first: a picture too large to keep is refused before anything is read or allocated.
+    uint8_t header[kPNGHeaderBytes] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (std::string why = checkPNGHeader(header, size_t(in.gcount()), nullptr, nullptr); !why.empty()) {
+        log("image: %s is %s", path.c_str(), why.c_str());
+        return false;
+    }
+    std::vector<uint8_t> bytes(header, header + sizeof header);
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!initWithPNGData(bytes.data(), bytes.size(), premultiply)) {
         log("image: %s is not a readable PNG", path.c_str());
         return false;
@@ -82,7 +106,11 @@ bool Image::initWithPNGData(const uint8_t* data, size_t size, bool premultiply)
     if (!data || size == 0) return false;
     ContextPtr ctx(spng_ctx_new(0));
     if (!ctx) return false;
-    spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
+    if (std::string why = checkPNGHeader(data, size, nullptr, nullptr); !why.empty()) {
+        log("image: %s", why.c_str());
+        return false;
+    }
+    spng_set_image_limits(ctx.get(), uint32_t(kMaxPictureSide), uint32_t(kMaxPictureSide));
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     if (spng_set_png_buffer(ctx.get(), data, size) != 0) return false;
 
@@ -90,10 +118,6 @@ bool Image::initWithPNGData(const uint8_t* data, size_t size, bool premultiply)
     int error = spng_get_ihdr(ctx.get(), &header);
     if (error != 0) {
         log("image: bad PNG header (%s)", spng_strerror(error));
-        return false;
-    }
-    if (size_t(header.width) * header.height > kMaxPixels) {
-        log("image: PNG of %u x %u is too large", header.width, header.height);
         return false;
     }
     size_t decodedSize = 0;

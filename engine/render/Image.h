@@ -19,6 +19,16 @@ public:
     // the file is missing, damaged or truncated.
     static Image* createWithFile(const std::string& path);
 
+    // The largest picture a file may hold: no side over kMaxPictureSide pixels and no more than
+    // kMaxPictureBytes decoded (RGBA), far above what the game ships (1024 on a side).
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr size_t kMaxPictureBytes = size_t(64) << 20;
+    // The bytes that hold a PNG's size: the signature and the IHDR chunk's width and height.
+    static constexpr size_t kPNGHeaderBytes = 24;
+    // "" when the first bytes of `data` are a PNG header of an acceptable size (given back through
+    // `width` and `height`, each optional); otherwise why not, in a few words. Reads nothing else.
+    static std::string checkPNGHeader(const uint8_t* data, size_t size, int* width, int* height);
+
     bool initWithSize(int width, int height);
     // `premultiply`: multiply colour by alpha as the pixels are decoded (what textures want).
     bool initWithFile(const std::string& path, bool premultiply = true);

@@ -173,13 +173,25 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
             return false;
         }
     }
-    return addFrames(full, atlas, texture);
+    return addFrames(plist, full, atlas, texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture* texture)
+bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fullPlistPath,
+                                 const AtlasDescription& atlas, Texture* texture)
 {
     std::vector<std::string>& names = m_framesByFile[fullPlistPath];
+    const float wide = float(texture->getPixelsWide()), high = float(texture->getPixelsHigh());
     for (const AtlasFrame& f : atlas.frames) {
+        // A turned frame lies on its side in the texture.
+        const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (!(f.rect.origin.x >= 0 && f.rect.origin.y >= 0 && w >= 0 && h >= 0 && f.rect.origin.x + w <= wide &&
+              f.rect.origin.y + h <= high)) {
+            log("sprite frames: %s: frame %s lies outside its %g x %g texture; left out", fullPlistPath.c_str(),
+                f.name.c_str(), double(wide), double(high));
+            FilePaths::getInstance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
+            continue;
+        }
         addSpriteFrame(SpriteFrame::createWithPixels(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
         names.push_back(f.name);
     }

@@ -69,7 +69,10 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
-    bool addFrames(const std::string& fullPlistPath, const AtlasDescription& atlas, Texture* texture);
+    // A frame that does not lie wholly inside `texture` is left out, logged, and noted as an
+    // unreadable file ("<plist> (frame <name> outside its texture)"), which --strict-assets names.
+    bool addFrames(const std::string& plist, const std::string& fullPlistPath, const AtlasDescription& atlas,
+                   Texture* texture);
 
     std::map<std::string, SpriteFrame*> m_frames;                  // strong
     std::map<std::string, std::vector<std::string>> m_framesByFile; // full plist path → names

@@ -1,6 +1,7 @@
 #include "engine/ui/ImageMenuItem.h"
 
 #include "engine/scene/Sprite.h"
+#include "engine/ui/StandInPicture.h"
 
 namespace engine {
 
@@ -34,6 +35,11 @@ bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std
     if (!normal && selected) {
         normal = selected;
         selected = nullptr;
+    }
+    if (!normal && !normalFile.empty()) {
+        // Neither picture: a plain drawn button of the picture's size still does the button's work.
+        normal = makeStandInPicture(normalFile, false);
+        selected = makeStandInPicture(normalFile, true);
     }
     if (!normal) return false;
     return initWithNormalSprite(normal, selected, disabled, target, selector);

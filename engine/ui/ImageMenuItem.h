@@ -11,7 +11,8 @@ class ImageMenuItem : public SpriteMenuItem {
 public:
     // Files go through the texture cache; an empty name leaves that image out, and so does a
     // picture that cannot be loaded (with a log line); without its normal picture the pressed one
-    // stands in. Autoreleased; null when neither can be loaded.
+    // stands in; with neither, a plain drawn button of the picture's size (makeStandInPicture).
+    // Autoreleased; null only without a normal file name or a GL context.
     static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
                                  SEL_MenuHandler selector);
     static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile,

@@ -14,6 +14,7 @@ namespace clinic {
 
 ClinicApp* AppEntry::s_delegate = nullptr;
 int AppEntry::s_delegatesCreated = 0;
+bool AppEntry::s_backgroundBeforeStart = false;
 
 jint AppEntry::onLoad(JavaVM* vm)
 {
@@ -29,6 +30,9 @@ void AppEntry::nativeInit(int width, int height)
         // The Java side re-created the GL context (after the background, say): only GL state is
         // rebuilt. No second delegate, no new title scene.
         engine::recoverGLContext();
+        // A new surface may come with a new size (turned, or another display).
+        const engine::Size size(static_cast<float>(width), static_cast<float>(height));
+        if (width > 0 && height > 0 && !(director->getFrameSize() == size)) director->setFrameSize(size);
         engine::Notifications::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
         // Observers may have touched GL state; the director's defaults are what frames expect.
         director->setGLDefaultValues();
@@ -38,6 +42,15 @@ void AppEntry::nativeInit(int width, int height)
     s_delegate = new ClinicApp();
     ++s_delegatesCreated;
     s_delegate->run();
+    // Sent to the background before there was a game: the game starts there.
+    if (s_backgroundBeforeStart) s_delegate->applicationDidEnterBackground();
+    s_backgroundBeforeStart = false;
+}
+
+void AppEntry::resize(int width, int height)
+{
+    if (!s_delegate || width <= 0 || height <= 0) return; // nativeInit brings the first size
+    engine::Director::getInstance()->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
 }
 
 bool AppEntry::hasStarted()
@@ -53,11 +66,13 @@ int AppEntry::delegatesCreated()
 void AppEntry::enterBackground()
 {
     if (s_delegate) s_delegate->applicationDidEnterBackground();
+    else s_backgroundBeforeStart = true;
 }
 
 void AppEntry::enterForeground()
 {
     if (s_delegate) s_delegate->applicationWillEnterForeground();
+    else s_backgroundBeforeStart = false;
 }
 
 void AppEntry::pictureDidSave(int saved)
@@ -74,6 +89,7 @@ void AppEntry::resetForTests()
     delete s_delegate;
     s_delegate = nullptr;
     s_delegatesCreated = 0;
+    s_backgroundBeforeStart = false;
 }
 
 } // namespace clinic

@@ -23,12 +23,16 @@ public:
     // call means the context was re-created: the GL state is rebuilt (shaders, textures, render
     // textures, GL defaults), kComeToForegroundNotification is posted, and the running scene goes on.
     static void nativeInit(int width, int height);
+    // The surface changed size (pixels): the running scene is shown whole, the next is laid out for
+    // the new shape. Before the game started it is ignored (nativeInit brings the size).
+    static void resize(int width, int height);
     // Whether nativeInit has started the game.
     static bool hasStarted();
     // Times an application delegate was created (1 after any number of nativeInit calls).
     static int delegatesCreated();
 
-    // The app goes to the background, or comes back (no-ops before the game started).
+    // The app goes to the background, or comes back. Before the game started, the last of them is
+    // kept and applied as the game starts: a game paused before its surface starts paused.
     static void enterBackground();
     static void enterForeground();
 
@@ -42,6 +46,7 @@ public:
 private:
     static ClinicApp* s_delegate; // owned; lives until the process ends
     static int s_delegatesCreated;
+    static bool s_backgroundBeforeStart;
 };
 
 } // namespace clinic

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
@@ -25,7 +26,9 @@ namespace pocketclinic::host {
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
     : m_options(options), m_entry(entry), m_services(services)
 {
-    if (!options.dataDir.empty()) engine::FilePaths::getInstance()->setWritablePath(options.dataDir);
+    engine::FilePaths* files = engine::FilePaths::getInstance();
+    if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
+    claimDataFolder();
     services.setKiosk(options.kiosk);
     if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
@@ -39,11 +42,32 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
     }
 }
 
+void EngineSession::claimDataFolder()
+{
+    engine::FilePaths* files = engine::FilePaths::getInstance();
+    const std::string folder = files->getWritablePath();
+    if (folder.empty()) return; // nothing is saved anyway, and FilePaths has said so
+    engine::DataFolderLock::Claim claim = engine::DataFolderLock::claim(folder);
+    if (claim.held) return;
+    // Never two writers: the game plays on, and keeps nothing.
+    m_savingOff = true;
+    files->setSavingOff(folder);
+    if (claim.error.empty())
+        std::fprintf(stderr, "pocket-clinic: another Pocket Clinic (process %ld) is using %s; this one plays without saving\n",
+                     claim.holder, folder.c_str());
+    else
+        std::fprintf(stderr, "pocket-clinic: cannot lock %s (%s); this one plays without saving\n", folder.c_str(),
+                     claim.error.c_str());
+}
+
 EngineSession::~EngineSession()
 {
     // A photo or mail picture tapped just before the end is still written whole (and its image
     // released) while the scene that asked for it lives.
     PictureWriter::finishAll();
+    // Answers to album saves of the last frames, the one the window closed in included, are
+    // counted before the game goes.
+    m_services.deliverAlbumAnswers();
     engine::Director* director = engine::Director::getInstance();
     director->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.

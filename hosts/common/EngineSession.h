@@ -23,7 +23,9 @@ public:
     static constexpr double kSeededEpoch = 1600000000.0;
 
     // Applies the options at once: the writable directory (when given), the clock and the
-    // generators (with a seed). `services` must outlive the session.
+    // generators (with a seed). `services` must outlive the session. The data folder is locked for
+    // the rest of the process; when another game holds it, one line says so and this session
+    // plays without saving (savingOff()).
     EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services);
     // Ends the running scenes and drops the caches and the renderer; the context must still be current.
     ~EngineSession();
@@ -49,8 +51,11 @@ public:
     const AppEntryPoints& entry() const { return m_entry; }
     HostServices& services() { return m_services; }
     long frames() const { return m_frames; }
+    bool savingOff() const { return m_savingOff; }
 
 private:
+    void claimDataFolder();
+
     HostOptions m_options;
     AppEntryPoints m_entry;
     HostServices& m_services;
@@ -58,6 +63,7 @@ private:
     bool m_pinnedClock = false;
     double m_clock = 0; // the pinned clock, seconds
     long m_frames = 0;
+    bool m_savingOff = false;
 };
 
 } // namespace pocketclinic::host

@@ -9,6 +9,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace pocketclinic::host {
 
@@ -133,18 +135,27 @@ std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
     return out;
 }
 
-void FrameReport::finish()
+bool FrameReport::finish()
 {
-    if (!m_file) return;
+    if (!m_file) return !m_failed;
     std::fprintf(m_file, "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
                          "max_texture_mb\tcaptured_frame_ms\treplay_ms\n");
     for (const auto& [scene, s] : summary())
         std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\n", scene.c_str(), s.frames,
                      s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
                      s.capturedFrame, s.replay);
-    std::fclose(m_file);
+    // A full disk shows at the latest when the buffered rows go out: the report is then incomplete.
+    const bool written = std::fflush(m_file) == 0 && !std::ferror(m_file);
+    const int savedErrno = errno;
+    const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
     if (engine::Renderer* r = renderer()) r->setFillCounting(false);
+    if (!written || !closed) {
+        std::fprintf(stderr, "pocket-clinic: cannot write the frame report %s: %s\n", m_path.c_str(),
+                     std::strerror(written ? errno : savedErrno));
+        m_failed = true;
+    }
+    return !m_failed;
 }
 
 } // namespace pocketclinic::host

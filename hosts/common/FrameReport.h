@@ -40,8 +40,9 @@ public:
     void frameDone();
 
     // Writes the per-scene summary (frames, median and 99th percentile of each time, the largest
-    // texture memory) and closes the file. Also run by the destructor.
-    void finish();
+    // texture memory) and closes the file. Also run by the destructor. False, with a line on
+    // stderr, when the report could not be written whole (a full disk): the run is then an error.
+    bool finish();
 
     struct SceneSummary {
         size_t frames = 0;
@@ -73,6 +74,7 @@ private:
     static constexpr size_t kCaptureAt = 30;
     static constexpr int kReplays = 10;
     bool m_replays = false;
+    bool m_failed = false;
     bool m_captureNext = false, m_capturing = false;
     engine::FrameCapture m_capture;
     std::map<std::string, std::pair<double, double>> m_replayed; // scene → (frame ms, replay ms)

@@ -61,6 +61,7 @@ const char* hostUsage()
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
            "  --watchdog S        monkey: a frame using more than S s of CPU is a finding (default 5)\n"
+           "  --monkey-stuck N    monkey: N events in a row in one scene is a finding (default 1000)\n"
            "  --version, --help\n";
 }
 
@@ -189,6 +190,15 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.watchdogSeconds = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !(o.watchdogSeconds > 0) || o.watchdogSeconds > 3600) {
                 *error = "--watchdog wants seconds (above 0, at most 3600), not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--monkey-stuck") {
+            markHeadless();
+            if (!value(&v)) return std::nullopt;
+            char* end = nullptr;
+            o.monkeyStuckEvents = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || o.monkeyStuckEvents < 1 || o.monkeyStuckEvents > 10000000) {
+                *error = "--monkey-stuck wants a number of events (1 to 10000000), not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--selftest-shot") {

@@ -25,6 +25,7 @@ struct HostOptions {
     std::string monkeyRecord;         // headless: the monkey's events written as a play script
     std::string monkeyGuides;         // headless: folder of *_game.play walkthroughs the monkey follows
     double watchdogSeconds = 5.0;     // headless monkey: a longer frame is a finding
+    long monkeyStuckEvents = 1000;    // headless monkey: this many events in a row in one scene is a finding
     bool demo = false;                // run the engine's demo scene instead of the game
     bool help = false, version = false;
     std::string assetsDir;            // the assets folder; empty: the default (see FilePaths)

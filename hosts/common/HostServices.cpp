@@ -71,6 +71,12 @@ void HostServices::answerAlbum(bool saved)
 
 void HostServices::pump()
 {
+    deliverAlbumAnswers();
+    onPump();
+}
+
+void HostServices::deliverAlbumAnswers()
+{
     std::vector<int> answers;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -78,7 +84,6 @@ void HostServices::pump()
     }
     for (int saved : answers)
         if (m_pictureDidSave) m_pictureDidSave(saved);
-    onPump();
 }
 
 } // namespace pocketclinic::host

@@ -42,6 +42,9 @@ public:
     // Hands over what is due: album answers (to the app's pictureDidSave), then the host's own
     // deferred work. The host calls it once a frame, before running the frame.
     void pump();
+    // Only the album answers due, as pump() hands them over: the session's last act, so a photo
+    // saved in the event batch that also closed the window is still counted.
+    void deliverAlbumAnswers();
 
 protected:
     // What the host does for each call (recording is done already). Called on the rendering thread

@@ -1,9 +1,12 @@
-// Album folder lookup and copying with exclusive creation, so two saves never share a file.
+// Album folder lookup, and moving a photo into the album through the one writing seam.
 #include "hosts/desktop/PicturesFolder.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/FilePaths.h"
 #include "hosts/desktop/Spawn.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,34 +14,30 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <vector>
 
 namespace pocketclinic::host {
 
 namespace {
 
+// "" without one: a shared folder such as /tmp could be prepared by another user.
 std::string homeDirectory()
 {
-    const char* home = std::getenv("HOME");
-    return home && home[0] == '/' ? home : "/tmp";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return "";
 }
 
 std::string trimmed(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     return text;
-}
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -50,51 +49,55 @@ std::string userPicturesDirectory()
     std::string dir = trimmed(runAndRead({"xdg-user-dir", "PICTURES"}, &ok));
     std::error_code ec;
     if (!ok || dir.empty() || dir[0] != '/' || dir == home || std::filesystem::equivalent(dir, home, ec))
-        return home + "/Pictures";
+        return home.empty() ? std::string() : home + "/Pictures";
     return dir;
 }
 
 std::string albumDirectory()
 {
-    return userPicturesDirectory() + "/Pocket Clinic";
+    std::string pictures = userPicturesDirectory();
+    return pictures.empty() ? std::string() : pictures + "/Pocket Clinic";
 }
 
 std::string copyIntoAlbum(const std::string& source, const std::string& albumDir, std::string* error)
 {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        *error = "cannot read " + source;
+    std::vector<uint8_t> data;
+    {
+        std::ifstream in(source, std::ios::binary);
+        if (!in) {
+            *error = "cannot read " + source;
+            return {};
+        }
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            *error = "cannot read " + source;
+            return {};
+        }
+    }
+
+    if (albumDir.empty()) {
+        *error = "there is no pictures folder (no home directory)";
         return {};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string data = bytes.str();
-
     std::error_code ec;
     std::filesystem::create_directories(albumDir, ec);
     if (ec) {
         *error = "cannot create " + albumDir + ": " + ec.message();
         return {};
     }
-    for (int n = 1; n < 100000; ++n) {
-        std::string path = albumDir + "/Pocket Clinic " + std::to_string(n) + ".png";
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            *error = "cannot create " + path + ": " + std::strerror(errno);
-            return {};
-        }
-        bool written = writeAll(fd, data.data(), data.size());
-        bool closed = close(fd) == 0;
-        if (!written || !closed) {
-            unlink(path.c_str());
-            *error = "cannot write " + path;
-            return {};
-        }
-        return path;
+    engine::FilePaths::sweepTemporaries(albumDir);
+    // Through the one writing seam: a temporary, fsync, then a rename that takes the first free
+    // name, so a crash leaves the picture whole or not at all and two saves never share a name.
+    std::string saved = engine::FilePaths::getInstance()->writeNewFile(
+        [&](int n) { return albumDir + "/Pocket Clinic " + std::to_string(n) + ".png"; }, data.data(), data.size());
+    if (saved.empty()) {
+        *error = "cannot write a picture into " + albumDir;
+        return {};
     }
-    *error = "the album folder is full";
-    return {};
+    // The album copy is the photo: the data folder keeps none once the album has it.
+    if (::unlink(source.c_str()) != 0 && errno != ENOENT)
+        engine::log("album: cannot remove %s: %s", source.c_str(), std::strerror(errno));
+    return saved;
 }
 
 } // namespace pocketclinic::host

@@ -116,6 +116,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
             mo.height = options.height;
             mo.recordFile = options.monkeyRecord;
             mo.watchdogSeconds = options.watchdogSeconds;
+            mo.stuckEvents = options.monkeyStuckEvents;
             mo.guides = loadGuides(options.monkeyGuides, options.assetsDir);
             mo.pickGamesStarted = !script; // a script has set the game up as it wants
             monkey = std::make_unique<Monkey>(session, std::move(mo));
@@ -159,6 +160,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         if (!monkey->report().findings.empty()) status = 1;
     }
     if (!session.engine().checkAssets()) status = 1;
+    if (!session.finishReport()) status = 1;
     return status;
 }
 

@@ -46,6 +46,13 @@ HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entr
 {
 }
 
+bool HeadlessSession::finishReport()
+{
+    if (!m_report) return true;
+    engine::Director::getInstance()->setFrameObserver(nullptr);
+    return m_report->finish();
+}
+
 HeadlessSession::~HeadlessSession()
 {
     if (m_report) {

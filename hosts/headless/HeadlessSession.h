@@ -24,6 +24,8 @@ public:
     // Makes the context and starts the app. False, with `error` set, when it cannot.
     bool start(std::string* error);
     EngineSession& engine() { return *m_session; }
+    // Ends the frame report (with --stats); false when it could not be written. Without one, true.
+    bool finishReport();
 
     void runFrame() override;
     void touchBegan(int finger, float x, float y) override;

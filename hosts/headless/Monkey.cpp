@@ -818,6 +818,14 @@ bool Monkey::run(long events)
         ++m_report.eventsPerScene[m_scene.empty() ? "(none)" : m_scene];
 
         if (m_scene == m_settledScene) ++m_sameSceneEvents;
+        // A game that cannot be left (a button that never came, a step that cannot be done) holds
+        // the monkey, walkthroughs and all: said once a stay.
+        if (m_scene != m_stayScene) {
+            m_stayScene = m_scene;
+            m_stayEvents = 0;
+        }
+        if (++m_stayEvents == m_options.stuckEvents)
+            finding("stuck in one scene for " + std::to_string(m_stayEvents) + " events in a row");
         // Mostly random; a walkthrough step a tenth of the time, its press-move-release runs
         // whole, and a burst of steps when the monkey has been stuck in one scene for long.
         if (m_sameSceneEvents > 60 && m_guidedBurst == 0) m_guidedBurst = 12;

@@ -41,6 +41,7 @@ struct MonkeyOptions {
     int width = 720, height = 1280;   // only for the replay line in the record
     std::string recordFile;           // where the events are written as a play script; empty: nowhere
     double watchdogSeconds = 5.0;     // a longer frame is a finding
+    long stuckEvents = 1000;          // this many events in a row in one scene is a finding (once a stay)
     std::vector<Script> guides;       // walkthroughs to follow part of the time
     bool pickGamesStarted = true;     // start from a games-started count the seed picks (not after a script)
 };
@@ -143,6 +144,8 @@ private:
     std::string m_guideScene;
     bool m_guideHolding = false;            // a walkthrough press is down: its moves and release come next
     long m_sameSceneEvents = 0;
+    std::string m_stayScene;                // the scene of the events in a row so far
+    long m_stayEvents = 0;                  // how many
     long m_guidedBurst = 0;
 
     struct Watchdog;

@@ -96,6 +96,10 @@ public:
     {
         float value = number(what);
         if (value < 0) throw BadLine{std::string(what) + " must not be negative"};
+        // Every frame of a touch's glide is planned when it starts; a step is kept playable.
+        if (!(value <= kMaxStepSeconds))
+            throw BadLine{std::string(what) + " must be at most " + std::to_string(int(kMaxStepSeconds)) + " (" +
+                          std::to_string(int(kMaxStepSeconds * 60)) + " frames)"};
         return value;
     }
 
@@ -257,6 +261,8 @@ Command parseCommand(LineParser& in)
         c.kind = CommandKind::Monkey;
         c.value = in.integer("number of events");
         if (c.value < 0) throw BadLine{"number of events must not be negative"};
+        if (c.value > kMaxMonkeyEvents)
+            throw BadLine{"number of events must be at most " + std::to_string(kMaxMonkeyEvents)};
     } else if (verb == "wait-scene") {
         c.kind = CommandKind::WaitScene;
         c.name = in.word("scene class");
@@ -369,13 +375,20 @@ std::optional<Script> loadScript(const std::string& path, ParseError* error)
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    // Read no more than a script can be: /dev/zero or a huge file is refused, not read whole.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    if (in) in.read(text.data(), std::streamsize(text.size()));
+    if (!in && !in.eof()) {
         if (error) *error = {0, path + ": cannot read the script"};
         return std::nullopt;
     }
-    return parseScript(text.str(), path, error);
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        if (error)
+            *error = {0, path + ": larger than a script can be (" + std::to_string(kMaxScriptBytes >> 20) + " MB)"};
+        return std::nullopt;
+    }
+    return parseScript(text, path, error);
 }
 
 } // namespace pocketclinic::host

@@ -4,6 +4,7 @@
 // a `#` followed by an integer). Points are in design units, origin bottom-left.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ struct ParseError {
 constexpr float kDefaultMoveSeconds = 0.3f;
 constexpr float kDefaultDragSeconds = 0.5f;
 constexpr float kDefaultWaitSceneSeconds = 5.0f;
+// Bounds that keep any script playable in bounded time and memory: the longest wait, glide or
+// hold of one command (seconds), the most monkey events one command asks for, and the largest
+// script file.
+constexpr float kMaxStepSeconds = 600.0f;
+constexpr int kMaxMonkeyEvents = 10000000;
+constexpr size_t kMaxScriptBytes = size_t(4) << 20;
 // Fingers a script can put down at once (`finger N`, N = 1..kMaxFingers; 1 when not written).
 constexpr int kMaxFingers = 5;
 

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
 #include <ctime>
 
 using namespace pocketclinic::host;
@@ -18,6 +21,9 @@ using namespace pocketclinic::host;
 namespace {
 
 void noAnswer(int) {}
+
+int g_answers = 0;
+void countAnswer(int saved) { g_answers += saved; }
 
 AppEntryPoints inertEntry()
 {
@@ -28,6 +34,11 @@ class EngineSessionTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Sessions without --data lock and use the default data folder: one of the test's own.
+        const char* tmp = std::getenv("POCKET_TEST_TMP");
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        m_savedXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+        setenv("XDG_DATA_HOME", (std::string(tmp ? tmp : "/tmp") + "/session-xdg-" + std::to_string(getpid())).c_str(), 1);
         engine::Director::resetForTests();
         engine::FilePaths::getInstance()->reset();
     }
@@ -35,7 +46,10 @@ protected:
     {
         engine::FilePaths::getInstance()->reset();
         engine::Director::resetForTests();
+        if (m_savedXdg) setenv("XDG_DATA_HOME", m_savedXdg->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
     }
+    std::optional<std::string> m_savedXdg;
     HeadlessServices m_services{&noAnswer, AlbumAnswer::Silent};
 };
 
@@ -93,6 +107,21 @@ TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
     }
     EngineSession lenient(HostOptions{}, inertEntry(), m_services);
     EXPECT_TRUE(lenient.checkAssets());
+}
+
+// An album save answered in the frame the window closed in is still counted.
+TEST_F(EngineSessionTest, AlbumAnswersDueAtTheEndAreCounted)
+{
+    g_answers = 0;
+    HeadlessServices services {&countAnswer, AlbumAnswer::Confirm};
+    {
+        EngineSession session(HostOptions{}, {[](int, int) {}, [] {}, [] {}, &countAnswer}, services);
+        session.runFrame(1.0f / 60);
+        services.saveToAlbumWithFile("/nowhere/0.png");
+        services.saveToAlbumWithFile("/nowhere/1.png");
+        EXPECT_EQ(g_answers, 0) << "answers wait for the next frame";
+    }
+    EXPECT_EQ(g_answers, 2);
 }
 
 } // namespace

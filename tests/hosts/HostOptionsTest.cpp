@@ -37,6 +37,7 @@ std::string summary(const std::string& line)
     if (!o->monkeyRecord.empty()) out << " record=" << o->monkeyRecord;
     if (!o->monkeyGuides.empty()) out << " guides=" << o->monkeyGuides;
     if (o->watchdogSeconds != 5.0) out << " watchdog=" << o->watchdogSeconds;
+    if (o->monkeyStuckEvents != 1000) out << " stuck=" << o->monkeyStuckEvents;
     if (o->demo) out << " demo";
     if (!o->selftestShot.empty()) out << " selftest-shot=" << o->selftestShot;
     if (!o->assetsDir.empty()) out << " assets=" << o->assetsDir;
@@ -90,6 +91,8 @@ TEST(HostOptions, ParsesEachOptionAndRefusesMistakes)
         {"--headless --monkey -3", "error: --monkey wants a number of events"},
         {"--headless --monkey many", "error: --monkey wants a number of events"},
         {"--headless --watchdog 0", "error: --watchdog wants seconds"},
+        {"--headless --monkey 50 --monkey-stuck 20", "headless 720x1280 monkey=50 stuck=20"},
+        {"--headless --monkey-stuck 0", "error: --monkey-stuck wants a number of events"},
         {"--headless --watchdog nan", "error: --watchdog wants seconds"},
         {"--headless --monkey-record", "error: --monkey-record needs a value"},
         {"--monkey 10", "error: --monkey needs --headless"},

@@ -183,6 +183,13 @@ const Case kCases[] = {
     {"monkey", "error: missing number of events"},
     {"monkey -1", "error: must not be negative"},
     {"monkey 2.5", "error: must be an integer"},
+    {"monkey 10000001", "error: number of events must be at most 10000000"},
+    // every step playable in bounded time and memory
+    {"wait 600", "wait 600"},
+    {"wait 600.5", "error: seconds must be at most 600 (36000 frames)"},
+    {"move 1 2 1e12", "error: seconds must be at most 600"},
+    {"drag 1 2 3 4 0.5 1000", "error: hold seconds must be at most 600"},
+    {"wait-scene StudioScene 1e30", "error: seconds must be at most 600"},
     // a byte-order mark is not part of the first command
     {"\xEF\xBB\xBFwait 1", "wait 1"},
     {"\xEF\xBB\xBF# note", nullptr},
@@ -252,6 +259,9 @@ TEST(PlayScript, UnreadableFileIsAnError)
     // A directory opens as an empty stream: it must not pass as a script with nothing in it.
     EXPECT_FALSE(loadScript(::testing::TempDir(), &error));
     EXPECT_NE(error.message.find("is a directory"), std::string::npos) << error.message;
+    // A file without end is refused after what a script can be, not read until memory runs out.
+    EXPECT_FALSE(loadScript("/dev/zero", &error));
+    EXPECT_NE(error.message.find("larger than a script can be (4 MB)"), std::string::npos) << error.message;
 }
 
 } // namespace

@@ -72,6 +72,13 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeInit(JNI
     AppEntry::nativeInit(width, height);
 }
 
+JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeResize(JNIEnv*, jclass, jint width,
+                                                                              jint height)
+{
+    android_host::resizeSurface(width, height);
+    AppEntry::resize(width, height);
+}
+
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
     engine::Director* director = engine::Director::getInstance();

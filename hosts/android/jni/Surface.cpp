@@ -76,6 +76,13 @@ void prepareSurface(int width, int height)
     }
 }
 
+void resizeSurface(int width, int height)
+{
+    // A headless context of our own keeps the size it was made with: it only stands in for a
+    // device's surface in tests.
+    if (SurfaceState& s = state(); s.foreignContext && width > 0 && height > 0) s.foreignContext->setSize(width, height);
+}
+
 void dropSurface()
 {
     SurfaceState& s = state();

@@ -9,6 +9,9 @@ namespace android_host {
 // context of the surface size, owned here. Rendering thread only.
 void prepareSurface(int width, int height);
 
+// The surface is now `width` × `height` pixels: the size the engine draws at follows it.
+void resizeSurface(int width, int height);
+
 // Forgets the context and the renderer as a lost context would (tests of recovery): the next
 // prepareSurface makes a new context.
 void dropSurface();

@@ -103,6 +103,15 @@ JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_winSize(JNIEnv* 
     return result;
 }
 
+JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_frameSize(JNIEnv* env, jclass)
+{
+    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const jfloat values[2] = {frame.width, frame.height};
+    jfloatArray result = env->NewFloatArray(2);
+    if (result) env->SetFloatArrayRegion(result, 0, 2, values);
+    return result;
+}
+
 JNIEXPORT jlong JNICALL Java_org_pocketclinic_NativeProbe_runningScene(JNIEnv*, jclass)
 {
     counter();

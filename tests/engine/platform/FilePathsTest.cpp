@@ -3,8 +3,14 @@
 #include "engine/platform/FilePaths.h"
 
 #include "Fixtures.h"
+#include "support/FaultyFileIO.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,6 +268,79 @@ TEST_F(FilePathsTest, WriteFileFailureLogsAndKeepsTheTarget)
     EXPECT_EQ(log.lines().size(), 1u) << log.joined();
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "data/taken/inside"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "data/taken.tmp"));
+}
+
+// Links planted where a temporary goes, at the old fixed names and at the very name a write
+// picks, are never followed: the file they point to stays as it was, and the write still lands.
+TEST_F(FilePathsTest, LinksAtTemporaryNamesAreNeverFollowed)
+{
+    files->setWritablePath(scratch / "data");
+    const std::string victim = scratch.write("victim.txt", "someone else's file");
+    files->getWritablePath();
+    for (const char* planted : {"settings.txt.tmp", "0.png.tmp"})
+        std::filesystem::create_symlink(victim, scratch / (std::string("data/") + planted));
+
+    // Plants a link at the name of the first temporary just before it is opened.
+    struct PlantingIO : testfix::FaultyFileIO {
+        std::string victim, plantedAt;
+        std::vector<int> flags;
+        int open(const char* path, int flag, mode_t mode) override
+        {
+            if (std::string(path).find(".tmp-") != std::string::npos) {
+                flags.push_back(flag);
+                if (plantedAt.empty()) {
+                    plantedAt = path;
+                    std::filesystem::create_symlink(victim, path);
+                }
+            }
+            return FaultyFileIO::open(path, flag, mode);
+        }
+    } io;
+    io.victim = victim;
+    ASSERT_TRUE(files->writeFile("settings.txt", "mine", 4, true));
+    ASSERT_TRUE(files->writeFile("0.png", "photo", 5));
+    EXPECT_EQ(testfix::readFile(victim), "someone else's file");
+    EXPECT_EQ(testfix::readFile(scratch / "data/settings.txt"), "mine");
+    EXPECT_EQ(testfix::readFile(scratch / "data/0.png"), "photo");
+    ASSERT_FALSE(io.plantedAt.empty());
+    EXPECT_EQ(io.plantedAt.rfind(scratch / "data/.settings.txt.tmp-", 0), 0u) << "beside its target: " << io.plantedAt;
+    EXPECT_TRUE(std::filesystem::is_symlink(io.plantedAt)) << "what others put there is not ours to remove";
+    ASSERT_EQ(io.flags.size(), 3u) << "the planted name, another name, then the photo's";
+    for (int flag : io.flags) EXPECT_EQ(flag & (O_CREAT | O_EXCL | O_NOFOLLOW), O_CREAT | O_EXCL | O_NOFOLLOW);
+
+    // The mode asked for reaches the file (settings are the player's alone).
+    ASSERT_TRUE(files->writeFile("private.txt", "x", 1, true, 0600));
+    struct stat info {};
+    ASSERT_EQ(stat((scratch / "data/private.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// New files take the first free name and never replace one; what a killed writer left is swept,
+// what a live one is writing is not.
+TEST_F(FilePathsTest, NewFilesTakeAFreeNameAndStoppedTemporariesAreSwept)
+{
+    files->setWritablePath(scratch / "data");
+    const std::string folder = files->getWritablePath();
+    auto name = [&](int n) { return folder + "p" + std::to_string(n) + ".png"; };
+    scratch.write("data/p1.png", "old");
+    EXPECT_EQ(files->writeNewFile(name, "new", 3), name(2));
+    EXPECT_EQ(testfix::readFile(name(1)), "old");
+    EXPECT_EQ(testfix::readFile(name(2)), "new");
+    EXPECT_EQ(files->writeNewFile([](int) { return std::string("relative.png"); }, "x", 1), "");
+
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stopped = ".p3.png.tmp-" + std::to_string(gone) + "-0000abcd";
+    const std::string running = ".p4.png.tmp-" + std::to_string(getpid()) + "-0000abcd";
+    scratch.write("data/" + stopped, "half a pict");
+    scratch.write("data/" + running, "being writ");
+    EXPECT_EQ(FilePaths::temporaryWriter(stopped), long(gone));
+    EXPECT_EQ(FilePaths::temporaryWriter("p1.png"), 0);
+    EXPECT_EQ(FilePaths::sweepTemporaries(folder), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + stopped));
+    EXPECT_TRUE(std::filesystem::exists(folder + running));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsFile.h"
 
 #include "Fixtures.h"
 #include "support/FaultyFileIO.h"
@@ -278,8 +279,8 @@ TEST_F(SettingsStoreTest, FailedFlushSaysSoAndRetriesLater)
 {
     store->setIntegerForKey("CAKE_PICTURE", 1);
     ASSERT_TRUE(store->flush());
-    // A folder where the temporary file goes defeats every write, root's included.
-    std::filesystem::create_directories(settingsPath() + ".tmp");
+    testfix::FaultyFileIO io;
+    io.arm(testfix::FaultyFileIO::Step::Open, EACCES);
 
     store->setIntegerForKey("CAKE_PICTURE", 2);
     LogCapture log;
@@ -287,10 +288,53 @@ TEST_F(SettingsStoreTest, FailedFlushSaysSoAndRetriesLater)
     EXPECT_EQ(log.lines().size(), 1u) << log.joined();
     EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), 2);
 
-    std::filesystem::remove(settingsPath() + ".tmp");
+    io.disarm();
     EXPECT_TRUE(store->flush()) << "still dirty after the failure";
     reopen();
     EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), 2);
+}
+
+// Another game wrote the file after this one read it: its keys stay, this one's changes go on top,
+// whether it replaced the file, wrote it where there was none, or left it damaged.
+TEST_F(SettingsStoreTest, AnotherProcessesWritesAreKept)
+{
+    using engine::settingsfile::serialize;
+    store->setIntegerForKey("mine", 1);
+    store->setIntegerForKey("shared", 1);
+    ASSERT_TRUE(store->flush());
+    store->setIntegerForKey("shared", 2);
+    std::filesystem::remove(settingsPath());
+    scratch.write("data/settings.txt", serialize({{"mine", 1}, {"theirs", 7}, {"shared", 5}}));
+    LogCapture log;
+    ASSERT_TRUE(store->flush());
+    EXPECT_NE(log.joined().find("changed by another process"), std::string::npos) << log.joined();
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("theirs"), 7);
+    EXPECT_EQ(store->getIntegerForKey("shared"), 2) << "this process changed it last";
+    EXPECT_EQ(store->getIntegerForKey("mine"), 1);
+
+    // Missing when read, written since.
+    std::filesystem::remove(settingsPath());
+    reopen();
+    store->setIntegerForKey("mine", 3);
+    scratch.write("data/settings.txt", serialize({{"theirs", 8}}));
+    ASSERT_TRUE(store->flush());
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("theirs"), 8);
+    EXPECT_EQ(store->getIntegerForKey("mine"), 3);
+
+    // Damaged since: kept aside, as at start-up, and this one's store is written.
+    store->setIntegerForKey("mine", 4);
+    std::filesystem::remove(settingsPath());
+    scratch.write("data/settings.txt", "garbage");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(testfix::readFile(settingsPath() + ".damaged-1"), "garbage");
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("mine"), 4);
+
+    struct stat info {};
+    ASSERT_EQ(stat(settingsPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "only the player's account reads the settings";
 }
 
 // The album callback counts pictures on its own thread while the game reads and writes.

@@ -124,4 +124,48 @@ TEST_F(ImageFiles, DamagedOrTruncatedFilesGiveNullAndALogLine)
     EXPECT_FALSE(lines.empty());
 }
 
+// Sizes are judged from the header before anything is allocated: what the game could never ship
+// is refused with a line that says so, whatever the rest of the file holds.
+TEST_F(ImageFiles, PicturesOverTheLimitsAreRefusedFromTheHeader)
+{
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(makePicture()->encodePNG(good, true));
+    auto sized = [&](uint32_t w, uint32_t h) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = uint8_t(w >> (24 - 8 * i));
+            bytes[20 + i] = uint8_t(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    struct Case { uint32_t width, height; bool refused; };
+    const Case cases[] = {
+        {16384, 4096, true}, {8192, 8192, true}, {4097, 1, true}, {1, 4097, true}, {0, 10, true},
+        {4096, 4096, false}, {1024, 2048, false}, {4, 3, false},
+    };
+    std::vector<std::string>& lines = captureLog();
+    const std::string path = tempDir() + "sized.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<uint8_t> bytes = sized(c.width, c.height);
+        int w = 0, h = 0;
+        const std::string why = Image::checkPNGHeader(bytes.data(), bytes.size(), &w, &h);
+        EXPECT_EQ(!why.empty(), c.refused) << why;
+        if (!c.refused) {
+            EXPECT_EQ(std::pair(w, h), std::pair(int(c.width), int(c.height)));
+        }
+        writeFile(path, bytes);
+        lines.clear();
+        engine::RefPtr<Image> loaded(Image::createWithFile(path));
+        if (c.refused) {
+            EXPECT_EQ(loaded, nullptr);
+        }
+        if (c.refused && c.width) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines[0].find("over the largest picture (4096 on a side, 64 MB)"), std::string::npos) << lines[0];
+        }
+    }
+    EXPECT_NE(Image::checkPNGHeader(good.data(), 23, nullptr, nullptr), "") << "a header cut short";
+}
+
 } // namespace

@@ -252,6 +252,35 @@ TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
     EXPECT_FALSE(lines.empty());
 }
 
+// Frames that reach past their 32 × 32 texture are left out and named as unreadable, so
+// --strict-assets fails on them; the frames inside it, edge to edge, stay.
+TEST_F(AtlasDrawing, FramesOutsideTheirTextureAreRefusedAndNamed)
+{
+    const std::string frames = format3Frame("inside.png", "{{26,0},{6,32}}", "{0,0}", false, "", "{6,32}") +
+                               format3Frame("turned_inside.png", "{{28,0},{32,4}}", "{0,0}", true, "", "{32,4}") +
+                               format3Frame("past_the_right.png", "{{30,0},{6,4}}", "{0,0}", false, "", "{6,4}") +
+                               format3Frame("turned_past_the_top.png", "{{0,28},{6,4}}", "{0,0}", true, "", "{4,6}") +
+                               format3Frame("too_wide.png", "{{0,0},{33,4}}", "{0,0}", false, "", "{33,4}");
+    std::ofstream(m_dir + "spill.plist") << plist(frames, "<key>format</key><integer>3</integer>"
+                                                          "<key>textureFileName</key><string>atlas.png</string>");
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto* files = engine::FilePaths::getInstance();
+    files->clearMissingFiles();
+    std::vector<std::string>& lines = captureLog();
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("spill.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("inside.png"), nullptr);
+    EXPECT_NE(cache->getSpriteFrameByName("turned_inside.png"), nullptr);
+    for (const char* name : {"past_the_right.png", "turned_past_the_top.png", "too_wide.png"})
+        EXPECT_EQ(cache->getSpriteFrameByName(name), nullptr) << name;
+    const std::vector<std::string> named = files->getUnreadableFiles();
+    ASSERT_EQ(named.size(), 3u) << ::testing::PrintToString(named);
+    EXPECT_EQ(named[0], "spill.plist (frame past_the_right.png outside its texture)");
+    EXPECT_EQ(named[1], "spill.plist (frame turned_past_the_top.png outside its texture)");
+    EXPECT_NE(lines[0].find("outside its 32 x 32 texture"), std::string::npos) << lines[0];
+    cache->removeSpriteFramesFromFile("spill.plist");
+    files->clearMissingFiles();
+}
+
 } // namespace
 
 namespace {

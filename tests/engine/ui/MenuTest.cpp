@@ -9,8 +9,13 @@
 #include "engine/ui/ImageMenuItem.h"
 #include "engine/ui/SpriteMenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/StandInPicture.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -228,32 +233,46 @@ TEST_F(MenuTest, TargetAndSelectorBothNeeded)
 namespace {
 
 // A button keeps working when one of its pictures cannot be loaded: the other stands in. Without
-// either there is no button.
-TEST_F(MenuTest, ImageButtonWithOnePictureMissing)
+// either, a plain drawn button of the picture's size (as its header says, when it can be read).
+TEST_F(MenuTest, ImageButtonWithPicturesMissing)
 {
     const engine::Size next = engine::Sprite::create("next2.png")->getContentSize();
+    // A damaged picture whose header still says 120 x 80 pixels.
+    const char* tmp = std::getenv("POCKET_TEST_TMP");
+    const std::string damaged = std::string(tmp ? tmp : "/tmp") + "/menu-damaged-" + std::to_string(getpid()) + ".png";
+    {
+        const uint8_t header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0, 120, 0, 0, 0, 80};
+        std::ofstream out(damaged, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out << "and then nothing a decoder can use";
+    }
+    const float side = float(engine::kStandInPixels) / engine::kFilePixelsPerUnit;
     struct Case {
-        const char* normal;
-        const char* selected;
+        std::string normal, selected;
         bool made;
+        engine::Size size;
     };
     const Case cases[] = {
-        {"next1.png", "no-such.png", true},
-        {"no-such.png", "next2.png", true},
-        {"no-such.png", "", false},
-        {"no-such.png", "none-either.png", false},
+        {"next1.png", "no-such.png", true, next},
+        {"no-such.png", "next2.png", true, next},
+        {"no-such.png", "", true, {side, side}},
+        {"no-such.png", "none-either.png", true, {side, side}},
+        {damaged, "none-either.png", true, {60, 40}},
+        {"", "", false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.normal) + " / " + c.selected);
+        SCOPED_TRACE(c.normal + " / " + c.selected);
         engine::ImageMenuItem* item =
             engine::ImageMenuItem::create(c.normal, c.selected, m_recorder, menu_selector(Recorder::onItem));
         ASSERT_EQ(item != nullptr, c.made);
         if (!item) continue;
-        EXPECT_EQ(item->getContentSize(), next);
+        EXPECT_EQ(item->getContentSize(), c.size);
         item->activate();
         EXPECT_EQ(m_log.size(), 1u);
         m_log.clear();
     }
+    std::remove(damaged.c_str());
 }
 
 } // namespace

@@ -565,7 +565,7 @@ TEST_F(ResultSceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
     // Without its pictures the gate keeps the way out closed; off, mail still works.
     engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
     build();
-    EXPECT_EQ(m_scene->getCameraItem(), nullptr);
+    EXPECT_NE(m_scene->getCameraItem(), nullptr) << "a plain drawn button stands in";
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);
     advance(2);
     m_scene->screenshotsClickCallBack(nullptr);

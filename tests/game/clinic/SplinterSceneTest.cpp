@@ -622,7 +622,7 @@ TEST_F(SplinterSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
     engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getPincers(), nullptr);
-    EXPECT_EQ(s().getNextItem(), nullptr);
+    EXPECT_NE(s().getNextItem(), nullptr) << "a plain drawn button stands in";
     for (Vec2 p : {Vec2(70, 170), Vec2(160, 240), Vec2(240, 155), Vec2(290, 410)}) {
         dragToolTo(s().getFinger(), p, p + Vec2(-30, 40));
         step();

@@ -55,6 +55,15 @@ public final class PocketClinicRenderer {
     }
 
     /**
+     * The drawing surface is now {@code width} × {@code height} pixels (turned, or resized): the scene
+     * on screen is shown whole and the next is laid out for the new shape. Called after every
+     * {@link #onSurfaceCreated} and whenever the size changes.
+     */
+    public void onSurfaceChanged(int width, int height) {
+        nativeResize(width, height);
+    }
+
+    /**
      * Hands the game the accelerometer samples that arrived since the last frame, in order, then
      * steps it by one frame of 1/60 s and draws it.
      */
@@ -141,6 +150,7 @@ public final class PocketClinicRenderer {
 
     private static native void nativeSetPaths(String resourcePath, String writablePath);
     private static native void nativeInit(int width, int height);
+    private static native void nativeResize(int width, int height);
     private static native void nativeRender();
     private static native void nativeTouchesBegin(int id, float x, float y);
     private static native void nativeTouchesMove(int id, float x, float y);

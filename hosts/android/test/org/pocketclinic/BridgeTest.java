@@ -77,6 +77,18 @@ public final class BridgeTest {
 
     public static void main(String[] args) throws Exception {
         String mode = args.length > 0 ? args[0] : "full";
+        if (mode.equals("paused-start")) {
+            System.loadLibrary(System.getProperty("pocketclinic.library", "pocketclinic_test"));
+            Path base = Files.createDirectories(Paths.get(property("pocketclinic.tmp")));
+            Path writable = Files.createTempDirectory(base, "bridge-" + mode + "-");
+            try {
+                runPausedStart(writable.toString() + "/");
+            } finally {
+                deleteTree(writable);
+            }
+            System.out.println(mode + ": " + passed + " passed, " + failed + " failed");
+            System.exit(failed == 0 ? 0 : 1);
+        }
         boolean hasBridge = !mode.equals("missing-class");
         boolean hasExitDialog = mode.equals("full");
 
@@ -203,6 +215,22 @@ public final class BridgeTest {
         checkEquals("accelerometer over a pause", list("stop", "start"), accelerometer.takeEvents());
         stepFrames(renderer, 2);
 
+        // The surface turns to another shape: the size reaches the director, the title on screen is
+        // shown whole in its own design space, and the game goes on; then back again.
+        renderer.onSurfaceChanged(720, 1280);
+        float[] frame = NativeProbe.frameSize();
+        check("frame 720 x 1280 after the resize (got " + frame[0] + " x " + frame[1] + ")",
+              frame[0] == 720f && frame[1] == 1280f);
+        win = NativeProbe.winSize();
+        check("the running title keeps 320 x 480 (got " + win[0] + " x " + win[1] + ")",
+              Math.abs(win[0] - 320f) < 1e-3f && Math.abs(win[1] - 480f) < 1e-3f);
+        checkEquals("running scene after the resize", title, NativeProbe.runningScene());
+        stepFrames(renderer, 3);
+        renderer.onSurfaceChanged(640, 960);
+        frame = NativeProbe.frameSize();
+        check("frame 640 x 960 again", frame[0] == 640f && frame[1] == 960f);
+        stepFrames(renderer, 2);
+
         // A re-created GL context: restored and announced, the same game goes on.
         int announced = NativeProbe.comeToForegroundCount();
         renderer.onSurfaceCreated(640, 960);
@@ -229,6 +257,24 @@ public final class BridgeTest {
                     host.takeCalls());
 
         checkAccelerometer(renderer, accelerometer);
+    }
+
+    /** The activity paused before its first surface: the game starts paused, and resumes when asked. */
+    private static void runPausedStart(String writable) throws Exception {
+        installHost(new RecordingHost());
+        FakeAccelerometer accelerometer = new FakeAccelerometer();
+        PocketClinicRenderer renderer =
+            new PocketClinicRenderer(property("pocketclinic.resources"), writable, accelerometer);
+        renderer.handleOnPause();
+        renderer.onSurfaceChanged(640, 960); // before the game: nothing to lay out yet
+        renderer.onSurfaceCreated(640, 960);
+        check("a scene runs after a paused start", NativeProbe.runningScene() != 0);
+        check("the frame loop stays stopped: the pause was kept", !NativeProbe.isAnimating());
+        checkEquals("no accelerometer while paused", list(), accelerometer.takeEvents());
+        renderer.handleOnResume();
+        check("the frame loop runs after the resume", NativeProbe.isAnimating());
+        checkEquals("accelerometer after the resume", list("start"), accelerometer.takeEvents());
+        stepFrames(renderer, 3);
     }
 
     private static boolean near(float[] actual, float x, float y, float z) {

@@ -24,6 +24,9 @@ final class NativeProbe {
 
     static native boolean isAnimating();
 
+    /** The surface size the director draws for, {width, height} in pixels. */
+    static native float[] frameSize();
+
     /** The last accelerometer sample the engine received, {x, y, z} in g. */
     static native float[] lastAcceleration();
 
