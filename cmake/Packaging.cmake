@@ -1,9 +1,16 @@
 # Install rules and the Debian package (CPack's DEB generator). An installed tree is
-#   <prefix>/bin/pocket-clinic
+#   <prefix>/games/pocket-clinic                (POCKET_INSTALL_BINDIR)
 #   <prefix>/share/pocket-clinic/              the assets (the game looks at ../share/pocket-clinic)
 #   <prefix>/share/applications/, share/metainfo/, share/icons/hicolor/
-#   <prefix>/share/doc/pocket-clinic/          LICENSE, LICENSE-ART, CHANGELOG.md, README.md
+#   <prefix>/share/man/man6/pocket-clinic.6.gz
+#   <prefix>/share/doc/pocket-clinic/          README (the player's), copyright (both licences, in
+#                                              Debian's format), changelog.gz, CHANGELOG.md
+# The package's maintainer is POCKET_MAINTAINER; the binary is stripped in the package
+# (`cmake --install --strip` strips it in a tree).
 set(POCKET_APP_ID org.pocketclinic.PocketClinic)
+set(POCKET_MAINTAINER "The Pocket Clinic developers <maintainers@pocketclinic.org>" CACHE STRING
+    "The package's maintainer and upstream contact: Name <address>")
+set(POCKET_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pocket-clinic)
 # Installing and packaging take what is built and never build: `cmake --build` first. (So cpack
 # in a test does not rebuild the tree the other tests run from.)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
@@ -20,12 +27,64 @@ foreach(size 16 24 32 48 64 128 256 512)
 endforeach()
 install(FILES ${POCKET_ASSETS_DIR}/icons/pocket-clinic.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${POCKET_APP_ID}.svg)
-install(FILES LICENSE LICENSE-ART CHANGELOG.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The documents: what a player needs, not the developers' README.
+# copyright: both licences in Debian's machine-readable format, each line of a licence indented.
+function(pocket_copyright_text file out)
+  file(READ ${file} text)
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
+  string(REGEX REPLACE "\n" "\n " text "${text}")
+  set(${out} " ${text}" PARENT_SCOPE)
+endfunction()
+pocket_copyright_text(${CMAKE_SOURCE_DIR}/LICENSE POCKET_LICENSE_CODE)
+pocket_copyright_text(${CMAKE_SOURCE_DIR}/LICENSE-ART POCKET_LICENSE_ART)
+set(POCKET_VERSION ${PROJECT_VERSION})
+configure_file(data/debian/copyright.in ${CMAKE_BINARY_DIR}/data/copyright @ONLY)
+# changelog.gz, dated by the version's heading in CHANGELOG.md ("## 0.2.0 — 2026-12-25") so that
+# every build makes the same file, and the manual page, both compressed as Debian wants them
+# (gzip -9n: no name, no time stamp).
+file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md release ENCODING UTF-8 REGEX "^## ${PROJECT_VERSION} .* [0-9]+-[0-9]+-[0-9]+")
+if(release MATCHES "([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])")
+  set(y ${CMAKE_MATCH_1})
+  math(EXPR m "${CMAKE_MATCH_2}")
+  math(EXPR d "${CMAKE_MATCH_3}")
+  # The day of the week (Sakamoto's method), which the changelog's date line carries.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${m} - 1")
+  list(GET offsets ${index} offset)
+  set(yy ${y})
+  if(m LESS 3)
+    math(EXPR yy "${y} - 1")
+  endif()
+  math(EXPR weekday "(${yy} + ${yy} / 4 - ${yy} / 100 + ${yy} / 400 + ${offset} + ${d}) % 7")
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${weekday} day)
+  list(GET months ${index} month)
+  set(POCKET_CHANGELOG_DATE "${day}, ${CMAKE_MATCH_3} ${month} ${y} 12:00:00 +0000")
+else()
+  # Not released yet: today (or SOURCE_DATE_EPOCH's day).
+  string(TIMESTAMP POCKET_CHANGELOG_DATE "%a, %d %b %Y 12:00:00 +0000" UTC)
+endif()
+configure_file(data/debian/changelog.in ${CMAKE_BINARY_DIR}/data/changelog @ONLY)
+configure_file(data/pocket-clinic.6 ${CMAKE_BINARY_DIR}/data/pocket-clinic.6 @ONLY)
+foreach(page changelog pocket-clinic.6)
+  execute_process(COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/data/${page}
+                  OUTPUT_FILE ${CMAKE_BINARY_DIR}/data/${page}.gz RESULT_VARIABLE gzipped)
+  if(NOT gzipped EQUAL 0)
+    message(FATAL_ERROR "gzip ${page}: ${gzipped}")
+  endif()
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/data/pocket-clinic.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/README.user DESTINATION ${POCKET_DOCDIR} RENAME README)
+install(FILES ${CMAKE_BINARY_DIR}/data/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz CHANGELOG.md
+        DESTINATION ${POCKET_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pocket-clinic)
 set(CPACK_PACKAGE_VENDOR "The Pocket Clinic developers")
-set(CPACK_PACKAGE_CONTACT "The Pocket Clinic developers <pocket-clinic@localhost>")
+set(CPACK_PACKAGE_CONTACT "${POCKET_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "doctor role-play game for small children")
 set(CPACK_PACKAGE_DESCRIPTION "Pick one of four young patients, find what is wrong and treat them\nin short touch-and-drag scenes: a cold, a splinter, a dog bite or a tummy ache.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY pocket-clinic)

@@ -15,7 +15,7 @@ packages=(
   librsvg2-bin sox libsox-fmt-mp3 lame
   clang libclang-rt-14-dev
   xvfb xauth xdg-utils
-  python3 xdotool desktop-file-utils appstream dpkg-dev
+  python3 xdotool desktop-file-utils appstream dpkg-dev lintian man-db
 )
 # The browser build and its test (tools/web.sh, WEB_PARTS=1): emscripten, Chromium to play it, and
 # node with npm for the test's driver (Debian ships npm apart from nodejs; a node from elsewhere

@@ -2,14 +2,17 @@
 # Installs what is missing, builds, and runs every test.
 #   tools/test.sh             the normal build (g++)
 #   tools/test.sh --sanitize  the whole suite under ASan + UBSan (clang, leak checking on) and the fuzzers
+# JOBS=N builds and tests with N jobs (default: every core). The damaged-asset plays stop past the
+# scene that needed the asset; FULL=1 (or CI set, as CI has it) plays each to the end of its chain.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/jobs.sh
 
 preset=default
 [ "${1:-}" = "--sanitize" ] && preset=sanitize
 
 bash tools/setup.sh
-jobs=$(nproc)
+jobs=$(build_jobs)
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 

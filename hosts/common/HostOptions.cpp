@@ -61,6 +61,8 @@ const char* hostUsage()
            "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
            "  --check-damage      draw every frame again whole and fail where it differs from\n"
            "                      the partial frame (also POCKET_CLINIC_CHECK_DAMAGE=1)\n"
+           "  --end-past-missed-asset  end the script, passed, at the first scene it waits for\n"
+           "                      after the game asked for an asset it could not have\n"
            "  --monkey N          N events of seeded random play (after the script, if any)\n"
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
@@ -179,6 +181,18 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;
+        } else if (a == "--trace-places") {
+            if (!value(&v)) return std::nullopt;
+            // Places as a script writes them, between spaces ("@play1.png #101").
+            for (size_t start = 0; start < v.size();) {
+                size_t space = v.find(' ', start);
+                if (space == std::string::npos) space = v.size();
+                if (space > start) o.tracePlaces.push_back(v.substr(start, space - start));
+                start = space + 1;
+            }
+        } else if (a == "--end-past-missed-asset") {
+            markHeadless();
+            o.endPastMissedAsset = true;
         } else if (a == "--monkey") {
             markHeadless();
             if (!value(&v)) return std::nullopt;

@@ -38,9 +38,11 @@ struct HostOptions {
     bool fullFrames = false;          // no damage tracking: every frame drawn whole
     bool loadAhead = true;            // pictures decode on workers and upload in slices
     bool checkDamage = false;         // headless: every partial frame compared with a full repaint
+    bool endPastMissedAsset = false;  // headless: a script ends at the first scene after a missed asset
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends
+    std::vector<std::string> tracePlaces; // log where these places ("@play1.png #101") are in the window
 };
 
 // Parses argv[1..]; on a bad command line returns nothing and sets `error` to one line.

@@ -34,6 +34,10 @@ public:
 
     // A kiosk offers neither mail nor the other apps (their buttons are hidden).
     void setKiosk(bool kiosk) { m_kiosk = kiosk; }
+    // Where a host that opens "more apps" in a browser sends it; such a host offers the other
+    // apps only when it is set (see MakerPage.h).
+    void setMakerPage(std::string page) { m_makerPage = std::move(page); }
+    const std::string& makerPage() const { return m_makerPage; }
     bool offersMail() const override { return !m_kiosk; }
     bool offersMoreApps() const override { return !m_kiosk; }
 
@@ -64,6 +68,7 @@ private:
 
     void (*m_pictureDidSave)(int);
     bool m_kiosk = false;
+    std::string m_makerPage;
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     std::vector<int> m_albumAnswers;

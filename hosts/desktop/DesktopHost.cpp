@@ -14,6 +14,7 @@
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
 #include "game/app/Languages.h"
 #include "game/app/GameSound.h"
 #include "game/scenekit/ParentalGate.h"
@@ -21,6 +22,9 @@
 #include "hosts/common/FrameReport.h"
 #include "hosts/common/Jolt.h"
 #include "hosts/desktop/DesktopServices.h"
+#include "hosts/desktop/Fullscreen.h"
+#include "hosts/headless/NodeQuery.h"
+#include "hosts/headless/PlayScript.h"
 #include "hosts/desktop/MouseShake.h"
 #include "hosts/desktop/SdlGLContext.h"
 
@@ -47,9 +51,19 @@ void stopOnSignal(int) { g_stopSignalled = 1; }
 
 class DesktopLoop {
 public:
-    DesktopLoop(const HostOptions& options, SdlGLContext& context, EngineSession& session, DesktopServices& services)
-        : m_options(options), m_context(context), m_session(session), m_services(services)
+    DesktopLoop(const HostOptions& options, SdlGLContext& context, EngineSession& session, DesktopServices& services,
+                Fullscreen& fullscreen)
+        : m_options(options), m_context(context), m_session(session), m_services(services), m_fullscreen(fullscreen)
     {
+        const engine::Size drawable = m_context.getFramebufferSize();
+        m_laidOutWidth = int(drawable.width);
+        m_laidOutHeight = int(drawable.height);
+        for (const std::string& name : options.tracePlaces) {
+            ParseError error;
+            std::optional<Script> parsed = parseScript("expect visible " + name, "--trace-places", &error);
+            if (parsed && parsed->commands.size() == 1) m_tracedPlaces.push_back(parsed->commands[0].place);
+            else engine::log("--trace-places: %s", error.message.c_str());
+        }
         // A kiosk's "leave" also asks for a grown-up.
         m_services.exitQuestion().setGuardsLeaving(options.kiosk);
     }
@@ -74,6 +88,7 @@ public:
             deliverSample();
             if (engine::Renderer* renderer = m_session.renderer()) renderer->setWindowBufferAge(m_context.bufferAge());
             m_session.runFrame(dt);
+            tracePlaces();
             // A frame that changed nothing leaves the shown one up: no swap (pace() keeps time).
             const bool changed = engine::Director::getInstance()->isWindowChanged();
             if (m_report) {
@@ -133,10 +148,40 @@ private:
 
     void toggleFullscreen()
     {
-        SDL_Window* window = m_context.window();
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            engine::log("fullscreen: %s", SDL_GetError());
+        m_fullscreen.toggle();
+        relayout();
+    }
+
+    // Lays the game out for the size the window really has, when that is not the size it has.
+    void relayout()
+    {
+        const engine::Size drawable = m_context.getFramebufferSize();
+        const int w = int(drawable.width), h = int(drawable.height);
+        if (w == m_laidOutWidth && h == m_laidOutHeight) return;
+        m_laidOutWidth = w;
+        m_laidOutHeight = h;
+        m_session.resize(w, h);
+        engine::log("layout: %dx%d", w, h);
+    }
+
+    // --trace-places: where the named places are in the window's pixels, whenever that changes.
+    void tracePlaces()
+    {
+        if (m_tracedPlaces.empty() || m_session.frames() % 10 != 0) return;
+        engine::Director* director = engine::Director::getInstance();
+        std::string line;
+        for (const Place& place : m_tracedPlaces) {
+            std::optional<NodeLocation> found = findPlace(director->getRunningScene(), place);
+            if (!found || !found->visible) continue;
+            const engine::Vec2 at = director->convertToUI(engine::Vec2(found->x, found->y));
+            char text[96];
+            std::snprintf(text, sizeof text, "%s%s at %.0f,%.0f", line.empty() ? "" : "; ", place.describe().c_str(),
+                          at.x, at.y);
+            line += text;
+        }
+        if (line == m_lastTrace) return;
+        m_lastTrace = line;
+        engine::log("places: %s (window %dx%d)", line.c_str(), m_laidOutWidth, m_laidOutHeight);
     }
 
     // Window points to view pixels.
@@ -238,12 +283,12 @@ private:
     void handleWindow(const SDL_WindowEvent& event)
     {
         switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            engine::Size drawable = m_context.getFramebufferSize();
-            m_session.resize(int(drawable.width), int(drawable.height));
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            relayout();
             break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
+            relayout();
             // The system may have lost what the window showed: the next frame is drawn whole.
             if (engine::Renderer* renderer = m_session.renderer()) renderer->invalidateWindow();
             break;
@@ -311,6 +356,10 @@ private:
     SdlGLContext& m_context;
     EngineSession& m_session;
     DesktopServices& m_services;
+    Fullscreen& m_fullscreen;
+    int m_laidOutWidth = 0, m_laidOutHeight = 0; // the size the game was last laid out for
+    std::vector<Place> m_tracedPlaces;
+    std::string m_lastTrace;
     MouseShake m_shake;
     std::deque<AccelSample> m_samples;
     engine::RefPtr<engine::Image> m_lastShot;
@@ -368,8 +417,8 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
         }
         engine::GLContext::setCurrent(context.get());
         setWindowIcon(context->window());
-        if (options.fullscreen && SDL_SetWindowFullscreen(context->window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-            engine::log("fullscreen: %s", SDL_GetError());
+        Fullscreen fullscreen(context->window());
+        if (options.fullscreen) fullscreen.set(true);
         engine::log("window: %s context, %s", context->isES() ? "OpenGL ES" : "desktop OpenGL",
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         engine::AudioEngine::install(std::make_unique<engine::SdlAudio>());
@@ -382,7 +431,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                 status = 1;
             } else {
                 if (engine::Renderer* renderer = session.renderer()) renderer->setDamageTracking(!options.fullFrames);
-                DesktopLoop loop(options, *context, session, services);
+                DesktopLoop loop(options, *context, session, services, fullscreen);
                 std::unique_ptr<FrameReport> report;
                 if (!options.statsFile.empty()) {
                     report = std::make_unique<FrameReport>(options.statsFile, double(drawable.width) * drawable.height);

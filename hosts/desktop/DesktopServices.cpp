@@ -1,9 +1,10 @@
-// Desktop services: the exit question, an SDL message box and cursors, the album folder, xdg-email.
+// Desktop services: the exit question, cursors, the album folder, xdg-open and xdg-email.
 #include "hosts/desktop/DesktopServices.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "game/app/Languages.h"
+#include "hosts/common/MakerPage.h"
+#include "hosts/common/SavedNotice.h"
 #include "hosts/desktop/PicturesFolder.h"
 #include "hosts/desktop/Spawn.h"
 
@@ -12,6 +13,7 @@ namespace pocketclinic::host {
 DesktopServices::DesktopServices(void (*pictureDidSave)(int), SDL_Window* window)
     : HostServices(pictureDidSave), m_window(window)
 {
+    setMakerPage(configuredMakerPage());
 }
 
 DesktopServices::~DesktopServices()
@@ -47,10 +49,25 @@ void DesktopServices::onSaveToAlbum(const std::string& path)
     answerAlbum(!saved.empty());
 }
 
-void DesktopServices::onMail(const std::string& path)
+void DesktopServices::mail(const std::string& path)
 {
+    // xdg-email without a mail program tries one browser after another with a mailto: address
+    // and shows nothing; so it is asked only when the desktop names a program for mail.
+    bool ok = false;
+    const std::string client = runAndRead({"xdg-mime", "query", "default", "x-scheme-handler/mailto"}, &ok);
     std::string error;
-    if (!spawnDetached({"xdg-email", "--attach", path}, &error)) engine::log("mail: %s", error.c_str());
+    if (ok && client.find_first_not_of(" \t\r\n") != std::string::npos) {
+        if (!spawnDetached({"xdg-email", "--attach", path}, &error)) engine::log("mail: %s", error.c_str());
+        return;
+    }
+    const std::string saved = copyIntoAlbum(path, albumFolder(), &error);
+    if (saved.empty()) {
+        engine::log("mail: no mail program, and the album: %s", error.c_str());
+        return;
+    }
+    engine::log("mail: no mail program; the picture is %s", saved.c_str());
+    SavedNotice::showOver(engine::Director::getInstance()->getRunningScene(), saved);
+    if (!spawnDetached({"xdg-open", albumFolder()}, &error)) engine::log("mail: %s", error.c_str());
 }
 
 void DesktopServices::onPump()
@@ -76,16 +93,16 @@ void DesktopServices::onPump()
         }
         break;
     }
-    if (m_aboutDue) {
-        m_aboutDue = false;
-        clinic::Languages* texts = clinic::Languages::curLanguages();
-        std::string text = std::string(texts->valueForString("Pocket Clinic")) + "\n\n" +
-                           texts->valueForString("A children's doctor role-play game.") + "\n" +
-                           texts->valueForString("More games from our studio are on the way.");
-        // Needs the desktop's fonts; without them SDL says why and the game goes on.
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, texts->valueForString("More apps"), text.c_str(),
-                                     m_window) != 0)
-            engine::log("more apps: %s", SDL_GetError());
+    if (m_pageDue) {
+        m_pageDue = false;
+        std::string error;
+        if (makerPage().empty()) engine::log("more apps: no maker's page");
+        else if (!spawnDetached({"xdg-open", makerPage()}, &error)) engine::log("more apps: %s", error.c_str());
+    }
+    if (!m_mailDue.empty()) {
+        const std::string path = std::move(m_mailDue);
+        m_mailDue.clear();
+        mail(path);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "hosts/desktop/Fullscreen.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define POCKET_LSAN 1
@@ -144,8 +145,9 @@ void SdlGLContext::swapBuffers()
 
 engine::Size SdlGLContext::getFramebufferSize() const
 {
+    // What the window really is: SDL may report a fullscreen size no window manager granted.
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    realWindowSize(m_window, &w, &h);
     return engine::Size(float(w), float(h));
 }
 

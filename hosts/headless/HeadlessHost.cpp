@@ -4,6 +4,7 @@
 #include "engine/platform/FilePaths.h"
 #include "hosts/headless/HeadlessSession.h"
 #include "hosts/headless/Monkey.h"
+#include "hosts/headless/ScratchDirectory.h"
 #include "hosts/headless/ScriptPlayer.h"
 
 #include <algorithm>
@@ -16,25 +17,6 @@
 namespace pocketclinic::host {
 
 namespace {
-
-// A fresh empty directory for one run, removed when the run ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string base = (std::filesystem::temp_directory_path() / "pocket-clinic-XXXXXX").string();
-        if (char* made = mkdtemp(base.data())) m_path = made;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The walkthroughs the monkey follows at times: every *_game.play in `dir` (by default the chain
 // scripts beside the assets folder in a source tree: <assets>/../tests/play), in name order.
@@ -65,13 +47,18 @@ std::vector<Script> loadGuides(std::string dir, const std::string& assetsDir)
 int runHeadless(const HostOptions& given, AppEntryPoints entry)
 {
     HostOptions options = given;
-    ScratchDirectory scratch;
+    // Only a run without --data needs one; it is gone however the run ends but by SIGKILL or a
+    // crash, and those leftovers go at the next run's start.
+    std::optional<ScratchDirectory> scratch;
     if (options.dataDir.empty()) {
-        if (scratch.path().empty()) {
+        scratch.emplace("", true);
+        if (scratch->path().empty()) {
             std::fprintf(stderr, "pocket-clinic: cannot make a writable directory\n");
             return 1;
         }
-        options.dataDir = scratch.path();
+        options.dataDir = scratch->path();
+    } else {
+        ScratchDirectory::sweep("");
     }
 
     std::optional<Script> script;
@@ -125,7 +112,7 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         return monkey->run(events);
     };
 
-    ScriptPlayer player(session, {options.shotsDir, options.frames});
+    ScriptPlayer player(session, {options.shotsDir, options.frames, options.endPastMissedAsset});
     player.setMonkey([&](const Command& c, std::string* why) {
         if (playMonkey(c.value, c.line)) return true;
         *why = "the monkey found " + std::to_string(monkey->report().findings.size()) + " faults";
@@ -136,7 +123,8 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         PlayResult result = player.run(*script);
         switch (result.status) {
         case PlayResult::Status::Passed:
-            std::printf("%s: passed (%ld frames)\n", script->name.c_str(), result.frames);
+            if (result.message.empty()) std::printf("%s: passed (%ld frames)\n", script->name.c_str(), result.frames);
+            else std::printf("%s: passed (%ld frames; %s)\n", script->name.c_str(), result.frames, result.message.c_str());
             break;
         case PlayResult::Status::FrameLimit:
             std::printf("%s\n", result.message.c_str());

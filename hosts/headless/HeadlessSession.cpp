@@ -219,4 +219,10 @@ std::vector<std::string> HeadlessSession::bridgeCalls()
     return names;
 }
 
+size_t HeadlessSession::assetsMissed()
+{
+    engine::FilePaths* files = engine::FilePaths::getInstance();
+    return files->getMissingFiles().size() + files->getUnreadableFiles().size();
+}
+
 } // namespace pocketclinic::host

@@ -47,6 +47,7 @@ public:
     void writeSetting(const std::string& key, int value) override;
     bool writableFileExists(const std::string& name) override;
     std::vector<std::string> bridgeCalls() override;
+    size_t assetsMissed() override;
 
 private:
     HostOptions m_options;

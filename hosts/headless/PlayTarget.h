@@ -59,6 +59,8 @@ public:
     virtual bool writableFileExists(const std::string& name) = 0;
     // Bridge methods the game asked the platform side for, in call order.
     virtual std::vector<std::string> bridgeCalls() = 0;
+    // How many assets the game has asked for and not found or not read so far.
+    virtual size_t assetsMissed() { return 0; }
 };
 
 } // namespace pocketclinic::host

@@ -298,9 +298,22 @@ bool ScriptPlayer::play(const Command& c)
 PlayResult ScriptPlayer::run(const Script& script)
 {
     PlayResult result;
+    // Assets missed by the time the script's first scene was there (-1: not there yet).
+    long missedAtStart = -1;
     for (const Command& c : script.commands) {
         m_why.clear();
-        if (play(c)) continue;
+        const long missedBefore = long(m_target.assetsMissed());
+        if (play(c)) {
+            if (c.kind != CommandKind::WaitScene || !m_options.endPastMissedAsset) continue;
+            if (missedAtStart < 0) {
+                missedAtStart = missedBefore;
+            } else if (missedBefore > missedAtStart) {
+                result.frames = m_frames;
+                result.message = "ended at line " + std::to_string(c.line) + ", past the scene that missed an asset";
+                return result;
+            }
+            continue;
+        }
         result.frames = m_frames;
         std::string where = script.name + ":" + std::to_string(c.line) + ": " + c.source;
         if (m_atLimit) {

@@ -31,6 +31,10 @@ long framesFor(float seconds);
 struct PlayOptions {
     std::string shotsDir;   // where `shot NAME` writes NAME.png; empty: shots are not written
     long maxFrames = -1;    // stop after this many frames in all (-1: no limit)
+    // Ends the script, passed, at the first scene it waits for after the game missed an asset
+    // (counted from the script's first scene on): the scene that needed it has played, and the
+    // game has gone on past it. For the short runs of the damaged-asset tests.
+    bool endPastMissedAsset = false;
 };
 
 // Plays the `monkey N` command; false, with `why` set, when it found something.
@@ -39,7 +43,8 @@ using MonkeyHook = std::function<bool(const Command&, std::string* why)>;
 struct PlayResult {
     enum class Status { Passed, Failed, FrameLimit };
     Status status = Status::Passed;
-    std::string message;    // failure: "<script>:<line>: <command>: <why>"; frame limit: where it stopped
+    std::string message;    // failure: "<script>:<line>: <command>: <why>"; frame limit: where it stopped;
+                            // passed early (endPastMissedAsset): where it ended
     long frames = 0;        // frames run
 };
 

@@ -40,4 +40,6 @@ void pocket_web_mail(const char* path);
 // The player answered the exit question with "leave".
 void pocket_web_leave();
 void pocket_web_loading(int shown);
+// Opens a web page (the maker's, for more apps) in a new tab.
+void pocket_web_open_page(const char* url);
 }

@@ -14,6 +14,7 @@
 #include "hosts/common/EngineSession.h"
 #include "hosts/common/ExitQuestionPresenter.h"
 #include "hosts/common/HostServices.h"
+#include "hosts/common/MakerPage.h"
 #include "hosts/headless/NodeQuery.h"
 #include "hosts/headless/PlayScript.h"
 #include "hosts/web/WebAudio.h"
@@ -39,6 +40,12 @@ public:
 protected:
     void onExitConfirm() override { m_exitQuestion.request(); }
     void onLoadingIndicator(bool shown) override { pocket_web_loading(shown ? 1 : 0); }
+    // Only a configured maker's page is offered; the page opens in a new tab.
+    bool offersMoreApps() const override { return HostServices::offersMoreApps() && !makerPage().empty(); }
+    void onMoreApps() override
+    {
+        if (!makerPage().empty()) pocket_web_open_page(makerPage().c_str());
+    }
     void onSaveToAlbum(const std::string& path) override { pocket_web_album(path.c_str()); }
     void onMail(const std::string& path) override { pocket_web_mail(path.c_str()); }
     void onPump() override
@@ -64,6 +71,7 @@ struct WebGame {
     WebGame(const HostOptions& o, AppEntryPoints entry)
         : options(o), services(entry.pictureDidSave), session(std::make_unique<EngineSession>(o, entry, services))
     {
+        services.setMakerPage(configuredMakerPage());
     }
 };
 

@@ -29,4 +29,5 @@ mergeInto(LibraryManager.library, {
   pocket_web_mail: function (path) { Module.pocket.mail(UTF8ToString(path)); },
   pocket_web_leave: function () { Module.pocket.leave(); },
   pocket_web_loading: function (shown) { Module.pocket.loading(!!shown); },
+  pocket_web_open_page: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
 });

@@ -22,6 +22,10 @@ file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/common/*.
 add_executable(pocket-clinic-web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_HOST_SOURCES})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/game/app/GameVersion.cpp PROPERTIES
                             COMPILE_DEFINITIONS POCKET_VERSION="${PROJECT_VERSION}")
+# The maker's page "more apps" opens; empty: the button is hidden.
+set(POCKET_MAKER_PAGE "" CACHE STRING "The maker's web page that \"more apps\" opens (http:// or https://)")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/hosts/common/MakerPage.cpp PROPERTIES
+                            COMPILE_DEFINITIONS "POCKET_MAKER_PAGE=\"${POCKET_MAKER_PAGE}\"")
 target_include_directories(pocket-clinic-web PRIVATE ${CMAKE_SOURCE_DIR}/hosts/web/shim ${CMAKE_SOURCE_DIR}
                            ${POCKET_JNI_INCLUDE} ${POCKET_JNI_INCLUDE}/linux)
 set_target_properties(pocket-clinic-web PROPERTIES OUTPUT_NAME pocket-clinic SUFFIX .js

@@ -76,6 +76,9 @@ public:
         return std::find(files.begin(), files.end(), name) != files.end();
     }
     std::vector<std::string> bridgeCalls() override { return calls; }
+    // Assets missed, by frame: the game asks for a file as a frame builds a scene.
+    std::function<size_t(long)> missed = [](long) { return size_t(0); };
+    size_t assetsMissed() override { return missed(frames); }
 
     // The log without "frame" entries, and the frames between events collapsed into "frame×N".
     std::string summary() const
@@ -195,6 +198,51 @@ TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheClassShowsUp)
     RecordingTarget already;
     EXPECT_EQ(play(already, "wait-scene DemoLayer").status, PlayResult::Status::Passed);
     EXPECT_EQ(already.frames, 0);
+}
+
+// With endPastMissedAsset the script ends, passed, at the first scene waited for after a miss;
+// a miss before the script's first scene (a preload at start) or none plays the whole script.
+TEST(ScriptPlayer, EndsPastTheSceneThatMissedAnAsset)
+{
+    const std::string script = "wait-scene A 1\nwait 0.5\nwait-scene B 1\nwait 0.5\nwait-scene C 1\nwait 0.5\n"
+                               "expect scene Z";
+    auto sceneByFrame = [](long frame) {
+        return std::vector<std::string>{frame < 30 ? "A" : frame < 60 ? "B" : "C"};
+    };
+    struct Case {
+        const char* name;
+        long missFrame; // the frame from which one asset is missed (-1: never)
+        bool endsEarly;
+        int endLine;
+    };
+    const Case cases[] = {
+        {"missed in A", 10, true, 3},
+        {"missed in B", 40, true, 5},
+        {"missed before the first scene", 0, false, 0},
+        {"never missed", -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        RecordingTarget target;
+        target.scene = sceneByFrame;
+        target.missed = [&](long frame) { return size_t(c.missFrame >= 0 && frame >= c.missFrame ? 1 : 0); };
+        PlayOptions options;
+        options.endPastMissedAsset = true;
+        PlayResult result = play(target, script, options);
+        if (c.endsEarly) {
+            EXPECT_EQ(result.status, PlayResult::Status::Passed) << c.name << ": " << result.message;
+            EXPECT_EQ(result.message, "ended at line " + std::to_string(c.endLine) + ", past the scene that missed an asset")
+                << c.name;
+        } else {
+            // Played to the last line, whose expectation fails.
+            EXPECT_EQ(result.status, PlayResult::Status::Failed) << c.name;
+            EXPECT_NE(result.message.find("t.play:7:"), std::string::npos) << c.name << ": " << result.message;
+        }
+    }
+    // Without the option a miss changes nothing.
+    RecordingTarget target;
+    target.scene = sceneByFrame;
+    target.missed = [](long frame) { return size_t(frame >= 10 ? 1 : 0); };
+    EXPECT_EQ(play(target, script).status, PlayResult::Status::Failed);
 }
 
 TEST(ScriptPlayer, FingersAreDownTogetherAndGlideInTheSameFrames)

@@ -5,8 +5,9 @@
 # the script loses its `expect visible|hidden @ASSET` lines (the picture cannot be seen), and the
 # lines matching DROP (what cannot be touched without it, e.g. the frames of an atlas; a press
 # goes with its moves and release); with RETARGET, places on the asset aim at that place instead
-# (a missing target's stand-in, found by what marks it). The chain
-# must play to its end and --strict-assets must name the asset.
+# (a missing target's stand-in, found by what marks it). The chain must play on past the scene
+# that needed the asset (to its very end with FULL=1 or CI set, as CI runs it) and --strict-assets
+# must name the asset.
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/assets")
@@ -58,12 +59,20 @@ endforeach()
 get_filename_component(script_name "${SCRIPT}" NAME)
 file(WRITE "${WORK}/${script_name}" "${kept}")
 
-execute_process(COMMAND "${GAME}" --headless --unfinished-frames --script "${WORK}/${script_name}" --assets "${WORK}/assets"
-                        --shots "${WORK}/shots" --strict-assets
+# The quick pass ends at the first scene after the one that missed the asset: what comes later
+# plays as it does with every asset there, which the chain's own test shows.
+set(short --end-past-missed-asset)
+foreach(long_pass FULL CI)
+  if(NOT "$ENV{${long_pass}}" STREQUAL "" AND NOT "$ENV{${long_pass}}" MATCHES "^(0|false|no)$")
+    set(short "")
+  endif()
+endforeach()
+execute_process(COMMAND "${GAME}" --headless --unfinished-frames ${short} --script "${WORK}/${script_name}"
+                        --assets "${WORK}/assets" --shots "${WORK}/shots" --strict-assets
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 if(NOT all MATCHES "${script_name}: passed")
-  message(FATAL_ERROR "${all}\nthe chain did not play to its end without ${ASSET} (${MODE})")
+  message(FATAL_ERROR "${all}\nthe chain did not play on without ${ASSET} (${MODE})")
 endif()
 if(NOT all MATCHES "(missing|unreadable) assets \\([0-9]+\\):\n([^\n]*\n)*  ${ASSET}\n")
   message(FATAL_ERROR "${all}\n--strict-assets does not name ${ASSET} (${MODE})")

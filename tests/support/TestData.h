@@ -11,8 +11,7 @@ namespace testdata {
 // A file of tests/engine/data/.
 inline std::string file(const std::string& name)
 {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/tests/engine/data/" + name;
+    return std::string(POCKET_TEST_DATA_DIR) + "/" + name;
 }
 
 // Draws `node` (by its own transform) into a cleared width × height render texture (one pixel per

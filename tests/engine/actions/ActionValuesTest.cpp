@@ -42,6 +42,10 @@ struct ValueCase {
     std::vector<Sample> samples;
 };
 
+// gtest would print a case as its bytes, pointers included, and ctest names the tests with what it
+// prints: the name keeps those names the same from build to build.
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
 float posX(Node* n) { return n->getPositionX(); }
 float posY(Node* n) { return n->getPositionY(); }
 float scaleX(Node* n) { return n->getScaleX(); }

@@ -18,8 +18,7 @@ using engine::Vec2;
 
 std::string dataDirectory()
 {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/tests/engine/data";
+    return POCKET_TEST_DATA_DIR;
 }
 
 std::string readFile(const std::string& path)

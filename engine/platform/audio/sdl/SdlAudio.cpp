@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <dlfcn.h>
+
 namespace engine {
 namespace {
 
@@ -20,10 +22,29 @@ std::string resolve(const std::string& file)
     return FilePaths::getInstance()->fullPathForFilename(file);
 }
 
+// ALSA's library writes its own lines to stderr when there is no sound card (nine of them for a
+// machine without one), before SDL can say so in one. Its error handler is set to one that drops
+// them; what went wrong still reaches our line through SDL's error. The library is the one SDL
+// loads itself; without it there is nothing to quiet.
+extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL); // kept loaded: SDL shares it
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaMessage);
+}
+
 } // namespace
 
 SdlAudio::SdlAudio()
 {
+    quietAlsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log("SdlAudio: no audio (%s); playing silently", SDL_GetError());
