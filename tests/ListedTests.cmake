@@ -30,6 +30,7 @@ set(folders
   "tests/assets|^assets|ON"
   "tests/install|^install\\.|NOT_SANITIZE"
   "tests/web|^web|ON"
+  "tests/docs|^docs\\.|ON"
   "hosts/android/test|^android_jvm_|JVM_UNSANITIZED")
 set(failures "")
 set(known "support")
