@@ -23,4 +23,10 @@ fi
 # The suite checks what the game does, not how long its frames take: the headless player skips the
 # wait for each frame's GL work that honest timings need (several times faster on two cores).
 export POCKET_CLINIC_UNFINISHED_FRAMES=1
-ctest --preset "$preset" -j "$jobs"
+# A skipped browser test (tests/web/run.sh leaves its reason) is said again after ctest's summary.
+web_skipped=build/$preset/test-tmp/web/SKIPPED
+rm -f "$web_skipped"
+status=0
+ctest --preset "$preset" -j "$jobs" || status=$?
+[ ! -f "$web_skipped" ] || echo "*** $(cat "$web_skipped") ***"
+exit "$status"

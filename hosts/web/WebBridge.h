@@ -7,7 +7,7 @@
 
 extern "C" {
 
-// PNG: pixels of a picture the page decoded before start, matched by its bytes (RGBA, straight
+// PNG: pixels of a picture the page prepared before start, matched by its bytes (RGBA, straight
 // alpha, rows top-down, width × height × 4 bytes into `out`); 0 when the page has none.
 int pocket_web_png_decode(const uint8_t* png, size_t size, int width, int height, uint8_t* out);
 // An encoded PNG of `channels` (3 or 4) × width × height bytes, malloc'd (the caller frees), or null.

@@ -7,6 +7,7 @@
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
+#include "engine/render/GLRecovery.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
@@ -58,6 +59,7 @@ struct WebGame {
     std::unique_ptr<EngineSession> session; // after the context: torn down while it is current
     double lastFrame = 0;
     bool background = false;
+    bool contextLost = false; // between the canvas's webglcontextlost and webglcontextrestored
 
     WebGame(const HostOptions& o, AppEntryPoints entry)
         : options(o), services(entry.pictureDidSave), session(std::make_unique<EngineSession>(o, entry, services))
@@ -69,7 +71,7 @@ WebGame* g_game = nullptr; // set once by runWeb, never freed (the page ends wit
 
 void frame()
 {
-    if (!g_game || g_game->background) return;
+    if (!g_game || g_game->background || g_game->contextLost) return;
     const double now = emscripten_get_now() / 1000.0;
     // A long gap (a stall, a debugger) counts as one slow frame, as on a phone.
     double dt = g_game->lastFrame > 0 ? now - g_game->lastFrame : 1.0 / 60;
@@ -80,8 +82,9 @@ void frame()
 }
 
 bool running() { return g_game && g_game->session; }
-// Input reaches the game only while it is in the foreground (the page cancels fingers on leaving).
-bool takingInput() { return running() && !g_game->background; }
+// Input reaches the game only while it is in the foreground and drawn (the page cancels fingers
+// on leaving and on a lost context).
+bool takingInput() { return running() && !g_game->background && !g_game->contextLost; }
 
 } // namespace
 
@@ -159,14 +162,46 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_visible(int visible)
         g_game->lastFrame = 0;
         g_game->session->entry().enterForeground();
     } else {
+        // A hidden page is where browsers most often take the GL context away, and a lost context
+        // can no longer be read: the render textures (the doodle) are copied now.
+        if (!g_game->contextLost) engine::preserveGLContents();
         g_game->session->entry().enterBackground();
     }
+}
+
+// 0: the canvas lost its WebGL context (frames stop); 1: the browser restored it. The restored
+// context has none of the old GL objects: the session rebuilds shaders, every texture (pictures
+// decoded again from their files) and the render textures (from their last preserved copy).
+EMSCRIPTEN_KEEPALIVE void pocket_web_context(int restored)
+{
+    if (!running()) return;
+    if (!restored) {
+        g_game->contextLost = true;
+        return;
+    }
+    if (!g_game->contextLost) return;
+    engine::GLContext::setCurrent(nullptr);
+    g_game->context.reset();
+    g_game->context = engine::HeadlessGLContext::create(g_game->options.width, g_game->options.height);
+    if (!g_game->context) {
+        std::fprintf(stderr, "pocket-clinic: no WebGL context after a loss\n");
+        return;
+    }
+    engine::GLContext::setCurrent(g_game->context.get());
+    const engine::Size size = g_game->context->getFramebufferSize();
+    g_game->session->contextRecreated(int(size.width), int(size.height));
+    g_game->contextLost = false;
+    g_game->lastFrame = 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_resize(int width, int height)
 {
     if (!running() || width <= 0 || height <= 0) return;
-    if (g_game->context->resize(width, height)) g_game->session->resize(width, height);
+    if (g_game->context->resize(width, height)) {
+        g_game->options.width = width;
+        g_game->options.height = height;
+        g_game->session->resize(width, height);
+    }
 }
 
 // Writes the settings file now (the page copies it into the browser's storage).

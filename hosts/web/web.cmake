@@ -23,10 +23,14 @@ set_target_properties(pocket-clinic-web PROPERTIES OUTPUT_NAME pocket-clinic SUF
 target_link_options(pocket-clinic-web PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sINVOKE_RUN=0
+  # Nothing is evaluated from strings: the page runs under script-src 'self' 'wasm-unsafe-eval'.
+  -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/hosts/web/library_pocket.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${POCKET_WEB_ASSETS}"
+  # The desktop's and the home screen's icons are files of the site, not of the game.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/icons/*"
   # The play scripts, for the page's ?script= runs.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/play@/scripts")
 set_property(TARGET pocket-clinic-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/web/library_pocket.js)

@@ -6,21 +6,31 @@
 //   POCKET_SCRIPTS  the chain play scripts (tests/play)
 //   POCKET_OUT      where screenshots and the measured numbers go
 //   CHROMIUM        the browser (default: chromium on PATH)
+//   POCKET_WEB_LONG=1  also the long plays: the four chain games as scripts in wasm, the splinter
+//                  game's every shot against the native player's (a few minutes more)
+//
+// By default it plays what only the browser can break: its picture decoding and text against the
+// native pictures, real touches, device motion, keys and history, a lost WebGL context, storage
+// that is blocked, a sandboxed frame, the strict CSP, a denied download, the service worker's
+// first visit and updates, and the page's shape on phones, tablets and desktops. Every page is
+// served with the headers of hosts/web/serve.mjs, the strict CSP among them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { decodePng, difference, isBlank } from './pictures.mjs';
-import { serveSite } from './serve.mjs';
+import { serveSite } from '../../hosts/web/serve.mjs';
 
 const SITE = resolve(process.env.POCKET_SITE || 'build/web');
 const PLAYER = process.env.POCKET_PLAYER || 'build/default/hosts/pocket-clinic';
 const SCRIPTS = resolve(process.env.POCKET_SCRIPTS || 'tests/play');
 const OUT = resolve(process.env.POCKET_OUT || join(tmpdir(), 'pocket-web-test'));
+const ROOT = resolve(new URL('.', import.meta.url).pathname, '../..');
+const LONG = process.env.POCKET_WEB_LONG === '1';
 const SEED = '7';
 // The phone the page is shown on: 360 x 640 CSS pixels at 2 device pixels each (720 x 1280).
 const VIEWPORT = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
@@ -36,6 +46,7 @@ function findChromium() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let site;
 let browser;
 const numbers = { chains: {} };
@@ -43,7 +54,10 @@ const numbers = { chains: {} };
 before(async () => {
   rmSync(OUT, { recursive: true, force: true });
   mkdirSync(OUT, { recursive: true });
-  site = await serveSite(SITE);
+  site = await serveSite(SITE, { pages: {
+    // A page that frames the game in a sandbox without its own origin: no storage, no worker.
+    '/framed.html': '<!doctype html><title>framed</title><iframe sandbox="allow-scripts" src="./?size=360x640" width="360" height="640"></iframe>',
+  } });
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync',
     // WebGL without a GPU: ANGLE on SwiftShader.
@@ -87,7 +101,7 @@ async function openPage(query) {
   return page;
 }
 
-describe('the chain scripts play in wasm', () => {
+describe('the chain scripts play in wasm', { skip: !LONG && 'long plays (POCKET_WEB_LONG=1)' }, () => {
   // The four chains whole and the first game: every scene plays in wasm. The other scripts check
   // the game's logic, which is the same code natively; playing them here too doubled the run.
   const scripts = readdirSync(SCRIPTS)
@@ -148,7 +162,6 @@ describe('the live page', () => {
   const scene = () => page.evaluate(() => UTF8ToString(_pocket_web_scene()));
   const setting = (key) => page.evaluate((k) => ccall('pocket_web_setting', 'number', ['string'], [k]), key);
   const frames = () => page.evaluate(() => _pocket_web_frames());
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   // Waits for S seconds of the game's own (seeded) clock: on a loaded machine frames come slower
   // and a long frame counts at most 0.1 s, so real time would run ahead of the game.
   async function play(seconds) {
@@ -237,6 +250,17 @@ describe('the live page', () => {
         sessionStorage.setItem('pocket-test-seeded', '1');
         localStorage.setItem('pocket-clinic:settings', text);
       }
+      // The browser's save dialog, answered by the test: window.pocketTestSave 'accept' writes
+      // the file (its bytes land in window.pocketTestSaved), anything else cancels. Absent (the
+      // test deletes it), the page falls back to a plain download.
+      window.showSaveFilePicker = async () => {
+        if (window.pocketTestSave !== 'accept') throw new DOMException('The user aborted a request.', 'AbortError');
+        const parts = [];
+        return { createWritable: async () => ({
+          write: async (blob) => { parts.push(blob); },
+          close: async () => { window.pocketTestSaved = new Uint8Array(await new Blob(parts).arrayBuffer()).slice(0, 8); },
+        }) };
+      };
     }, stored);
     const t0 = Date.now();
     await page.goto(`${site.url}?size=${SIZE}&seed=${SEED}`);
@@ -292,6 +316,9 @@ describe('the live page', () => {
     await compare('patient');
     await tap('#101');
     assert.equal(await setting('Doctor_Game_Start_Times'), 2);
+    // The game wrote the setting at once; the page stores it soon after, not only when hidden.
+    await page.waitForFunction(() => /Doctor_Game_Start_Times\D+2\b/.test(localStorage.getItem('pocket-clinic:settings') || ''),
+      { timeout: 3000, polling: 100 });
     await waitScene('ExamRoomScene');
     await play(2);
     await tap('#202');
@@ -301,6 +328,17 @@ describe('the live page', () => {
     await tap('#102');
     await waitScene('SplinterScene');
     await play(1.5);
+    await compare('splinter-1-pincers');
+
+    // The WebGL context lost mid-scene (a GPU reset, a phone under memory pressure): the frames
+    // stop, and once the browser gives it back the scene is drawn again and plays on.
+    await page.evaluate(() => { window.pocketLoser = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context'); window.pocketLoser.loseContext(); });
+    await page.waitForFunction(() => Module.canvas.getContext('webgl').isContextLost(), { timeout: 5000 });
+    const frozen = await frames();
+    await sleep(300);
+    assert.equal(await frames(), frozen, 'no frames while the context is lost');
+    await page.evaluate(() => window.pocketLoser.restoreContext());
+    await page.waitForFunction((n) => _pocket_web_frames() > n + 5, { timeout: 10000, polling: 20 }, frozen);
     await compare('splinter-1-pincers');
 
     await drag('#6000', '@character_zhaci_4.png', 0.6);
@@ -353,16 +391,24 @@ describe('the live page', () => {
     assert.equal(sound.state, 'running');
   });
 
-  test('the photo and the mail arrive as downloads', { timeout: 60000 }, async () => {
+  test('the photo counts only when saved; the mail arrives as a download', { timeout: 60000 }, async () => {
     const arrived = () => readdirSync(downloads).filter((f) => f.endsWith('.png'));
+    // No save dialog and the download refused: the album is not told "saved".
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny', eventsEnabled: true });
+    await page.evaluate(() => { window.pocketSavePicker = window.showSaveFilePicker; delete window.showSaveFilePicker; });
     await tap('@camera1.png');
     await page.waitForFunction(() => window.pocketState.downloads.length >= 1, { timeout: 10000 });
-    for (let i = 0; i < 100 && arrived().length < 1; i++) await sleep(100);
-    assert.equal(arrived().length, 1, 'the photo was downloaded');
-    const photo = decodePng(readFileSync(join(downloads, arrived()[0])));
-    assert.ok(!isBlank(photo), 'the photo shows the picture');
-    await sleep(300);
-    assert.equal(await setting('CAKE_PICTURE'), 1, 'the album answered: the counter moved on');
+    await play(1);
+    assert.equal(arrived().length, 0, 'the download was refused');
+    assert.equal(await setting('CAKE_PICTURE'), 0, 'a refused download is no saved photo');
+
+    // The save dialog answered: the photo is written and counted.
+    await page.evaluate(() => { window.showSaveFilePicker = window.pocketSavePicker; window.pocketTestSave = 'accept'; });
+    await tap('@camera1.png');
+    await page.waitForFunction(() => window.pocketState.saved.length >= 1, { timeout: 10000 });
+    assert.deepEqual(await page.evaluate(() => Array.from(window.pocketTestSaved)), [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    await page.waitForFunction(() => ccall('pocket_web_setting', 'number', ['string'], ['CAKE_PICTURE']) === 1, { timeout: 5000 });
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
 
     // No share sheet in a desktop browser: the mail's picture is a download as well, once the
     // parental gate is passed with one stroke through its dots 1, 2, 3.
@@ -380,8 +426,8 @@ describe('the live page', () => {
     }
     await touch('touchEnd', []);
     await nextFrame();
-    for (let i = 0; i < 100 && arrived().length < 2; i++) await sleep(100);
-    assert.equal(arrived().length, 2, 'the mail picture was downloaded');
+    for (let i = 0; i < 100 && arrived().length < 1; i++) await sleep(100);
+    assert.equal(arrived().length, 1, 'the mail picture was downloaded');
   });
 
   test('a hidden page stops the game and its sound', { timeout: 30000 }, async () => {
@@ -414,42 +460,201 @@ describe('the live page', () => {
 
     // The network gone: the service worker's cache serves the whole site.
     await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
-      (await (await caches.open((await caches.keys())[0])).keys()).length >= 9, { timeout: 30000, polling: 200 });
+      (await (await caches.open((await caches.keys())[0])).keys()).length >= 13, { timeout: 30000, polling: 200 });
     const before = site.requests.length;
     site.offline();
-    await page.reload();
-    await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 60000 });
-    await waitScene('TitleScene');
-    assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
-    assert.ok(site.requests.length >= before, 'requests were refused while offline');
+    try {
+      await page.reload();
+      await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 60000 });
+      await waitScene('TitleScene');
+      assert.ok(!isBlank(await screenshot('offline-title')), 'the title shows offline');
+      assert.ok(site.requests.length >= before, 'requests were refused while offline');
+    } finally {
+      site.online(); // the tests after this one use the same server
+    }
   });
 });
 
-test('the canvas fills a portrait screen and is letter-boxed on a landscape one', { timeout: 60000 }, async () => {
+// The game's columns in a screenshot of the page: the first and last CSS column of the middle row
+// that is not the bars' black.
+function gameColumns(png, scale) {
+  const y = Math.floor(png.height / 2);
+  let first = -1, last = -1;
+  for (let x = 0; x < png.width; x++) {
+    const i = (y * png.width + x) * 4;
+    if (png.data[i] + png.data[i + 1] + png.data[i + 2] > 30) { if (first < 0) first = x; last = x; }
+  }
+  return [first / scale, (last + 1) / scale];
+}
+
+test('the game fits phones, tablets and desktops: 3:4 between bars on a landscape screen', { timeout: 90000 }, async () => {
+  // css: the canvas fills the page; game: the CSS columns the game's picture covers; pixels: the
+  // device's, at most two per design unit of the game's 320-unit width.
   const cases = [
-    { viewport: { width: 390, height: 844, deviceScaleFactor: 2 }, css: [390, 844] },
-    { viewport: { width: 1280, height: 720, deviceScaleFactor: 1 }, css: [405, 720] },
-    { viewport: { width: 768, height: 1024, deviceScaleFactor: 1 }, css: [683, 1024] },
+    { what: 'phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, game: [0, 390], pixels: [640, 1385] },
+    { what: 'landscape tablet 1180x820 at 2x', viewport: { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, game: [282.5, 897.5], pixels: [1228, 853] },
+    { what: 'desktop 1366x768', viewport: { width: 1366, height: 768, deviceScaleFactor: 1 }, game: [395, 971], pixels: [1366, 768] },
+    // A notch and a home bar: the game keeps out of the insets, and so does its top row of buttons.
+    // A Japanese phone: the game, the page's language and its own words follow the browser's.
+    { what: 'notched Japanese phone 390x844 at 3x', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      insets: { top: 47, bottom: 34, left: 0, right: 0 }, locale: 'ja-JP', css: [0, 47, 390, 763], game: [0, 390], pixels: [640, 1252] },
   ];
-  for (const { viewport, css } of cases) {
+  for (const c of cases) {
     const page = await browser.newPage();
     try {
-      await page.setViewport(viewport);
-      await page.goto(site.url);
+      await page.setViewport(c.viewport);
+      const cdp = await page.createCDPSession();
+      if (c.insets) await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: c.insets });
+      if (c.locale) await cdp.send('Emulation.setUserAgentOverride', { userAgent: await browser.userAgent(), acceptLanguage: c.locale });
+      await page.goto(site.url + '?seed=7');
       await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
+      await page.waitForFunction(() => UTF8ToString(_pocket_web_scene()).length > 0, { timeout: 10000 });
+      await sleep(1500);
       const box = await page.evaluate(() => {
         const r = Module.canvas.getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [Module.canvas.width, Module.canvas.height] };
+        return { css: [r.left, r.top, r.width, r.height], pixels: [Module.canvas.width, Module.canvas.height] };
       });
-      const what = `${viewport.width}x${viewport.height}`;
-      assert.deepEqual([Math.round(box.width), Math.round(box.height)], css, what);
-      assert.ok(Math.abs(box.left - (viewport.width - box.width) / 2) <= 1 && box.top === 0, `${what}: centred`);
-      // The drawing buffer has the screen's pixels (at most 1080 wide) and the game was started on it.
-      const scale = Math.min(viewport.deviceScaleFactor, 1080 / css[0]);
-      assert.deepEqual(box.pixels, [Math.round(css[0] * scale), Math.round(css[1] * scale)], what);
+      assert.deepEqual(box.css, c.css || [0, 0, c.viewport.width, c.viewport.height], `${c.what}: the canvas fills the page's safe area`);
+      if (c.insets) {
+        const sound = await page.evaluate(() => {
+          const out = _malloc(20);
+          ccall('pocket_web_locate', 'number', ['string', 'number'], ['@sound1.png', out]);
+          const y = HEAPF32[(out >> 2) + 1];
+          _free(out);
+          return Module.canvas.getBoundingClientRect().top + y * Module.canvas.getBoundingClientRect().height / Module.canvas.height;
+        });
+        assert.ok(sound > c.insets.top + 10, `${c.what}: the sound button (at ${sound}) is clear of the notch`);
+      }
+      assert.deepEqual(box.pixels, c.pixels, `${c.what}: the canvas's pixels`);
+      const words = await page.evaluate(() => [window.pocketState.lang, document.documentElement.lang, document.getElementById('goodbye-text').textContent]);
+      assert.deepEqual(words, c.locale === 'ja-JP' ? ['ja', 'ja', 'またね！'] : ['en', 'en', 'See you soon!'], `${c.what}: the language`);
+      const shot = decodePng(await page.screenshot());
+      const [left, right] = gameColumns(shot, c.viewport.deviceScaleFactor);
+      assert.ok(Math.abs(left - c.game[0]) <= 2 && Math.abs(right - c.game[1]) <= 2,
+        `${c.what}: the game covers columns ${left}..${right}, expected ${c.game[0]}..${c.game[1]}`);
     } finally {
       await page.close();
     }
+  }
+});
+
+test('blocked site data, a sandboxed frame and the strict CSP: the game plays and the page stays put', { timeout: 90000 }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORT);
+    await page.evaluateOnNewDocument(() => {
+      // What blocked cookies do to a page: even reading the property throws.
+      Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); } });
+      window.pocketViolations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.pocketViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    await page.goto(site.url + '?seed=7');
+    await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
+    const log = await page.evaluate(() => window.pocketState.log.join('\n'));
+    assert.match(log, /settings: the browser keeps no site data here \(SecurityError\)/);
+    await page.waitForFunction(() => UTF8ToString(_pocket_web_scene()).length > 0, { timeout: 10000 });
+    await sleep(1200);
+    const cdp = await page.createCDPSession();
+    const play = await page.evaluate(() => {
+      const out = _malloc(20);
+      ccall('pocket_web_locate', 'number', ['string', 'number'], ['@play1.png', out]);
+      const v = Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + 2));
+      const r = Module.canvas.getBoundingClientRect();
+      return { x: r.left + v[0] * r.width / Module.canvas.width, y: r.top + v[1] * r.height / Module.canvas.height };
+    });
+    const title = await page.evaluate(() => UTF8ToString(_pocket_web_scene()));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...play, id: 1 }] });
+    await sleep(100);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction((t) => UTF8ToString(_pocket_web_scene()) !== t, { timeout: 5000, polling: 50 }, title);
+
+    // A finger dragged down and across the page, and a pinch: nothing scrolls or zooms.
+    const drag = [[180, 150], [200, 300], [220, 500], [230, 630]];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: drag[0][0], y: drag[0][1], id: 1 }] });
+    for (const [x, y] of drag.slice(1)) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+      await sleep(30);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 150, y: 300, id: 1 }, { x: 210, y: 340, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 60, y: 200, id: 1 }, { x: 300, y: 500, id: 2 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(300);
+    const still = await page.evaluate(() => ({
+      scroll: [window.scrollX, window.scrollY, document.scrollingElement.scrollTop],
+      zoom: window.visualViewport.scale,
+      margin: getComputedStyle(document.body).margin,
+      touchAction: getComputedStyle(Module.canvas).touchAction,
+      violations: window.pocketViolations,
+    }));
+    assert.deepEqual(still, { scroll: [0, 0, 0], zoom: 1, margin: '0px', touchAction: 'none', violations: [] });
+
+    // Framed in a sandbox without an origin of its own: no storage, no worker, the game runs.
+    const framed = await context.newPage();
+    await framed.goto(site.url + 'framed.html');
+    const frame = await (await framed.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction('window.pocketState && window.pocketState.phase === "running"', { timeout: 30000 });
+    assert.match(await frame.evaluate(() => window.pocketState.log.join('\n')), /keeps no site data here/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the first visit fetches each file once; a second deploy with old file times runs within two visits', { timeout: 120000 }, async () => {
+  // Two builds that differ in one line of the page's script, each keeping its (old) build time as
+  // the files' time, on a host that sends Last-Modified and no caching header: browsers then keep
+  // the files for months by heuristic, and only a worker that fetches past the HTTP cache sees
+  // the new build.
+  const scratch = mkdtempSync(join(tmpdir(), 'pocket-deploys-'));
+  const times = [new Date('2024-03-01T10:00:00Z'), new Date('2024-03-02T10:00:00Z')];
+  const builds = [1, 2].map((n) => {
+    const old = times[n - 1];
+    const dir = join(scratch, 'v' + n);
+    cpSync(SITE, dir, { recursive: true });
+    writeFileSync(join(dir, 'main.js'), readFileSync(join(dir, 'main.js'), 'utf8') + `\nwindow.pocketDeploy = ${n};\n`);
+    execFileSync('bash', [join(ROOT, 'tools/web.sh'), '--stamp', dir]);
+    for (const f of readdirSync(dir)) utimesSync(join(dir, f), old, old);
+    return dir;
+  });
+  const host = await serveSite(builds[0], { plain: true, keepBuildTimes: times[0] });
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORT);
+    const visit = async () => {
+      await page.goto(host.url);
+      await page.waitForFunction('window.pocketState.phase === "running"', { timeout: 30000 });
+      return page.evaluate(() => window.pocketDeploy);
+    };
+    assert.equal(await visit(), 1);
+    assert.ok(await page.evaluate(() => window.pocketState.controlled), 'the first visit waited for the worker');
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && (await (await caches.open(keys[0])).keys()).length === 13;
+    }, { timeout: 30000, polling: 200 });
+    const downloads = {};
+    for (const r of host.requests) if (r.status === 200) downloads[r.path] = (downloads[r.path] || 0) + 1;
+    for (const [path, n] of Object.entries(downloads)) assert.equal(n, 1, `${path} was downloaded ${n} times on the first visit`);
+    for (const f of ['/pocket-clinic.data', '/pocket-clinic.wasm', '/pocket-clinic.js', '/main.js']) assert.equal(downloads[f], 1, f);
+    const firstCache = (await page.evaluate(() => caches.keys()))[0];
+
+    host.deploy(builds[1], times[1]);
+    let deploy = 1;
+    for (let n = 1; n <= 2 && deploy !== 2; n++) {
+      deploy = await visit();
+      // A visit that found the update leaves once the new worker has taken over (the next one runs it).
+      if (deploy !== 2) {
+        await page.waitForFunction(async (was) => { const k = await caches.keys(); return k.length === 1 && k[0] !== was; },
+          { timeout: 30000, polling: 200 }, firstCache);
+      }
+    }
+    assert.equal(deploy, 2, 'the second deploy runs after at most two visits');
+    assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'the old cache is gone');
+  } finally {
+    await context.close();
+    await host.close();
+    rmSync(scratch, { recursive: true, force: true });
   }
 });
 

@@ -1,11 +1,12 @@
-// The page around the game: it prepares what the wasm program takes from the browser (decoded
-// pictures, the web font, stored settings), starts it, and feeds it the page's events.
+// The page around the game: it prepares what the wasm program takes from the browser (pictures
+// the browser decodes, the web font, stored settings), starts it, and feeds it the page's events.
 //
 // Page parameters:
 //   ?script=NAME   plays /scripts/NAME.play (the play tests' scripts) on the canvas with the same
 //                  player as the desktop's headless one, then publishes window.pocketResult
 //   &seed=N        a seeded run (default 7 for scripts; live games are not seeded unless given)
 //   &size=WxH      the canvas's pixel size instead of the screen's
+//   &lang=en|ja    the game's language (default: the browser's first language)
 'use strict';
 
 (function () {
@@ -15,13 +16,61 @@
   const DATA_DIR = '/data';
   const SETTINGS_FILE = DATA_DIR + '/settings.txt';
   const canvas = document.getElementById('canvas');
-  const status = document.getElementById('status');
+  const loading = document.getElementById('loading');
   const logLines = [];
   const startedAt = performance.now();
+  const log = (line) => { logLines.push(line); console.log(line); };
 
-  window.pocketState = { phase: 'loading', firstFrameMs: null, log: logLines, downloads: [] };
+  window.pocketState = { phase: 'loading', firstFrameMs: null, log: logLines, downloads: [], saved: [], contextLosses: 0 };
 
-  // ---- Pictures: decoded by the browser before the game starts ----------------------------------
+  // The loading screen's bar: the data package's download, then the pictures' preparation.
+  const progress = { download: 0, pictures: 0 };
+  function showProgress() {
+    const done = Math.max(0.02, Math.min(1, 0.85 * progress.download + 0.15 * progress.pictures));
+    loading.querySelector('.fill').style.transform = 'scaleX(' + done.toFixed(3) + ')';
+    loading.setAttribute('aria-valuenow', String(Math.round(done * 100)));
+  }
+  // Something went wrong before the game could start: a sad face on the loading screen, the reason
+  // in the log (the page has no words of its own for a child to read).
+  function showFailure(reason) {
+    log('pocket-clinic: ' + reason);
+    window.pocketState.phase = 'failed';
+    window.pocketState.error = String(reason);
+    loading.classList.add('failed');
+  }
+
+  // ---- Language: the game's, and the page's own words with it ----------------------------------
+
+  const lang = (params.get('lang') || (navigator.languages && navigator.languages[0]) || navigator.language || 'en')
+    .toLowerCase().startsWith('ja') ? 'ja' : 'en';
+  document.documentElement.lang = lang;
+  window.pocketState.lang = lang;
+  const WORDS = {
+    en: { goodbye: 'See you soon!', again: 'Play again' },
+    ja: { goodbye: 'またね！', again: 'もういちど あそぶ' },
+  }[lang];
+  document.getElementById('goodbye-text').textContent = WORDS.goodbye;
+  document.getElementById('play-again').textContent = WORDS.again;
+
+  // ---- Site data: the browser's storage when it lets us, memory for the visit otherwise ----------
+
+  // Blocked cookies, a sandboxed frame or a private mode make localStorage throw (even reading the
+  // property): the game still starts, with its settings kept for this visit only.
+  const storage = (function () {
+    try {
+      const s = window.localStorage;
+      const probe = 'pocket-clinic:probe';
+      s.setItem(probe, '1');
+      s.removeItem(probe);
+      return s;
+    } catch (e) {
+      log('settings: the browser keeps no site data here (' + (e && e.name) + '); settings last for this visit');
+      return null;
+    }
+  })();
+  let storageFull = false;
+
+  // ---- Pictures: decoded by the browser ---------------------------------------------------------
 
   // Pictures are found by their bytes (the engine hands over the file's contents): length plus a
   // 32-bit FNV-1a of every byte.
@@ -33,7 +82,10 @@
     }
     return bytes.length + ':' + (h >>> 0).toString(16);
   }
-  const pictures = new Map(); // key -> ImageBitmap
+  // Decoded pixels are not kept: each picture is an <img> holding its PNG bytes, which the browser
+  // decodes when it is drawn (and may drop again). The engine asks for a picture's pixels when it
+  // uploads it, again after the cache let it go, and after a lost GL context.
+  const pictures = new Map(); // key -> HTMLImageElement
   const scratch = document.createElement('canvas');
   const scratch2d = scratch.getContext('2d', { willReadFrequently: true });
 
@@ -47,16 +99,25 @@
     return out;
   }
 
-  async function decodePictures() {
+  async function preparePictures() {
     const files = listFiles('/assets', []).filter((p) => p.endsWith('.png'));
     let next = 0;
+    let done = 0;
     async function worker() {
       while (next < files.length) {
         const bytes = FS.readFile(files[next++]);
-        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
-          premultiplyAlpha: 'none', colorSpaceConversion: 'none',
-        });
-        pictures.set(pictureKey(bytes), bitmap);
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        const image = new Image();
+        try {
+          await new Promise((ok, fail) => { image.onload = ok; image.onerror = () => fail(new Error('undecodable picture')); image.src = url; });
+          pictures.set(pictureKey(bytes), image);
+        } catch (e) {
+          log('pictures: ' + files[next - 1] + ': ' + e.message);
+        } finally {
+          URL.revokeObjectURL(url);
+        }
+        progress.pictures = ++done / files.length;
+        showProgress();
       }
     }
     await Promise.all([worker(), worker(), worker(), worker()]);
@@ -67,13 +128,15 @@
   const pocket = {};
 
   pocket.pngDecode = function (ptr, size, width, height, out) {
-    const bitmap = pictures.get(pictureKey(HEAPU8.subarray(ptr, ptr + size)));
-    if (!bitmap || bitmap.width !== width || bitmap.height !== height) return 0;
+    const image = pictures.get(pictureKey(HEAPU8.subarray(ptr, ptr + size)));
+    if (!image || image.naturalWidth !== width || image.naturalHeight !== height) return 0;
     scratch.width = width;
     scratch.height = height;
     scratch2d.clearRect(0, 0, width, height);
-    scratch2d.drawImage(bitmap, 0, 0);
+    scratch2d.drawImage(image, 0, 0);
     HEAPU8.set(scratch2d.getImageData(0, 0, width, height).data, out);
+    // The scratch canvas would keep the largest picture's pixels for the visit.
+    scratch.width = scratch.height = 1;
     return 1;
   };
 
@@ -314,15 +377,35 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
     window.pocketState.downloads.push(file.name);
   }
-  pocket.album = function (path) {
-    let saved = 0;
-    try {
-      download(pictureFile(path));
-      saved = 1;
-    } catch (e) {
-      logLines.push('album: ' + e);
+  // The album's answer is "saved" only when the browser confirmed it: the share sheet took the
+  // picture, or the save dialog wrote it. A plain download cannot tell (it may be blocked or
+  // cancelled), so it is offered but not counted.
+  async function keepPicture(file) {
+    if (navigator.canShare && navigator.canShare({ files: [file] })) {
+      await navigator.share({ files: [file], title: 'Pocket Clinic' });
+      return true;
     }
-    setTimeout(() => _pocket_web_album_answer(saved), 0);
+    if (typeof window.showSaveFilePicker === 'function') {
+      const handle = await window.showSaveFilePicker({ suggestedName: file.name,
+        types: [{ description: 'PNG', accept: { 'image/png': ['.png'] } }] });
+      const writable = await handle.createWritable();
+      await writable.write(file);
+      await writable.close();
+      return true;
+    }
+    download(file);
+    return false;
+  }
+  pocket.album = function (path) {
+    let file;
+    try { file = pictureFile(path); } catch (e) { log('album: ' + e); setTimeout(() => _pocket_web_album_answer(0), 0); return; }
+    keepPicture(file).then((saved) => {
+      if (saved) window.pocketState.saved.push(file.name);
+      _pocket_web_album_answer(saved ? 1 : 0);
+    }, (e) => {
+      log('album: not saved (' + (e && e.name) + ')');
+      _pocket_web_album_answer(0);
+    });
   };
   pocket.mail = function (path) {
     let file;
@@ -360,38 +443,55 @@
 
   // ---- Settings: the settings file lives in the browser's storage ---------------------------------
 
+  const memoryStore = new Map(); // what the browser would not keep, for this visit
+  function storedSettings() {
+    if (storage) {
+      try { return storage.getItem(SETTINGS_KEY); } catch (e) { log('settings: ' + e); }
+    }
+    return memoryStore.has(SETTINGS_KEY) ? memoryStore.get(SETTINGS_KEY) : null;
+  }
   function restoreSettings() {
     try { FS.mkdir(DATA_DIR); } catch (e) { /* exists */ }
-    const stored = localStorage.getItem(SETTINGS_KEY);
+    const stored = storedSettings();
     if (stored !== null) FS.writeFile(SETTINGS_FILE, stored);
   }
+  let lastStored = null;
+  // Copies the settings file into the browser's storage when it changed. The game writes the file
+  // as soon as a setting changes; this runs a moment later, and on hide and leave.
   function flushSettings() {
     if (window.pocketState.phase !== 'running') return;
     try {
       _pocket_web_flush();
-      if (FS.analyzePath(SETTINGS_FILE).exists) {
-        localStorage.setItem(SETTINGS_KEY, FS.readFile(SETTINGS_FILE, { encoding: 'utf8' }));
-      }
+      if (!FS.analyzePath(SETTINGS_FILE).exists) return;
+      const text = FS.readFile(SETTINGS_FILE, { encoding: 'utf8' });
+      if (text === lastStored) return;
+      lastStored = text;
+      memoryStore.set(SETTINGS_KEY, text);
+      if (storage) storage.setItem(SETTINGS_KEY, text);
     } catch (e) {
-      logLines.push('settings: ' + e);
+      // Storage full (or taken away while playing): the settings stay in memory for the visit.
+      if (!storageFull) log('settings: not stored (' + (e && e.name) + '); kept for this visit');
+      storageFull = true;
     }
   }
 
   // ---- The screen: portrait, letter-boxed on a landscape screen ------------------------------------
 
   const fixedSize = /^(\d+)x(\d+)$/.exec(params.get('size') || '');
-  // The widest portrait shape the game lays out for (2:3); narrower screens are filled.
-  const WIDEST = 2 / 3;
+  // The game is 320 design units wide and lays itself out for any shape from 3:4 to 21:9, with
+  // bars beyond (a landscape screen gets a 3:4 game between side bars, as on the desktop). Its
+  // pictures have two pixels per unit: a canvas finer than that shows nothing more.
+  const DESIGN_WIDTH = 320;
+  const PICTURE_DENSITY = 2;
+  const WIDEST = 3 / 4;
+  const stage = document.getElementById('stage');
   function layout() {
-    const vw = window.innerWidth;
-    const vh = window.innerHeight;
-    let cssW = vw;
-    let cssH = vh;
-    if (vw / vh > WIDEST) cssW = Math.round(vh * (vw > vh ? 9 / 16 : WIDEST));
-    canvas.style.width = cssW + 'px';
-    canvas.style.height = cssH + 'px';
+    const box = stage.getBoundingClientRect();
+    const cssW = Math.max(1, box.width);
+    const cssH = Math.max(1, box.height);
     if (fixedSize) return { width: +fixedSize[1], height: +fixedSize[2] };
-    const ratio = Math.min(window.devicePixelRatio || 1, 1080 / cssW);
+    const gameW = Math.min(cssW, cssH * WIDEST);
+    const ratio = Math.min(window.devicePixelRatio || 1, (DESIGN_WIDTH * PICTURE_DENSITY) / gameW);
     return { width: Math.round(cssW * ratio), height: Math.round(cssH * ratio) };
   }
 
@@ -499,6 +599,18 @@
       const size = layout();
       _pocket_web_resize(size.width, size.height);
     });
+    // No long-press menu over the game (an attribute in the page would need an inline script).
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A lost WebGL context: taking the default would tell the browser not to give it back. The
+    // game stops its frames and rebuilds its GL state and pictures on the restored one.
+    canvas.addEventListener('webglcontextlost', (e) => {
+      e.preventDefault();
+      window.pocketState.contextLosses++;
+      cancelFingers();
+      _pocket_web_context(0);
+    });
+    canvas.addEventListener('webglcontextrestored', () => { _pocket_web_context(1); });
+    setInterval(flushSettings, 400);
   }
 
   // ---- Start -------------------------------------------------------------------------------------
@@ -507,7 +619,7 @@
     const seed = params.get('seed') || '7';
     const shots = '/shots';
     const args = ['--headless', '--assets', '/assets', '--script', '/scripts/' + scriptName + '.play', '--shots', shots,
-      '--seed', seed, '--size', size.width + 'x' + size.height, '--strict-assets', '--data', '/script-data'];
+      '--seed', seed, '--size', size.width + 'x' + size.height, '--strict-assets', '--data', '/script-data', '--lang', lang];
     const t0 = performance.now();
     const code = callMain(args);
     const ms = performance.now() - t0;
@@ -516,7 +628,6 @@
     let shotNames = [];
     try { shotNames = FS.readdir(shots).filter((n) => n.endsWith('.png')); } catch (e) { /* none */ }
     window.pocketResult = { code, passed: code === 0 && !!passed, frames, ms, log: logLines.slice(), shots: shotNames };
-    status.textContent = (window.pocketResult.passed ? 'passed: ' : 'failed: ') + scriptName;
   }
   // A shot of the last script run, as base64 PNG (for the browser test).
   window.pocketShot = function (name) {
@@ -529,28 +640,30 @@
   async function start() {
     try {
       restoreSettings();
-      await Promise.all([decodePictures(), document.fonts.load('32px "Pocket Hand"')]);
+      await Promise.all([preparePictures(), document.fonts.load('32px "Pocket Hand"')]);
     } catch (e) {
-      status.textContent = 'The game could not load: ' + e;
+      showFailure('the game could not load: ' + e);
       return;
     }
     const size = layout();
-    status.textContent = '';
     if (scriptName) {
       runScript(size);
+      loading.classList.add('done');
       return;
     }
     wireInput();
-    const args = ['--assets', '/assets', '--size', size.width + 'x' + size.height, '--data', DATA_DIR];
+    const args = ['--assets', '/assets', '--size', size.width + 'x' + size.height, '--data', DATA_DIR, '--lang', lang];
     if (params.get('seed')) args.push('--seed', params.get('seed'));
     const code = callMain(args);
     if (code !== 0) {
-      status.textContent = 'The game could not start.';
+      showFailure('the game could not start (' + code + ')');
       return;
     }
     window.pocketState.phase = 'running';
     requestAnimationFrame(() => requestAnimationFrame(() => {
       window.pocketState.firstFrameMs = performance.now() - startedAt;
+      window.pocketState.firstFrameAt = performance.now();
+      loading.classList.add('done');
     }));
   }
 
@@ -559,12 +672,52 @@
     noInitialRun: true,
     print: (text) => { logLines.push(text); console.log(text); },
     printErr: (text) => { logLines.push(text); console.warn(text); },
-    setStatus: (text) => { if (text) status.textContent = text; },
+    // The data package's download, as "Downloading data... (loaded/total)".
+    setStatus: (text) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m && +m[2] > 0) { progress.download = Math.min(1, +m[1] / +m[2]); showProgress(); }
+    },
+    monitorRunDependencies: (left) => { if (left === 0) { progress.download = 1; showProgress(); } },
     onRuntimeInitialized: () => { start(); },
+    onAbort: (what) => showFailure('stopped: ' + what),
     pocket,
   };
 
-  if ('serviceWorker' in navigator && !scriptName && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  function loadProgram() {
+    const script = document.createElement('script');
+    script.src = 'pocket-clinic.js';
+    script.onerror = () => showFailure('pocket-clinic.js did not load');
+    document.body.appendChild(script);
   }
+
+  // ---- Offline play and updates (sw.js) ----------------------------------------------------------
+
+  // The first visit waits (briefly) for the worker to take the page, so that the program and its
+  // data are fetched once, through the worker, which keeps them; later visits are served from its
+  // cache at once. Every visit asks for an update: a new worker fetches the new files past the
+  // HTTP cache and takes over, and the next visit runs them.
+  async function boot() {
+    if (!('serviceWorker' in navigator) || scriptName || location.protocol === 'file:') { loadProgram(); return; }
+    let registration = null;
+    try {
+      registration = await navigator.serviceWorker.register('sw.js');
+    } catch (e) {
+      // A sandboxed frame, blocked site data, a private mode: no offline copy, the game plays.
+      log('offline copy: unavailable (' + (e && e.name) + ')');
+      loadProgram();
+      return;
+    }
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((ready) => {
+        const timer = setTimeout(ready, 5000);
+        navigator.serviceWorker.addEventListener('controllerchange', () => { clearTimeout(timer); ready(); }, { once: true });
+      });
+    } else {
+      registration.update().catch(() => { /* offline: the cached version plays */ });
+    }
+    window.pocketState.controlled = !!navigator.serviceWorker.controller;
+    loadProgram();
+  }
+  showProgress();
+  boot();
 })();
