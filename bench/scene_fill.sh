@@ -8,13 +8,14 @@
 #            --script tests/play/${c}_game.play --stats $c.tsv; done; bench/scene_fill.sh *.tsv
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: bench/scene_fill.sh REPORT.tsv ..." >&2; exit 2; }
-echo "| scene | frames | blended screens | opaque screens | quads | draw calls | median ms |"
-echo "|---|---|---|---|---|---|---|"
-# Per-frame lines: frame, scene, update, visit, gpu, total, draw calls, quads, blended, opaque, MB.
+echo "| scene | frames | blended screens | opaque screens | damaged screens | quads | draw calls | median ms |"
+echo "|---|---|---|---|---|---|---|---|"
+# Per-frame lines: frame, scene, input, update, visit, gpu, total, draw calls, quads, blended, opaque,
+# damaged, MB.
 awk -F'\t' '
-  $1 ~ /^[0-9]+$/ && NF >= 10 {
+  $1 ~ /^[0-9]+$/ && NF >= 13 {
     s = $2; n = ++count[s]
-    total[s, n] = $6; calls[s, n] = $7; quads[s, n] = $8; blended[s, n] = $9; opaque[s, n] = $10
+    total[s, n] = $7; calls[s, n] = $8; quads[s, n] = $9; blended[s, n] = $10; opaque[s, n] = $11; damaged[s, n] = $12
   }
   function median(arr, s, n,    i, v, k, tmp) {
     for (i = 1; i <= n; ++i) v[i] = arr[s, i] + 0
@@ -26,7 +27,7 @@ awk -F'\t' '
     for (s in count) {
       if (s == "FadeTransition" || count[s] < 30) continue
       n = count[s]
-      printf "| %s | %d | %.3f | %.3f | %d | %d | %.2f |\n", s, n, median(blended, s, n), median(opaque, s, n),
-             median(quads, s, n), median(calls, s, n), median(total, s, n)
+      printf "| %s | %d | %.3f | %.3f | %.3f | %d | %d | %.2f |\n", s, n, median(blended, s, n), median(opaque, s, n),
+             median(damaged, s, n), median(quads, s, n), median(calls, s, n), median(total, s, n)
     }
   }' "$@" | sort

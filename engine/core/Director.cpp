@@ -53,6 +53,7 @@ struct Director::State {
     bool displayStats = false;
     unsigned frames = 0;
     FrameObserver* observer = nullptr; // not owned: the host clears it before it goes
+    bool windowChanged = true;
 
     Size frame{320, 480};
     Size design{320, 480};
@@ -293,10 +294,11 @@ void Director::mainLoop(float dt)
         if (s.pending) applyPendingScene();
         s.scheduler->update(dt);
         if (s.observer) s.observer->frameWillVisit();
+        s.windowChanged = true;
         if (RefPtr<Scene> scene = s.running) {
             if (s.renderer) s.renderer->beginFrame();
             scene->visit(s.renderer, AffineTransform::identity());
-            if (s.renderer) s.renderer->flush();
+            if (s.renderer) s.windowChanged = s.renderer->endFrame();
         }
         if (s.observer) s.observer->frameDidVisit();
         ++s.frames;
@@ -315,6 +317,7 @@ double Director::getAnimationInterval() const { return m_state->interval; }
 void Director::setDisplayStats(bool on) { m_state->displayStats = on; }
 bool Director::isDisplayStats() const { return m_state->displayStats; }
 unsigned Director::getTotalFrames() const { return m_state->frames; }
+bool Director::isWindowChanged() const { return m_state->windowChanged; }
 void Director::setFrameObserver(FrameObserver* observer) { m_state->observer = observer; }
 
 // --- design space ---

@@ -83,6 +83,9 @@ public:
     bool isDisplayStats() const;
     // Frames run so far.
     unsigned getTotalFrames() const;
+    // Whether the last frame left something new in the window to present. False only when the
+    // renderer tracks damage and found nothing changed: the host then skips the swap.
+    bool isWindowChanged() const;
     // Not owned; the host that sets it clears it (null) before the observer goes.
     void setFrameObserver(FrameObserver* observer);
 

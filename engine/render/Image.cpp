@@ -64,6 +64,23 @@ bool Image::initWithSize(int width, int height)
     return true;
 }
 
+bool Image::readPNGSize(const std::string& path, int* width, int* height)
+{
+    // Signature (8 bytes), then the IHDR chunk: length (4), "IHDR", width and height (4 each, big-endian).
+    uint8_t head[kPNGHeaderBytes] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) {
+        log("image: cannot read %s", path.c_str());
+        return false;
+    }
+    const std::string why = checkPNGHeader(head, sizeof head, width, height);
+    if (!why.empty()) {
+        log("image: %s is %s", path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::string Image::checkPNGHeader(const uint8_t* data, size_t size, int* width, int* height)
 {
     if (size < kPNGHeaderBytes || memcmp(data, kSignature, sizeof kSignature) != 0 || memcmp(data + 12, "IHDR", 4) != 0)

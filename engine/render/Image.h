@@ -28,6 +28,9 @@ public:
     // "" when the first bytes of `data` are a PNG header of an acceptable size (given back through
     // `width` and `height`, each optional); otherwise why not, in a few words. Reads nothing else.
     static std::string checkPNGHeader(const uint8_t* data, size_t size, int* width, int* height);
+    // The size a PNG file says in its header, without decoding it; false when the file cannot be
+    // read or does not start as a PNG of a size this class takes.
+    static bool readPNGSize(const std::string& path, int* width, int* height);
 
     bool initWithSize(int width, int height);
     // `premultiply`: multiply colour by alpha as the pixels are decoded (what textures want).

@@ -198,11 +198,16 @@ void RenderTexture::end()
 {
     if (!m_drawing) return;
     m_drawing = false;
+    Rect changed(0, 0, 1, 1);
+    bool drawn = true;
     if (Renderer* r = renderer()) {
+        drawn = r->drawnInView(&changed);
         r->popView();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_previousFramebuffer));
     }
+    // A window frame that shows this texture draws again what changed in it.
+    if (m_texture && drawn) m_texture->markContentChanged(&changed);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a)

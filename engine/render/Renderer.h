@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -57,10 +59,22 @@ struct RenderView {
 
 // What one frame drew, since beginFrame(). Fill is in pixels of the views drawn into (the window
 // and render textures), counted only while fill counting is on.
+// With damage tracking, fill counts only what was drawn inside the frame's damage.
 struct FrameStats {
     unsigned drawCalls = 0;
     unsigned long quads = 0;
     double blendedPixels = 0, opaquePixels = 0;
+    // Window pixels that differ from the frame before (all of them without damage tracking).
+    double damagedPixels = 0;
+    // Whether the window was drawn: false for a frame that changed nothing (nothing to present).
+    bool windowDrawn = true;
+};
+
+// A damage check found a partial frame unlike a full repaint: the first pixel that differs
+// (window pixels, origin top-left) and what the frame drew topmost there.
+struct DamageMismatch {
+    int x = 0, y = 0;
+    std::string node;
 };
 
 // One frame's GL work as the renderer issued it, for replaying it with nothing of the engine in
@@ -68,8 +82,8 @@ struct FrameStats {
 // the frame's textures live: replay right after capturing.
 struct FrameCapture {
     struct Step {
-        enum class Kind { View, Clear, Draw } kind = Kind::Draw;
-        RenderView view;                  // View
+        enum class Kind { View, Clear, Draw, Scissor } kind = Kind::Draw;
+        RenderView view;                  // View; Scissor: x, y, width, height (width 0: off)
         RgbaF color;                    // Clear (premultiplied)
         unsigned texture = 0;             // Draw: 0 for colour-only quads
         bool textured = false;
@@ -107,6 +121,34 @@ public:
     // the director's design-to-pixel mapping (scale and viewport origin) and clears it to the
     // clear colour.
     virtual void beginFrame() = 0;
+    // Ends the window frame begun by beginFrame(): sends what is queued to GL. True when the
+    // window has a new frame to present; false when damage tracking found nothing changed and
+    // nothing was drawn (the host then leaves the shown frame as it is: no swap).
+    virtual bool endFrame()
+    {
+        flush();
+        return true;
+    }
+
+    // --- damage tracking (renderers that cannot track draw every frame whole) ---
+    // On: window quads are kept until endFrame(), compared with the frame before, and only the
+    // pixels that differ are drawn again (scissored; quads wholly outside them are skipped). The
+    // host turning it on agrees to present nothing when endFrame() returns false.
+    virtual void setDamageTracking(bool on) { (void)on; }
+    // How old the window buffer about to be drawn is, in presented frames: 1 when it holds the
+    // last one (an offscreen framebuffer), 2 or more for swapped buffers whose age the platform
+    // reports, 0 when its contents are unknown (every changed frame is then drawn whole). Set
+    // before each frame.
+    virtual void setWindowBufferAge(int age) { (void)age; }
+    // The window's pixels may be gone (uncovered, restored): the next frame is drawn whole.
+    virtual void invalidateWindow() {}
+    // Checking: every tracked frame is read back, drawn again whole and compared; a difference
+    // is kept for takeDamageMismatch(). Slow; for tests.
+    virtual void setDamageChecking(bool on) { (void)on; }
+    virtual std::optional<DamageMismatch> takeDamageMismatch() { return std::nullopt; }
+    // While checking, nodes say who draws what follows (names a quad a mismatch lands on).
+    virtual bool wantsNodeNames() const { return false; }
+    virtual void setNodeName(std::string name) { (void)name; }
 
     // Render targets (render textures): flushes, then draws into `view` until popView(), which
     // flushes and returns to the view before. Views nest. The defaults (for renderers that draw
@@ -117,6 +159,13 @@ public:
         if (!m_views.empty()) m_views.pop_back();
     }
     virtual RenderView getView() const { return m_views.empty() ? RenderView{} : m_views.back(); }
+    // What was drawn into the current view since it was pushed, in its texture coordinates (u, v
+    // in [0, 1], v = 0 its bottom row): false when nothing was. Renderers that do not know say all.
+    virtual bool drawnInView(Rect* changed) const
+    {
+        *changed = Rect(0, 0, 1, 1);
+        return true;
+    }
     // Flushes, then clears the whole bound framebuffer to a premultiplied colour.
     virtual void clear(const RgbaF& premultiplied) { (void)premultiplied; }
     // The colour beginFrame() clears the window to (black by default).

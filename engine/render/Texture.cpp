@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include "engine/platform/FilePaths.h"
+#include "engine/render/PictureLoader.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
@@ -19,7 +22,41 @@ std::vector<Texture*>& liveTextures()
 }
 } // namespace
 
-Texture::Texture() { liveTextures().push_back(this); }
+Texture::Texture()
+{
+    liveTextures().push_back(this);
+    markContentChanged();
+}
+
+void Texture::markContentChanged(const Rect* changed)
+{
+    static uint64_t versions = 0;
+    if (!m_serial) m_serial = ++versions;
+    const uint64_t before = m_contentVersion;
+    m_contentVersion = ++versions;
+    if (!changed) {
+        // Everything changed: what came before needs no remembering.
+        m_changes.clear();
+        m_changesFrom = m_contentVersion;
+        return;
+    }
+    if (m_changes.empty() && m_changesFrom != before) m_changesFrom = before;
+    m_changes.push_back({m_contentVersion, *changed});
+    if (m_changes.size() > kChangesKept) {
+        m_changesFrom = m_changes.front().version;
+        m_changes.erase(m_changes.begin());
+    }
+}
+
+std::vector<Rect> Texture::changedSince(uint64_t version) const
+{
+    if (version == m_contentVersion) return {};
+    if (version < m_changesFrom || version > m_contentVersion) return {Rect(0, 0, 1, 1)};
+    std::vector<Rect> changed;
+    for (const Change& c : m_changes)
+        if (c.version > version) changed.push_back(c.region);
+    return changed;
+}
 
 Texture::~Texture()
 {
@@ -49,6 +86,39 @@ Texture* Texture::createWithFile(const std::string& fullPath)
     }
     texture->autorelease();
     return texture;
+}
+
+Texture* Texture::createLoadingFile(const std::string& fullPath)
+{
+    int width = 0, height = 0;
+    if (!Image::readPNGSize(fullPath, &width, &height)) return nullptr;
+    Texture* texture = new Texture();
+    texture->m_filePath = fullPath;
+    texture->m_pixelsPerUnit = kFilePixelsPerUnit;
+    texture->m_pixelsWide = width;
+    texture->m_pixelsHigh = height;
+    texture->m_loading = PictureLoader::shared().decode(fullPath);
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::isDecoded() const { return m_loading && m_loading->isDone(); }
+
+bool Texture::finishLoading()
+{
+    if (!m_loading) return m_name != 0;
+    const std::shared_ptr<DecodedPicture> picture = std::move(m_loading);
+    m_loading.reset();
+    if (picture->wait() && upload(picture->image(), false)) {
+        m_coverage = picture->takeCoverage();
+        return true;
+    }
+    log("texture: cannot load %s", m_filePath.c_str());
+    FilePaths::getInstance()->noteUnreadableFile(m_filePath);
+    Image blank;
+    blank.initWithSize(m_pixelsWide, m_pixelsHigh);
+    upload(blank);
+    return false;
 }
 
 Texture* Texture::createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit)
@@ -141,6 +211,8 @@ bool Texture::upload(const Image& image, bool withCoverage)
 
 void Texture::applyFilter()
 {
+    // Every upload and filter change comes through here.
+    markContentChanged();
     const GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -178,6 +250,7 @@ void Texture::forgetName()
 
 bool Texture::reload()
 {
+    if (m_loading) return finishLoading();
     if (m_name && m_generation == glContextGeneration()) return true;
     m_name = 0;   // the old context and its names are gone
     bool filled = false;

@@ -10,12 +10,15 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class DecodedPicture;
 class Image;
 class TextureCoverage;
 
@@ -32,6 +35,13 @@ public:
     // same file after a context loss. Autoreleased; null (and a log line) when the file is bad.
     static Texture* createWithFile(const std::string& fullPath);
 
+    // Loads a PNG ahead: the size comes from the file's header at once, the pixels are decoded
+    // on a worker (PictureLoader) and uploaded when finishLoading() runs, at the latest when
+    // anything asks for the GL name, the opacity or the coverage (drawing does). Autoreleased;
+    // null (and a log line) when the header is not a PNG's. A file that breaks after a sound
+    // header leaves the texture transparent, logged.
+    static Texture* createLoadingFile(const std::string& fullPath);
+
     // An uninitialised texture of that size (see initEmpty). Autoreleased; null on failure.
     static Texture* createEmpty(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
 
@@ -46,7 +56,17 @@ public:
     bool updateWithImage(const Image& image);
 
     // GL texture name (0 when there is none, e.g. after the context was lost and before reload).
-    unsigned getName() const { return m_name; }
+    unsigned getName() const
+    {
+        if (m_loading) const_cast<Texture*>(this)->finishLoading();
+        return m_name;
+    }
+    // Whether the pixels of createLoadingFile are still to come.
+    bool isLoading() const { return m_loading != nullptr; }
+    // Whether they are decoded and only wait for their upload (never blocks).
+    bool isDecoded() const;
+    // Waits for the decoding if need be and uploads the pixels; false when the file failed.
+    bool finishLoading();
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
     Size getContentSizeInPixels() const { return Size(float(m_pixelsWide), float(m_pixelsHigh)); }
@@ -55,7 +75,11 @@ public:
     float getPixelsPerUnit() const { return m_pixelsPerUnit; }
     PixelFormat getPixelFormat() const { return m_format; }
     // No pixel with alpha < 255 (such pictures may be drawn with blending off).
-    bool isOpaque() const { return m_opaque; }
+    bool isOpaque() const
+    {
+        if (m_loading) const_cast<Texture*>(this)->finishLoading();
+        return m_opaque;
+    }
     void setOpaque(bool opaque) { m_opaque = opaque; }
     bool isFlippedY() const { return m_flippedY; }
     void setFlippedY(bool flipped) { m_flippedY = flipped; }
@@ -64,7 +88,25 @@ public:
     // Where a large picture loaded from a file shows anything (sprites draw only that); null for
     // pictures drawn whole: small, opaque or nearly full ones, and every run-time picture, whose
     // pixels may change on the GPU. A new upload makes a new one (or none).
-    const std::shared_ptr<const TextureCoverage>& getCoverage() const { return m_coverage; }
+    const std::shared_ptr<const TextureCoverage>& getCoverage() const
+    {
+        if (m_loading) const_cast<Texture*>(this)->finishLoading();
+        return m_coverage;
+    }
+
+    // Changes whenever what the texture shows may have changed (an upload, a filter change, a
+    // render texture drawn into): a number never given to another texture or content, so a frame
+    // that samples the same version samples the same pixels.
+    uint64_t getContentVersion() const { return m_contentVersion; }
+    // `changed`: the part that changed, in texture coordinates (u, v in [0, 1], v = 0 the first
+    // row GL holds); null: all of it.
+    void markContentChanged(const Rect* changed = nullptr);
+    // What changed since `version` (one this texture had), in texture coordinates, a rectangle a
+    // change: empty when nothing did; all of [0, 1] × [0, 1] when the changes are not all
+    // remembered.
+    std::vector<Rect> changedSince(uint64_t version) const;
+    // A number for this texture alone, never given to another (GL names are reused).
+    uint64_t getSerial() const { return m_serial; }
 
     // Linear (default) or nearest filtering.
     void setAntiAliasTexParameters();
@@ -107,6 +149,18 @@ private:
     std::string m_filePath;
     std::shared_ptr<const TextureCoverage> m_coverage;
     Reloader m_reloader;
+    uint64_t m_contentVersion = 0;
+    uint64_t m_serial = 0;
+    // The last changes: the version each one made and what it covered; the one before the first
+    // is m_changesFrom (older versions changed everything, as far as anyone knows).
+    struct Change {
+        uint64_t version;
+        Rect region;
+    };
+    static constexpr size_t kChangesKept = 16;
+    std::vector<Change> m_changes;
+    uint64_t m_changesFrom = 0;
+    std::shared_ptr<DecodedPicture> m_loading; // createLoadingFile's pixels, until they are uploaded
 };
 
 } // namespace engine

@@ -40,7 +40,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
-    Texture* texture = Texture::createWithFile(full);
+    Texture* texture = m_loadsAhead ? Texture::createLoadingFile(full) : Texture::createWithFile(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
         FilePaths::getInstance()->noteUnreadableFile(fileName);
@@ -63,6 +63,26 @@ Texture* TextureCache::addImage(Image* image, const std::string& key)
     texture->retain();
     m_textures[key] = texture;
     return texture;
+}
+
+void TextureCache::setLoadsAhead(bool on)
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    on = false;
+#endif
+    m_loadsAhead = on;
+}
+
+size_t TextureCache::uploadDecoded(size_t bytes)
+{
+    size_t uploaded = 0;
+    for (const auto& [key, texture] : m_textures) {
+        if (uploaded >= bytes) break;
+        if (!texture->isDecoded()) continue;
+        texture->finishLoading();
+        uploaded += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    }
+    return uploaded;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& fileName) const

@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -40,12 +41,26 @@ public:
 
     size_t getTextureCount() const { return m_textures.size(); }
 
+    // --- loading ahead ---
+    // On: addImage hands out a texture that knows its size and decodes on a worker
+    // (Texture::createLoadingFile); off (the default): addImage decodes and uploads at once.
+    // A build without threads (the browser's, unless built with pthreads) always loads at once.
+    void setLoadsAhead(bool on);
+    bool loadsAhead() const { return m_loadsAhead; }
+    // Uploads decoded pictures (in key order) until about `bytes` of pixels went up (at least
+    // one when any is ready); never waits for a decoding. A host calls it once a frame, so that
+    // a scene's pictures go up in slices while its transition runs. Returns the bytes uploaded.
+    size_t uploadDecoded(size_t bytes = kUploadSliceBytes);
+    // About three full-screen pictures of today's set a frame.
+    static constexpr size_t kUploadSliceBytes = size_t(8) << 20;
+
 private:
     TextureCache() = default;
     ~TextureCache();
     std::string keyFor(const std::string& fileName) const;
 
     std::map<std::string, Texture*> m_textures;   // strong
+    bool m_loadsAhead = false;
 };
 
 } // namespace engine

@@ -5,8 +5,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -356,12 +361,32 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld)
     size_t i = 0;
     for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
         if (children[i]->m_parent == this) children[i]->visit(renderer, toWorld);
-    if (renderer) draw(*renderer, toWorld);
+    if (renderer) {
+        if (renderer->wantsNodeNames()) renderer->setNodeName(describeForChecks());
+        draw(*renderer, toWorld);
+    }
     for (; i < children.size(); ++i)
         if (children[i]->m_parent == this) children[i]->visit(renderer, toWorld);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+std::string Node::describeForChecks() const
+{
+    // The class, its tag and the chain of parents' classes: enough to find the node in a scene.
+    std::string text;
+    for (const Node* n = this; n; n = n->m_parent) {
+        const char* mangled = typeid(*n).name();
+        int status = 0;
+        char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        std::string name = status == 0 && plain ? plain : mangled;
+        std::free(plain);
+        if (n->m_tag != -1) name += " #" + std::to_string(n->m_tag);
+        text += text.empty() ? name : " in " + name;
+        if (n != this && text.size() > 200) break;
+    }
+    return text;
+}
 
 // --- actions ---
 

@@ -133,6 +133,9 @@ public:
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
     // Draws the node alone; `nodeToWorld` maps its own space to world (design) space.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // "Sprite #6001 in ToolTray in SplinterScene": what a damage check names when this node's
+    // pixels were not tracked.
+    std::string describeForChecks() const;
 
     // --- actions (run through the director's action manager) ---
     // Returns the action; the node retains it while it runs.

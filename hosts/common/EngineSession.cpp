@@ -83,6 +83,7 @@ EngineSession::~EngineSession()
 bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 {
     m_renderer = std::make_unique<engine::GLES2Renderer>();
+    engine::TextureCache::getInstance()->setLoadsAhead(m_options.loadAhead);
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(m_renderer.get());
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
@@ -100,6 +101,9 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 void EngineSession::runFrame(float dt)
 {
     m_services.pump();
+    // A slice of the pictures decoded since the last frame (a scene built by a tap, say), so that
+    // few wait until they are drawn.
+    engine::TextureCache::getInstance()->uploadDecoded();
     engine::Director::getInstance()->mainLoop(dt);
     ++m_frames;
     if (m_pinnedClock) m_clock += dt;

@@ -51,6 +51,8 @@ public:
     const AppEntryPoints& entry() const { return m_entry; }
     HostServices& services() { return m_services; }
     long frames() const { return m_frames; }
+    // The renderer, once start() made it; owned by the session.
+    engine::GLES2Renderer* renderer() const { return m_renderer.get(); }
     bool savingOff() const { return m_savingOff; }
 
 private:

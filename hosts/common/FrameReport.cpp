@@ -46,8 +46,9 @@ bool FrameReport::open(std::string* error)
         if (error) *error = "cannot write the frame report " + m_path;
         return false;
     }
-    std::fprintf(m_file, "frame\tscene\tupdate_ms\tvisit_ms\tgpu_ms\ttotal_ms\tdraw_calls\tquads\tblended_screens\t"
-                         "opaque_screens\ttexture_mb\n");
+    std::fprintf(m_file, "frame\tscene\tinput_ms\tupdate_ms\tvisit_ms\tgpu_ms\ttotal_ms\tdraw_calls\tquads\t"
+                         "blended_screens\topaque_screens\tdamaged_screens\ttexture_mb\n");
+    m_between = Clock::now();
     if (engine::Renderer* r = renderer()) r->setFillCounting(true);
     return true;
 }
@@ -92,31 +93,36 @@ void FrameReport::frameDone()
     const Clock::time_point done = Clock::now();
     const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
     const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
-    const Frame frame{ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
-                      double(engine::Texture::liveTextureBytes()) / (1024.0 * 1024.0)};
+    const Frame frame{ms(m_start - m_between), ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
+                      double(engine::Texture::liveTextureBytes()) / (1024.0 * 1024.0),
+                      stats.damagedPixels / m_windowPixels};
+    m_between = done;
     std::vector<Frame>& frames = m_frames[scene];
     frames.push_back(frame);
     if (m_capturing) {
         m_capturing = false;
         if (!m_replayed.count(scene) && renderer()) replayCapture(scene, frame.update + frame.visit + frame.gpu);
+        m_between = Clock::now(); // the replays are the report's own time
     }
     if (m_replays && frames.size() == kCaptureAt && !m_replayed.count(scene)) m_captureNext = true;
-    std::fprintf(m_file, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.1f\n", m_frame++, scene.c_str(),
-                 frame.update, frame.visit, frame.gpu, frame.update + frame.visit + frame.gpu, stats.drawCalls,
-                 stats.quads, stats.blendedPixels / m_windowPixels, stats.opaquePixels / m_windowPixels,
-                 frame.textureMB);
+    std::fprintf(m_file, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.3f\t%.1f\n", m_frame++,
+                 scene.c_str(), frame.input, frame.update, frame.visit, frame.gpu,
+                 frame.input + frame.update + frame.visit + frame.gpu, stats.drawCalls, stats.quads,
+                 stats.blendedPixels / m_windowPixels, stats.opaquePixels / m_windowPixels, frame.damaged, frame.textureMB);
 }
 
 std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
 {
     std::map<std::string, SceneSummary> out;
     for (const auto& [scene, frames] : m_frames) {
-        std::vector<double> total, gpu, cpu;
+        std::vector<double> total, gpu, cpu, damaged;
         SceneSummary s;
         for (const Frame& f : frames) {
-            total.push_back(f.update + f.visit + f.gpu);
+            total.push_back(f.input + f.update + f.visit + f.gpu);
             gpu.push_back(f.gpu);
-            cpu.push_back(f.update + f.visit);
+            cpu.push_back(f.input + f.update + f.visit);
+            damaged.push_back(f.damaged);
+            s.maxCpu = std::max(s.maxCpu, f.input + f.update + f.visit);
             s.maxTextureMB = std::max(s.maxTextureMB, f.textureMB);
         }
         s.frames = frames.size();
@@ -126,6 +132,7 @@ std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
         s.p99Gpu = percentile(gpu, 99);
         s.medianCpu = percentile(cpu, 50);
         s.p99Cpu = percentile(cpu, 99);
+        s.medianDamaged = percentile(damaged, 50);
         if (auto it = m_replayed.find(scene); it != m_replayed.end()) {
             s.capturedFrame = it->second.first;
             s.replay = it->second.second;
@@ -139,11 +146,11 @@ bool FrameReport::finish()
 {
     if (!m_file) return !m_failed;
     std::fprintf(m_file, "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
-                         "max_texture_mb\tcaptured_frame_ms\treplay_ms\n");
+                         "max_texture_mb\tcaptured_frame_ms\treplay_ms\tmax_cpu_ms\tmedian_damaged_screens\n");
     for (const auto& [scene, s] : summary())
-        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\n", scene.c_str(), s.frames,
-                     s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
-                     s.capturedFrame, s.replay);
+        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\t%.2f\t%.3f\n", scene.c_str(),
+                     s.frames, s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
+                     s.capturedFrame, s.replay, s.maxCpu, s.medianDamaged);
     // A full disk shows at the latest when the buffered rows go out: the report is then incomplete.
     const bool written = std::fflush(m_file) == 0 && !std::ferror(m_file);
     const int savedErrno = errno;

@@ -2,9 +2,12 @@
 // frame, then a summary per scene. Hosts make one, give it to the director as its frame observer,
 // and call frameDone() once the frame's GL work has finished (after the swap's glFinish).
 //
-// Columns, tab-separated: frame, scene (the scene layer's class), update ms, visit ms (building
-// and flushing the draw calls), gpu ms (from the flush until GL is done), total ms, draw calls,
-// quads, blended and opaque fill in screens (pixels ÷ window pixels), texture MB.
+// Columns, tab-separated: frame, scene (the scene layer's class), input ms (everything on the game
+// thread since the last frame: touch and key handlers, the scenes they build, the pictures those
+// load), update ms, visit ms (building and flushing the draw calls), gpu ms (from the flush until
+// GL is done), total ms (the four), draw calls, quads, blended and opaque fill in screens (pixels
+// drawn ÷ window pixels), damaged screens (the window area that changed and was drawn again),
+// texture MB.
 //
 // With replays on, the 30th frame of each scene is recorded as GL calls and issued again ten
 // times as a bare GL loop; the summary puts that frame's time beside the replays' median.
@@ -33,6 +36,11 @@ public:
     bool open(std::string* error);
     void setReplays(bool on) { m_replays = on; }
 
+    // The host's wait for the next frame is over (a host that sleeps between frames calls it
+    // after the sleep): from here until the frame starts is input time. Without it, input time
+    // runs from the last frameDone().
+    void betweenFramesStart() { m_between = Clock::now(); }
+
     void frameWillUpdate() override;
     void frameWillVisit() override;
     void frameDidVisit() override;
@@ -47,6 +55,8 @@ public:
     struct SceneSummary {
         size_t frames = 0;
         double medianTotal = 0, p99Total = 0, medianGpu = 0, p99Gpu = 0, medianCpu = 0, p99Cpu = 0;
+        // The frame's work on the game thread: input, update and visit; and the screens damaged.
+        double maxCpu = 0, medianDamaged = 0;
         double maxTextureMB = 0;
         // With replays: the recorded frame's engine time and the median of its bare-GL replays
         // (0 when the scene ran too few frames).
@@ -58,8 +68,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Frame {
-        double update, visit, gpu;
+        double input, update, visit, gpu;
         double textureMB;
+        double damaged;
     };
 
     std::string m_path;
@@ -67,7 +78,7 @@ private:
     std::FILE* m_file = nullptr;
     unsigned long m_frame = 0;
     bool m_inFrame = false;
-    Clock::time_point m_start, m_visit, m_visited;
+    Clock::time_point m_between, m_start, m_visit, m_visited;
     std::map<std::string, std::vector<Frame>> m_frames;
 
     void replayCapture(const std::string& scene, double frameMs);

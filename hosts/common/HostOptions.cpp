@@ -52,11 +52,15 @@ const char* hostUsage()
            "  --headless          no window: play on an offscreen context\n"
            "  --stats FILE        write a frame report: times, draw calls, fill, texture memory\n"
            "  --stats-replay      the report also replays a frame of each scene as bare GL calls\n"
+           "  --full-frames       draw every frame whole (no damage tracking; for comparisons)\n"
+           "  --no-load-ahead     decode and upload each picture where a scene asks for it\n"
            "headless only:\n"
            "  --script FILE       play script to run\n"
            "  --shots DIR         where `shot NAME` writes NAME.png\n"
            "  --album ok|fail|silent  how album saves are answered (default ok)\n"
            "  --unfinished-frames do not wait for each frame's GL work (faster, dishonest timings)\n"
+           "  --check-damage      draw every frame again whole and fail where it differs from\n"
+           "                      the partial frame (also POCKET_CLINIC_CHECK_DAMAGE=1)\n"
            "  --monkey N          N events of seeded random play (after the script, if any)\n"
            "  --monkey-record FILE  write the monkey's events as a play script that replays them\n"
            "  --monkey-guides DIR   the *_game.play walkthroughs the monkey follows at times\n"
@@ -165,6 +169,13 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             }
         } else if (a == "--stats-replay") {
             o.statsReplay = true;
+        } else if (a == "--full-frames") {
+            o.fullFrames = true;
+        } else if (a == "--no-load-ahead") {
+            o.loadAhead = false;
+        } else if (a == "--check-damage") {
+            markHeadless();
+            o.checkDamage = true;
         } else if (a == "--unfinished-frames") {
             markHeadless();
             o.finishFrames = false;

@@ -35,6 +35,9 @@ struct HostOptions {
     std::string statsFile;            // the frame report; empty: none
     bool statsReplay = false;         // the report replays a frame of each scene as bare GL
     bool finishFrames = true;         // headless: each frame waits for its GL work, as a swap would
+    bool fullFrames = false;          // no damage tracking: every frame drawn whole
+    bool loadAhead = true;            // pictures decode on workers and upload in slices
+    bool checkDamage = false;         // headless: every partial frame compared with a full repaint
 
     // Hidden, for the desktop smoke test.
     std::string selftestShot;         // read back the window into this PNG when the run ends

@@ -1,6 +1,8 @@
 // The desktop frame loop: SDL events to engine input, one frame, swap, pace.
 #include "hosts/desktop/DesktopHost.h"
 
+#include "engine/render/gles2/GLES2Renderer.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
@@ -60,6 +62,8 @@ public:
             if (m_options.frames >= 0 && m_session.frames() >= m_options.frames) break;
             SDL_Event event;
             if (m_background && SDL_WaitEventTimeout(&event, 100)) handle(event);
+            // The events' handlers are the coming frame's input time, the pacing sleep is not.
+            if (m_report) m_report->betweenFramesStart();
             while (SDL_PollEvent(&event)) handle(event);
             if (m_quit) break;
 
@@ -68,15 +72,20 @@ public:
             last = now;
 
             deliverSample();
+            if (engine::Renderer* renderer = m_session.renderer()) renderer->setWindowBufferAge(m_context.bufferAge());
             m_session.runFrame(dt);
+            // A frame that changed nothing leaves the shown one up: no swap (pace() keeps time).
+            const bool changed = engine::Director::getInstance()->isWindowChanged();
             if (m_report) {
                 // The report's GPU time: until this frame's GL work is done, before the swap waits
                 // for the display.
                 glFinish();
                 m_report->frameDone();
             }
-            if (!m_options.selftestShot.empty()) m_lastShot.reset(m_context.readWindowPixels());
-            m_context.swapBuffers();
+            if (changed) {
+                if (!m_options.selftestShot.empty()) m_lastShot.reset(m_context.readWindowPixels());
+                m_context.swapBuffers();
+            }
 
             if (m_services.quitRequested()) m_quit = true;
             pace(now, frequency);
@@ -234,6 +243,10 @@ private:
             m_session.resize(int(drawable.width), int(drawable.height));
             break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The system may have lost what the window showed: the next frame is drawn whole.
+            if (engine::Renderer* renderer = m_session.renderer()) renderer->invalidateWindow();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             toBackground();
@@ -368,6 +381,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                 std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
                 status = 1;
             } else {
+                if (engine::Renderer* renderer = session.renderer()) renderer->setDamageTracking(!options.fullFrames);
                 DesktopLoop loop(options, *context, session, services);
                 std::unique_ptr<FrameReport> report;
                 if (!options.statsFile.empty()) {

@@ -1,6 +1,11 @@
 // Window and context creation: ES 2.0 first, the desktop fallback second.
 #include "hosts/desktop/SdlGLContext.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
 #include "engine/base/Log.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -115,6 +120,21 @@ SdlGLContext::~SdlGLContext()
 bool SdlGLContext::makeCurrent()
 {
     return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+}
+
+int SdlGLContext::bufferAge() const
+{
+    // SDL makes GLX or EGL contexts as the platform suits; only EGL's surfaces tell their age.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || eglGetCurrentContext() == EGL_NO_CONTEXT) return 0;
+    static const bool reportsAge = [display] {
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        return extensions && (std::strstr(extensions, "EGL_EXT_buffer_age") || std::strstr(extensions, "EGL_KHR_partial_update"));
+    }();
+    EGLint age = 0;
+    if (!reportsAge || !eglQuerySurface(display, surface, EGL_BUFFER_AGE_EXT, &age)) return 0;
+    return int(age);
 }
 
 void SdlGLContext::swapBuffers()

@@ -28,6 +28,10 @@ public:
     engine::Size getFramebufferSize() const override;
     unsigned getWindowFramebuffer() const override { return 0; }
 
+    // How many swaps ago the back buffer was last drawn (EGL's buffer age, where SDL's context is
+    // an EGL one that reports it); 0 when its contents are unknown.
+    int bufferAge() const;
+
     SDL_Window* window() const { return m_window; }
     // Whether the context is OpenGL ES (false: the desktop fallback).
     bool isES() const { return m_es; }

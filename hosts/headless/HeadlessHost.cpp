@@ -160,6 +160,10 @@ int runHeadless(const HostOptions& given, AppEntryPoints entry)
         if (!monkey->report().findings.empty()) status = 1;
     }
     if (!session.engine().checkAssets()) status = 1;
+    if (!session.damageFault().empty()) {
+        std::fprintf(stderr, "%s\n", session.damageFault().c_str());
+        status = 1;
+    }
     if (!session.finishReport()) status = 1;
     return status;
 }

@@ -11,11 +11,14 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/render/Image.h"
+#include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
+#include "hosts/common/ClassNames.h"
 #include "hosts/headless/NodeQuery.h"
 #include "hosts/headless/ScriptPlayer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +38,9 @@ HostOptions withFrameWaitFromEnvironment(HostOptions options)
 {
     if (const char* skip = std::getenv("POCKET_CLINIC_UNFINISHED_FRAMES"); skip && std::string(skip) == "1")
         options.finishFrames = false;
+    // The suite's damage checker: every play script and monkey run compares its frames.
+    if (const char* check = std::getenv("POCKET_CLINIC_CHECK_DAMAGE"); check && std::string(check) == "1")
+        options.checkDamage = true;
     return options;
 }
 
@@ -74,6 +80,13 @@ bool HeadlessSession::start(std::string* error)
     m_context->setFinishOnSwap(m_options.finishFrames);
     engine::GLContext::setCurrent(m_context.get());
     if (!m_session->start(m_options.width, m_options.height, error)) return false;
+    if (engine::GLES2Renderer* renderer = m_session->renderer()) {
+        // The offscreen window keeps its pixels from frame to frame: a buffer one frame old.
+        renderer->setDamageTracking(!m_options.fullFrames);
+        renderer->setWindowBufferAge(1);
+        m_checkDamage = m_options.checkDamage && !m_options.fullFrames;
+        renderer->setDamageChecking(m_checkDamage);
+    }
     if (!m_options.statsFile.empty()) {
         m_report = std::make_unique<FrameReport>(m_options.statsFile, double(m_options.width) * m_options.height);
         m_report->setReplays(m_options.statsReplay);
@@ -86,7 +99,17 @@ bool HeadlessSession::start(std::string* error)
 void HeadlessSession::runFrame()
 {
     m_session->runFrame(kFrameSeconds);
-    if (m_context) m_context->swapBuffers();
+    if (m_checkDamage && m_session->renderer()) {
+        if (std::optional<engine::DamageMismatch> m = m_session->renderer()->takeDamageMismatch(); m && m_damageFault.empty()) {
+            m_damageFault = "damage check: frame " + std::to_string(m_session->frames()) + ", scene " +
+                            sceneLabel(engine::Director::getInstance()->getRunningScene()) + ": pixel (" +
+                            std::to_string(m->x) + ", " + std::to_string(m->y) +
+                            ") differs from a full repaint; untracked: " + m->node;
+            std::fprintf(stderr, "%s\n", m_damageFault.c_str());
+        }
+    }
+    // A frame that changed nothing is not presented (nor waited for).
+    if (m_context && engine::Director::getInstance()->isWindowChanged()) m_context->swapBuffers();
     if (m_report) m_report->frameDone();
 }
 

@@ -24,6 +24,9 @@ public:
     // Makes the context and starts the app. False, with `error` set, when it cannot.
     bool start(std::string* error);
     EngineSession& engine() { return *m_session; }
+    // With damage checking: the first frame whose partial drawing differed from a full repaint
+    // ("frame N, scene S: pixel (x, y) differs; untracked: NODE"); empty while there was none.
+    const std::string& damageFault() const { return m_damageFault; }
     // Ends the frame report (with --stats); false when it could not be written. Without one, true.
     bool finishReport();
 
@@ -51,6 +54,8 @@ private:
     std::unique_ptr<engine::HeadlessGLContext> m_context;
     std::unique_ptr<EngineSession> m_session; // after the context: torn down while it is current
     std::unique_ptr<FrameReport> m_report;    // with --stats; the director's frame observer
+    bool m_checkDamage = false;
+    std::string m_damageFault;
 };
 
 } // namespace pocketclinic::host

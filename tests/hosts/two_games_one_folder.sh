@@ -9,7 +9,9 @@ rm -rf "$out"
 mkdir -p "$out"
 data=$out/data
 
-"$game" --headless --data "$data" --script "$scripts/folder_first.play" >"$out/first.log" 2>&1 &
+# Whole frames: a still title draws nothing with damage tracking and would run through its wait in
+# a second or two, gone before the second game looks.
+"$game" --headless --full-frames --data "$data" --script "$scripts/folder_first.play" >"$out/first.log" 2>&1 &
 first=$!
 trap 'kill $first 2>/dev/null || true' EXIT
 for _ in $(seq 300); do

@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Accelerometer.h"
 #include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FilePaths.h"
@@ -82,6 +83,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeResize(J
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
+    engine::TextureCache::getInstance()->uploadDecoded();
     engine::Director* director = engine::Director::getInstance();
     director->mainLoop(static_cast<float>(director->getAnimationInterval()));
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLContext.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 
@@ -74,6 +75,10 @@ void prepareSurface(int width, int height)
         s.renderer = std::make_unique<engine::GLES2Renderer>();
         director->setRenderer(s.renderer.get());
     }
+    // Pictures decode on workers while a scene's fade runs (nativeRender uploads them). The
+    // renderer draws every frame whole: the Java side's view swaps after each frame, whatever
+    // its buffer then holds.
+    engine::TextureCache::getInstance()->setLoadsAhead(true);
 }
 
 void resizeSurface(int width, int height)

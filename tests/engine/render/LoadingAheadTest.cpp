@@ -1,0 +1,139 @@
+// Pictures loading ahead: a texture is handed out with its size before its pixels are decoded,
+// shows exactly what a texture loaded at once shows, goes up in slices, and fails as a damaged file
+// should; a lost context while it decodes does not lose it.
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+#include "RenderHelpers.h"
+#include "support/GLFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class LoadingAhead : public GLFixture {
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        if (IsSkipped()) return;
+        m_dir = tempDir();
+        // Large and mostly transparent, so that the texture's coverage trims it; and opaque.
+        rendertest::makeImage(400, 300, [](int x, int y) {
+            return x > 150 && x < 250 && y > 100 && y < 200 ? engine::Rgba{200, 40, 90, 180} : engine::Rgba{0, 0, 0, 0};
+        })->saveToFile(m_dir + "spot.png", true);
+        rendertest::makeImage(40, 30, [](int x, int) { return engine::Rgba{uint8_t(x * 6), 80, 20, 255}; })
+            ->saveToFile(m_dir + "ramp.png", true);
+        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
+    }
+    void TearDown() override
+    {
+        engine::TextureCache::getInstance()->setLoadsAhead(false);
+        engine::FilePaths::getInstance()->reset();
+        GLFixture::TearDown();
+    }
+
+    // What a sprite of `file` at the centre of a 200 × 150 render texture draws into it.
+    engine::RefPtr<engine::Image> drawn(const std::string& file)
+    {
+        auto* rt = engine::RenderTexture::create(200, 150);
+        auto* sprite = engine::Sprite::create(file);
+        EXPECT_TRUE(sprite);
+        if (!sprite) return {};
+        sprite->setPosition(100, 75);
+        rt->beginWithClear(0, 0, 0, 0);
+        rt->visitNode(sprite);
+        rt->end();
+        return engine::RefPtr<engine::Image>(rt->newImage());
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(LoadingAhead, ATextureKnowsItsSizeAtOnceAndDrawsWhatOneLoadedAtOnceDraws)
+{
+    auto* cache = engine::TextureCache::getInstance();
+    std::vector<engine::RefPtr<engine::Image>> atOnce;
+    for (const char* file : {"spot.png", "ramp.png"}) atOnce.push_back(drawn(file));
+    cache->removeAllTextures();
+
+    cache->setLoadsAhead(true);
+    engine::Texture* spot = cache->addImage("spot.png");
+    ASSERT_TRUE(spot);
+    EXPECT_EQ(spot->getContentSize(), engine::Size(200, 150)) << "the size comes from the header";
+    EXPECT_TRUE(spot->isLoading());
+    int i = 0;
+    for (const char* file : {"spot.png", "ramp.png"}) {
+        engine::RefPtr<engine::Image> ahead = drawn(file);
+        ASSERT_TRUE(ahead && atOnce[size_t(i)]);
+        ASSERT_EQ(ahead->getDataSize(), atOnce[size_t(i)]->getDataSize());
+        EXPECT_EQ(0, memcmp(ahead->getData(), atOnce[size_t(i)]->getData(), ahead->getDataSize())) << file;
+        ++i;
+    }
+    EXPECT_FALSE(spot->isLoading());
+    EXPECT_TRUE(spot->getCoverage()) << "the worker worked out where the picture shows";
+    EXPECT_TRUE(cache->getTextureForKey("ramp.png")->isOpaque());
+}
+
+TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
+{
+    auto* cache = engine::TextureCache::getInstance();
+    cache->setLoadsAhead(true);
+    engine::Texture* spot = cache->addImage("spot.png");
+    engine::Texture* ramp = cache->addImage("ramp.png");
+    ASSERT_TRUE(spot && ramp);
+    // A budget of one byte still uploads one picture a call; nothing decoded uploads nothing.
+    // (The workers get a minute: a loaded machine can be slow, and this is no timing.)
+    for (int polls = 0; (spot->isLoading() || ramp->isLoading()) && polls < 60000; ++polls) {
+        const size_t bytes = cache->uploadDecoded(1);
+        EXPECT_TRUE(bytes == 0 || bytes == 400u * 300 * 4 || bytes == 40u * 30 * 4) << bytes;
+        if (bytes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(spot->isLoading());
+    EXPECT_FALSE(ramp->isLoading());
+    EXPECT_EQ(cache->uploadDecoded(1u << 30), 0u);
+}
+
+TEST_F(LoadingAhead, AFileBadFromItsHeaderIsRefusedAtOnceOneBadLaterShowsNothingAndIsNamed)
+{
+    {
+        std::ofstream(m_dir + "junk.png") << "this is not what the name says\n";
+        // A sound PNG header of 64 × 64, then nothing.
+        std::ifstream in(m_dir + "ramp.png", std::ios::binary);
+        std::vector<char> head(33);
+        in.read(head.data(), 33);
+        head[16 + 3] = 64;
+        head[20 + 3] = 64;
+        std::ofstream(m_dir + "cut.png", std::ios::binary).write(head.data(), 33);
+    }
+    auto* cache = engine::TextureCache::getInstance();
+    cache->setLoadsAhead(true);
+    EXPECT_FALSE(cache->addImage("junk.png"));
+    engine::Texture* cut = cache->addImage("cut.png");
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->finishLoading());
+    EXPECT_EQ(cut->getPixelsWide(), 64);
+    EXPECT_NE(cut->getName(), 0u) << "a transparent texture of its size stands in";
+    const auto unreadable = engine::FilePaths::getInstance()->getUnreadableFiles();
+    EXPECT_NE(std::find(unreadable.begin(), unreadable.end(), m_dir + "cut.png"), unreadable.end());
+}
+
+TEST_F(LoadingAhead, AContextLostWhileAPictureDecodesGetsItInTheNewOne)
+{
+    auto* cache = engine::TextureCache::getInstance();
+    cache->setLoadsAhead(true);
+    engine::Texture* ramp = cache->addImage("ramp.png");
+    ASSERT_TRUE(ramp && ramp->isLoading());
+    loseAndRecoverContext();
+    EXPECT_FALSE(ramp->isLoading());
+    engine::RefPtr<engine::Image> image = drawn("ramp.png");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(pixelNear(*image, 100, 75, {uint8_t(20 * 6), 80, 20, 255}, 8));
+}
+
+} // namespace
