@@ -22,6 +22,7 @@ set(folders
   "tests/engine|/engine_tests$|ON"
   "tests/engine/platform/audio/sdl|/engine_sdl_tests$|ON"
   "tests/game|/game_tests$|ON"
+  "tests/android|/android_tests$|${JVM}"
   "tests/hosts|/host_tests$|ON"
   "tests/hosts/scripts|^player\\.|ON"
   "tests/play|^play\\.|ON"
