@@ -1,25 +1,23 @@
-// Target + member-function callbacks: a notification is made only when both are set.
+// The callable types the engine calls back through.
+//
+// Callbacks are plain std::function values: copyable, because actions are cloned and handler
+// lists are copied before a send. What a callback captures is its owner's business; each holder
+// says in its header how long it keeps the callable. Where the captured object could go away
+// before the call (a scene under a pushed scene, a layer removed during a fade), capture a
+// RefPtr to it rather than a raw `this`.
 #pragma once
 
-#include "engine/base/Ref.h"
+#include <functional>
 
 namespace engine {
 
-class Node;
+class Ref;
 
-using SEL_CallFunc = void (Ref::*)();
-using SEL_CallFuncN = void (Ref::*)(Node*);
-using SEL_CallFuncND = void (Ref::*)(Node*, void*);
-using SEL_MenuHandler = void (Ref::*)(Ref* sender);
-using SEL_SCHEDULE = void (Ref::*)(float dt);
-using SEL_CallFuncO = void (Ref::*)(Ref* object);
-
-// Turn a derived class's member function into a selector: `callfunc_selector(MyLayer::bar)`.
-#define callfunc_selector(member) static_cast<engine::SEL_CallFunc>(&member)
-#define callfuncN_selector(member) static_cast<engine::SEL_CallFuncN>(&member)
-#define callfuncND_selector(member) static_cast<engine::SEL_CallFuncND>(&member)
-#define menu_selector(member) static_cast<engine::SEL_MenuHandler>(&member)
-#define schedule_selector(member) static_cast<engine::SEL_SCHEDULE>(&member)
-#define callfuncO_selector(member) static_cast<engine::SEL_CallFuncO>(&member)
+// No arguments: call actions, answers of the game's questions and gates.
+using Callback = std::function<void()>;
+// Scheduled callbacks: `dt` is the time since the previous call.
+using TickCallback = std::function<void(float dt)>;
+// Notifications and the game's value-changed callbacks: the object that was posted or changed.
+using ObjectCallback = std::function<void(Ref* object)>;
 
 } // namespace engine

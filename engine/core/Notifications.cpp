@@ -8,7 +8,7 @@ namespace engine {
 
 struct Notifications::Observer {
     Ref* target;
-    SEL_CallFuncO selector;
+    ObjectCallback callback;
     std::string name;
     Ref* object; // filter; not retained
     bool removed = false;
@@ -33,10 +33,10 @@ bool Notifications::isObserving(const Ref* target, const std::string& name) cons
                        [&](const auto& o) { return o->target == target && o->name == name; });
 }
 
-void Notifications::addObserver(Ref* target, SEL_CallFuncO selector, const std::string& name, Ref* object)
+void Notifications::addObserver(Ref* target, const std::string& name, ObjectCallback callback, Ref* object)
 {
-    if (!target || !selector || isObserving(target, name)) return;
-    m_observers.push_back(std::make_shared<Observer>(Observer{target, selector, name, object}));
+    if (!target || !callback || isObserving(target, name)) return;
+    m_observers.push_back(std::make_shared<Observer>(Observer{target, std::move(callback), name, object}));
 }
 
 void Notifications::removeObserver(Ref* target, const std::string& name)
@@ -67,7 +67,7 @@ void Notifications::postNotification(const std::string& name, Ref* object)
         if (o->removed || o->name != name) continue;
         if (o->object && o->object != object) continue;
         RefPtr<Ref> keep(o->target);
-        (o->target->*o->selector)(object);
+        o->callback(object);
     }
 }
 

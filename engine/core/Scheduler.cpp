@@ -81,27 +81,27 @@ void Scheduler::unscheduleUpdateForTarget(const Ref* target)
     forgetIfEmpty(target);
 }
 
-void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
-                                 bool paused)
+void Scheduler::schedule(TickCallback callback, Ref* target, std::string_view name, float interval, unsigned repeat,
+                         float delay, bool paused)
 {
-    if (!selector || !target) return;
+    if (!callback || !target) return;
     interval = std::max(0.f, interval);
     TargetRecord& record = recordFor(target, paused);
     for (TimerEntry* timer : record.timers) {
-        if (timer->selector == selector) {
+        if (timer->name == name) {
             timer->interval = interval;
             return;
         }
     }
-    auto* timer = new TimerEntry{target, selector, interval, repeat, delay > 0 ? delay : interval, 0, 0,
-                                 record.paused};
+    auto* timer = new TimerEntry{target, std::string(name), std::move(callback), interval, repeat,
+                                 delay > 0 ? delay : interval, 0, 0, record.paused};
     record.timers.push_back(timer);
     m_timers.push_back(timer);
 }
 
-void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused)
+void Scheduler::schedule(TickCallback callback, Ref* target, std::string_view name, float interval, bool paused)
 {
-    scheduleSelector(selector, target, interval, kRepeatForever, 0, paused);
+    schedule(std::move(callback), target, name, interval, kRepeatForever, 0, paused);
 }
 
 void Scheduler::removeTimer(TargetRecord& record, size_t index)
@@ -111,13 +111,13 @@ void Scheduler::removeTimer(TargetRecord& record, size_t index)
     m_needsCompaction = true;
 }
 
-void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target)
+void Scheduler::unschedule(const Ref* target, std::string_view name)
 {
     auto it = m_targets.find(target);
     if (it == m_targets.end()) return;
     auto& timers = it->second.timers;
     for (size_t i = 0; i < timers.size(); ++i) {
-        if (timers[i]->selector == selector) {
+        if (timers[i]->name == name) {
             removeTimer(it->second, i);
             forgetIfEmpty(target);
             return;
@@ -125,12 +125,12 @@ void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target)
     }
 }
 
-bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const
+bool Scheduler::isScheduled(const Ref* target, std::string_view name) const
 {
     auto it = m_targets.find(target);
     if (it == m_targets.end()) return false;
     const auto& timers = it->second.timers;
-    return std::any_of(timers.begin(), timers.end(), [&](const TimerEntry* t) { return t->selector == selector; });
+    return std::any_of(timers.begin(), timers.end(), [&](const TimerEntry* t) { return t->name == name; });
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target)
@@ -205,7 +205,8 @@ void Scheduler::tick(TimerEntry& timer, float dt)
     timer.sinceCall = 0;
     ++timer.calls;
     if (timer.repeat != kRepeatForever && timer.calls > timer.repeat) {
-        // Unscheduled before the call, so the callback may schedule the same selector afresh.
+        // Unscheduled before the call, so the callback may schedule the same name afresh. The entry
+        // itself (and its callable) is freed only at the next compaction, after this walk.
         auto it = m_targets.find(timer.target);
         auto& timers = it->second.timers;
         removeTimer(it->second, size_t(std::find(timers.begin(), timers.end(), &timer) - timers.begin()));
@@ -215,7 +216,7 @@ void Scheduler::tick(TimerEntry& timer, float dt)
         const float overshoot = -timer.untilDue;
         timer.untilDue = timer.interval > 0 ? timer.interval - std::fmod(std::max(0.f, overshoot), timer.interval) : 0;
     }
-    (timer.target->*timer.selector)(elapsed);
+    timer.callback(elapsed);
 }
 
 void Scheduler::compact()

@@ -3,9 +3,10 @@
 // Each frame runs, in this order: the engine functions (the action manager's step), the
 // per-frame updates by priority, then the interval callbacks in order of scheduling.
 //
-// Walking while changing: a callback may schedule or unschedule anything. Entries removed during
-// the walk are not called again in the same frame; entries added run next frame; a target
-// paused during the walk is not called again in it.
+// Walking while changing: a callback may schedule or unschedule anything, itself included. Entries
+// removed during the walk are only marked and freed after it (so a callable that unschedules
+// itself finishes its call), are not called again in the same frame; entries added run next frame;
+// a target paused during the walk is not called again in it.
 //
 // A target's pause is kept with what it has scheduled: pausing a target with nothing scheduled
 // does nothing, and `paused` applies when the target has nothing scheduled yet (otherwise the
@@ -16,6 +17,8 @@
 #include "engine/base/Ref.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,15 +37,18 @@ public:
     void scheduleUpdateForTarget(Node* target, int priority, bool paused);
     void unscheduleUpdateForTarget(const Ref* target);
 
-    // (target->*selector)(elapsed) every `interval` seconds (0: every frame), `repeat` extra times
-    // after the first (kRepeatForever for no end), first call after `delay`. At most one call per
-    // frame per callback; `elapsed` is the time since the previous call. Scheduling the same
-    // target and selector again only changes its interval.
-    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
-                          bool paused);
-    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
-    void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
-    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    // callback(elapsed) every `interval` seconds (0: every frame), `repeat` extra times after the
+    // first (kRepeatForever for no end), first call after `delay`. At most one call per frame per
+    // callback; `elapsed` is the time since the previous call. A callback is known by its target
+    // and its name: scheduling the same target and name again only changes its interval (the
+    // callable first given stays). The target is not retained and pauses with the target; the
+    // scheduler keeps the callable until it is unscheduled, so whatever it captures must outlive
+    // that (Node::cleanup unschedules everything of a node).
+    void schedule(TickCallback callback, Ref* target, std::string_view name, float interval, unsigned repeat,
+                  float delay, bool paused);
+    void schedule(TickCallback callback, Ref* target, std::string_view name, float interval, bool paused);
+    void unschedule(const Ref* target, std::string_view name);
+    bool isScheduled(const Ref* target, std::string_view name) const;
     void unscheduleAllForTarget(const Ref* target);
     // Every target's updates and callbacks; the engine functions stay.
     void unscheduleAll();
@@ -51,7 +57,7 @@ public:
     void resumeTarget(const Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
-    // Engine-internal callbacks that are not member functions (the action manager's step).
+    // Engine-internal callbacks of no target (the action manager's step).
     // Run before every target update, never paused. Keyed by `key` for removal; scheduling a
     // key again replaces its function.
     void scheduleFunction(std::function<void(float)> fn, const void* key);
@@ -73,8 +79,9 @@ private:
         bool removed = false; // freed at the next compaction
     };
     struct TimerEntry {
-        Ref* target; // raw: see scheduleSelector
-        SEL_SCHEDULE selector;
+        Ref* target; // raw: see schedule
+        std::string name;
+        TickCallback callback;
         float interval;
         unsigned repeat;   // calls after the first; kRepeatForever for no end
         float untilDue;    // seconds until the next call

@@ -345,7 +345,7 @@ void Node::onExit()
 void Node::cleanup()
 {
     stopAllActions();
-    unscheduleAllSelectors();
+    unscheduleAllCallbacks();
     ChildWalk walk(*this);
     for (size_t i = 0; i < walk.size(); ++i)
         if (Node* child = walk[i]; child->m_parent == this) child->cleanup();
@@ -438,23 +438,23 @@ void Node::unscheduleUpdate()
 
 void Node::update(float) {}
 
-void Node::schedule(SEL_SCHEDULE selector, float interval)
+void Node::schedule(std::string_view name, TickCallback callback, float interval)
 {
     if (Scheduler* s = scheduler())
-        s->scheduleSelector(selector, this, interval, Scheduler::kRepeatForever, 0, !m_running);
+        s->schedule(std::move(callback), this, name, interval, Scheduler::kRepeatForever, 0, !m_running);
 }
 
-void Node::scheduleOnce(SEL_SCHEDULE selector, float delay)
+void Node::scheduleOnce(std::string_view name, TickCallback callback, float delay)
 {
-    if (Scheduler* s = scheduler()) s->scheduleSelector(selector, this, 0, 0, delay, !m_running);
+    if (Scheduler* s = scheduler()) s->schedule(std::move(callback), this, name, 0, 0, delay, !m_running);
 }
 
-void Node::unschedule(SEL_SCHEDULE selector)
+void Node::unschedule(std::string_view name)
 {
-    if (Scheduler* s = scheduler()) s->unscheduleSelector(selector, this);
+    if (Scheduler* s = scheduler()) s->unschedule(this, name);
 }
 
-void Node::unscheduleAllSelectors()
+void Node::unscheduleAllCallbacks()
 {
     if (Scheduler* s = scheduler()) {
         s->unscheduleAllForTarget(this);

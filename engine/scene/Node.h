@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -159,11 +160,13 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
-    // Calls `selector` on this node every `interval` seconds (0: every frame).
-    void schedule(SEL_SCHEDULE selector, float interval = 0);
-    void scheduleOnce(SEL_SCHEDULE selector, float delay);
-    void unschedule(SEL_SCHEDULE selector);
-    void unscheduleAllSelectors();
+    // Calls `callback` every `interval` seconds (0: every frame), known by this node and `name`
+    // (scheduling a name again only changes its interval). The callable is kept until it is
+    // unscheduled or the node is cleaned up, so capturing this node's `this` is safe.
+    void schedule(std::string_view name, TickCallback callback, float interval = 0);
+    void scheduleOnce(std::string_view name, TickCallback callback, float delay);
+    void unschedule(std::string_view name);
+    void unscheduleAllCallbacks();
 
     // Freezes (or unfreezes) this node's actions and schedules where they are.
     void pauseSchedulerAndActions();

@@ -4,6 +4,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -63,22 +65,27 @@ void Control::setHighlighted(bool highlighted)
 
 // --- events ---
 
-void Control::addTargetWithActionForControlEvents(Ref* target, SEL_ControlHandler action, ControlEvent events)
+void Control::addHandler(Ref* owner, ControlEvent events, ControlHandler handler)
 {
+    if (!handler) return;
     for (unsigned bit = 1; bit <= static_cast<unsigned>(ControlEvent::ValueChanged); bit <<= 1) {
         auto event = static_cast<ControlEvent>(bit);
         if (!hasEvent(events, event)) continue;
-        bool known = false;
-        for (const Handler& h : m_handlers) known = known || (h.target == target && h.action == action && h.event == event);
-        if (!known) m_handlers.push_back({target, action, event});
+        auto known = std::find_if(m_handlers.begin(), m_handlers.end(),
+                                  [&](const Handler& h) { return h.owner == owner && h.event == event; });
+        if (known != m_handlers.end()) {
+            known->call = handler;
+            known->serial = m_nextSerial++;
+        } else {
+            m_handlers.push_back({owner, event, handler, m_nextSerial++});
+        }
     }
 }
 
-void Control::removeTargetWithActionForControlEvents(Ref* target, SEL_ControlHandler action, ControlEvent events)
+void Control::removeHandlers(const Ref* owner, ControlEvent events)
 {
-    std::erase_if(m_handlers, [&](const Handler& h) {
-        return hasEvent(events, h.event) && (!target || h.target == target) && (!action || h.action == action);
-    });
+    std::erase_if(m_handlers,
+                  [&](const Handler& h) { return hasEvent(events, h.event) && (!owner || h.owner == owner); });
 }
 
 void Control::sendActionsForControlEvents(ControlEvent events)
@@ -87,14 +94,13 @@ void Control::sendActionsForControlEvents(ControlEvent events)
     for (unsigned bit = 1; bit <= static_cast<unsigned>(ControlEvent::ValueChanged); bit <<= 1) {
         auto event = static_cast<ControlEvent>(bit);
         if (!hasEvent(events, event)) continue;
-        std::vector<Handler> handlers = m_handlers;
+        const std::vector<Handler> handlers = m_handlers; // the copy keeps each callable alive for its call
         for (const Handler& h : handlers) {
-            if (h.event != event || !h.target || !h.action) continue;
-            // A handler removed by an earlier one in this send is not called.
-            bool stillThere = false;
-            for (const Handler& now : m_handlers)
-                stillThere = stillThere || (now.target == h.target && now.action == h.action && now.event == h.event);
-            if (stillThere) (h.target->*h.action)(this, event);
+            if (h.event != event) continue;
+            // A handler removed (or replaced) by an earlier one in this send is not called.
+            const bool stillThere = std::any_of(m_handlers.begin(), m_handlers.end(),
+                                                [&](const Handler& now) { return now.serial == h.serial; });
+            if (stillThere) h.call(this, event);
         }
     }
 }

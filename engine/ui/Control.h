@@ -1,5 +1,5 @@
 // The base of touch controls (buttons, sliders): enabled / selected / highlighted flags, the state
-// they show, and events sent to target + selector pairs.
+// they show, and events sent to handlers (callables known by an owner).
 //
 // A control is placed by its anchor like a sprite. It takes touches as a targeted, swallowing
 // handler while it is on the stage, at its own touch priority (new controls start with the
@@ -10,13 +10,15 @@
 // off goes back to what the others say (disabled, then highlighted, then selected, then normal).
 // Subclasses may set the shown state directly (setState) and override the three setters.
 //
-// Sending while changing: the targets are copied before a send and the control holds itself for
-// the send, so a handler may add or remove targets or take the control off the stage.
+// Sending while changing: the handlers are copied before a send and the control holds itself for
+// the send, so a handler may add or remove handlers or take the control off the stage; a handler
+// removed by an earlier one in the same send is not called.
 #pragma once
 
 #include "engine/core/Touch.h"
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -41,9 +43,10 @@ constexpr ControlEvent operator|(ControlEvent a, ControlEvent b)
 }
 constexpr bool hasEvent(ControlEvent set, ControlEvent e) { return (static_cast<unsigned>(set) & static_cast<unsigned>(e)) != 0; }
 
-// Handler: called with the control and the single event being sent.
-using SEL_ControlHandler = void (Ref::*)(Ref* sender, ControlEvent event);
-#define control_selector(member) static_cast<engine::SEL_ControlHandler>(&member)
+class Control;
+
+// Called with the control and the single event being sent.
+using ControlHandler = std::function<void(Control* sender, ControlEvent event)>;
 
 class Control : public Node, public TouchHandler {
 public:
@@ -64,11 +67,13 @@ public:
     virtual void needsLayout() {}
 
     // --- events ---
-    // `target` is not retained: it must outlive the control or remove itself. Adding the same
-    // target + selector again for an event does nothing.
-    void addTargetWithActionForControlEvents(Ref* target, SEL_ControlHandler action, ControlEvent events);
-    // A null action removes every selector of the target for those events; a null target, every target.
-    void removeTargetWithActionForControlEvents(Ref* target, SEL_ControlHandler action, ControlEvent events);
+    // `handler` for each event in `events`, known by `owner` and the event: an owner has one
+    // handler per event, and adding again for it replaces the callable in its place. The owner is
+    // not retained and the control keeps the callable while it lives: an owner that captures
+    // itself raw must outlive the control (it usually holds it as a child) or remove its handlers.
+    void addHandler(Ref* owner, ControlEvent events, ControlHandler handler);
+    // Removes the owner's handlers for those events; a null owner, every owner's.
+    void removeHandlers(const Ref* owner, ControlEvent events);
     // Calls the handlers of each event in `events`, event by event, in the order they were added.
     void sendActionsForControlEvents(ControlEvent events);
 
@@ -105,11 +110,13 @@ protected:
 
 private:
     struct Handler {
-        Ref* target;   // raw, not owned
-        SEL_ControlHandler action;
+        const Ref* owner; // raw, not owned
         ControlEvent event;
+        ControlHandler call;
+        unsigned serial; // tells a handler still present from its replacement during a send
     };
     std::vector<Handler> m_handlers;
+    unsigned m_nextSerial = 0;
     int m_touchPriority = 0;
     bool m_registered = false;
 };

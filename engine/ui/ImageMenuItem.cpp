@@ -5,17 +5,17 @@
 
 namespace engine {
 
-ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
-                                     SEL_MenuHandler selector)
+ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
+                                     MenuCallback callback)
 {
-    return create(normalFile, selectedFile, "", target, selector);
+    return create(normalFile, selectedFile, "", std::move(callback));
 }
 
 ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
+                                     const std::string& disabledFile, MenuCallback callback)
 {
     auto* item = new ImageMenuItem();
-    if (!item->initWithNormalImage(normalFile, selectedFile, disabledFile, target, selector)) {
+    if (!item->initWithNormalImage(normalFile, selectedFile, disabledFile, std::move(callback))) {
         delete item;
         return nullptr;
     }
@@ -24,7 +24,7 @@ ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::s
 }
 
 bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
-                                        const std::string& disabledFile, Ref* target, SEL_MenuHandler selector)
+                                        const std::string& disabledFile, MenuCallback callback)
 {
     // Sprite::create logs what it cannot load. One picture is enough: a button missing its
     // pressed picture shows the normal one when pressed, and one missing its normal picture
@@ -42,7 +42,7 @@ bool ImageMenuItem::initWithNormalImage(const std::string& normalFile, const std
         selected = makeStandInPicture(normalFile, true);
     }
     if (!normal) return false;
-    return initWithNormalSprite(normal, selected, disabled, target, selector);
+    return initWithNormalSprite(normal, selected, disabled, std::move(callback));
 }
 
 } // namespace engine

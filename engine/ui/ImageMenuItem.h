@@ -13,12 +13,11 @@ public:
     // picture that cannot be loaded (with a log line); without its normal picture the pressed one
     // stands in; with neither, a plain drawn button of the picture's size (makeStandInPicture).
     // Autoreleased; null only without a normal file name or a GL context.
-    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, Ref* target,
-                                 SEL_MenuHandler selector);
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile, MenuCallback callback);
     static ImageMenuItem* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+                                 const std::string& disabledFile, MenuCallback callback);
     virtual bool initWithNormalImage(const std::string& normalFile, const std::string& selectedFile,
-                                     const std::string& disabledFile, Ref* target, SEL_MenuHandler selector);
+                                     const std::string& disabledFile, MenuCallback callback);
 
 protected:
     ImageMenuItem() = default;

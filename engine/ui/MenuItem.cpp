@@ -6,10 +6,10 @@ namespace engine {
 
 MenuItem::MenuItem() { m_anchorPoint = Vec2(0.5f, 0.5f); }
 
-MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector)
+MenuItem* MenuItem::create(MenuCallback callback)
 {
     auto* item = new MenuItem();
-    if (!item->initWithTarget(target, selector)) {
+    if (!item->initWithCallback(std::move(callback))) {
         delete item;
         return nullptr;
     }
@@ -17,18 +17,20 @@ MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector)
     return item;
 }
 
-bool MenuItem::initWithTarget(Ref* target, SEL_MenuHandler selector)
+bool MenuItem::initWithCallback(MenuCallback callback)
 {
     if (!Node::init()) return false;
-    setTarget(target, selector);
+    setCallback(std::move(callback));
     return true;
 }
 
 void MenuItem::activate()
 {
-    if (!m_enabled || !m_target || !m_selector) return;
-    RefPtr<MenuItem> self(this);   // the handler may remove the item (and its menu)
-    (m_target->*m_selector)(this);
+    if (!m_enabled || !m_callback) return;
+    // The callback may remove the item (and its menu) or replace itself: both live until it returns.
+    RefPtr<MenuItem> self(this);
+    const MenuCallback callback = m_callback;
+    callback(this);
 }
 
 void MenuItem::selected() { m_selected = true; }
@@ -37,11 +39,7 @@ void MenuItem::unselected() { m_selected = false; }
 
 void MenuItem::setEnabled(bool enabled) { m_enabled = enabled; }
 
-void MenuItem::setTarget(Ref* target, SEL_MenuHandler selector)
-{
-    m_target = target;
-    m_selector = selector;
-}
+void MenuItem::setCallback(MenuCallback callback) { m_callback = std::move(callback); }
 
 Rect MenuItem::rect() const
 {

@@ -1,20 +1,28 @@
 // A thing a menu can activate: enable/disable, a selected look while a finger holds it, and a
-// target + selector called with the item as sender. Placed by its anchor (the middle by default)
+// callback called with the item. Placed by its anchor (the middle by default)
 // inside its menu; its touch area is (0, 0, content size) in its own space.
 #pragma once
 
-#include "engine/base/Callback.h"
 #include "engine/scene/Node.h"
+
+#include <functional>
 
 namespace engine {
 
+class MenuItem;
+
+// Called with the item that was activated.
+using MenuCallback = std::function<void(MenuItem* item)>;
+
 class MenuItem : public Node {
 public:
-    // `target` is not retained: it must outlive the item or clear it (setTarget). Autoreleased.
-    static MenuItem* create(Ref* target = nullptr, SEL_MenuHandler selector = nullptr);
-    virtual bool initWithTarget(Ref* target, SEL_MenuHandler selector);
+    // The item keeps the callable while it lives: what it captures raw (usually the layer that
+    // holds the item's menu as a child) must outlive the item, or the owner clears it
+    // (setCallback({})). Autoreleased.
+    static MenuItem* create(MenuCallback callback = {});
+    virtual bool initWithCallback(MenuCallback callback);
 
-    // Calls the selector on the target with this item, when both are set and the item is enabled.
+    // Calls the callback with this item, when it is set and the item is enabled.
     virtual void activate();
     // The finger came onto / left the item.
     virtual void selected();
@@ -25,8 +33,8 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
 
-    void setTarget(Ref* target, SEL_MenuHandler selector);
-    Ref* getTarget() const { return m_target; }
+    void setCallback(MenuCallback callback);
+    bool hasCallback() const { return bool(m_callback); }
 
     // The touch area in the parent's (menu's) space, before rotation and scale.
     Rect rect() const;
@@ -34,8 +42,7 @@ public:
 protected:
     MenuItem();
 
-    Ref* m_target = nullptr;   // raw, not owned
-    SEL_MenuHandler m_selector = nullptr;
+    MenuCallback m_callback;
     bool m_enabled = true;
     bool m_selected = false;
 };

@@ -2,16 +2,15 @@
 
 namespace engine {
 
-SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Ref* target, SEL_MenuHandler selector)
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, MenuCallback callback)
 {
-    return create(normal, selected, nullptr, target, selector);
+    return create(normal, selected, nullptr, std::move(callback));
 }
 
-SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                       SEL_MenuHandler selector)
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
 {
     auto* item = new SpriteMenuItem();
-    if (!item->initWithNormalSprite(normal, selected, disabled, target, selector)) {
+    if (!item->initWithNormalSprite(normal, selected, disabled, std::move(callback))) {
         delete item;
         return nullptr;
     }
@@ -19,10 +18,9 @@ SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disab
     return item;
 }
 
-bool SpriteMenuItem::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                          SEL_MenuHandler selector)
+bool SpriteMenuItem::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
 {
-    if (!normal || !initWithTarget(target, selector)) return false;
+    if (!normal || !initWithCallback(std::move(callback))) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);

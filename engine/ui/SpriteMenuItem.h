@@ -12,11 +12,9 @@ class SpriteMenuItem : public MenuItem {
 public:
     // Images are usually sprites; any node will do. `selected` and `disabled` may be null.
     // Autoreleased; null without a normal image.
-    static SpriteMenuItem* create(Node* normal, Node* selected, Ref* target, SEL_MenuHandler selector);
-    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                  SEL_MenuHandler selector);
-    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
-                                      SEL_MenuHandler selector);
+    static SpriteMenuItem* create(Node* normal, Node* selected, MenuCallback callback);
+    static SpriteMenuItem* create(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
+    virtual bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
 
     // Replaces an image (the old one is removed with cleanup); the item keeps its other images.
     // A new normal image also sets the item's content size.

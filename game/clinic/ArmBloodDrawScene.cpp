@@ -6,7 +6,7 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
@@ -219,7 +219,7 @@ void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* n
     arrow->stopAllActions();
     arrow->runAction(engine::Sequence::create(
         engine::MoveTo::create(kArrowGlide, onNode(needle, kArrowTo)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::arrowGlided)), nullptr));
+        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); }), nullptr));
 }
 
 void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -245,7 +245,7 @@ void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
     dockTool(tube, needle, kTubeOnNeedleZ, kTubeTag);
     tube->runAction(engine::Sequence::create(
         engine::MoveTo::create(kDockSlide, onNode(needle, kTubeDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionToolXiXueCallBack)),
+        engine::Call::create([self = engine::RefPtr(this), node = tube] { self->actionToolXiXueCallBack(node); }),
         nullptr));
 }
 
@@ -270,7 +270,8 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
             tube->addChild(m_bloodFill, kBloodZ);
             m_bloodFill->runAction(engine::Sequence::create(
                 engine::Animate::create(rise),
-                engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled)), nullptr));
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = m_bloodFill] { self->bloodFilled(node); }), nullptr));
         }
     }
     if (!m_bloodFill) {
@@ -278,7 +279,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
         engine::log("arm_blood: missing picture tool_blood.png");
         tube->runAction(engine::Sequence::create(
             engine::Delay::create(kFillFrames * kFillFrameTime),
-            engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::bloodFilled)), nullptr));
+            engine::Call::create([self = engine::RefPtr(this), node = tube] { self->bloodFilled(node); }), nullptr));
     }
 
     removeBloodDrop();
@@ -308,7 +309,7 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
     drop->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveBy::create(kDropTime, Vec2(0, fall)), engine::ScaleTo::create(kDropTime, 1),
                               nullptr),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::actionXueDi)), nullptr));
+        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionXueDi(node); }), nullptr));
 }
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
@@ -335,7 +336,7 @@ void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
     needle->stopAllActions();
     needle->runAction(engine::Sequence::create(
         engine::MoveTo::create(kPullOut, onNode(m_arm, kNeedleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ArmBloodDrawScene::pulledOut)), nullptr));
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pulledOut(node); }), nullptr));
 }
 
 void ArmBloodDrawScene::pulledOut(engine::Node* needle) { actionToolMoveOutScene(nullptr, needle); }

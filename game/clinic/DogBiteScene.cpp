@@ -4,8 +4,7 @@
 // beads, tissue); second and third sets (slide-in, injection); leaving.
 #include "game/clinic/DogBiteScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
@@ -287,7 +286,8 @@ void DogBiteScene::actionToolMoveInScene(engine::Node* tool)
     if (!tool) return;
     tool->runAction(engine::Sequence::create(
         engine::MoveBy::create(kSlideIn, {-W, 0}),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolMoveInSceneCallBack))));
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = tool] { self->actionToolMoveInSceneCallBack(node); })));
 }
 
 void DogBiteScene::actionToolMoveInSceneCallBack(engine::Node* tool)
@@ -373,25 +373,26 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
     case kSyringeTag:
         if (hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p)) {
             setTipCircleOpacity(0);
-            dockAndSlide(tool, kSyringeDockZ, callfuncN_selector(DogBiteScene::actionToolZhaZhen));
+            dockAndSlide(tool, kSyringeDockZ, [self = engine::RefPtr(this), tool] { self->actionToolZhaZhen(tool); });
         }
         break;
     case kPlasterTag:
         if (hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p)) {
             setTipCircleOpacity(0);
-            dockAndSlide(tool, kPlasterDockZ, callfuncN_selector(DogBiteScene::actionToolAllEndCallBack));
+            dockAndSlide(tool, kPlasterDockZ,
+                         [self = engine::RefPtr(this), tool] { self->actionToolAllEndCallBack(tool); });
         }
         break;
     default: break;
     }
 }
 
-void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::SEL_CallFuncN then)
+void DogBiteScene::dockAndSlide(kit::DraggableSprite* tool, int z, engine::Callback then)
 {
     m_freshDrag = false;
     dockTool(tool, m_arm, z);
     tool->runAction(engine::Sequence::create(engine::MoveTo::create(kDockSlide, armPoint(kDockPoint)),
-                                             engine::CallFuncN::create(this, then)));
+                                             engine::Call::create(std::move(then))));
 }
 
 void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
@@ -406,7 +407,7 @@ void DogBiteScene::didEndMovingSprite(kit::DraggableSprite* tool)
             if (m_bandage)
                 m_bandage->runAction(engine::Sequence::create(
                     engine::FadeTo::create(kBandageFadeIn, 255),
-                    engine::CallFunc::create(this, callfunc_selector(DogBiteScene::createThirdToolSets))));
+                    engine::Call::create([self = engine::RefPtr(this)] { self->createThirdToolSets(); })));
             else
                 createThirdToolSets();
             removeTool(tool);
@@ -507,7 +508,7 @@ void DogBiteScene::startWater(kit::DraggableSprite* spray)
     spray->addChild(water, kWaterZ);
     m_waterEffect.reset(water);
     playPenshuiSound();
-    schedule(schedule_selector(DogBiteScene::playPenshuiSound), kSpraySoundInterval);
+    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
 }
 
 void DogBiteScene::stopWater()
@@ -526,7 +527,7 @@ void DogBiteScene::playPenshuiSound(float)
     m_spraySound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
-void DogBiteScene::stopPenshuiSound() { unschedule(schedule_selector(DogBiteScene::playPenshuiSound)); }
+void DogBiteScene::stopPenshuiSound() { unschedule("spray_sound"); }
 
 void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
 {
@@ -578,7 +579,7 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     bead->runAction(engine::Sequence::create(
         engine::FadeIn::create(spec.fadeIn), engine::MoveBy::create(spec.dropTime, {0, -spec.drop * B}),
         engine::FadeOut::create(kBeadFadeOut),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
+        engine::Call::create([self = engine::RefPtr(this), node = bead] { self->actionShuiZhu(node); })));
 }
 
 // ---- first set: the tissue ----
@@ -646,7 +647,7 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
         bead->runAction(engine::Sequence::create(
             engine::Spawn::create(engine::FadeOut::create(kBeadWipe),
                                   engine::ScaleTo::create(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
-            engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionShuiZhu))));
+            engine::Call::create([self = engine::RefPtr(this), node = bead.get()] { self->actionShuiZhu(node); })));
     }
 }
 
@@ -686,7 +687,7 @@ void DogBiteScene::sendTissue(const Vec2& to)
 {
     m_tissue->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(kTissueOut), engine::MoveTo::create(kTissueOut, to)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolRemove))));
+        engine::Call::create([self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); })));
 }
 
 void DogBiteScene::actionToolRemove(engine::Node* node)
@@ -707,7 +708,8 @@ void DogBiteScene::actionToolZhaZhen(engine::Node* syringe)
 {
     syringe->runAction(engine::Sequence::create(
         engine::MoveTo::create(kNeedleInTime, armPoint(kNeedleIn)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolZhaZhenCallBack))));
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = syringe] { self->actionToolZhaZhenCallBack(node); })));
 }
 
 void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
@@ -739,7 +741,7 @@ void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syring
     arrow->setPosition(x, kArrowFromY * s.height);
     arrow->runAction(engine::Sequence::create(
         engine::MoveTo::create(kArrowGlide, {x, kArrowToY * s.height}),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::arrowGlided))));
+        engine::Call::create([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
 void DogBiteScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
@@ -756,7 +758,7 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
     }
     plunger->runAction(engine::Sequence::create(
         engine::MoveTo::create(kPlungerPush, m_obPlungerEnd),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::actionToolBaZhen))));
+        engine::Call::create([self = engine::RefPtr(this), node = plunger] { self->actionToolBaZhen(node); })));
 }
 
 void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
@@ -766,7 +768,7 @@ void DogBiteScene::pullSyringeOut(engine::Node* syringe)
     if (!syringe) return;
     syringe->runAction(engine::Sequence::create(
         engine::MoveTo::create(kNeedleOutTime, armPoint(kDockPoint)),
-        engine::CallFuncN::create(this, callfuncN_selector(DogBiteScene::syringeOut))));
+        engine::Call::create([self = engine::RefPtr(this), node = syringe] { self->syringeOut(node); })));
 }
 
 void DogBiteScene::syringeOut(engine::Node* syringe) { actionToolMoveOutScene(nullptr, syringe); }

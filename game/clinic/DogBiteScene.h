@@ -127,7 +127,9 @@ private:
     void startWater(kit::DraggableSprite* spray);
     void stopWater();
     void endSprayOnWound(kit::DraggableSprite* spray);
-    void dockAndSlide(kit::DraggableSprite* tool, int z, engine::SEL_CallFuncN then);
+    // Docks the tool on the arm and slides it to the dock point, then calls `then` (which is kept,
+    // with what it captures, until the slide ends or is stopped).
+    void dockAndSlide(kit::DraggableSprite* tool, int z, engine::Callback then);
     void pushPlunger(kit::DraggableSprite* plunger);
     void releaseTissue();
     engine::Vec2 inToolLayer(const engine::Touch* touch) const;

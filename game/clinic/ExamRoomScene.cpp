@@ -99,8 +99,8 @@ bool ExamRoomScene::init()
         kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
     kit::SceneLayout::fitUnderTop(m_patientLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
-    if ((m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                     menu_selector(ExamRoomScene::topMenuCallBack)))) {
+    if ((m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                                    [this](engine::MenuItem* item) { topMenuCallBack(item); }))) {
         m_nextItem->setTag(kNextTag);
         m_nextItem->setName("next");
         engine::Menu* menu = engine::Menu::createWithItem(m_nextItem);

@@ -4,8 +4,7 @@
 // beads; the tissue (layer touches); the ice pack; leaving.
 #include "game/clinic/InfusionScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -165,7 +164,8 @@ void InfusionScene::buildDesk()
         if (m_icePack)
             m_icePack->runAction(engine::Sequence::create(
                 engine::MoveTo::create(kSlideIn, Vec2(0.5f * W + 0.5f * i, kOnDeskY * d)),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)),
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = m_icePack] { self->actionToolMoveInCallBack(node); }),
                 nullptr));
         if (m_body && (m_foreheadMark = engine::Sprite::create("tool_bingdai.png"))) {
             m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
@@ -191,7 +191,7 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
         engine::ScaleTo::create(kDropSwell, 1.0f),
         engine::MoveBy::create(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
         engine::FadeOut::create(kDropFade), engine::Delay::create(kDropWait),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionYeDiCallBack)), nullptr));
+        engine::Call::create([self = engine::RefPtr(this), node = drop] { self->actionYeDiCallBack(node); }), nullptr));
 }
 
 // ---- sweat beads ----
@@ -303,7 +303,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kNoseWiped.x, kNoseWiped.y),
                                   nullptr),
             engine::Delay::create(away),
-            engine::CallFunc::create(rig(), callfunc_selector(PatientFaceRig::playBitiAnimation)), nullptr));
+            engine::Call::create([target = engine::RefPtr(rig())] { target->playBitiAnimation(); }), nullptr));
     } else if (m_complaint == Complaint::Diarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
@@ -314,7 +314,8 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             bead->runAction(engine::Sequence::create(
                 engine::Spawn::create(engine::FadeOut::create(kWipe), engine::ScaleTo::create(kWipe, kBeadWiped.x, kBeadWiped.y),
                                       nullptr),
-                engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionHanZhuCallBack)), nullptr));
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = bead] { self->actionHanZhuCallBack(node); }), nullptr));
         }
     }
 }
@@ -347,7 +348,8 @@ void InfusionScene::sendTissueAway()
         away = fadeAndMove(kTissueAway, Vec2(W + 0.6f * k, d));
     }
     m_tissue->runAction(engine::Sequence::create(
-        away, engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolRemove)), nullptr));
+        away, engine::Call::create(
+            [self = engine::RefPtr(this), node = m_tissue] { self->actionToolRemove(node); }), nullptr));
 }
 
 void InfusionScene::actionToolRemove(engine::Node* node)
@@ -399,7 +401,8 @@ void InfusionScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     const float i = sprite->getContentSize().width;
     sprite->runAction(engine::Sequence::create(
         engine::MoveTo::create(kIcePackBack, Vec2(0.5f * W + 0.5f * i, kOnDeskY * getDeskHeight())),
-        engine::CallFuncN::create(this, callfuncN_selector(InfusionScene::actionToolMoveInCallBack)), nullptr));
+        engine::Call::create(
+            [self = engine::RefPtr(this), node = sprite] { self->actionToolMoveInCallBack(node); }), nullptr));
 }
 
 } // namespace clinic

@@ -147,8 +147,8 @@ void MicroscopeScene::buildTop()
         m_topLayer->addChild(strip);
         kit::SceneLayout::spanWindowWidth(strip);
     }
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                menu_selector(MicroscopeScene::toNextScene));
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                               [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextButtonTag);
     m_nextItem->setName("next");

@@ -75,8 +75,8 @@ bool PatientChoiceScene::init()
         title->setPosition(w - kTitleScale * 0.5f * title->getContentSize().width, h);
     }
 
-    auto* home = engine::ImageMenuItem::create("home1.png", "home2.png", this,
-                                               menu_selector(PatientChoiceScene::homeCallback));
+    auto* home = engine::ImageMenuItem::create("home1.png", "home2.png",
+                                               [this](engine::MenuItem* item) { homeCallback(item); });
     if (home) {
         home->setName("home");
         engine::Menu* homeMenu = engine::Menu::createWithItem(home);
@@ -91,8 +91,8 @@ bool PatientChoiceScene::init()
     patients->setPosition(0, 0);
     for (int i = 0; i < 4; ++i) {
         const PatientCell& cell = kPatients[i];
-        auto* item = engine::ImageMenuItem::create(cell.picture, cell.picture, this,
-                                                   menu_selector(PatientChoiceScene::menuCallback));
+        auto* item = engine::ImageMenuItem::create(cell.picture, cell.picture,
+                                                   [this](engine::MenuItem* item) { menuCallback(item); });
         if (!item) continue;
         m_patientItems[i] = item;
         item->setTag(kFirstPatientTag + i + 1);

@@ -1,7 +1,7 @@
 // The patient face rig and the styles of the scenes that show it.
 #include "game/clinic/PatientFaceRig.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
@@ -248,14 +248,18 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
 {
     if (!brow) return;
     brow->stopAllActions();
-    const engine::SEL_CallFunc again = left ? callfunc_selector(PatientFaceRig::playMeimaoAnimationLeft)
-                                            : callfunc_selector(PatientFaceRig::playMeimaoAnimationRight);
     brow->runAction(engine::Sequence::create({
         engine::RotateTo::create(kBrowTiltTime, degrees),
         engine::Delay::create(kBrowHold),
         engine::RotateTo::create(kBrowBackTime, 0),
         engine::Delay::create(kBrowRest),
-        engine::CallFunc::create(this, again),
+        engine::Call::create([self = engine::RefPtr(this), left] {
+            if (left) {
+                self->playMeimaoAnimationLeft();
+            } else {
+                self->playMeimaoAnimationRight();
+            }
+        }),
     }));
 }
 
@@ -274,7 +278,7 @@ void PatientFaceRig::playBitiAnimation()
         engine::Delay::create(kNoseHold),
         engine::ScaleTo::create(kNoseBackTime, 1, 1),
         engine::Delay::create(rest),
-        engine::CallFunc::create(this, callfunc_selector(PatientFaceRig::playBitiAnimation)),
+        engine::Call::create([self = engine::RefPtr(this)] { self->playBitiAnimation(); }),
     }));
 }
 

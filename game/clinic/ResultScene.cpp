@@ -4,7 +4,7 @@
 // stars); buttons; the drawing studio hand-over.
 #include "game/clinic/ResultScene.h"
 
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -23,8 +23,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
+#include "engine/ui/Menu.h"
 #include "game/app/PictureSharing.h"
 #include "game/app/GameState.h"
 #include "game/app/PlatformServices.h"
@@ -206,18 +206,19 @@ void ResultScene::buildButtons()
         const char* name; // what play scripts call the button
         const char* normal;
         const char* selected;
-        engine::SEL_MenuHandler callback;
+        engine::MenuCallback callback;
     } buttons[] = {
-        {&ResultScene::m_homeItem, "home", "home1.png", "home2.png", menu_selector(ResultScene::replayClickCallBack)},
+        {&ResultScene::m_homeItem, "home", "home1.png", "home2.png",
+         [this](engine::MenuItem* item) { replayClickCallBack(item); }},
         {&ResultScene::m_cameraItem, "photo", "camera1.png", "camera2.png",
-         menu_selector(ResultScene::screenshotsClickCallBack)},
+         [this](engine::MenuItem* item) { screenshotsClickCallBack(item); }},
         {&ResultScene::m_emailItem, "mail", "email1.png", "email2.png",
-         menu_selector(ResultScene::emailClickCallBack)},
+         [this](engine::MenuItem* item) { emailClickCallBack(item); }},
     };
     std::vector<engine::MenuItem*> items;
     for (const auto& button : buttons) {
         engine::ImageMenuItem* item =
-            engine::ImageMenuItem::create(button.normal, button.selected, this, button.callback);
+            engine::ImageMenuItem::create(button.normal, button.selected, button.callback);
         this->*button.member = item;
         if (!item) continue;
         item->setName(button.name);
@@ -243,8 +244,8 @@ void ResultScene::buildButtons()
 
 void ResultScene::buildDrawButton()
 {
-    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png", this,
-                                                menu_selector(ResultScene::clickDrawButton));
+    m_drawItem = engine::ImageMenuItem::create("ui_draw_button1.png", "ui_draw_button2.png",
+                                               [this](engine::MenuItem* item) { clickDrawButton(item); });
     const float itemWidth = m_drawItem ? m_drawItem->getContentSize().width : 0;
     const Vec2 at(0.5f * itemWidth, kDrawButtonY);
     m_drawHalo = engine::Sprite::create("ui_draw_button_bg.png");
@@ -303,7 +304,7 @@ void ResultScene::startBlink(engine::Node* mark)
 {
     mark->runAction(engine::Sequence::create(
         engine::FadeIn::create(kBlinkIn), engine::Delay::create(kBlinkHold), engine::FadeOut::create(kBlinkOut),
-        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::tipActionCallBack))));
+        engine::Call::create([self = engine::RefPtr(this), node = mark] { self->tipActionCallBack(node); })));
 }
 
 void ResultScene::tipActionCallBack(engine::Node* mark)
@@ -333,10 +334,10 @@ void ResultScene::addStar()
         engine::Spawn::create(engine::ScaleTo::create(grow, 1), engine::FadeIn::create(show)),
         engine::Delay::create(kStarPause),
         engine::Spawn::create(engine::ScaleTo::create(shrink, 0), engine::FadeOut::create(hide)),
-        engine::CallFuncN::create(this, callfuncN_selector(ResultScene::removeStarCallFunc))));
+        engine::Call::create([self = engine::RefPtr(this), node = star] { self->removeStar(node); })));
 }
 
-void ResultScene::removeStarCallFunc(engine::Node* star)
+void ResultScene::removeStar(engine::Node* star)
 {
     if (star) star->removeFromParentAndCleanup(true);
     addStar();
@@ -389,7 +390,7 @@ void ResultScene::emailClickCallBack(engine::Ref*)
     if (m_studioOpen) return;
     playButtonSound();
     hintProgress();
-    kit::ParentalGate::ask(this, this, callfunc_selector(ResultScene::sendMail));
+    kit::ParentalGate::ask(this, [self = engine::RefPtr(this)] { self->sendMail(); });
 }
 
 void ResultScene::sendMail()

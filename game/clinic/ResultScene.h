@@ -77,7 +77,7 @@ public:
     void initCharacterExpression();
     void showStarAnimation();
     // Removes the finished star and starts a new one.
-    void removeStarCallFunc(engine::Node* star);
+    void removeStar(engine::Node* star);
     // Restarts the blink of the dog-bite overlay's mark.
     void tipActionCallBack(engine::Node* mark);
     // Decimal value of "CAKE_PICTURE" (0 when absent) followed by ".png".

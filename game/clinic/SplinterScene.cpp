@@ -5,8 +5,7 @@
 // step 5 tweezers; step 6 plaster; leaving.
 #include "game/clinic/SplinterScene.h"
 
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
@@ -299,8 +298,8 @@ void SplinterScene::buildTop()
     m_topLayer->addChild(m_strip);
     kit::SceneLayout::spanWindowWidth(m_strip);
 
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                menu_selector(SplinterScene::toNextScene));
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                               [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     const engine::Size item = m_nextItem->getContentSize();
     m_nextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
@@ -649,7 +648,7 @@ void SplinterScene::pullThornOut()
     hintClear();
     m_thorn->runAction(engine::Sequence::create(
         engine::MoveTo::create(kThornExitTime, kThornExit),
-        engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
+        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::beginShakeAction()
@@ -697,7 +696,7 @@ void SplinterScene::beginShakeAction()
     }
     m_pullHintEnd->setPosition(m_thorn->getPosition() - kThornInward * kPullHintLength);
     hintDrag(m_thorn, m_pullHintEnd);
-    scheduleOnce(schedule_selector(SplinterScene::enableFingerPull), kFingerPullAfter);
+    scheduleOnce("finger_pull", [this](float dt) { enableFingerPull(dt); }, kFingerPullAfter);
 }
 
 void SplinterScene::enableFingerPull(float)
@@ -720,21 +719,21 @@ void SplinterScene::beginShakeCallBack(engine::Node* tip)
     tip->runAction(engine::Sequence::create(
         engine::MoveBy::create(0.25f, {0, 0.25f * h}), engine::MoveBy::create(0.5f, {0, -0.5f * h}),
         engine::MoveBy::create(0.25f, {0, 0.25f * h}),
-        engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::beginShakeCallBack))));
+        engine::Call::create([self = engine::RefPtr(this), node = tip] { self->beginShakeCallBack(node); })));
 }
 
 void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
 {
     if (!sprite || sprite != m_shakeArm) return;
     m_fingerPull = false;
-    unschedule(schedule_selector(SplinterScene::enableFingerPull));
+    unschedule("finger_pull");
     m_hintLayer->removeAllChildren();
     m_thornPull = nullptr;
     hintClear();
     sprite->setAccelerometerEnabled(false);
     m_thorn->runAction(engine::Sequence::create(
         engine::Delay::create(kShakeDelay), engine::MoveTo::create(kThornExitTime, kThornExit),
-        engine::CallFunc::create(this, callfunc_selector(SplinterScene::animationAfterShake))));
+        engine::Call::create([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
 void SplinterScene::animationAfterShake()
@@ -807,7 +806,7 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
     spray->addChild(water, -1);
     playPenshuiSound();
-    schedule(schedule_selector(SplinterScene::playPenshuiSound), kSpraySoundInterval);
+    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
 }
 
 void SplinterScene::stopWater(kit::DraggableSprite* spray)
@@ -833,7 +832,7 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
         spray->setTouchEnabled(false);
         spray->runAction(engine::Sequence::create(
             engine::MoveTo::create(kSprayExitTime, {kSprayExit.x * desk.width, kSprayExit.y * desk.height}),
-            engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::removeSp))));
+            engine::Call::create([self = engine::RefPtr(this), node = spray] { self->removeSp(node); })));
         afterPourOutWater();
         stopWater(spray);
         return;
@@ -848,7 +847,7 @@ void SplinterScene::playPenshuiSound(float)
     m_waterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
 }
 
-void SplinterScene::stopPenshuiSound() { unschedule(schedule_selector(SplinterScene::playPenshuiSound)); }
+void SplinterScene::stopPenshuiSound() { unschedule("spray_sound"); }
 
 void SplinterScene::removeSp(engine::Node*)
 {
@@ -985,7 +984,7 @@ void SplinterScene::releaseTissue()
     const Vec2 out(160 + boxWidth, kTissueOutY * m_desk->getContentSize().height);
     tissue->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::FadeOut::create(kTissueOutTime), engine::MoveTo::create(kTissueOutTime, out)),
-        engine::CallFuncN::create(this, callfuncN_selector(SplinterScene::moveInTool))));
+        engine::Call::create([self = engine::RefPtr(this), node = tissue] { self->moveInTool(node); })));
 }
 
 void SplinterScene::moveInTool(engine::Node* tissue)
@@ -1010,7 +1009,7 @@ void SplinterScene::moveInTool(engine::Node* tissue)
     if (m_tweezers)
         m_tweezers->runAction(engine::Sequence::create(
             engine::MoveTo::create(kToolsInTime, {kTweezersHome.x * desk.width, kTweezersHome.y * desk.height}),
-            engine::CallFunc::create(this, callfunc_selector(SplinterScene::setNipperAnimation))));
+            engine::Call::create([self = engine::RefPtr(this)] { self->setNipperAnimation(); })));
     if (m_plaster)
         m_plaster->runAction(
             engine::MoveTo::create(kToolsInTime, {kPlasterHome.x * desk.width, kPlasterHome.y * desk.height}));

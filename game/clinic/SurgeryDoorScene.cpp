@@ -125,8 +125,8 @@ void SurgeryDoorScene::buildCorridor()
     m_corridorLayer->addChild(menu, kDoorMenuZ);
     menu->setPosition(0, 0);
     for (const Door& door : kDoors) {
-        auto* item = engine::ImageMenuItem::create(door.normal, door.pressed, this,
-                                                   menu_selector(SurgeryDoorScene::menuCallback));
+        auto* item = engine::ImageMenuItem::create(door.normal, door.pressed,
+                                                   [this](engine::MenuItem* item) { menuCallback(item); });
         if (!item) continue;
         m_doors[complaintNumber(door.complaint) - 1] = item;
         item->setTag(kFirstDoorTag + complaintNumber(door.complaint));

@@ -126,8 +126,8 @@ void TemperatureScene::buildTop()
         kit::SceneLayout::spanWindowWidth(m_topStrip);
     }
     kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                menu_selector(TemperatureScene::toNextScene));
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                               [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextTag);
     m_nextItem->setName("next");
@@ -273,7 +273,7 @@ void TemperatureScene::beginMeasuredTemperature()
         m_label->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
         m_toolLayer->addChild(m_label, kLabelZ);
     }
-    schedule(schedule_selector(TemperatureScene::changeTemperature), kCountInterval);
+    schedule("count", [this](float dt) { changeTemperature(dt); }, kCountInterval);
 }
 
 void TemperatureScene::changeTemperature(float)
@@ -285,7 +285,7 @@ void TemperatureScene::changeTemperature(float)
         m_label->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
                                    kit::ImageLabelSprite::kAlignCenter);
     if (m_reading >= m_fever) {
-        unschedule(schedule_selector(TemperatureScene::changeTemperature));
+        unschedule("count");
         if (m_nextItem) m_nextItem->setVisible(true);
         hintTap(m_nextItem);
     }

@@ -1,7 +1,7 @@
 // The title scene.
 #include "game/clinic/TitleScene.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/JumpTo.h"
@@ -97,10 +97,10 @@ void TitleScene::buildTop()
         title->runAction(engine::Sequence::create(steps));
     }
 
-    m_soundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture, this,
-                                                 menu_selector(TitleScene::musicCallback));
-    m_moreItem = engine::ImageMenuItem::create("more1.png", "more2.png", this,
-                                                menu_selector(TitleScene::menuCallback));
+    m_soundItem = engine::ImageMenuItem::create(kSoundOnPicture, kSoundOffPicture,
+                                                [this](engine::MenuItem* item) { musicCallback(item); });
+    m_moreItem = engine::ImageMenuItem::create("more1.png", "more2.png",
+                                               [this](engine::MenuItem* item) { menuCallback(item); });
     engine::Menu* corner = engine::Menu::create({m_soundItem, m_moreItem});
     m_topLayer->addChild(corner, 1);
     corner->setPosition(0, 0);
@@ -128,7 +128,7 @@ void TitleScene::buildTop()
 void TitleScene::buildBottom()
 {
     const float w = m_obDesignSize.width;
-    auto* revealPlay = engine::CallFunc::create(this, callfunc_selector(TitleScene::startButtonAction));
+    auto* revealPlay = engine::Call::create([self = engine::RefPtr(this)] { self->startButtonAction(); });
     if (engine::Sprite* picture = engine::Sprite::create("pt_hs.png")) {
         m_bottomLayer->addChild(picture, 0);
         picture->setAnchorPoint(engine::Vec2(0, 0));
@@ -140,8 +140,8 @@ void TitleScene::buildBottom()
         runAction(engine::Sequence::create({engine::Delay::create(kPictureSlide), revealPlay}));
     }
 
-    m_playItem = engine::ImageMenuItem::create("play1.png", "play2.png", this,
-                                                menu_selector(TitleScene::menuCallback));
+    m_playItem = engine::ImageMenuItem::create("play1.png", "play2.png",
+                                               [this](engine::MenuItem* item) { menuCallback(item); });
     engine::Menu* play = engine::Menu::createWithItem(m_playItem);
     m_bottomLayer->addChild(play, 1);
     play->setPosition(0, 0);
@@ -171,7 +171,7 @@ void TitleScene::menuCallback(engine::Ref* sender)
         engine::Director::getInstance()->replaceScene(engine::FadeTransition::create(kFadeToChoice, PatientChoiceScene::kScene.make()));
         break;
     case kMoreAppsTag:
-        kit::ParentalGate::ask(this, this, callfunc_selector(TitleScene::showMoreApps));
+        kit::ParentalGate::ask(this, [self = engine::RefPtr(this)] { self->showMoreApps(); });
         break;
     default:
         break;

@@ -1,7 +1,7 @@
 // The treatment tool tray: beckoning, drags, dab and dock patterns, return home and leaving.
 #include "game/clinic/ToolTray.h"
 
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
@@ -190,7 +190,7 @@ void ToolTray::tipToMoveToolAction(engine::Node* tool)
         for (const engine::RefPtr<kit::DraggableSprite>& due : m_obDueSteps)
             if (due.get() == touchable) return;
         m_obDueSteps.emplace_back(touchable);
-        scheduleOnce(schedule_selector(ToolTray::playDueSteps), 0);
+        scheduleOnce("due_steps", [this](float dt) { playDueSteps(dt); }, 0);
         return;
     }
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(true);
@@ -399,7 +399,7 @@ void ToolTray::actionToolReturnHome(engine::Node* tool)
     if (!tool) return;
     tool->runAction(engine::Sequence::create(
         engine::MoveTo::create(kReturnTime, getToolHome(tool->getTag())),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolReturnedHome))));
+        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolReturnedHome(node); })));
 }
 
 void ToolTray::toolReturnedHome(engine::Node* tool) { tipToMoveToolAction(tool); }
@@ -410,7 +410,7 @@ void ToolTray::actionToolMoveOutScene(engine::Node*, engine::Node* tool)
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool)) touchable->setTouchEnabled(false);
     tool->runAction(engine::Sequence::create(
         engine::MoveTo::create(kLeaveTime, {-tool->getContentSize().width, tool->getPositionY()}),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::toolLeftScene))));
+        engine::Call::create([self = engine::RefPtr(this), node = tool] { self->toolLeftScene(node); })));
 }
 
 void ToolTray::toolLeftScene(engine::Node* tool) { actionToolMoveOutSceneCallBack(nullptr, tool); }
@@ -490,7 +490,7 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
     dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
     needle->runAction(engine::Sequence::create(
         engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::pushNeedleIn))));
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->pushNeedleIn(node); })));
 }
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
@@ -498,7 +498,7 @@ void ToolTray::pushNeedleIn(engine::Node* needle)
     if (!needle || !m_part || !m_needleSteps) return;
     needle->runAction(engine::Sequence::create(
         engine::MoveTo::create(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::needlePushedIn))));
+        engine::Call::create([self = engine::RefPtr(this), node = needle] { self->needlePushedIn(node); })));
 }
 
 void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
@@ -510,7 +510,7 @@ void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
     plaster->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
                               engine::RotateTo::create(kStepPlasterTurnTime, kStepPlasterTurn)),
-        engine::CallFuncN::create(this, callfuncN_selector(ToolTray::plasterDocked))));
+        engine::Call::create([self = engine::RefPtr(this), node = plaster] { self->plasterDocked(node); })));
 }
 
 void ToolTray::plasterDocked(engine::Node* plaster) { actionToolAllEndCallBack(plaster); }

@@ -71,8 +71,8 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
     }
 
     // Next button: top right corner, just under the strip.
-    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png", this,
-                                                menu_selector(TreatmentScene::nextScene));
+    m_nextItem = engine::ImageMenuItem::create("next1.png", "next2.png",
+                                               [this](engine::MenuItem* item) { nextScene(item); });
     if (m_nextItem) {
         const engine::Size item = m_nextItem->getContentSize();
         m_nextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);

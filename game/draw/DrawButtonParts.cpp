@@ -118,7 +118,7 @@ void fitPanel(const engine::Node* menu, engine::Node* panel, const std::vector<e
     }
 }
 
-engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position)
+engine::Node* closeButton(engine::ControlHandler handler, const engine::Vec2& position)
 {
     engine::NinePatchSprite* face = engine::NinePatchSprite::createWithSpriteFrameName("draw_gbbtn.png");
     if (!face) face = engine::NinePatchSprite::create();
@@ -128,7 +128,7 @@ engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handle
     close->setZoomOnTouchDown(false);
     close->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     close->setPosition(position);
-    close->addTargetWithActionForControlEvents(target, handler, engine::ControlEvent::TouchUpInside);
+    close->addHandler(nullptr, engine::ControlEvent::TouchUpInside, std::move(handler));
     return close;
 }
 

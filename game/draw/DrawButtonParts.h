@@ -47,9 +47,9 @@ void layOutCells(const engine::Node* grid, const std::vector<engine::Node*>& cel
 Sticker* titleSticker(const std::string& text, engine::Label** label);
 
 // A panel's close button: the "draw_gbbtn.png" frame (an empty face when it is missing), centred
-// at `position`, calling `handler` on `target` when a touch ends inside it. Autoreleased; null if
-// the button cannot be made.
-engine::Node* closeButton(engine::Ref* target, engine::SEL_ControlHandler handler, const engine::Vec2& position);
+// at `position`, calling `handler` when a touch ends inside it (the button keeps the callable while
+// it lives). Autoreleased; null if the button cannot be made.
+engine::Node* closeButton(engine::ControlHandler handler, const engine::Vec2& position);
 
 // A panel picture, or (missing) an empty sprite of `fallback` size so the panel still lays out.
 engine::Sprite* panelPicture(const std::string& file, const engine::Size& fallback);

@@ -70,10 +70,10 @@ bool DrawCleanPageQuestion::init()
     if (!m_keepButton || !m_cleanButton) return false;
     m_keepButton->setPosition(corner + engine::Vec2(kKeepX * s, kAnswerY * s));
     m_cleanButton->setPosition(corner + engine::Vec2(kCleanX * s, kAnswerY * s));
-    m_keepButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::keepTouched),
-                                                       engine::ControlEvent::TouchUpInside);
-    m_cleanButton->addTargetWithActionForControlEvents(this, control_selector(DrawCleanPageQuestion::cleanTouched),
-                                                        engine::ControlEvent::TouchUpInside);
+    m_keepButton->addHandler(this, engine::ControlEvent::TouchUpInside,
+                             [this](auto* sender, auto event) { keepTouched(sender, event); });
+    m_cleanButton->addHandler(this, engine::ControlEvent::TouchUpInside,
+                              [this](auto* sender, auto event) { cleanTouched(sender, event); });
     addChild(m_keepButton);
     addChild(m_cleanButton);
     return true;
@@ -85,7 +85,7 @@ void DrawCleanPageQuestion::answer(bool cleans)
     m_answered = true;
     m_cleans = cleans;
     engine::RefPtr<DrawCleanPageQuestion> self(this);   // the answer takes the question away
-    if (m_listener && m_answeredSelector) (m_listener->*m_answeredSelector)(this);
+    if (const engine::ObjectCallback call = m_onAnswered) call(this);
 }
 
 void DrawCleanPageQuestion::keepTouched(engine::Ref*, engine::ControlEvent) { answer(false); }

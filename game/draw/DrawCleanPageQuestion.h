@@ -24,9 +24,9 @@ public:
     static DrawCleanPageQuestion* create();
     bool init() override;
 
-    // Not retained; the selector is called with this question, at most once.
-    void setListener(engine::Ref* listener) { m_listener = listener; }
-    void setAnsweredSelector(engine::SEL_CallFuncO selector) { m_answeredSelector = selector; }
+    // Called with this question, at most once. Kept while the question lives: the studio, which
+    // the question lives in, may capture itself raw.
+    void setOnAnswered(engine::ObjectCallback callback) { m_onAnswered = std::move(callback); }
     // After the answer: whether it was "clean the page".
     bool getCleans() const { return m_cleans; }
 
@@ -44,8 +44,7 @@ private:
     void cleanTouched(engine::Ref* sender, engine::ControlEvent event);
     void answer(bool cleans);
 
-    engine::Ref* m_listener = nullptr;   // raw, not owned: the studio, which the question lives in
-    engine::SEL_CallFuncO m_answeredSelector = nullptr;
+    engine::ObjectCallback m_onAnswered;
     bool m_cleans = false;
     bool m_answered = false;
     engine::Sprite* m_card = nullptr;                 // child

@@ -54,8 +54,8 @@ bool DrawPenTypeSegmentedControl::init()
         button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
         button->setZoomOnTouchDown(false);
         button->setTag(int(k));
-        button->addTargetWithActionForControlEvents(this, control_selector(DrawPenTypeSegmentedControl::kindTouched),
-                                                    engine::ControlEvent::TouchDown);
+        button->addHandler(this, engine::ControlEvent::TouchDown,
+                           [this](auto* sender, auto event) { kindTouched(sender, event); });
         button->setPosition(engine::Vec2(kind.x * s, kHeight * 0.5f * s));
         addChild(button);
         m_buttons.push_back(button);
@@ -77,7 +77,7 @@ void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::Contr
 {
     engine::RefPtr<DrawPenTypeSegmentedControl> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<engine::Node*>(static_cast<engine::Button*>(sender))->getTag());
-    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
+    if (const engine::ObjectCallback call = m_onValueChanged) call(this);
 }
 
 void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Rgb& color)

@@ -30,10 +30,9 @@ public:
     // Sends nothing.
     virtual void setSelectedIndex(int index);
     // Not retained. Called with this control when a kind button is touched.
-    virtual engine::Ref* getListener() const { return m_listener; }
-    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
+    // Called with this layer when a touch changes the choice. Kept while this lives: its owner
+    // (the menu holding this as a child) may capture itself raw.
+    void setOnValueChanged(engine::ObjectCallback callback) { m_onValueChanged = std::move(callback); }
 
     // Buttons, children of the control.
     virtual CellButton* getNormalPenButton() const { return getButton(0); }
@@ -71,8 +70,7 @@ private:
     void tint(ColorSprite which, const engine::Rgb& color);
 
     int m_selectedIndex = -1;
-    engine::Ref* m_listener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    engine::ObjectCallback m_onValueChanged;
     std::vector<CellButton*> m_buttons;                          // children, in menu order
     engine::Sprite* m_colorSprites[kColorSpriteCount][2] = {};           // under the buttons
 };

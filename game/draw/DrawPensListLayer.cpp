@@ -77,8 +77,7 @@ bool DrawPensListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_listener = nullptr;
-    m_valueChangedSelector = nullptr;
+    m_onValueChanged = nullptr;
     m_penType = -1;
     setPenType(kNormalPen);
     return true;
@@ -110,8 +109,8 @@ void DrawPensListLayer::setPenType(int type)
         rows = {1};
     }
     for (const auto& button : cells)
-        button->addTargetWithActionForControlEvents(this, control_selector(DrawPensListLayer::cellTouched),
-                                                    engine::ControlEvent::TouchDown);
+        button->addHandler(this, engine::ControlEvent::TouchDown,
+                           [this](auto* sender, auto event) { cellTouched(sender, event); });
     setAllButtons(std::move(cells));
     setLayout(rows);
 }
@@ -137,7 +136,7 @@ void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensListLayer> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
-    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
+    if (const engine::ObjectCallback call = m_onValueChanged) call(this);
 }
 
 } // namespace clinic::studio

@@ -30,10 +30,9 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
-    virtual engine::Ref* getListener() const { return m_listener; }
-    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
+    // Called with this layer when a touch changes the choice. Kept while this lives: its owner
+    // (the menu holding this as a child) may capture itself raw.
+    void setOnValueChanged(engine::ObjectCallback callback) { m_onValueChanged = std::move(callback); }
 
     virtual int getPenType() const { return m_penType; }
     // Builds the cells of kind `type` (none chosen); the kind shown already does nothing.
@@ -56,8 +55,7 @@ protected:
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);
 
-    engine::Ref* m_listener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    engine::ObjectCallback m_onValueChanged;
     int m_penType = -1;
     int m_selectedIndex = -1;
     std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children

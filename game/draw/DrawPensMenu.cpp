@@ -93,7 +93,7 @@ bool DrawPensMenu::init()
     addChild(m_background, -999);
 
     const engine::Vec2 closeAt((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 50 * s);
-    if (engine::Node* close = closeButton(this, control_selector(DrawPensMenu::closeTouched), closeAt)) {
+    if (engine::Node* close = closeButton([this](auto* sender, auto event) { closeTouched(sender, event); }, closeAt)) {
         addChild(close, 999);
         m_closeButton = close;
     }
@@ -121,8 +121,8 @@ bool DrawPensMenu::init()
         m_penWidthSlider->setValue(0.5f);
         m_penWidthSlider->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         m_penWidthSlider->setPosition(engine::Vec2(bg.width * 0.5f - 28 * s, 72 * s));
-        m_penWidthSlider->addTargetWithActionForControlEvents(this, control_selector(DrawPensMenu::widthChanged),
-                                                               engine::ControlEvent::ValueChanged);
+        m_penWidthSlider->addHandler(this, engine::ControlEvent::ValueChanged,
+                                     [this](auto* sender, auto event) { widthChanged(sender, event); });
         m_background->addChild(m_penWidthSlider);
     }
     m_penWidthIndicator = engine::Sprite::create(kIndicatorPicture);
@@ -136,16 +136,14 @@ bool DrawPensMenu::init()
     if (!m_penTypeSegmentedControl) return false;
     m_penTypeSegmentedControl->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_penTypeSegmentedControl->setPosition(engine::Vec2(bg.width * 0.5f, bg.height - 68 * s));
-    m_penTypeSegmentedControl->setListener(this);
-    m_penTypeSegmentedControl->setValueChangedSelector(callfuncO_selector(DrawPensMenu::penTypeChanged));
+    m_penTypeSegmentedControl->setOnValueChanged([this](engine::Ref* sender) { penTypeChanged(sender); });
     m_background->addChild(m_penTypeSegmentedControl);
 
     m_drawPensListLayer = DrawPensListLayer::create(250 * s, 210 * s);
     if (!m_drawPensListLayer) return false;
     m_drawPensListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_drawPensListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f));
-    m_drawPensListLayer->setListener(this);
-    m_drawPensListLayer->setValueChangedSelector(callfuncO_selector(DrawPensMenu::colorChanged));
+    m_drawPensListLayer->setOnValueChanged([this](engine::Ref* sender) { colorChanged(sender); });
     m_background->addChild(m_drawPensListLayer);
     fitPanel(this, m_background, {m_background, m_closeButton});
     return true;
@@ -202,9 +200,10 @@ void DrawPensMenu::showPenType(const char* key)
     }
 }
 
-void DrawPensMenu::notify(engine::SEL_CallFuncO selector)
+void DrawPensMenu::notify(const engine::ObjectCallback& callback)
 {
-    if (m_listener && selector) (m_listener->*selector)(this);
+    // A copy: the call may replace the callbacks or close this menu.
+    if (const engine::ObjectCallback call = callback) call(this);
 }
 
 void DrawPensMenu::penTypeChanged(engine::Ref*)
@@ -212,7 +211,7 @@ void DrawPensMenu::penTypeChanged(engine::Ref*)
     engine::RefPtr<DrawPensMenu> self(this);
     m_obDataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
     showPenType(titleKey(m_obDataControl.penType, false));
-    notify(m_penStyleChangedSelector);
+    notify(m_onPenStyleChanged);
 }
 
 void DrawPensMenu::colorChanged(engine::Ref*)
@@ -243,8 +242,8 @@ void DrawPensMenu::colorChanged(engine::Ref*)
     default:
         break;
     }
-    notify(m_penStyleChangedSelector);
-    notify(m_closeSelector);
+    notify(m_onPenStyleChanged);
+    notify(m_onClose);
 }
 
 void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
@@ -278,13 +277,13 @@ void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
 void DrawPensMenu::closeTouched(engine::Ref*, engine::ControlEvent)
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    notify(m_closeSelector);
+    notify(m_onClose);
 }
 
 void DrawPensMenu::onBackKey()
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    notify(m_closeSelector);
+    notify(m_onClose);
 }
 
 } // namespace clinic::studio

@@ -49,13 +49,10 @@ public:
     static DrawPensMenu* create();
     bool init() override;
 
-    // Not retained; both selectors are called with this menu.
-    virtual engine::Ref* getListener() const { return m_listener; }
-    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
-    virtual engine::SEL_CallFuncO getPenStyleChangedSelector() const { return m_penStyleChangedSelector; }
-    virtual void setPenStyleChangedSelector(engine::SEL_CallFuncO selector) { m_penStyleChangedSelector = selector; }
-    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_closeSelector; }
-    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_closeSelector = selector; }
+    // Called with this menu. Kept while the menu lives: the owner (the studio, which holds the
+    // menu in a pop layer) may capture itself raw.
+    void setOnPenStyleChanged(engine::ObjectCallback callback) { m_onPenStyleChanged = std::move(callback); }
+    void setOnClose(engine::ObjectCallback callback) { m_onClose = std::move(callback); }
 
     // Parts of the panel (children of its background picture, or null when a picture is missing).
     virtual DrawPenTypeSegmentedControl* getPenTypeSegmentedControl() const { return m_penTypeSegmentedControl; }
@@ -93,11 +90,10 @@ private:
     void closeTouched(engine::Ref* sender, engine::ControlEvent event);
     // Grid, slider, preview and title for the current kind.
     void showPenType(const char* titleKey);
-    void notify(engine::SEL_CallFuncO selector);
+    void notify(const engine::ObjectCallback& callback);
 
-    engine::Ref* m_listener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_penStyleChangedSelector = nullptr;
-    engine::SEL_CallFuncO m_closeSelector = nullptr;
+    engine::ObjectCallback m_onPenStyleChanged;
+    engine::ObjectCallback m_onClose;
     DrawPenTypeSegmentedControl* m_penTypeSegmentedControl = nullptr;   // child of the background
     engine::Slider* m_penWidthSlider = nullptr;                  // child of the background
     engine::Sprite* m_penWidthIndicator = nullptr;                      // child of the background

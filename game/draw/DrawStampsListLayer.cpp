@@ -27,8 +27,7 @@ bool DrawStampsListLayer::initWithWidthAndHeight(float width, float height)
 {
     if (!engine::Node::init()) return false;
     setContentSize(engine::Size(width, height));
-    m_listener = nullptr;
-    m_valueChangedSelector = nullptr;
+    m_onValueChanged = nullptr;
     loadButtons();
     return true;
 }
@@ -44,8 +43,8 @@ void DrawStampsListLayer::loadButtons()
         CellButton* button = makeCell(normal, selected);
         if (!button) continue;
         button->setTag(kCellTagBase + static_cast<int>(k));
-        button->addTargetWithActionForControlEvents(this, control_selector(DrawStampsListLayer::cellTouched),
-                                                    engine::ControlEvent::TouchDown);
+        button->addHandler(this, engine::ControlEvent::TouchDown,
+                           [this](auto* sender, auto event) { cellTouched(sender, event); });
         cells.emplace_back(button);
     }
     setAllButtons(std::move(cells));
@@ -73,7 +72,7 @@ void DrawStampsListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)
 {
     engine::RefPtr<DrawStampsListLayer> self(this);   // the listener may close the menu
     setSelectedIndex(static_cast<CellButton*>(sender)->getTag() - kCellTagBase);
-    if (m_listener && m_valueChangedSelector) (m_listener->*m_valueChangedSelector)(this);
+    if (const engine::ObjectCallback call = m_onValueChanged) call(this);
 }
 
 } // namespace clinic::studio

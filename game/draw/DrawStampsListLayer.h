@@ -27,10 +27,9 @@ public:
     virtual bool initWithWidthAndHeight(float width, float height);
 
     // Not retained. Called with this grid when a cell is touched.
-    virtual engine::Ref* getListener() const { return m_listener; }
-    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
-    virtual engine::SEL_CallFuncO getValueChangedSelector() const { return m_valueChangedSelector; }
-    virtual void setValueChangedSelector(engine::SEL_CallFuncO selector) { m_valueChangedSelector = selector; }
+    // Called with this layer when a touch changes the choice. Kept while this lives: its owner
+    // (the menu holding this as a child) may capture itself raw.
+    void setOnValueChanged(engine::ObjectCallback callback) { m_onValueChanged = std::move(callback); }
 
     virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
@@ -51,8 +50,7 @@ protected:
 private:
     void cellTouched(engine::Ref* sender, engine::ControlEvent event);
 
-    engine::Ref* m_listener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_valueChangedSelector = nullptr;
+    engine::ObjectCallback m_onValueChanged;
     int m_selectedIndex = -1;
     std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
     std::vector<int> m_obLayout;

@@ -41,7 +41,7 @@ bool DrawStampsMenu::init()
     addChild(m_background, -999);
 
     const engine::Vec2 closeAt((size.width + bg.width) * 0.5f - 15 * s, (size.height + bg.height) * 0.5f - 45 * s);
-    if (engine::Node* close = closeButton(this, control_selector(DrawStampsMenu::closeTouched), closeAt)) {
+    if (engine::Node* close = closeButton([this](auto* sender, auto event) { closeTouched(sender, event); }, closeAt)) {
         addChild(close, 999);
         m_closeButton = close;
     }
@@ -59,8 +59,7 @@ bool DrawStampsMenu::init()
     if (!m_drawStampsListLayer) return false;
     m_drawStampsListLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_drawStampsListLayer->setPosition(engine::Vec2(bg.width * 0.5f, bg.height * 0.5f + 6 * s));
-    m_drawStampsListLayer->setListener(this);
-    m_drawStampsListLayer->setValueChangedSelector(callfuncO_selector(DrawStampsMenu::stampChanged));
+    m_drawStampsListLayer->setOnValueChanged([this](engine::Ref* sender) { stampChanged(sender); });
     m_background->addChild(m_drawStampsListLayer);
     fitPanel(this, m_background, {m_background, m_closeButton});
     return true;
@@ -72,29 +71,30 @@ void DrawStampsMenu::setSelectedIndex(int index)
     m_drawStampsListLayer->setSelectedIndex(index);
 }
 
-void DrawStampsMenu::notify(engine::SEL_CallFuncO selector)
+void DrawStampsMenu::notify(const engine::ObjectCallback& callback)
 {
-    if (m_listener && selector) (m_listener->*selector)(this);
+    // A copy: the call may replace the callbacks or close this menu.
+    if (const engine::ObjectCallback call = callback) call(this);
 }
 
 void DrawStampsMenu::stampChanged(engine::Ref*)
 {
     engine::RefPtr<DrawStampsMenu> self(this);   // closing may take the menu off the stage
     setSelectedIndex(m_drawStampsListLayer->getSelectedIndex());
-    notify(m_stampChangedSelector);
-    notify(m_closeSelector);
+    notify(m_onStampChanged);
+    notify(m_onClose);
 }
 
 void DrawStampsMenu::closeTouched(engine::Ref*, engine::ControlEvent)
 {
     engine::RefPtr<DrawStampsMenu> self(this);
-    notify(m_closeSelector);
+    notify(m_onClose);
 }
 
 void DrawStampsMenu::onBackKey()
 {
     engine::RefPtr<DrawStampsMenu> self(this);
-    notify(m_closeSelector);
+    notify(m_onClose);
 }
 
 } // namespace clinic::studio

@@ -24,13 +24,10 @@ public:
     static DrawStampsMenu* create();
     bool init() override;
 
-    // Not retained; both selectors are called with this menu.
-    virtual engine::Ref* getListener() const { return m_listener; }
-    virtual void setListener(engine::Ref* listener) { m_listener = listener; }
-    virtual engine::SEL_CallFuncO getStampChangedSelector() const { return m_stampChangedSelector; }
-    virtual void setStampChangedSelector(engine::SEL_CallFuncO selector) { m_stampChangedSelector = selector; }
-    virtual engine::SEL_CallFuncO getCloseSelector() const { return m_closeSelector; }
-    virtual void setCloseSelector(engine::SEL_CallFuncO selector) { m_closeSelector = selector; }
+    // Called with this menu. Kept while the menu lives: the owner (the studio, which holds the
+    // menu in a pop layer) may capture itself raw.
+    void setOnStampChanged(engine::ObjectCallback callback) { m_onStampChanged = std::move(callback); }
+    void setOnClose(engine::ObjectCallback callback) { m_onClose = std::move(callback); }
 
     virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Stores it and marks that stamp's cell. Sends nothing.
@@ -49,11 +46,10 @@ protected:
 private:
     void stampChanged(engine::Ref* sender);
     void closeTouched(engine::Ref* sender, engine::ControlEvent event);
-    void notify(engine::SEL_CallFuncO selector);
+    void notify(const engine::ObjectCallback& callback);
 
-    engine::Ref* m_listener = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_stampChangedSelector = nullptr;
-    engine::SEL_CallFuncO m_closeSelector = nullptr;
+    engine::ObjectCallback m_onStampChanged;
+    engine::ObjectCallback m_onClose;
     int m_selectedIndex = 0;
     DrawStampsListLayer* m_drawStampsListLayer = nullptr;   // child of the background
     engine::Sprite* m_background = nullptr;                 // child

@@ -24,12 +24,6 @@ DropDownPopup* DropDownPopup::create(float width, float height)
     return layer;
 }
 
-void DropDownPopup::setWillHideTarget(engine::Ref* target, engine::SEL_CallFuncO selector)
-{
-    m_willHideTarget = target;
-    m_willHideSelector = selector;
-}
-
 void DropDownPopup::setSubNode(engine::Node* node)
 {
     if (node == m_subNode) return;
@@ -69,7 +63,7 @@ void DropDownPopup::hide(bool animated, bool remove)
     // Without animation and with `remove`, the base hide takes this layer off its parent, which
     // may hold the last reference: keep it (and so its sub node) alive until this call ends.
     engine::RefPtr<DropDownPopup> self(this);
-    if (m_willHideTarget && m_willHideSelector) (m_willHideTarget->*m_willHideSelector)(this);
+    if (const engine::ObjectCallback call = m_onWillHide) call(this);
     engine::Node* node = m_subNode;
     Popup::hide(animated, remove);
     if (!node) return;

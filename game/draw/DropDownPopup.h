@@ -28,15 +28,15 @@ public:
     // As a pop layer, then moves the node just above the visible area.
     void setSubNode(engine::Node* node) override;
 
-    // `target` is not retained; both must be set for the call to be made.
-    void setWillHideTarget(engine::Ref* target, engine::SEL_CallFuncO selector);
+    // Called with this layer as it starts to hide. Kept while the layer lives: the owner that
+    // shows it (and holds it as a child) may capture itself raw.
+    void setOnWillHide(engine::ObjectCallback callback) { m_onWillHide = std::move(callback); }
 
 protected:
     DropDownPopup() = default;
 
 private:
-    engine::Ref* m_willHideTarget = nullptr;   // raw, not owned
-    engine::SEL_CallFuncO m_willHideSelector = nullptr;
+    engine::ObjectCallback m_onWillHide;
 };
 
 } // namespace clinic::studio

@@ -1,6 +1,6 @@
 #include "game/draw/Popup.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
@@ -59,7 +59,7 @@ void Popup::hide(bool animated, bool remove)
         engine::FiniteAction* fade = engine::FadeTo::create(kFadeDuration, 0);
         if (remove)
             m_maskLayer->runAction(engine::Sequence::create(
-                {fade, engine::CallFunc::create(this, callfunc_selector(Popup::hiddenAnimationDone))}));
+                {fade, engine::Call::create([self = engine::RefPtr(this)] { self->hiddenAnimationDone(); })}));
         else
             m_maskLayer->runAction(fade);
     } else {

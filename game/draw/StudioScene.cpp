@@ -136,17 +136,17 @@ bool StudioScene::initWithDelegate(StudioSceneDelegate* delegate)
     loadTopbarPenButton();
     loadTopbarStampButton();
     if (engine::Button* back = m_drawTopBar->getBackButton())
-        back->addTargetWithActionForControlEvents(this, control_selector(StudioScene::backButtonPressedCallback),
-                                                  ControlEvent::TouchUpInside);
+        back->addHandler(this, ControlEvent::TouchUpInside,
+                         [this](auto* sender, auto event) { backButtonPressedCallback(sender, event); });
     if (DrawTopBarButton* eraser = m_drawTopBar->getEraserButton())
-        eraser->addTargetWithActionForControlEvents(this, control_selector(StudioScene::eraserButtonPressedCallback),
-                                                    ControlEvent::TouchUpInside);
+        eraser->addHandler(this, ControlEvent::TouchUpInside,
+                           [this](auto* sender, auto event) { eraserButtonPressedCallback(sender, event); });
     if (engine::Button* undo = m_drawTopBar->getUndoButton())
-        undo->addTargetWithActionForControlEvents(this, control_selector(StudioScene::undoButtonPressedCallback),
-                                                  ControlEvent::TouchUpInside);
+        undo->addHandler(this, ControlEvent::TouchUpInside,
+                         [this](auto* sender, auto event) { undoButtonPressedCallback(sender, event); });
     if (engine::Button* clean = m_drawTopBar->getCleanPageButton())
-        clean->addTargetWithActionForControlEvents(this, control_selector(StudioScene::cleanPageButtonPressedCallback),
-                                                   ControlEvent::TouchUpInside);
+        clean->addHandler(this, ControlEvent::TouchUpInside,
+                          [this](auto* sender, auto event) { cleanPageButtonPressedCallback(sender, event); });
     addChild(m_drawTopBar, 3);
 
     loadBackground();
@@ -292,8 +292,8 @@ void StudioScene::loadTopbarPenButton()
     if (c.penType >= 0 && c.penType < 4) m_drawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
     m_drawTopBar->reloadPenButton();
     if (DrawTopBarButton* pen = m_drawTopBar->getPenButton())
-        pen->addTargetWithActionForControlEvents(this, control_selector(StudioScene::penButtonPressedCallback),
-                                                 ControlEvent::TouchUpInside);
+        pen->addHandler(this, ControlEvent::TouchUpInside,
+                        [this](auto* sender, auto event) { penButtonPressedCallback(sender, event); });
 }
 
 void StudioScene::loadTopbarStampButton()
@@ -302,8 +302,8 @@ void StudioScene::loadTopbarStampButton()
     m_drawTopBar->setStampSelectedIndex(m_selectedStampIndex);
     m_drawTopBar->reloadStampButton();
     if (DrawTopBarButton* stamp = m_drawTopBar->getStampButton())
-        stamp->addTargetWithActionForControlEvents(this, control_selector(StudioScene::stampButtonPressedCallback),
-                                                   ControlEvent::TouchUpInside);
+        stamp->addHandler(this, ControlEvent::TouchUpInside,
+                          [this](auto* sender, auto event) { stampButtonPressedCallback(sender, event); });
 }
 
 void StudioScene::showMenu(engine::Node* menu)
@@ -317,7 +317,7 @@ void StudioScene::showMenu(engine::Node* menu)
     addChild(pop, kPopLayerZ);
     pop->show(true);
     m_currentPopLayer = pop;
-    pop->setWillHideTarget(this, callfuncO_selector(StudioScene::hidePopLayerCallback));
+    pop->setOnWillHide([this](engine::Ref* sender) { hidePopLayerCallback(sender); });
 }
 
 void StudioScene::hideMenu(engine::Node* menu)
@@ -333,9 +333,8 @@ void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
     m_selectedButtonType = DrawTopBar::kSelectedPen;
     DrawPensMenu* menu = DrawPensMenu::create();
     if (!menu) return;
-    menu->setListener(this);
-    menu->setCloseSelector(callfuncO_selector(StudioScene::pensMenuClosedCallback));
-    menu->setPenStyleChangedSelector(callfuncO_selector(StudioScene::pensMenuPenStypeChangedCallback));
+    menu->setOnClose([this](engine::Ref* sender) { pensMenuClosedCallback(sender); });
+    menu->setOnPenStyleChanged([this](engine::Ref* sender) { pensMenuPenStypeChangedCallback(sender); });
     menu->setDataControl(m_obPenChoices);
     showMenu(menu);
 }
@@ -347,9 +346,8 @@ void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
     m_selectedButtonType = DrawTopBar::kSelectedStamp;
     DrawStampsMenu* menu = DrawStampsMenu::create();
     if (!menu) return;
-    menu->setListener(this);
-    menu->setCloseSelector(callfuncO_selector(StudioScene::stampsMenuClosedCallback));
-    menu->setStampChangedSelector(callfuncO_selector(StudioScene::stampsMenuPenStypeChangedCallback));
+    menu->setOnClose([this](engine::Ref* sender) { stampsMenuClosedCallback(sender); });
+    menu->setOnStampChanged([this](engine::Ref* sender) { stampsMenuPenStypeChangedCallback(sender); });
     menu->setSelectedIndex(m_selectedStampIndex);
     showMenu(menu);
 }
@@ -420,8 +418,7 @@ void StudioScene::cleanPageButtonPressedCallback(engine::Ref*, ControlEvent)
     if (!takeTopBarAction(kCleanPageAction)) return;
     DrawCleanPageQuestion* question = DrawCleanPageQuestion::create();
     if (!question) return;
-    question->setListener(this);
-    question->setAnsweredSelector(callfuncO_selector(StudioScene::cleanPageAnsweredCallback));
+    question->setOnAnswered([this](engine::Ref* sender) { cleanPageAnsweredCallback(sender); });
     showMenu(question);
 }
 

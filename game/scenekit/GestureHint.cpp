@@ -1,7 +1,7 @@
 // The gesture hint: the wait, the hand's gesture, touches.
 #include "game/scenekit/GestureHint.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/EaseInOut.h"
 #include "engine/actions/FadeIn.h"
@@ -140,7 +140,7 @@ void GestureHint::show()
     m_hand->setScale(1);
     m_hand->setOpacity(0);
     m_hand->setVisible(true);
-    auto* done = engine::CallFunc::create(this, callfunc_selector(GestureHint::shown));
+    auto* done = engine::Call::create([self = engine::RefPtr(this)] { self->shown(); });
     if (m_kind == Kind::Drag) {
         m_hand->runAction(engine::Sequence::create(
             {engine::FadeIn::create(kFadeIn), engine::ScaleTo::create(kPress, kPressedScale),

@@ -1,7 +1,7 @@
 // The parental gate: the question, the moving keypad, the lock after wrong answers, closing.
 #include "game/scenekit/ParentalGate.h"
 
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
@@ -112,10 +112,10 @@ void ParentalGate::forgetFailures()
     engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_failures);
 }
 
-ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine::SEL_CallFunc onPass)
+ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Callback onPass)
 {
     if (!isEnabled()) {
-        if (target && onPass) (target->*onPass)();
+        if (onPass) onPass();
         return nullptr;
     }
     if (g_shown) return g_shown;
@@ -124,7 +124,7 @@ ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Ref* target, engine
         engine::log("parent gate: its pictures are missing; nothing leaves the game");
         return nullptr;
     }
-    gate->setAction(target, onPass);
+    gate->setAction(std::move(onPass));
     engine::Node* root = owner;
     while (root && root->getParent()) root = root->getParent();
     if (root) root->addChild(gate, kZOrder);
@@ -189,11 +189,7 @@ bool ParentalGate::init()
     return true;
 }
 
-void ParentalGate::setAction(engine::Ref* target, engine::SEL_CallFunc onPass)
-{
-    m_target.reset(target);
-    m_onPass = onPass;
-}
+void ParentalGate::setAction(engine::Callback onPass) { m_onPass = std::move(onPass); }
 
 void ParentalGate::onEnter()
 {
@@ -286,7 +282,7 @@ void ParentalGate::wrong()
     m_card->runAction(engine::Sequence::create(
         {engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}), engine::MoveBy::create(2 * kShakeStep, {-2 * kShakeDistance, 0}),
          engine::MoveBy::create(kShakeStep, {kShakeDistance, 0}),
-         engine::CallFunc::create(this, callfunc_selector(ParentalGate::newQuestion))}));
+         engine::Call::create([self = engine::RefPtr(this)] { self->newQuestion(); })}));
 }
 
 void ParentalGate::showLock(bool locked)
@@ -358,11 +354,10 @@ void ParentalGate::pass()
     m_result = Result::Passed;
     g_failures.inRow = 0;
     // The action runs with the gate gone, so what it shows (a mail composer, a dialog) is on top.
-    engine::RefPtr<engine::Ref> target = m_target;
-    const engine::SEL_CallFunc onPass = m_onPass;
+    const engine::Callback onPass = std::move(m_onPass);
     engine::log("parent gate: passed");
     close();
-    if (target.get() && onPass) (target.get()->*onPass)();
+    if (onPass) onPass();
 }
 
 void ParentalGate::cancel()
@@ -376,8 +371,8 @@ void ParentalGate::cancel()
 void ParentalGate::restartTimeout()
 {
     stopActionByTag(kTimeoutTag);
-    engine::Action* timeout = engine::Sequence::create(engine::Delay::create(kTimeout),
-                                                       engine::CallFunc::create(this, callfunc_selector(ParentalGate::timedOut)));
+    engine::Action* timeout = engine::Sequence::create(
+        engine::Delay::create(kTimeout), engine::Call::create([self = engine::RefPtr(this)] { self->timedOut(); }));
     timeout->setTag(kTimeoutTag);
     runAction(timeout);
 }
@@ -386,7 +381,7 @@ void ParentalGate::timedOut() { cancel(); }
 
 void ParentalGate::close()
 {
-    m_target.reset();
+    m_onPass = nullptr;
     unscheduleUpdate();
     // This may run inside the gate's own touch callback or action: stay alive to the frame's end.
     retain();

@@ -49,13 +49,13 @@ public:
     // The gate is on unless the settings store says kSettingKey = 0.
     static bool isEnabled();
 
-    // Runs `target->*onPass()` once a grown-up has passed the gate (at once when the gate is off).
-    // The gate shows over the scene `owner` is in (over `owner` when it is in none); it retains
-    // `target` until it closes. With a gate shown already, nothing new is asked and that gate is
-    // returned. Returns the gate shown (valid while it is on the stage), or null when onPass ran at
+    // Runs `onPass()` once a grown-up has passed the gate (at once when the gate is off). The gate
+    // shows over the scene `owner` is in (over `owner` when it is in none); it keeps the callable,
+    // and what it captures, until it closes: capture a RefPtr to the object it calls. With a gate
+    // shown already, nothing new is asked and that gate is returned. Returns the gate shown (valid while it is on the stage), or null when onPass ran at
     // once or the gate's pictures are missing (then nothing runs: a missing picture must not open
     // the way out).
-    static ParentalGate* ask(engine::Node* owner, engine::Ref* target, engine::SEL_CallFunc onPass);
+    static ParentalGate* ask(engine::Node* owner, engine::Callback onPass);
 
     // The gate on the stage, or null.
     static ParentalGate* shown();
@@ -100,7 +100,7 @@ protected:
     ParentalGate() = default;
 
 private:
-    void setAction(engine::Ref* target, engine::SEL_CallFunc onPass);
+    void setAction(engine::Callback onPass);
     void newQuestion();
     void press(int digit);
     void wrong();
@@ -110,8 +110,7 @@ private:
     void restartTimeout();
     void timedOut();
 
-    engine::RefPtr<engine::Ref> m_target;
-    engine::SEL_CallFunc m_onPass = nullptr;
+    engine::Callback m_onPass; // cleared on close, with what it captures
     engine::Sprite* m_card = nullptr;                 // child of this layer
     engine::Label* m_question = nullptr;              // child of the card
     engine::Label* m_typedLabel = nullptr;            // child of the card: the typed digits

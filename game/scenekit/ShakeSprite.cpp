@@ -168,12 +168,12 @@ void ShakeSprite::startAccelerateTipAction()
     m_bobLimit = kBobLimit;
     m_bobOffset = 0;
     m_bobGrowing = true;
-    schedule(schedule_selector(ShakeSprite::updateTipSpritePosition), kBobInterval);
+    schedule("tip_bob", [this](float dt) { updateTipSpritePosition(dt); }, kBobInterval);
 }
 
 void ShakeSprite::stopAccelerateTipAction()
 {
-    unschedule(schedule_selector(ShakeSprite::updateTipSpritePosition));
+    unschedule("tip_bob");
     if (m_tipSprite1) m_tipSprite1->setVisible(false);
     if (m_tipSprite2) m_tipSprite2->setVisible(false);
 }

@@ -1,7 +1,7 @@
 // A wandering, breathing sprite.
 #include "game/scenekit/WanderingSprite.h"
 
-#include "engine/actions/CallFuncN.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -35,7 +35,7 @@ void WanderingSprite::onEnter()
     setRotation(float(std::rand() % 360));
     stopActionByTag(kWanderActionTag);
     setSpriteAnimation();
-    schedule(schedule_selector(WanderingSprite::scaleSprite), kBreathInterval);
+    schedule("breath", [this](float dt) { scaleSprite(dt); }, kBreathInterval);
 }
 
 void WanderingSprite::setSpriteAnimation()
@@ -50,7 +50,7 @@ void WanderingSprite::setSpriteAnimation()
     }
     engine::Action* step = engine::Sequence::create(
         engine::MoveBy::create(duration, engine::Vec2(dx, dy)),
-        engine::CallFuncN::create(this, callfuncN_selector(WanderingSprite::nextStep)), nullptr);
+        engine::Call::create([self = engine::RefPtr(this)] { self->nextStep(self.get()); }), nullptr);
     step->setTag(kWanderActionTag);
     runAction(step);
 }

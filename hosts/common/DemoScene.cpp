@@ -76,12 +76,12 @@ void addLabel(engine::Node* parent, const char* text, float size, engine::Vec2 a
 } // namespace
 
 // A menu item of the demo's item pictures with a title. Autoreleased; null on failure.
-engine::MenuItem* DemoLayer::menuItem(const char* title, engine::SEL_MenuHandler selector)
+engine::MenuItem* DemoLayer::menuItem(const char* title, engine::MenuCallback callback)
 {
     engine::Sprite* normal = pictureSprite(demo::kItem);
     engine::Sprite* selected = pictureSprite(demo::kItemPressed);
     if (!normal || !selected) return nullptr;
-    engine::SpriteMenuItem* item = engine::SpriteMenuItem::create(normal, selected, this, selector);
+    engine::SpriteMenuItem* item = engine::SpriteMenuItem::create(normal, selected, std::move(callback));
     if (!item) return nullptr;
     const engine::Size size = item->getContentSize();
     addLabel(item, title, 14, engine::Vec2(size.width / 2, size.height / 2), -1);
@@ -137,13 +137,13 @@ bool DemoLayer::init()
     button->setTitleColorForState(engine::Rgb{40, 52, 72}, engine::ControlState::Normal);
     button->setPreferredSize(engine::Size(120, 44));
     button->setPosition(cx, 150);
-    button->addTargetWithActionForControlEvents(this, control_selector(DemoLayer::onStarButton),
-                                                engine::ControlEvent::TouchUpInside);
+    button->addHandler(this, engine::ControlEvent::TouchUpInside,
+                       [this](auto* sender, auto event) { onStarButton(sender, event); });
     addChild(button, 1, kTagButton);
 
     // The menu: two items in a row at the bottom.
-    engine::MenuItem* next = menuItem("Next", menu_selector(DemoLayer::onNext));
-    engine::MenuItem* photo = menuItem("Photo", menu_selector(DemoLayer::onPhoto));
+    engine::MenuItem* next = menuItem("Next", [this](engine::MenuItem* item) { onNext(item); });
+    engine::MenuItem* photo = menuItem("Photo", [this](engine::MenuItem* item) { onPhoto(item); });
     if (!next || !photo) return false;
     next->setTag(kTagNext);
     photo->setTag(kTagPhoto);

@@ -12,6 +12,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/MenuItem.h"
 
 namespace engine {
 class MenuItem;
@@ -49,7 +50,7 @@ public:
 
 private:
     DemoLayer() = default;
-    engine::MenuItem* menuItem(const char* title, engine::SEL_MenuHandler selector);
+    engine::MenuItem* menuItem(const char* title, engine::MenuCallback callback);
 
     engine::Sprite* m_ball = nullptr;     // child
     engine::Sprite* m_star = nullptr;     // child

@@ -20,8 +20,8 @@ ExitQuestion::Answer ExitQuestionPresenter::askGate()
     if (!m_gatePass) {
         m_gatePass.reset(new GatePass());
         m_gatePass->release(); // the RefPtr holds the only reference
-        ParentalGate::ask(engine::Director::getInstance()->getRunningScene(), m_gatePass.get(),
-                          static_cast<engine::SEL_CallFunc>(&GatePass::pass));
+        ParentalGate::ask(engine::Director::getInstance()->getRunningScene(),
+                          [pass = m_gatePass] { pass->pass(); });
     }
     if (m_gatePass->passed) {
         m_gatePass.reset();

@@ -28,9 +28,9 @@ public:
 
     void called() { record("called"); }
     void calledWithNode(engine::Node* node) { record("node=" + nameOf(node)); }
-    void calledWithData(engine::Node* node, void* data)
+    void calledWithData(engine::Node* node, int data)
     {
-        record("node=" + nameOf(node) + ",data=" + std::to_string(*static_cast<int*>(data)));
+        record("node=" + nameOf(node) + ",data=" + std::to_string(data));
     }
     void update(float) override { record("update"); }
     void tick(float) { record("tick"); }

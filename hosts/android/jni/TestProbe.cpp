@@ -45,8 +45,8 @@ ForegroundCounter& counter()
 {
     static ForegroundCounter* c = [] {
         auto* made = new ForegroundCounter();
-        engine::Notifications::getInstance()->addObserver(
-            made, callfuncO_selector(ForegroundCounter::onPost), AppEntry::kComeToForegroundNotification);
+        engine::Notifications::getInstance()->addObserver(made, AppEntry::kComeToForegroundNotification,
+                                                          [made](engine::Ref* object) { made->onPost(object); });
         return made;
     }();
     return *c;

@@ -1,7 +1,7 @@
 // Frame animation: which frame the target is shown at which time, loops, and the end.
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
 
@@ -49,7 +49,8 @@ TEST_F(Animating, ShowsEachFrameForItsDelayThenCallsBack)
     engine::Animation* animation = engine::Animation::create({Frame::create(1), Frame::create(2), Frame::create(3)}, 0.25f, 2);
     EXPECT_FLOAT_EQ(animation->getDuration(), 1.5f);
     sprite->runAction(engine::Sequence::create(
-        {engine::Animate::create(animation), engine::CallFunc::create(done, callfunc_selector(actiontest::Recorder::called))}));
+        {engine::Animate::create(animation), engine::Call::create(
+            [target = engine::RefPtr(done)] { target->called(); })}));
 
     struct Step {
         float dt;

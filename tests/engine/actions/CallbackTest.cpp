@@ -1,8 +1,6 @@
-// Member-function callbacks (plain, with the node, with node and data), and callbacks that change
+// Call actions (a callable; the node and any data are captures), and callbacks that change
 // actions and the tree while the action manager is stepping.
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CallFuncN.h"
-#include "engine/actions/CallFuncND.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/MoveBy.h"
@@ -19,7 +17,7 @@
 namespace {
 
 using actiontest::Recorder;
-using engine::CallFunc;
+using engine::Call;
 using engine::Delay;
 using engine::MoveBy;
 using engine::RefPtr;
@@ -29,23 +27,27 @@ using Strings = std::vector<std::string>;
 
 class Callbacks : public actiontest::ActionStage {
 protected:
-    engine::FiniteAction* call(Recorder* r) { return CallFunc::create(r, callfunc_selector(Recorder::called)); }
+    engine::FiniteAction* call(Recorder* r)
+    {
+        return Call::create([target = RefPtr(r)] { target->called(); });
+    }
 };
 
-TEST_F(Callbacks, PassTheNodeAndTheData)
+TEST_F(Callbacks, CapturesCarryTheNodeAndTheData)
 {
     auto* layer = addRecorder("layer");
     auto* sprite = addRecorder("sprite");
-    int data = 42;
+    const int data = 42;
+    RefPtr<engine::FiniteAction> withData = Call::create(
+        [layer, sprite, data] { layer->calledWithData(sprite, data); });
     sprite->runAction(Sequence::create(
-        {CallFunc::create(layer, callfunc_selector(Recorder::called)),
-         engine::CallFuncN::create(layer, callfuncN_selector(Recorder::calledWithNode)),
-         engine::CallFuncND::create(layer, callfuncND_selector(Recorder::calledWithData), &data),
-         // No notification without both target and selector.
-         CallFunc::create(nullptr, callfunc_selector(Recorder::called)), CallFunc::create(layer, nullptr),
-         engine::CallFuncN::create(nullptr, nullptr), engine::CallFuncND::create(layer, nullptr, &data)}));
+        {Call::create([layer] { layer->called(); }), Call::create([layer, sprite] { layer->calledWithNode(sprite); }),
+         withData.get(),
+         // A clone calls the same callable; an empty callable does nothing.
+         withData->clone(), Call::create({})}));
     frame(0.016f);
-    EXPECT_EQ(log, (Strings{"layer:called", "layer:node=sprite", "layer:node=sprite,data=42"}));
+    EXPECT_EQ(log, (Strings{"layer:called", "layer:node=sprite", "layer:node=sprite,data=42",
+                            "layer:node=sprite,data=42"}));
 }
 
 TEST_F(Callbacks, TargetStaysAliveWhileTheActionDoes)

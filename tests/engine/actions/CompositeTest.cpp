@@ -1,6 +1,6 @@
 // Sequence, spawn, repeat and repeat-forever: leftover time carried across steps and rounds,
 // counts of rounds and calls, parts started when reached.
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/EaseIn.h"
 #include "engine/actions/FadeTo.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using engine::CallFunc;
+using engine::Call;
 using engine::Delay;
 using engine::MoveBy;
 using engine::Sequence;
@@ -25,7 +25,10 @@ using Strings = std::vector<std::string>;
 
 class Composite : public actiontest::ActionStage {
 protected:
-    engine::FiniteAction* call(actiontest::Recorder* r) { return CallFunc::create(r, callfunc_selector(actiontest::Recorder::called)); }
+    engine::FiniteAction* call(actiontest::Recorder* r)
+    {
+        return Call::create([target = engine::RefPtr(r)] { target->called(); });
+    }
 };
 
 TEST_F(Composite, SequenceCarriesLeftoverTimeIntoTheNextStep)

@@ -1,6 +1,6 @@
 // Scene switching: the whole order of stage hooks for run, replace, push and pop, with and without
 // a fade transition; when switches take effect; touches off during transitions; ending the run.
-#include "engine/actions/CallFunc.h"
+#include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
@@ -170,7 +170,8 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = RecordingScene::create(name);
         refused->runAction(engine::Sequence::create(
-            {engine::Delay::create(60), engine::CallFunc::create(refused, callfunc_selector(RecordingScene::onExit))}));
+            {engine::Delay::create(60), engine::Call::create(
+                [target = engine::RefPtr(refused)] { target->onExit(); })}));
         if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
         else EXPECT_FALSE(director()->pushScene(engine::FadeTransition::create(0.5f, refused)));
     }

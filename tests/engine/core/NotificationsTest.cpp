@@ -36,7 +36,7 @@ protected:
     Notifications* center() { return Notifications::getInstance(); }
     void observe(Observer& o, const char* name, Ref* filter = nullptr)
     {
-        center()->addObserver(&o, callfuncO_selector(Observer::notified), name, filter);
+        center()->addObserver(&o, name, [&o](Ref* object) { o.notified(object); }, filter);
     }
     Log log;
 };

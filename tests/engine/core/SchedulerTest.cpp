@@ -50,7 +50,8 @@ TEST_F(Scheduling, IntervalCallbacksAtUnevenFrameTimes)
     for (const Case& c : cases) {
         RefPtr<Clock> clock(new Clock());
         clock->release();
-        scheduler()->scheduleSelector(schedule_selector(Clock::tick), clock.get(), c.interval, c.repeat, c.delay, false);
+        scheduler()->schedule(
+            [c = clock.get()](float dt) { c->tick(dt); }, clock.get(), "tick", c.interval, c.repeat, c.delay, false);
         float time = 0;
         for (size_t i = 0; i < c.frames.size(); ++i) {
             const size_t before = clock->calls.size();
@@ -77,22 +78,24 @@ TEST_F(Scheduling, FinishedRepeatsUnscheduleThemselves)
 {
     RefPtr<Clock> clock(new Clock());
     clock->release();
-    scheduler()->scheduleSelector(schedule_selector(Clock::tick), clock.get(), 0.1f, 1, 0, false);
-    EXPECT_TRUE(scheduler()->isScheduled(schedule_selector(Clock::tick), clock.get()));
+    scheduler()->schedule([c = clock.get()](float dt) { c->tick(dt); }, clock.get(), "tick", 0.1f, 1, 0, false);
+    EXPECT_TRUE(scheduler()->isScheduled(clock.get(), "tick"));
     frames({0.1f, 0.1f, 0.1f});
     EXPECT_EQ(clock->calls.size(), 2u);
-    EXPECT_FALSE(scheduler()->isScheduled(schedule_selector(Clock::tick), clock.get()));
+    EXPECT_FALSE(scheduler()->isScheduled(clock.get(), "tick"));
 }
 
 TEST_F(Scheduling, SchedulingAgainOnlyChangesTheInterval)
 {
     RefPtr<Clock> clock(new Clock());
     clock->release();
-    scheduler()->scheduleSelector(schedule_selector(Clock::tick), clock.get(), 1.0f, false);
-    scheduler()->scheduleSelector(schedule_selector(Clock::tick), clock.get(), 0.25f, false);
+    scheduler()->schedule([c = clock.get()](float dt) { c->tick(dt); }, clock.get(), "tick", 1.0f, false);
+    bool secondCalled = false;
+    scheduler()->schedule([&](float) { secondCalled = true; }, clock.get(), "tick", 0.25f, false);
     frame(1.0f); // the first wait was set by the first call; from then on every 0.25 s
     frames({0.25f, 0.25f});
     EXPECT_EQ(clock->calls, (std::vector<float>{1.0f, 0.25f, 0.25f}));
+    EXPECT_FALSE(secondCalled) << "the callable first given stays";
     scheduler()->unscheduleAllForTarget(clock.get());
 }
 
@@ -102,12 +105,12 @@ TEST_F(Scheduling, OrderFunctionsThenUpdatesByPriorityThenTimers)
     auto* first = addRecorder("first");
     auto* second = addRecorder("second");
     auto* early = addRecorder("early");
-    late->schedule(schedule_selector(Recorder::tick));
+    late->schedule("tick", [late](float dt) { late->tick(dt); });
     scheduler()->scheduleUpdateForTarget(late, 5, false);
     scheduler()->scheduleUpdateForTarget(first, 0, false);
     scheduler()->scheduleUpdateForTarget(second, 0, false);
     scheduler()->scheduleUpdateForTarget(early, -1, false);
-    early->schedule(schedule_selector(Recorder::tick));
+    early->schedule("tick", [early](float dt) { early->tick(dt); });
     int key = 0;
     scheduler()->scheduleFunction([this](float) { log.push_back("function"); }, &key);
     frame(0.016f);
@@ -124,8 +127,8 @@ TEST_F(Scheduling, ChangesDuringTheWalk)
     auto* d = addRecorder("d");
     a->scheduleUpdate();
     b->scheduleUpdate();
-    b->schedule(schedule_selector(Recorder::tick));
-    c->schedule(schedule_selector(Recorder::tick));
+    b->schedule("tick", [b](float dt) { b->tick(dt); });
+    c->schedule("tick", [c](float dt) { c->tick(dt); });
     int calls = 0;
     a->hook = [&] {
         if (calls++ > 0) return;
@@ -133,8 +136,8 @@ TEST_F(Scheduling, ChangesDuringTheWalk)
         c->pauseSchedulerAndActions();
         a->unscheduleUpdate();     // itself: not again
         d->scheduleUpdate();       // new: from the next frame
-        b->unschedule(schedule_selector(Recorder::tick));
-        b->schedule(schedule_selector(Recorder::tick)); // afresh: also from the next frame
+        b->unschedule("tick");
+        b->schedule("tick", [b](float dt) { b->tick(dt); }); // afresh: also from the next frame
     };
     frame(0.016f);
     EXPECT_EQ(log, (Strings{"a:update"}));
@@ -143,12 +146,27 @@ TEST_F(Scheduling, ChangesDuringTheWalk)
     EXPECT_EQ(log, (Strings{"d:update", "b:tick"}));
 }
 
+// The entry of a callable that unschedules itself lives until the walk ends: the call finishes
+// with its captures intact, and it is not called again.
+TEST_F(Scheduling, CallableUnschedulingItselfFinishesItsCall)
+{
+    auto* n = addRecorder("n");
+    std::vector<std::string> said;
+    n->schedule("once", [n, &said, word = std::string(64, 'w')](float) {
+        n->unschedule("once");
+        said.push_back(word); // read after the unschedule: still the callable's own capture
+    });
+    frames({0.016f, 0.016f});
+    EXPECT_EQ(said, (std::vector<std::string>{std::string(64, 'w')}));
+    EXPECT_FALSE(scheduler()->isScheduled(n, "once"));
+}
+
 TEST_F(Scheduling, PauseFreezesTimersWhereTheyStood)
 {
     auto* n = addRecorder("n");
     RefPtr<Clock> clock(new Clock());
     clock->release();
-    scheduler()->scheduleSelector(schedule_selector(Clock::tick), clock.get(), 1.0f, false);
+    scheduler()->schedule([c = clock.get()](float dt) { c->tick(dt); }, clock.get(), "tick", 1.0f, false);
     n->scheduleUpdate();
     frame(0.75f);
     scheduler()->pauseTarget(clock.get());

@@ -50,12 +50,12 @@ protected:
         node = Ticker::create();
         action = CountingAction::create();
     }
-    // Runs an action, a per-frame update and an every-frame selector on the node.
+    // Runs an action, a per-frame update and an every-frame callback on the node.
     void startAll()
     {
         node->runAction(action.get());
         node->scheduleUpdate();
-        node->schedule(schedule_selector(Ticker::tick));
+        node->schedule("tick", [n = node.get()](float dt) { n->tick(dt); });
     }
     int counts() const { return action->steps + node->updates + node->ticks; }
 
@@ -128,7 +128,7 @@ TEST_F(NodeSchedule, ReleasedNodeLeavesNothingBehind)
     scene->addChild(loose);
     loose->runAction(CountingAction::create());
     loose->scheduleUpdate();
-    loose->schedule(schedule_selector(Ticker::tick));
+    loose->schedule("tick", [loose](float dt) { loose->tick(dt); });
     step(1);
     loose->removeFromParentAndCleanup(false); // last reference gone: destroyed here
     step(3);                                  // would touch freed memory if anything was left

@@ -107,8 +107,8 @@ protected:
         if (!b) b = Button::create(NinePatchSprite::create());
         b->setPreferredSize({60, 30});
         b->setPosition(160, 240);
-        b->addTargetWithActionForControlEvents(recorder ? recorder : m_recorder,
-                                               control_selector(Recorder::onEvent), kAllEvents);
+        Recorder* r = recorder ? recorder : m_recorder;
+        b->addHandler(r, kAllEvents, [r](auto* sender, auto event) { r->onEvent(sender, event); });
         m_scene->addChild(b);
         return b;
     }
@@ -315,7 +315,7 @@ TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)
         Recorder* victim = nullptr;
         void onDown(engine::Ref*, ControlEvent)
         {
-            button->removeTargetWithActionForControlEvents(victim, nullptr, ControlEvent::TouchDown);
+            button->removeHandlers(victim, ControlEvent::TouchDown);
         }
     };
     auto* remover = new Remover();
@@ -325,10 +325,12 @@ TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)
     c->setPosition(160, 240);
     remover->button = c;
     remover->victim = m_recorder;
-    c->addTargetWithActionForControlEvents(remover, control_selector(Remover::onDown), ControlEvent::TouchDown);
-    c->addTargetWithActionForControlEvents(m_recorder, control_selector(Recorder::onEvent),
-                                           ControlEvent::TouchDown | ControlEvent::TouchUpInside);
-    c->addTargetWithActionForControlEvents(m_recorder, control_selector(Recorder::onEvent), ControlEvent::TouchDown);
+    c->addHandler(remover, ControlEvent::TouchDown,
+                  [remover](auto* sender, auto event) { remover->onDown(sender, event); });
+    c->addHandler(m_recorder, ControlEvent::TouchDown | ControlEvent::TouchUpInside,
+                  [r = m_recorder](auto* sender, auto event) { r->onEvent(sender, event); });
+    c->addHandler(m_recorder, ControlEvent::TouchDown,
+                  [r = m_recorder](auto* sender, auto event) { r->onEvent(sender, event); });
     m_scene->addChild(c);
     tap({160, 240});
     EXPECT_EQ(m_log, (std::vector<std::string>{"up-inside"}));

@@ -75,8 +75,9 @@ protected:
     // A 40 × 20 item centred at `at`, with selected and disabled images.
     SpriteMenuItem* item(int tag, Vec2 at, Recorder* recorder = nullptr)
     {
+        Recorder* r = recorder ? recorder : m_recorder;
         SpriteMenuItem* i = SpriteMenuItem::create(image(40, 20), image(40, 20), image(40, 20),
-                                                   recorder ? recorder : m_recorder, menu_selector(Recorder::onItem));
+                                                   [r](MenuItem* activated) { r->onItem(activated); });
         i->setTag(tag);
         i->setPosition(at);
         return i;
@@ -214,15 +215,17 @@ TEST_F(MenuTest, HandlerMayRemoveTheMenu)
     EXPECT_EQ(m_log.size(), 1u);
 }
 
-TEST_F(MenuTest, TargetAndSelectorBothNeeded)
+TEST_F(MenuTest, WithoutACallbackNothingIsCalled)
 {
     MenuItem* bare = MenuItem::create();
     bare->setContentSize({40, 20});
     bare->setPosition(100, 100);
-    MenuItem* noSelector = MenuItem::create(m_recorder, nullptr);
-    noSelector->setContentSize({40, 20});
-    noSelector->setPosition(200, 100);
-    m_scene->addChild(Menu::create({bare, noSelector}));
+    Recorder* r = m_recorder;
+    MenuItem* cleared = MenuItem::create([r](MenuItem* activated) { r->onItem(activated); });
+    cleared->setCallback({});
+    cleared->setContentSize({40, 20});
+    cleared->setPosition(200, 100);
+    m_scene->addChild(Menu::create({bare, cleared}));
     tap({100, 100});
     tap({200, 100});
     EXPECT_TRUE(m_log.empty());
@@ -264,7 +267,8 @@ TEST_F(MenuTest, ImageButtonWithPicturesMissing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.normal + " / " + c.selected);
         engine::ImageMenuItem* item =
-            engine::ImageMenuItem::create(c.normal, c.selected, m_recorder, menu_selector(Recorder::onItem));
+            engine::ImageMenuItem::create(c.normal, c.selected,
+                                          [r = m_recorder](MenuItem* activated) { r->onItem(activated); });
         ASSERT_EQ(item != nullptr, c.made);
         if (!item) continue;
         EXPECT_EQ(item->getContentSize(), c.size);

@@ -49,7 +49,8 @@ protected:
         Slider* s = Slider::create(box(200, 20), box(200, 20), box(20, 30));
         s->setPosition(160, 240);
         s->setValue(0.5f);
-        s->addTargetWithActionForControlEvents(m_values, control_selector(Values::onValue), ControlEvent::ValueChanged);
+        s->addHandler(m_values, ControlEvent::ValueChanged,
+                      [values = m_values](auto* sender, auto event) { values->onValue(sender, event); });
         m_scene->addChild(s);
         return s;
     }

@@ -54,8 +54,8 @@ class NotificationCounter : public engine::Ref {
 public:
     explicit NotificationCounter(const char* name)
     {
-        engine::Notifications::getInstance()->addObserver(
-            this, callfuncO_selector(NotificationCounter::onPost), name);
+        engine::Notifications::getInstance()->addObserver(this, name,
+                                                          [this](engine::Ref* object) { onPost(object); });
     }
     ~NotificationCounter() override { engine::Notifications::getInstance()->removeAllObservers(this); }
     void onPost(engine::Ref* object)

@@ -2,6 +2,7 @@
 // the target mask and a pad that docks on the patient part. Real touches, stand-in pictures.
 #include "game/clinic/ToolTray.h"
 
+#include "engine/actions/Call.h"
 #include "engine/core/Director.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/scene/Layer.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/ImageMenuItem.h"
 
 #include "engine/actions/MoveTo.h"
-#include "engine/actions/CallFuncN.h"
 #include "engine/actions/Sequence.h"
 #include "game/app/GameState.h"
 #include "game/clinic/ChainTable.h"
@@ -103,7 +103,8 @@ protected:
             dockTool(tool, part, 5, kDockedPad);
             tool->runAction(engine::Sequence::create(
                 engine::MoveTo::create(0.5f, kDockAt),
-                engine::CallFuncN::create(this, callfuncN_selector(TrayScene::actionToolAllEndCallBack))));
+                engine::Call::create(
+                    [self = engine::RefPtr(this), node = tool] { self->actionToolAllEndCallBack(node); })));
         }
     }
     void toolDidLeaveScene(engine::Node* tool) override

@@ -88,11 +88,11 @@ TEST_F(StudioFixture, PlusButtonDisabledByItsTouchDownStaysSilent)
         button->setPosition(160, 240);
         EventLog* log = EventLog::create();
         log->disableOnDown = c.disableOnDown;
-        button->addTargetWithActionForControlEvents(log, control_selector(EventLog::down), ControlEvent::TouchDown);
-        button->addTargetWithActionForControlEvents(log, control_selector(EventLog::upInside),
-                                                    ControlEvent::TouchUpInside);
-        button->addTargetWithActionForControlEvents(log, control_selector(EventLog::upOutside),
-                                                    ControlEvent::TouchUpOutside);
+        button->addHandler(log, ControlEvent::TouchDown, [log](auto* sender, auto event) { log->down(sender, event); });
+        button->addHandler(log, ControlEvent::TouchUpInside,
+                           [log](auto* sender, auto event) { log->upInside(sender, event); });
+        button->addHandler(log, ControlEvent::TouchUpOutside,
+                           [log](auto* sender, auto event) { log->upOutside(sender, event); });
         layer->addChild(button);
 
         press({160, 240});

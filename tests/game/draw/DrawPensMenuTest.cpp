@@ -43,9 +43,8 @@ protected:
         loadAtlases();
         m_menu = DrawPensMenu::create();
         ASSERT_NE(m_menu, nullptr);
-        m_menu->setListener(&m_listener);
-        m_menu->setPenStyleChangedSelector(callfuncO_selector(Listener::changed));
-        m_menu->setCloseSelector(callfuncO_selector(Listener::closed));
+        m_menu->setOnPenStyleChanged([this](engine::Ref* sender) { m_listener.changed(sender); });
+        m_menu->setOnClose([this](engine::Ref* sender) { m_listener.closed(sender); });
         stage()->addChild(m_menu);
     }
     void TearDown() override

@@ -134,9 +134,8 @@ TEST_F(DrawStampsMenuTest, TwentyFourStampsInSixRowsOfFourAndAPickNotifiesChange
     Listener listener;
     DrawStampsMenu* menu = DrawStampsMenu::create();
     ASSERT_NE(menu, nullptr);
-    menu->setListener(&listener);
-    menu->setStampChangedSelector(callfuncO_selector(Listener::changed));
-    menu->setCloseSelector(callfuncO_selector(Listener::closed));
+    menu->setOnStampChanged([&listener](engine::Ref* sender) { listener.changed(sender); });
+    menu->setOnClose([&listener](engine::Ref* sender) { listener.closed(sender); });
     stage()->addChild(menu);
     menu->setSelectedIndex(0);
 

@@ -111,8 +111,8 @@ TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
     MenuButton* button = MenuButton::create();
     button->setPreferredSize(engine::Size(60, 40));
     button->setPosition(100, 50);   // the middle of the panel, the middle of the screen
-    button->addTargetWithActionForControlEvents(below, control_selector(Recorder::tapped),
-                                                engine::ControlEvent::TouchUpInside);
+    button->addHandler(below, engine::ControlEvent::TouchUpInside,
+                       [below](auto* sender, auto event) { below->tapped(sender, event); });
     sub->addChild(button);
     pop->setSubNode(sub);
     m_scene->addChild(pop);
@@ -187,7 +187,7 @@ TEST_F(PopupTest, HidingWithRemovalTellsTheOwnerFirst)
         owner->retain();
         DropDownPopup* pop = DropDownPopup::create(320, 480);
         pop->setSubNode(panel());
-        pop->setWillHideTarget(owner, callfuncO_selector(Recorder::willHide));
+        pop->setOnWillHide([owner](engine::Ref* layer) { owner->willHide(layer); });
         m_scene->addChild(pop);
         pop->show(false);
         step();   // the pool lets go: the scene holds the layer's last reference

@@ -123,7 +123,7 @@ TEST_F(GestureHintTest, FingersDownAndAGatePauseTheWaitAndProgressRestartsIt)
     wait(GestureHint::kWaitSeconds - 1);
     EXPECT_FALSE(m_hint->isShowing()) << "a new step did not restart the wait";
 
-    ParentalGate* gate = ParentalGate::ask(m_layer, nullptr, nullptr);
+    ParentalGate* gate = ParentalGate::ask(m_layer, {});
     ASSERT_NE(gate, nullptr);
     wait(2 * GestureHint::kWaitSeconds);
     EXPECT_FALSE(m_hint->isShowing()) << "shown over a parental gate";

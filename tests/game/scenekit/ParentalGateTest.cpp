@@ -41,7 +41,7 @@ public:
     bool init() override
     {
         if (!BackKeyLayer::init()) return false;
-        engine::MenuItem* item = engine::MenuItem::create(this, menu_selector(GatedLayer::pressed));
+        engine::MenuItem* item = engine::MenuItem::create([this](engine::MenuItem* item) { pressed(item); });
         item->setContentSize({320, 480});
         item->setPosition(160, 240);
         engine::Menu* menu = engine::Menu::createWithItem(item);
@@ -71,7 +71,10 @@ protected:
         SceneFixture::TearDown();
     }
 
-    ParentalGate* ask() { return ParentalGate::ask(m_layer, m_layer, callfunc_selector(GatedLayer::send)); }
+    ParentalGate* ask()
+    {
+        return ParentalGate::ask(m_layer, [layer = engine::RefPtr(m_layer)] { layer->send(); });
+    }
 
     void wait(float seconds)
     {

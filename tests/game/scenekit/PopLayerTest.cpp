@@ -35,7 +35,7 @@ public:
     bool init() override
     {
         if (!engine::Layer::init()) return false;
-        engine::MenuItem* item = engine::MenuItem::create(this, menu_selector(Underneath::pressed));
+        engine::MenuItem* item = engine::MenuItem::create([this](engine::MenuItem* item) { pressed(item); });
         item->setContentSize({100, 100});
         item->setPosition(160, 240);
         engine::Menu* menu = engine::Menu::createWithItem(item);
