@@ -32,7 +32,7 @@ for size in $sizes; do
         {
           cpu = $3 + $4 + $5
           if (seen && $2 != prev) {
-            if ($2 == "FadeTransition") { close_change(); open = 1; fading = 1; from = prev; worst = 0 }
+            if ($2 == "(transition)") { close_change(); open = 1; fading = 1; from = prev; worst = 0 }
             else if (open && fading) { name = from " > " $2; fading = 0; tail = 3 }
             else { close_change(); open = 1; fading = 0; name = prev " > " $2; worst = 0; tail = 3 }
           }

@@ -25,7 +25,7 @@ awk -F'\t' '
   }
   END {
     for (s in count) {
-      if (s == "FadeTransition" || count[s] < 30) continue
+      if (s == "(transition)" || count[s] < 30) continue
       n = count[s]
       printf "| %s | %d | %.3f | %.3f | %.3f | %d | %d | %.2f |\n", s, n, median(blended, s, n), median(opaque, s, n),
              median(damaged, s, n), median(quads, s, n), median(calls, s, n), median(total, s, n)

@@ -40,7 +40,7 @@ for size in $sizes; do
         /^# / && $1 != "# scene" {
           scene = substr($1, 3)
           if (!(scene in worst) || $12 + 0 > worst[scene]) worst[scene] = $12 + 0
-          if (scene == "FadeTransition" || $2 + 0 < 30) next
+          if (scene == "(transition)" || $2 + 0 < 30) next
           if (!(scene in frames) || $2 + 0 > frames[scene]) { frames[scene] = $2; line[scene] = $2 "\t" $3 "\t" $4 "\t" $13 }
         }
         END { for (s in line) print s "\t" mode "\t" line[s] "\t" worst[s] }'

@@ -22,6 +22,7 @@ set(folders
   "tests/engine|/engine_tests$|ON"
   "tests/engine/platform/audio/sdl|/engine_sdl_tests$|ON"
   "tests/game|/game_tests$|ON"
+  "tests/android|/android_tests$|${JVM}"
   "tests/hosts|/host_tests$|ON"
   "tests/hosts/scripts|^player\\.|ON"
   "tests/play|^play\\.|ON"
@@ -30,6 +31,7 @@ set(folders
   "tests/assets|^assets|ON"
   "tests/install|^install\\.|NOT_SANITIZE"
   "tests/web|^web|ON"
+  "tests/docs|^docs\\.|ON"
   "hosts/android/test|^android_jvm_|JVM_UNSANITIZED")
 set(failures "")
 set(known "support")

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -74,6 +75,10 @@ public:
 
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
+    // What scripts and logs call the node ("next", "splinter"; a scene's name is its id). Empty
+    // unless set; the engine never reads it.
+    void setName(std::string name) { m_name = std::move(name); }
+    const std::string& getName() const { return m_name; }
     // Free-form pointer for the game; not owned.
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
@@ -184,6 +189,7 @@ protected:
     uint8_t m_opacity = 255;
     Rgb m_color;
     int m_tag = -1;
+    std::string m_name;
     void* m_userData = nullptr; // borrowed: never used by the engine; its owner keeps it valid
     int m_zOrder = 0;
     unsigned m_orderOfArrival = 0;

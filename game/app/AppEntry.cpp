@@ -4,10 +4,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Notifications.h"
-#include "engine/platform/JniSupport.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/ClinicApp.h"
-#include "game/app/JavaBridge.h"
 #include "game/app/PictureSharing.h"
 
 namespace clinic {
@@ -15,13 +13,6 @@ namespace clinic {
 ClinicApp* AppEntry::s_delegate = nullptr;
 int AppEntry::s_delegatesCreated = 0;
 bool AppEntry::s_backgroundBeforeStart = false;
-
-jint AppEntry::onLoad(JavaVM* vm)
-{
-    engine::JniSupport::setJavaVM(vm);
-    JavaBridge::setJavaVM(vm);
-    return JNI_VERSION_1_4;
-}
 
 void AppEntry::nativeInit(int width, int height)
 {

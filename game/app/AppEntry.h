@@ -1,9 +1,7 @@
-// The entries a host calls into the game: library load, the drawing surface, the app's lifecycle,
-// and the Java side's callbacks. The Android library's JNI exports are thin calls of these; the
-// desktop and headless hosts call them directly.
+// The entries a host calls into the game: the drawing surface, the app's lifecycle, and the
+// platform's answers. The Android library's JNI exports are thin calls of these; the other hosts
+// reach them through EngineSession.
 #pragma once
-
-#include <jni.h>
 
 namespace clinic {
 
@@ -13,10 +11,6 @@ class AppEntry {
 public:
     // Posted (with no object) after the GL state was restored on a re-created context.
     static constexpr const char* kComeToForegroundNotification = "event_come_to_foreground";
-
-    // Library load: the VM goes to the engine's JNI support and to the game's bridge. Returns the
-    // JNI version the library needs (1.4).
-    static jint onLoad(JavaVM* vm);
 
     // The drawing surface exists, `width` × `height` pixels, and its GL context is current on the
     // calling thread (the rendering thread from now on). The first call starts the game; a later
@@ -36,7 +30,7 @@ public:
     static void enterBackground();
     static void enterForeground();
 
-    // The Java side's natives: the album's answer (any thread), and a value the game ignores.
+    // The platform's answers: the album's (any thread), and a value the game ignores.
     static void pictureDidSave(int saved);
     static void changeTotalMoney(int money);
 

@@ -49,7 +49,7 @@ bool ClinicApp::applicationDidFinishLaunching()
     // A player who muted the game last time finds it muted.
     GameSound::apply();
 
-    director->runWithScene(TitleScene::scene());
+    director->runWithScene(TitleScene::kScene.make());
     return true;
 }
 

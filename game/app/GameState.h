@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "game/app/Complaint.h"
 
 #include <cstdint>
 
@@ -16,8 +17,8 @@ public:
 
     // Chosen patient, 1 to 4; 0 means none chosen.
     int32_t m_character = 0;
-    // The patient's complaint: 1 cold, 2 splinter, 3 dog bite, 4 diarrhoea; 0 means none.
-    int32_t m_symptom = 0;
+    // The patient's complaint; None until a patient is chosen.
+    Complaint m_complaint = Complaint::None;
     // What the title's sound button last set; independent of the music that actually plays.
     bool m_musicOn = true;
 

@@ -1,18 +1,18 @@
 // The busy-indicator wrappers.
 #include "game/app/LoadingIndicator.h"
 
-#include "game/app/JavaBridge.h"
+#include "game/app/PlatformServices.h"
 
 namespace clinic {
 
 void LoadingIndicator::showLoadingIndicator()
 {
-    showLoadingIndicatorJNI();
+    if (PlatformServices* services = PlatformServices::installed()) services->showLoadingIndicator();
 }
 
 void LoadingIndicator::hideLoadingIndicator()
 {
-    hideLoadingIndicatorJNI();
+    if (PlatformServices* services = PlatformServices::installed()) services->hideLoadingIndicator();
 }
 
 } // namespace clinic

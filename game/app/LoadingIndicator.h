@@ -5,7 +5,7 @@ namespace clinic {
 
 class LoadingIndicator {
 public:
-    // Shown and hidden by the Java side (or the host's platform services); no-op without either.
+    // Shown and hidden by the host's platform services; no-op without them.
     static void showLoadingIndicator();
     static void hideLoadingIndicator();
 };

@@ -1,13 +1,13 @@
 // The more-apps wrapper.
 #include "game/app/MoreApps.h"
 
-#include "game/app/JavaBridge.h"
+#include "game/app/PlatformServices.h"
 
 namespace clinic {
 
 void MoreApps::showMoreApp()
 {
-    showMoreAppJNI();
+    if (PlatformServices* services = PlatformServices::installed()) services->showMoreApp();
 }
 
 } // namespace clinic

@@ -5,7 +5,7 @@ namespace clinic {
 
 class MoreApps {
 public:
-    // Asks the Java side (or the host's platform services) to show the list; no-op without either.
+    // Asks the host's platform services to show the list; no-op without them.
     static void showMoreApp();
 };
 

@@ -2,7 +2,7 @@
 #include "game/app/PictureSharing.h"
 
 #include "engine/platform/SettingsStore.h"
-#include "game/app/JavaBridge.h"
+#include "game/app/PlatformServices.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,12 +12,12 @@ namespace clinic {
 
 void PictureSharing::saveToAlbumWithFile(const std::string& path)
 {
-    saveToAlbumWithFileJNI(path.c_str());
+    if (PlatformServices* services = PlatformServices::installed()) services->saveToAlbumWithFile(path);
 }
 
 void PictureSharing::shareByEmailWithFile(const std::string& path)
 {
-    shareByEmailWithFileJNI(path.c_str());
+    if (PlatformServices* services = PlatformServices::installed()) services->shareByEmailWithFile(path);
 }
 
 void PictureSharing::pictureDidSave(int saved)

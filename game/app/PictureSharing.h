@@ -11,7 +11,7 @@ public:
     static constexpr const char* kPictureCounterKey = "CAKE_PICTURE";
 
     // Hands the PNG at the absolute `path` to the album; the answer comes later through
-    // pictureDidSave. No-op without a Java side or platform services.
+    // pictureDidSave. No-op without platform services.
     static void saveToAlbumWithFile(const std::string& path);
     // Opens a mail composer with the file at the absolute `path` attached.
     static void shareByEmailWithFile(const std::string& path);

@@ -17,4 +17,9 @@ PlatformServices* PlatformServices::installed()
     return g_installed;
 }
 
+void askExitQuestion()
+{
+    if (g_installed) g_installed->showExitConfirmDlg();
+}
+
 } // namespace clinic

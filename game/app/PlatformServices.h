@@ -1,8 +1,6 @@
-// The platform side of the Java bridge for hosts that run without a Java VM (desktop, headless).
-//
-// The bridge wrappers (MoreApps, LoadingIndicator, PictureSharing, showExitConfirmDlgJNI) call the Java
-// side when the library was loaded by a Java VM; otherwise they ask the PlatformServices the host
-// installed; with neither, they do nothing.
+// The game's one way to the platform: every host (desktop, headless, web, Android) installs its
+// own services, and the game's wrappers (MoreApps, LoadingIndicator, PictureSharing,
+// askExitQuestion) ask them. With none installed the wrappers do nothing.
 #pragma once
 
 #include <string>
@@ -30,7 +28,7 @@ public:
     // child's) offers neither, and the scenes hide their buttons.
     virtual bool offersMail() const { return true; }
     virtual bool offersMoreApps() const { return true; }
-    // What the installed services say; true when none are installed (the Java side offers both).
+    // What the installed services say; true when none are installed.
     static bool mailOffered() { return !installed() || installed()->offersMail(); }
     static bool moreAppsOffered() { return !installed() || installed()->offersMoreApps(); }
 
@@ -39,5 +37,8 @@ public:
     static void install(PlatformServices* services);
     static PlatformServices* installed();
 };
+
+// Back pressed outside any dialog: the installed services ask whether to quit.
+void askExitQuestion();
 
 } // namespace clinic

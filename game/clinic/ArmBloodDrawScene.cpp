@@ -20,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
-#include "game/clinic/MicroscopeScene.h"
 
 #include <string>
 
@@ -69,13 +68,13 @@ constexpr NeedleSteps kSteps{
 };
 
 const TrayToolSpec kTools[] = {
-    {.tag = ArmBloodDrawScene::kSwabTag, .picture = "tool_niezi.png", .anchor = {1, 1},
+    {.tag = ArmBloodDrawScene::kSwabTag, .name = "swab", .picture = "tool_niezi.png", .anchor = {1, 1},
      .z = ArmBloodDrawScene::kToolZ, .home = {0.35f, 0, 1.2f}, .touchesOn = false},
-    {.tag = ArmBloodDrawScene::kNeedleTag, .picture = "tool_zhentou.png", .anchor = {0, 1},
+    {.tag = ArmBloodDrawScene::kNeedleTag, .name = "needle", .picture = "tool_zhentou.png", .anchor = {0, 1},
      .z = ArmBloodDrawScene::kToolZ, .home = {0.6f, -1, 1.2f}, .touchesOn = true},
-    {.tag = ArmBloodDrawScene::kTubeTag, .picture = "tool_bloodping.png", .anchor = {0, 1},
+    {.tag = ArmBloodDrawScene::kTubeTag, .name = "tube", .picture = "tool_bloodping.png", .anchor = {0, 1},
      .z = ArmBloodDrawScene::kToolZ, .home = {0.55f, 0, 1}, .touchesOn = true},
-    {.tag = ArmBloodDrawScene::kPlasterTag, .picture = "tool_chuangketie.png", .anchor = {0.5f, 0.5f},
+    {.tag = ArmBloodDrawScene::kPlasterTag, .name = "plaster", .picture = "tool_chuangketie.png", .anchor = {0.5f, 0.5f},
      .z = ArmBloodDrawScene::kToolZ, .home = {0.75f, 0.5f, 0.7f}, .touchesOn = true},
 };
 
@@ -95,6 +94,8 @@ engine::Rect bloodRect(const engine::Size& picture, float height)
 } // namespace
 
 // ---- build ----
+
+const kit::SceneKind ArmBloodDrawScene::kScene = kit::registerScene("arm_blood", &ArmBloodDrawScene::scene);
 
 engine::Scene* ArmBloodDrawScene::scene() { return buildScene<ArmBloodDrawScene>("bg_gebo_1.png"); }
 
@@ -116,7 +117,7 @@ bool ArmBloodDrawScene::init()
         createTipCircle(partPoint(kTipCircleAt));
         useNeedleSteps(kSteps, m_stain1, m_stain2);
     } else {
-        engine::log("ArmBloodDrawScene: missing picture %s", patientPicture("character_%d_gb.png").c_str());
+        engine::log("arm_blood: missing picture %s", patientPicture("character_%d_gb.png").c_str());
     }
     createToolSets();
     return true;
@@ -127,8 +128,6 @@ void ArmBloodDrawScene::createToolSets()
     for (const TrayToolSpec& spec : kTools) createTrayTool(spec);
     makeToolCurrent(kSwabTag);
 }
-
-engine::Scene* ArmBloodDrawScene::createNextScene() { return MicroscopeScene::scene(); }
 
 // ---- beckoning and drags ----
 
@@ -204,7 +203,7 @@ void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
         m_tipArrow->setOpacity(0);
         tipJianTouTipAction(m_tipArrow, needle);
     } else {
-        engine::log("ArmBloodDrawScene: missing picture tip_jiantou.png");
+        engine::log("arm_blood: missing picture tip_jiantou.png");
     }
     m_currentTool = kTubeTag;
     tipToMoveToolAction(m_toolLayer->getChildByTag(kTubeTag));
@@ -273,7 +272,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
     }
     if (!m_bloodFill) {
         // Without the blood picture the tube still takes its time before the needle comes out.
-        engine::log("ArmBloodDrawScene: missing picture tool_blood.png");
+        engine::log("arm_blood: missing picture tool_blood.png");
         tube->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Delay>(kFillFrames * kFillFrameTime),
             engine::make<engine::Call>([self = engine::RefPtr(this), node = tube] { self->bloodFilled(node); })));
@@ -285,7 +284,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
         tube->addChild(m_bloodDrop, kBloodZ);
         startDrop(m_bloodDrop);
     } else {
-        engine::log("ArmBloodDrawScene: missing picture xuedi.png");
+        engine::log("arm_blood: missing picture xuedi.png");
     }
 }
 

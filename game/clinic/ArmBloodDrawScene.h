@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/clinic/ToolTray.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -19,6 +20,7 @@ namespace clinic {
 class ArmBloodDrawScene : public ToolTray {
 public:
     ArmBloodDrawScene() = default;
+
 
     static constexpr int kSwabTag = 1001, kNeedleTag = 1002, kTubeTag = 1003, kPlasterTag = 1004;
     // z-orders in the tool layer and on the arm.
@@ -34,6 +36,8 @@ public:
     // A new scene: background "bg_gebo_1.png", this layer, then the patient, tool, menu and strip
     // layers.
     static engine::Scene* scene();
+    // This scene's id ("arm_blood") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;
 
@@ -74,7 +78,7 @@ public:
     engine::Sprite* getBloodFill() const { return m_bloodFill; }
 
 protected:
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
 

@@ -20,7 +20,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/clinic/ResultScene.h"
 #include "game/scenekit/SceneLayout.h"
 
 namespace clinic {
@@ -59,20 +58,20 @@ constexpr int kSyringeDockZ = 5, kPlasterDockZ = 10;
 
 // ---- tools (homes: x = xW·W + xw·w, y = yd·d) ----
 
-const TrayToolSpec kTissueBox{.tag = Self::kTissueBoxTag, .picture = "tool_chouzhi.png",
+const TrayToolSpec kTissueBox{.tag = Self::kTissueBoxTag, .name = "tissues", .picture = "tool_chouzhi.png",
                                  .home = {0.5f, 0.5f, 0.7f}, .plainSprite = true};
-const TrayToolSpec kSpray{.tag = Self::kSprayTag, .picture = "tool_penshui.png", .anchor = {1, 1},
+const TrayToolSpec kSpray{.tag = Self::kSprayTag, .name = "spray", .picture = "tool_penshui.png", .anchor = {1, 1},
                              .home = {0, 0.5f, 1}, .touchesOn = true, .wholeAboveBottom = true};
-const TrayToolSpec kCleanTweezers{.tag = Self::kCleanTweezersTag, .picture = "tool_niezi.png", .anchor = {1, 1},
+const TrayToolSpec kCleanTweezers{.tag = Self::kCleanTweezersTag, .name = "tweezers", .picture = "tool_niezi.png", .anchor = {1, 1},
                                      .home = {0.45f, 0, 1.2f}, .offstage = true};
-const TrayToolSpec kBandageRoll{.tag = Self::kBandageRollTag, .picture = "tool_bengdai.png",
+const TrayToolSpec kBandageRoll{.tag = Self::kBandageRollTag, .name = "bandage", .picture = "tool_bengdai.png",
                                    .home = {0.7f, 0, 0.8f}, .offstage = true};
-const TrayToolSpec kSwabTweezers{.tag = Self::kSwabTweezersTag, .picture = "tool_niezi.png", .anchor = {1, 1},
+const TrayToolSpec kSwabTweezers{.tag = Self::kSwabTweezersTag, .name = "swab", .picture = "tool_niezi.png", .anchor = {1, 1},
                                     .home = {0.35f, 0, 1.2f}, .offstage = true};
-const TrayToolSpec kSyringe{.tag = Self::kSyringeTag, .picture = "tool_zhenguan1.png", .anchor = {0.5f, 1},
+const TrayToolSpec kSyringe{.tag = Self::kSyringeTag, .name = "syringe", .picture = "tool_zhenguan1.png", .anchor = {0.5f, 1},
                                .home = {0.55f, 1, 1.55f}, .rotation = 45, .scale = 0.7f, .offstage = true,
                                .pulseHigh = 0.75f, .pulseLow = 0.7f};
-const TrayToolSpec kPlaster{.tag = Self::kPlasterTag, .picture = "tool_chuangketie.png",
+const TrayToolSpec kPlaster{.tag = Self::kPlasterTag, .name = "plaster", .picture = "tool_chuangketie.png",
                                .home = {0.7f, 0.5f, 0.7f}, .rotation = 90, .offstage = true};
 // The plunger in the syringe's space (fractions of the syringe picture u × v): resting, pushed in.
 constexpr Vec2 kPlungerStart{0.5f, 0.3f}, kPlungerEnd{0.5f, 0.5f};
@@ -148,6 +147,8 @@ void resume(engine::Node* node)
 } // namespace
 
 // ---- build ----
+
+const kit::SceneKind DogBiteScene::kScene = kit::registerScene("dog_bite", &DogBiteScene::scene);
 
 engine::Scene* DogBiteScene::scene() { return buildScene<DogBiteScene>("bg_gebo_2.png"); }
 
@@ -265,6 +266,7 @@ void DogBiteScene::createThirdToolSets()
         if (kit::DraggableSprite* plunger = engine::make<clinic::kit::DraggableSprite>("tool_zhenguan2.png")) {
             plunger->setPosition(m_obPlungerStart);
             plunger->setTag(kPlungerTag);
+            plunger->setName("plunger");
             plunger->setDelegate(this);
             plunger->setTouchEnabled(false);
             syringe->addChild(plunger, kPlungerZ);
@@ -555,6 +557,7 @@ void DogBiteScene::createShuiZhuArray()
         }
         bead->setPosition(armPoint(kBeads[i].at));
         bead->setTag(kFirstBeadTag + i);
+        bead->setName("drop");
         bead->setOpacity(0);
         m_arm->addChild(bead, kBeadZ);
         m_obWaterBeads.emplace_back(bead);
@@ -603,6 +606,7 @@ void DogBiteScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event
     m_tissue->setTouchEnabled(false);
     m_tissue->setDelegate(this);
     m_tissue->setTag(kTissueTag);
+    m_tissue->setName("tissue");
     m_tissue->setPosition(m_tissueBox->getPosition());
     m_tissueHeld = true;
     m_tissueTouch = taker;
@@ -775,7 +779,5 @@ void DogBiteScene::actionToolAllEndCallBack(engine::Node* node)
 }
 
 // ---- leaving ----
-
-engine::Scene* DogBiteScene::createNextScene() { return ResultScene::scene(nullptr, nullptr, nullptr); }
 
 } // namespace clinic

@@ -10,6 +10,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "game/clinic/ToolTray.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,8 @@ public:
 
     // A new scene on "bg_gebo_2.png".
     static engine::Scene* scene();
+    // This scene's id ("dog_bite") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised.
     bool init() override;
 
@@ -110,7 +113,7 @@ public:
 protected:
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
     void toolDidLeaveScene(engine::Node* tool) override;
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
     // The spray, the cleaning tweezers and the bandage roll work on the wound, not the mask.
     engine::Vec2 standInTarget(const engine::Node* tool) const override;
 

@@ -31,25 +31,24 @@ constexpr int kTopLayerZ = 4;
 // Z-order of the body in the patient layer.
 constexpr int kBodyZ = 2;
 
-constexpr int kSplinter = 2;
-constexpr int kDogBite = 3;
 
 // Complaint overlays on the body (anchor (0, 0), position as fractions of the body's size), by
 // complaint and patient; a null picture means none.
 struct Overlay {
-    int complaint, patient;
+    Complaint complaint;
+    int patient;
     const char* pattern;
     float x, y;
 };
 constexpr Overlay kOverlays[] = {
-    {kSplinter, 1, "character_%d_fdj.png", 0.696875f, 0.29375f},
-    {kSplinter, 2, "character_%d_fdj.png", 0.69375f, 0.2927f},
-    {kSplinter, 3, "character_%d_fdj.png", 0.6953f, 0.2927f},
-    {kSplinter, 4, "character_%d_fdj.png", 0.690625f, 0.2927f},
-    {kDogBite, 1, nullptr, 0, 0},
-    {kDogBite, 2, "character_%d_gb_1.png", 0.1125f, 0.32396f},
-    {kDogBite, 3, "character_%d_gb_1.png", 0.1125f, 0.32396f},
-    {kDogBite, 4, "character_%d_gb_1.png", 0.1125f, 0.32396f},
+    {Complaint::Splinter, 1, "character_%d_fdj.png", 0.696875f, 0.29375f},
+    {Complaint::Splinter, 2, "character_%d_fdj.png", 0.69375f, 0.2927f},
+    {Complaint::Splinter, 3, "character_%d_fdj.png", 0.6953f, 0.2927f},
+    {Complaint::Splinter, 4, "character_%d_fdj.png", 0.690625f, 0.2927f},
+    {Complaint::DogBite, 1, nullptr, 0, 0},
+    {Complaint::DogBite, 2, "character_%d_gb_1.png", 0.1125f, 0.32396f},
+    {Complaint::DogBite, 3, "character_%d_gb_1.png", 0.1125f, 0.32396f},
+    {Complaint::DogBite, 4, "character_%d_gb_1.png", 0.1125f, 0.32396f},
 };
 
 // Symptom tip, child of the body, anchor (0, 0), fading in. On the mirrored splinter body it is
@@ -68,6 +67,8 @@ std::string numbered(const char* pattern, int a, int b = 0)
 
 } // namespace
 
+const kit::SceneKind ExamRoomScene::kScene = kit::registerScene("exam_room", &ExamRoomScene::scene);
+
 engine::Scene* ExamRoomScene::scene() { return buildScene<ExamRoomScene>(nullptr); }
 
 bool ExamRoomScene::init()
@@ -77,7 +78,7 @@ bool ExamRoomScene::init()
     const float w = m_obDesignSize.width, h = m_obDesignSize.height;
     GameState* shared = GameState::getGameInstance();
     m_character = shared->m_character;
-    m_symptom = shared->m_symptom;
+    m_complaint = shared->m_complaint;
     setTouchEnabled(true);
 
     // The background goes to the scene right after this layer, as its sibling.
@@ -99,6 +100,7 @@ bool ExamRoomScene::init()
     if ((m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
                                                     [this](engine::MenuItem* item) { topMenuCallBack(item); }))) {
         m_nextItem->setTag(kNextTag);
+        m_nextItem->setName("next");
         engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
         m_topLayer->addChild(menu);
         menu->setPosition(0, 0);
@@ -108,16 +110,16 @@ bool ExamRoomScene::init()
         kit::SceneLayout::moveToWindowRight(m_nextItem);
     }
 
-    m_body = engine::make<engine::Sprite>(numbered("character_%d_shenti_%d.png", m_character, m_symptom));
+    m_body = engine::make<engine::Sprite>(numbered("character_%d_shenti_%d.png", m_character, complaintNumber(m_complaint)));
     if (m_body) {
         m_patientLayer->addChild(m_body, kBodyZ);
         m_body->setAnchorPoint(engine::Vec2(0.5f, 0));
         m_body->setPosition(w * 0.5f, 0);
     }
-    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::examRoomStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::examRoomStyle(), m_character, m_complaint, m_body);
     m_faceRig->initCharacterExpression();
     addComplaintOverlay();
-    if (m_body && m_symptom == kSplinter) m_body->setScaleX(-1);
+    if (m_body && m_complaint == Complaint::Splinter) m_body->setScaleX(-1);
     addSymptomTip();
     // Nothing is to be done here but look: a child who waits is shown the next button.
     createGestureHint();
@@ -129,7 +131,7 @@ void ExamRoomScene::addComplaintOverlay()
 {
     if (!m_body) return;
     for (const Overlay& overlay : kOverlays) {
-        if (overlay.complaint != m_symptom || overlay.patient != m_character || !overlay.pattern) continue;
+        if (overlay.complaint != m_complaint || overlay.patient != m_character || !overlay.pattern) continue;
         if ((m_overlay = engine::make<engine::Sprite>(numbered(overlay.pattern, m_character)))) {
             m_body->addChild(m_overlay, 0);
             m_overlay->setAnchorPoint(engine::Vec2(0, 0));
@@ -142,11 +144,11 @@ void ExamRoomScene::addComplaintOverlay()
 
 void ExamRoomScene::addSymptomTip()
 {
-    if (!m_body || !(m_tip = engine::make<engine::Sprite>(numbered("tip_zhengzhuang_%d.png", m_symptom)))) return;
+    if (!m_body || !(m_tip = engine::make<engine::Sprite>(numbered("tip_zhengzhuang_%d.png", complaintNumber(m_complaint))))) return;
     m_body->addChild(m_tip, 0);
     m_tip->setAnchorPoint(engine::Vec2(0, 0));
     const engine::Size body = m_body->getContentSize();
-    if (m_symptom == kSplinter) {
+    if (m_complaint == Complaint::Splinter) {
         m_tip->setScaleX(-1);
         m_tip->setPosition(kTipXMirrored * body.width, kTipY * body.height);
     } else {
@@ -162,7 +164,7 @@ void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || item->getTag() != kNextTag) return;
     engine::Director::getInstance()->replaceScene(
-        engine::make<engine::FadeTransition>(kFadeToDoor, SurgeryDoorScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToDoor, SurgeryDoorScene::kScene.make()));
 }
 
 void ExamRoomScene::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)

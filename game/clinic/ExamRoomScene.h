@@ -7,6 +7,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class ImageMenuItem;
@@ -28,6 +29,8 @@ public:
     // A new scene: the layer, its background "bg_kanbing_end_start.png" (both z-order 0), the
     // patient layer (z-order 1) and the top layer (z-order 4).
     static engine::Scene* scene();
+    // This scene's id ("exam_room") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when initialisation fails. Patient and complaint are read from GameState now.
     bool init() override;
 
@@ -59,7 +62,7 @@ private:
 
     engine::Size m_obDesignSize;
     int m_character = 0;
-    int m_symptom = 0;
+    Complaint m_complaint = Complaint::None;
     kit::BackgroundLayer* m_bgLayer = nullptr;            // the scene's (handed over by the scene function)
     engine::Layer* m_patientLayer = nullptr;   // the scene's
     engine::Layer* m_topLayer = nullptr;       // the scene's

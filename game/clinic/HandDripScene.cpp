@@ -5,7 +5,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/clinic/InfusionScene.h"
 
 namespace clinic {
 
@@ -37,15 +36,17 @@ constexpr NeedleSteps kSteps{
 constexpr float kNeedleTopLimit = 0.95f;
 
 const TrayToolSpec kTools[] = {
-    {.tag = HandDripScene::kSwabTag, .picture = "tool_niezi.png", .anchor = {1, 1}, .z = 3,
+    {.tag = HandDripScene::kSwabTag, .name = "swab", .picture = "tool_niezi.png", .anchor = {1, 1}, .z = 3,
      .home = {0.33f, 0, 1.2f}, .touchesOn = false},
-    {.tag = HandDripScene::kPlasterTag, .picture = "tool_chuangketie.png", .anchor = {0.5f, 0.5f},
+    {.tag = HandDripScene::kPlasterTag, .name = "plaster", .picture = "tool_chuangketie.png", .anchor = {0.5f, 0.5f},
      .z = 4, .home = {0.65f, 0.5f, 0.7f}, .touchesOn = true},
-    {.tag = HandDripScene::kNeedleTag, .picture = "tool_diaozhen.png", .anchor = {0, 1}, .z = 5,
+    {.tag = HandDripScene::kNeedleTag, .name = "needle", .picture = "tool_diaozhen.png", .anchor = {0, 1}, .z = 5,
      .home = {0.4f, 0, 1.2f}, .touchesOn = true},
 };
 
 } // namespace
+
+const kit::SceneKind HandDripScene::kScene = kit::registerScene("hand_drip", &HandDripScene::scene);
 
 engine::Scene* HandDripScene::scene() { return buildScene<HandDripScene>("bg_shoubu.png"); }
 
@@ -64,7 +65,7 @@ bool HandDripScene::init()
         createTipCircle(partPoint(kTipCircleAt));
         useNeedleSteps(kSteps, m_stain1, m_stain2);
     } else {
-        engine::log("HandDripScene: missing picture %s",
+        engine::log("hand_drip: missing picture %s",
                     patientPicture("character_%d_shoubei.png").c_str());
     }
     createToolSets();
@@ -76,8 +77,6 @@ void HandDripScene::createToolSets()
     for (const TrayToolSpec& spec : kTools) createTrayTool(spec);
     makeToolCurrent(kSwabTag);
 }
-
-engine::Scene* HandDripScene::createNextScene() { return InfusionScene::scene(); }
 
 // ---- beckoning and drags ----
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/clinic/ToolTray.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -18,6 +19,7 @@ class HandDripScene : public ToolTray {
 public:
     HandDripScene() = default;
 
+
     static constexpr int kSwabTag = 1001, kNeedleTag = 1002, kPlasterTag = 1003;
     // z-orders in the tool layer (desk 1, hand 2) and on the hand.
     static constexpr int kDeskZ = 1, kHandZ = 2, kPlasterBelowHandZ = 1, kPlasterDraggedZ = 4;
@@ -26,6 +28,8 @@ public:
     // A new scene: background "bg_shoubu.png", this layer, then the patient (empty), tool, menu and
     // strip layers.
     static engine::Scene* scene();
+    // This scene's id ("hand_drip") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised. The patient is read now.
     bool init() override;
 
@@ -49,7 +53,7 @@ public:
     engine::Sprite* getStain2() const { return m_stain2; }
 
 protected:
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
 
     // The plaster goes below the hand as the needle docks.
     void needleWillDock(kit::DraggableSprite* needle) override;

@@ -32,7 +32,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float W = TreatmentScene::kFrameWidth, H = TreatmentScene::kFrameHeight;
-constexpr int kCold = 1, kDiarrhoea = 4;
 
 // ---- layout: fractions of the named picture's size ----
 constexpr float kDropY = 0.595833f;      // × bottle height: where each drop forms
@@ -73,6 +72,8 @@ engine::FiniteAction* fadeAndMove(float duration, Vec2 to)
 
 } // namespace
 
+const kit::SceneKind InfusionScene::kScene = kit::registerScene("infusion", &InfusionScene::scene);
+
 engine::Scene* InfusionScene::scene() { return buildScene<InfusionScene>("bg_kanbing_end_start.png"); }
 
 bool InfusionScene::init()
@@ -82,14 +83,14 @@ bool InfusionScene::init()
     m_tissue = nullptr;
     m_tissueInHand = m_freshDrag = false;
     m_obSweatBeads.clear();
-    m_symptom = GameState::getGameInstance()->m_symptom;
+    m_complaint = GameState::getGameInstance()->m_complaint;
 
     buildDrip();
     buildBody();
-    if (m_symptom == kDiarrhoea) createHanZhuArray();
+    if (m_complaint == Complaint::Diarrhoea) createHanZhuArray();
     buildDesk();
     // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
-    engine::Node* wipe = m_symptom == kCold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
+    engine::Node* wipe = m_complaint == Complaint::Cold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
                          : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
     hintDrag(m_tissueBox, wipe);
     return true;
@@ -100,7 +101,7 @@ bool InfusionScene::init()
 void InfusionScene::buildDrip()
 {
     if (!(m_dripBottle = engine::make<engine::Sprite>("tool_diaozhenping.png"))) {
-        engine::log("InfusionScene: missing picture tool_diaozhenping.png");
+        engine::log("infusion: missing picture tool_diaozhenping.png");
         return;
     }
     const engine::Size bottle = m_dripBottle->getContentSize();
@@ -121,16 +122,16 @@ void InfusionScene::buildDrip()
 void InfusionScene::buildBody()
 {
     char name[64];
-    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, m_symptom);
+    std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, complaintNumber(m_complaint));
     if ((m_body = engine::make<engine::Sprite>(name))) {
         m_obBodySize = m_body->getContentSize();
         m_body->setAnchorPoint(Vec2(0, 0));
         m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
         m_bodyLayer->addChild(m_body, kBodyZ);
     } else {
-        engine::log("InfusionScene: missing picture %s", name);
+        engine::log("infusion: missing picture %s", name);
     }
-    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::infusionStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::infusionStyle(), m_character, m_complaint, m_body);
     m_faceRig->initCharacterExpression();
 }
 
@@ -140,6 +141,7 @@ void InfusionScene::buildDesk()
     const float d = getDeskHeight();
     if ((m_tissueBox = engine::make<engine::Sprite>("tool_chouzhi.png"))) {
         m_tissueBox->setTag(kTissueBoxTag);
+        m_tissueBox->setName("tissues");
         m_tissueBox->setPosition(W + 0.5f * m_tissueBox->getContentSize().width, kOnDeskY * d);
         m_desk->addChild(m_tissueBox, 0);
     }
@@ -148,12 +150,13 @@ void InfusionScene::buildDesk()
         m_icePack->setDelegate(this);
         m_icePack->setTouchEnabled(false);
         m_icePack->setTag(kIcePackTag);
+        m_icePack->setName("ice_pack");
         m_icePack->setPosition(W + 1.1f * k + 0.6f * m_icePack->getContentSize().width, kOnDeskY * d);
         m_desk->addChild(m_icePack, 0);
     }
     const float i = kit::SceneLayout::sizeOf(m_icePack).width;
 
-    if (m_symptom == kCold) {
+    if (m_complaint == Complaint::Cold) {
         if (m_tissueBox)
             m_tissueBox->runAction(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.5f * W - 0.5f * k, kOnDeskY * d)));
         if (m_icePack)
@@ -166,12 +169,10 @@ void InfusionScene::buildDesk()
             m_foreheadMark->setVisible(false);
             m_body->addChild(m_foreheadMark, 0);
         }
-    } else if (m_symptom == kDiarrhoea) {
+    } else if (m_complaint == Complaint::Diarrhoea) {
         if (m_tissueBox) m_tissueBox->runAction(engine::make<engine::MoveTo>(kSlideIn, Vec2(0.45f * W, kOnDeskY * d)));
     }
 }
-
-engine::Scene* InfusionScene::createNextScene() { return ResultScene::scene(nullptr, nullptr, nullptr); }
 
 // ---- the drip ----
 
@@ -202,12 +203,13 @@ void InfusionScene::createHanZhuArray()
     for (int n = 0; n < kBeadCount; ++n) {
         engine::Sprite* bead = engine::make<engine::Sprite>(name);
         if (!bead) {
-            engine::log("InfusionScene: missing picture %s", name);
+            engine::log("infusion: missing picture %s", name);
             return;
         }
         const BeadPlace& place = kBeads[m_character - 1][n];
         const float brow = n == 0 ? bl : n == 2 ? br : 0;
         bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
+        bead->setName("sweat");
         m_body->addChild(bead, 0);
         m_obSweatBeads.emplace_back(bead);
     }
@@ -243,13 +245,14 @@ void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
     for (engine::Touch* touch : touches)
         if (!taker && m_tissueBox->boundingBox().containsPoint(inDesk(touch))) taker = touch;
     if (!taker) return;
-    if (!(m_tissue = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png"))) {
-        engine::log("InfusionScene: missing picture tool_zhijin.png");
+    if (!(m_tissue = engine::make<kit::DraggableSprite>("tool_zhijin.png"))) {
+        engine::log("infusion: missing picture tool_zhijin.png");
         return;
     }
     m_tissue->setDelegate(this);
     m_tissue->setTouchEnabled(true);
     m_tissue->setTag(kTissueTag);
+    m_tissue->setName("tissue");
     m_tissue->setPosition(m_tissueBox->getPosition());
     m_desk->addChild(m_tissue, kTissueZ);
     m_tissueInHand = true;
@@ -284,7 +287,7 @@ void InfusionScene::onTouchesMoved(const engine::TouchSet& touches, engine::Even
 
 void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
 {
-    if (m_symptom == kCold) {
+    if (m_complaint == Complaint::Cold) {
         engine::Sprite* nose = rig() ? rig()->m_nose : nullptr;
         if (!nose || nose->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(nose))) return;
         m_freshDrag = false;
@@ -295,7 +298,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
             engine::make<engine::Delay>(away),
             engine::make<engine::Call>([target = engine::RefPtr(rig())] { target->playBitiAnimation(); })));
-    } else if (m_symptom == kDiarrhoea) {
+    } else if (m_complaint == Complaint::Diarrhoea) {
         for (const auto& held : m_obSweatBeads) {
             engine::Sprite* bead = held.get();
             if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
@@ -331,7 +334,7 @@ void InfusionScene::sendTissueAway()
     if (m_freshDrag) {
         // Nothing wiped: back into the box.
         m_tissue->setTouchEnabled(false);
-        away = fadeAndMove(kTissueAway, m_symptom == kCold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
+        away = fadeAndMove(kTissueAway, m_complaint == Complaint::Cold ? Vec2(0.5f * W - 0.6f * k, kOnDeskY * d)
                                                             : Vec2(0.5f * W, kOnDeskY * d));
     } else {
         // Used: thrown off the right edge.

@@ -10,6 +10,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/DraggableSprite.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,12 +27,15 @@ class InfusionScene : public TreatmentScene, public kit::DraggableSpriteDelegate
 public:
     InfusionScene() = default;
 
+
     static constexpr int kTissueBoxTag = 1001, kTissueTag = 1002, kIcePackTag = 1003;
     static constexpr int kBeadCount = 5;
 
     // A new scene: background "bg_kanbing_end_start.png", this layer, then the body, patient, tool,
     // menu and strip layers.
     static engine::Scene* scene();
+    // This scene's id ("infusion") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised. Patient and complaint are read now.
     bool init() override;
 
@@ -69,7 +73,7 @@ public:
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the node does not exist) ---
-    int32_t getSymptom() const { return m_symptom; }
+    Complaint getComplaint() const { return m_complaint; }
     PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
     engine::Sprite* getBody() const { return m_body; }
     engine::Sprite* getDripBottle() const { return m_dripBottle; }
@@ -83,7 +87,7 @@ public:
     bool isFreshDrag() const { return m_freshDrag; }
 
 protected:
-    engine::Scene* createNextScene() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
 
 private:
     void buildDrip();
@@ -96,7 +100,7 @@ private:
     void wipeUnder(const engine::Rect& tissueBox);
     void sendTissueAway();
 
-    int32_t m_symptom = 0;
+    Complaint m_complaint = Complaint::None;
     PatientFaceRig* rig() const { return m_faceRig.get(); }
     engine::RefPtr<PatientFaceRig> m_faceRig;
     engine::Sprite* m_body = nullptr;          // child of the body layer, carries the rig and beads

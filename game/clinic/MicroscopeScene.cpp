@@ -14,7 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
-#include "game/clinic/HandDripScene.h"
+#include "game/clinic/ChainTable.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/SceneLayout.h"
 #include "game/scenekit/WanderingSprite.h"
@@ -61,6 +61,8 @@ float clampTo(float value, float low, float high)
 }
 
 } // namespace
+
+const kit::SceneKind MicroscopeScene::kScene = kit::registerScene("microscope", &MicroscopeScene::scene);
 
 engine::Scene* MicroscopeScene::scene()
 {
@@ -147,6 +149,7 @@ void MicroscopeScene::buildTop()
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextButtonTag);
+    m_nextItem->setName("next");
     engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     m_topLayer->addChild(menu);
@@ -175,6 +178,7 @@ void MicroscopeScene::buildMiddle()
 void MicroscopeScene::buildFront()
 {
     if ((m_specimenFront = engine::make<engine::Sprite>(kSpecimenFrontPicture))) {
+        m_specimenFront->setName("specimen");
         m_specimenFront->setPosition(kMiddle);
         m_frontLayer->addChild(m_specimenFront);
         if (engine::Sprite* rim = pictureSprite(kViewPicture)) {
@@ -252,9 +256,10 @@ void MicroscopeScene::toNextScene(engine::Ref*)
 {
     if (m_leaving) return;
     engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::Scene* next = makeSceneAfter(kScene.id);
+    if (!next) return;
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(
-        engine::make<engine::FadeTransition>(kFadeToNext, HandDripScene::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
 }
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}

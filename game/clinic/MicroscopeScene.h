@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 
@@ -35,6 +36,8 @@ public:
     // The small pictures come from the atlas kAtlas when it loads, else from their own files.
     static constexpr const char* kAtlas = "xianwei.plist";
     static engine::Scene* scene();
+    // This scene's id ("microscope") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised. Seeds the C library's generator with the current time and draws the count.
     // Drops the atlas's frames, so its texture goes with the next scene's unused textures.
     ~MicroscopeScene() override;

@@ -33,21 +33,24 @@ constexpr float kTitleScale = 0.7f;
 // Patients: the item picture (normal and pressed alike), its name plate, and its centre as
 // (w·0.5 + dx·iw, dy·ih) with iw × ih the item picture's size.
 struct PatientCell {
+    const char* name; // what play scripts call the patient
     const char* picture;
     const char* namePlate;
     float dx, dy;
 };
 constexpr PatientCell kPatients[4] = {
-    {"ren1.png", "cole.png", -0.4f, 1.45f},
-    {"ren2.png", "amy.png", 0.4f, 1.45f},
-    {"ren3.png", "danny.png", -0.4f, 0.55f},
-    {"ren4.png", "george.png", 0.4f, 0.55f},
+    {"cole", "ren1.png", "cole.png", -0.4f, 1.45f},
+    {"amy", "ren2.png", "amy.png", 0.4f, 1.45f},
+    {"danny", "ren3.png", "danny.png", -0.4f, 0.55f},
+    {"george", "ren4.png", "george.png", 0.4f, 0.55f},
 };
 // Name plate centre in the item: (item width·0.5, plate height·0.4).
 constexpr float kNamePlateYFraction = 0.4f;
 constexpr const char* kSelectionFrame = "xuankuang.png";
 
 } // namespace
+
+const kit::SceneKind PatientChoiceScene::kScene = kit::registerScene("patients", &PatientChoiceScene::scene);
 
 engine::Scene* PatientChoiceScene::scene() { return buildScene<PatientChoiceScene>("xuan_bg.png"); }
 
@@ -73,6 +76,7 @@ bool PatientChoiceScene::init()
     engine::ImageMenuItem* home = engine::make<engine::ImageMenuItem>("home1.png", "home2.png",
                                                [this](engine::MenuItem* item) { homeCallback(item); });
     if (home) {
+        home->setName("home");
         engine::Menu* homeMenu = engine::make<engine::Menu>(home);
         m_topLayer->addChild(homeMenu);
         const engine::Size size = home->getContentSize();
@@ -90,6 +94,7 @@ bool PatientChoiceScene::init()
         if (!item) continue;
         m_patientItems[i] = item;
         item->setTag(kFirstPatientTag + i + 1);
+        item->setName(cell.name);
         const engine::Size size = item->getContentSize();
         item->setPosition(w * 0.5f + cell.dx * size.width, cell.dy * size.height);
         patients->addChild(item, i);
@@ -109,7 +114,7 @@ engine::ImageMenuItem* PatientChoiceScene::getPatientItem(int patient) const
 void PatientChoiceScene::homeCallback(engine::Ref*)
 {
     engine::AudioEngine::getInstance()->playEffect(kClick);
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTitle, TitleScene::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTitle, TitleScene::kScene.make()));
 }
 
 int PatientChoiceScene::getGameStartTimes()
@@ -140,10 +145,10 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     shared->m_character = patient;
     const int r = std::rand();
     const int count = getGameStartTimes();
-    shared->m_symptom = count <= 4 ? count : r % 4 + 1;
+    shared->m_complaint = complaintFromNumber(count <= kComplaintCount ? count : r % kComplaintCount + 1);
 
     engine::Director::getInstance()->replaceScene(
-        engine::make<engine::FadeTransition>(kFadeToExam, ExamRoomScene::scene()));
+        engine::make<engine::FadeTransition>(kFadeToExam, ExamRoomScene::kScene.make()));
 }
 
 } // namespace clinic

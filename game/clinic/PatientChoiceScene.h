@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class ImageMenuItem;
@@ -27,6 +28,8 @@ public:
     // A new scene: "xuan_bg.png", the layer, the bottom-centre layer (z-order 1) and the top layer
     // (z-order 2).
     static engine::Scene* scene();
+    // This scene's id ("patients") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when initialisation fails.
     bool init() override;
 

@@ -115,8 +115,8 @@ const PatientFaceRig::Style& PatientFaceRig::temperatureStyle() { return kTemper
 const PatientFaceRig::Style& PatientFaceRig::infusionStyle() { return kInfusion; }
 const PatientFaceRig::Style& PatientFaceRig::resultStyle() { return kResult; }
 
-PatientFaceRig::PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body)
-    : m_body(body), m_style(&style), m_character(patient), m_symptom(complaint)
+PatientFaceRig::PatientFaceRig(const Style& style, int patient, Complaint complaint, engine::Sprite* body)
+    : m_body(body), m_style(&style), m_character(patient), m_complaint(complaint)
 {
     if (m_body) m_obBodySize = m_body->getContentSize();
 }
@@ -175,7 +175,10 @@ void PatientFaceRig::initCharacterExpression()
     }
 
     m_mouth = addPart("character_%d_mouth_%d.png", style.mouthVariant, {0, 0});
-    if (m_mouth) m_mouth->setPosition(onBody(at.mouth));
+    if (m_mouth) {
+        m_mouth->setName("mouth");
+        m_mouth->setPosition(onBody(at.mouth));
+    }
 
     // Reference points, with the style's shift of both towards the nose (eyeball widths).
     const float eyeballWidth = m_eyeballLeft ? m_eyeballLeft->getContentSize().width
@@ -191,8 +194,9 @@ void PatientFaceRig::initCharacterExpression()
         m_obEyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_eyeRight->getContentSize().height);
     }
 
-    const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_symptom == 1);
+    const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_complaint == Complaint::Cold);
     if (nose && (m_nose = addPart("character_%d_biti.png", 0, {0.5f, 1}))) {
+        m_nose->setName("nose");
         const NosePlace& place = style.nosePlace[index];
         const engine::Size size = m_nose->getContentSize();
         m_nose->setPosition(static_cast<float>(place.xW * W + place.xN * size.width),

@@ -10,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "game/app/Complaint.h"
 
 namespace engine {
 class Node;
@@ -48,13 +49,14 @@ public:
         bool noseOpacityReset;       // playBitiAnimation sets the nose opaque first
     };
 
-    PatientFaceRig(const Style& style, int patient, int complaint, engine::Sprite* body);
+    PatientFaceRig(const Style& style, int patient, Complaint complaint, engine::Sprite* body);
+
     static const Style& examRoomStyle();
     static const Style& temperatureStyle();
     static const Style& infusionStyle();
     static const Style& resultStyle();
 
-    // A rig for `patient` (1 to 4) with `complaint` (1 to 4) on `body` (not owned; the rig's parts become its children). Nothing is built until initCharacterExpression.
+    // A rig for `patient` (1 to 4) with `complaint` on `body` (not owned; the rig's parts become its children). Nothing is built until initCharacterExpression.
 
     // Creates, adds and places every part on the body, stores the eye reference points, and starts
     // the loops the style has. Parts whose picture is missing are left out; with no body, nothing
@@ -105,7 +107,7 @@ private:
 
     const Style* m_style;   // one of the static styles
     int m_character;
-    int m_symptom;
+    Complaint m_complaint;
 };
 
 } // namespace clinic

@@ -77,7 +77,7 @@ std::string patientPicture(const char* pattern, int patient, int complaint = 0)
 engine::Sprite* pictureOrPlaceholder(const std::string& file)
 {
     if (engine::Sprite* sprite = engine::make<engine::Sprite>(file)) return sprite;
-    engine::log("ResultScene: missing picture %s", file.c_str());
+    engine::log("result: missing picture %s", file.c_str());
     return engine::make<engine::Sprite>();
 }
 
@@ -97,13 +97,15 @@ void moveNode(engine::Node* node, engine::Node* parent, int z, bool cleanup = fa
 
 // ---- scene assembly and build ----
 
+const kit::SceneKind ResultScene::kScene = kit::registerScene("result", [] { return ResultScene::scene(); });
+
 engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     ResultScene* layer = engine::make<ResultScene>(a, t, b);
     if (!layer) {
-        engine::log("ResultScene: the scene layer could not be built");
+        engine::log("result: the scene layer could not be built");
         return scene;
     }
     scene->addChild(layer, 0);
@@ -121,7 +123,7 @@ bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* 
     // The background goes to the scene right after this layer, before the content layers.
     m_bgLayer.reset(engine::make<kit::BackgroundLayer>("bg_kanbing_end_start.png"));
     if (m_bgLayer) keepContentLayer(m_bgLayer.get(), 0);
-    else engine::log("ResultScene: missing picture bg_kanbing_end_start.png");
+    else engine::log("result: missing picture bg_kanbing_end_start.png");
 
     // Content layers: how each is pinned and its z-order in the scene, in the order the scene
     // function adds them (after the scene's own layer and the background).
@@ -167,7 +169,7 @@ bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* 
 
     GameState* game = GameState::getGameInstance();
     m_character = game->m_character;
-    m_symptom = game->m_symptom;
+    m_complaint = game->m_complaint;
     buildButtons();
     setTouchEnabled(true);
 
@@ -179,7 +181,7 @@ bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* 
     buildBody();
     initCharacterExpression();
     // The splinter was in the left hand: show the patient the other way round, face and plaster too.
-    if (m_symptom == 2) m_body->setScaleX(-1);
+    if (m_complaint == Complaint::Splinter) m_body->setScaleX(-1);
     // A child who waits is shown the draw button.
     createGestureHint();
     hintTap(m_drawItem);
@@ -190,15 +192,16 @@ void ResultScene::buildButtons()
 {
     const struct {
         engine::ImageMenuItem* ResultScene::*member;
+        const char* name; // what play scripts call the button
         const char* normal;
         const char* selected;
         engine::MenuCallback callback;
     } buttons[] = {
-        {&ResultScene::m_homeItem, "home1.png", "home2.png",
+        {&ResultScene::m_homeItem, "home", "home1.png", "home2.png",
          [this](engine::MenuItem* item) { replayClickCallBack(item); }},
-        {&ResultScene::m_cameraItem, "camera1.png", "camera2.png",
+        {&ResultScene::m_cameraItem, "photo", "camera1.png", "camera2.png",
          [this](engine::MenuItem* item) { screenshotsClickCallBack(item); }},
-        {&ResultScene::m_emailItem, "email1.png", "email2.png",
+        {&ResultScene::m_emailItem, "mail", "email1.png", "email2.png",
          [this](engine::MenuItem* item) { emailClickCallBack(item); }},
     };
     std::vector<engine::MenuItem*> items;
@@ -206,7 +209,9 @@ void ResultScene::buildButtons()
         engine::ImageMenuItem* item =
             engine::make<engine::ImageMenuItem>(button.normal, button.selected, button.callback);
         this->*button.member = item;
-        if (item) items.push_back(item);
+        if (!item) continue;
+        item->setName(button.name);
+        items.push_back(item);
     }
     // Left, middle and right along the bottom edge.
     if (m_homeItem) {
@@ -238,9 +243,10 @@ void ResultScene::buildDrawButton()
         m_drawHalo->runAction(engine::make<engine::RepeatForever>(engine::make<engine::RotateBy>(kHaloTurnSeconds, 360)));
         m_drawButtonLayer->addChild(m_drawHalo);
     } else {
-        engine::log("ResultScene: missing picture ui_draw_button_bg.png");
+        engine::log("result: missing picture ui_draw_button_bg.png");
     }
     if (!m_drawItem) return;
+    m_drawItem->setName("draw");
     engine::Menu* menu = engine::make<engine::Menu>(m_drawItem);
     menu->setPosition(at);
     m_drawButtonLayer->addChild(menu);
@@ -248,8 +254,9 @@ void ResultScene::buildDrawButton()
 
 void ResultScene::buildBody()
 {
-    const std::string file = m_symptom == 4 ? patientPicture("character_%d_shenti.png", m_character)
-                                             : patientPicture("character_%d_shenti_%d.png", m_character, m_symptom);
+    const std::string file = m_complaint == Complaint::Diarrhoea
+                                 ? patientPicture("character_%d_shenti.png", m_character)
+                                 : patientPicture("character_%d_shenti_%d.png", m_character, complaintNumber(m_complaint));
     m_body = pictureOrPlaceholder(file);
     m_body->setAnchorPoint({0.5f, 0});
     m_body->setPosition(160, 0);
@@ -259,16 +266,16 @@ void ResultScene::buildBody()
 
 void ResultScene::initCharacterExpression()
 {
-    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::resultStyle(), m_character, m_symptom, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::resultStyle(), m_character, m_complaint, m_body);
     m_faceRig->initCharacterExpression();
 
     const float w = m_obBodySize.width, h = m_obBodySize.height;
-    if (m_symptom == 2) {
+    if (m_complaint == Complaint::Splinter) {
         m_complaintOverlay = pictureOrPlaceholder("zhaci_bd.png");
         m_complaintOverlay->setAnchorPoint({0, 0});
         m_complaintOverlay->setPosition(kPlasterOnBody.x * w, kPlasterOnBody.y * h);
         m_body->addChild(m_complaintOverlay);
-    } else if (m_symptom == 3) {
+    } else if (m_complaint == Complaint::DogBite) {
         m_complaintOverlay = pictureOrPlaceholder(patientPicture("character_%d_gb_2.png", m_character));
         m_complaintOverlay->setAnchorPoint({0, 0});
         m_complaintOverlay->setPosition(kBiteOnBody.x * w, kBiteOnBody.y * h);
@@ -339,8 +346,8 @@ void ResultScene::replayClickCallBack(engine::Ref*)
     hintProgress();
     GameState* game = GameState::getGameInstance();
     game->m_character = 0;
-    game->m_symptom = 0;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTitleFade, TitleScene::scene()));
+    game->m_complaint = Complaint::None;
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTitleFade, TitleScene::kScene.make()));
 }
 
 std::string ResultScene::getPicturePath() const

@@ -9,6 +9,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/draw/StudioSceneDelegate.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,8 @@ public:
     // (160, 240), z 5; each may be null (every treatment scene passes three nulls).
     static engine::Scene* scene(engine::Node* a = nullptr, engine::RenderTexture* t = nullptr,
                                 engine::Node* b = nullptr);
+    // This scene's id ("result") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised.
     bool init() override;
     virtual bool init(engine::Node* a, engine::RenderTexture* t, engine::Node* b);
@@ -112,7 +115,7 @@ private:
 
     engine::Size m_obDesignSize;
     int32_t m_character = 0;
-    int32_t m_symptom = 0;
+    Complaint m_complaint = Complaint::None;
 
     engine::RefPtr<kit::BackgroundLayer> m_bgLayer;
     // Content layers (GameScene::createContentLayer), owned by the scene once added to it.

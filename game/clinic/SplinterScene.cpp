@@ -28,7 +28,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameState.h"
-#include "game/clinic/ResultScene.h"
+#include "game/clinic/ChainTable.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/GestureHint.h"
 #include "game/scenekit/PopLayer.h"
@@ -88,6 +88,7 @@ constexpr uint8_t kPlasterPreviewOpacity = 165;
 
 // Tools on the desk; positions are fractions of the desk picture's size.
 struct ToolSpec {
+    const char* name; // what play scripts call the tool
     int tag;
     const char* file;
     Vec2 position;
@@ -101,10 +102,10 @@ constexpr Vec2 kSprayHome{0.48f, 1.1f};
 constexpr Vec2 kTweezersHome{0.3f, 1.0f};
 constexpr Vec2 kPlasterHome{0.6f, 0.5f};
 const ToolSpec kTools[] = {
-    {SplinterScene::kPincersTag, "tool_qianzi1.png", kPincersHome, 1, 35, 0.4f, {0.5f, 1}},
-    {SplinterScene::kSprayTag, "tool_penshui.png", kSprayHome, 1, 0, 1, {1, 1}},
-    {SplinterScene::kTweezersTag, "tool_niezi.png", {1.5f, 1.0f}, 0, 0, 0.8f, {0.5f, 1}},
-    {SplinterScene::kPlasterTag, "tool_chuangketie.png", {1.5f, 0.5f}, 0, 0, 0.9f, {0.5f, 0.5f}},
+    {"pincers", SplinterScene::kPincersTag, "tool_qianzi1.png", kPincersHome, 1, 35, 0.4f, {0.5f, 1}},
+    {"spray", SplinterScene::kSprayTag, "tool_penshui.png", kSprayHome, 1, 0, 1, {1, 1}},
+    {"tweezers", SplinterScene::kTweezersTag, "tool_niezi.png", {1.5f, 1.0f}, 0, 0, 0.8f, {0.5f, 1}},
+    {"plaster", SplinterScene::kPlasterTag, "tool_chuangketie.png", {1.5f, 0.5f}, 0, 0, 0.9f, {0.5f, 0.5f}},
 };
 // The spray bottle is the right part of a wide, mostly clear picture: it is grabbed wherever the
 // bottle is drawn, head and body, ((x, y, w, h) as fractions of its own size).
@@ -184,7 +185,7 @@ void runPulse(engine::Node* node, float a, float b)
 engine::Sprite* pictureOrPlaceholder(const std::string& file, engine::Size standInSize = {})
 {
     if (engine::Sprite* sprite = engine::make<engine::Sprite>(file)) return sprite;
-    engine::log("SplinterScene: missing picture %s", file.c_str());
+    engine::log("splinter: missing picture %s", file.c_str());
     engine::Sprite* placeholder = engine::make<engine::Sprite>();
     if (placeholder && standInSize.width > 0) placeholder->setContentSize(standInSize);
     return placeholder;
@@ -218,6 +219,8 @@ void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_bu
 
 // ---- scene assembly and build ----
 
+const kit::SceneKind SplinterScene::kScene = kit::registerScene("splinter", &SplinterScene::scene);
+
 engine::Scene* SplinterScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
@@ -226,7 +229,7 @@ engine::Scene* SplinterScene::scene()
     kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>("bg_zhaci.png");
     if (background) scene->addChild(background, 0);
     if (!layer) {
-        engine::log("SplinterScene: the scene layer could not be built");
+        engine::log("splinter: the scene layer could not be built");
         return scene;
     }
     layer->m_bgLayer = background;
@@ -301,6 +304,7 @@ void SplinterScene::buildTop()
                              m_obDesignSize.height - m_strip->getContentSize().height - 0.5f * item.height);
     m_nextItem->setVisible(false);
     m_nextItem->setTag(kNextButtonTag);
+    m_nextItem->setName("next");
     engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     m_topLayer->addChild(menu);
@@ -320,6 +324,7 @@ void SplinterScene::buildHand()
     const engine::Size desk = m_desk->getContentSize();
     m_finger = pictureOrPlaceholder(patientPicture("character_%d_shouzhi.png", m_character));
     const engine::Size finger = m_finger->getContentSize();
+    m_finger->setName("finger");
     m_finger->setAnchorPoint({1, 1});
     m_finger->setPosition(finger.width, desk.height + 0.7f * finger.height);
     m_handLayer->addChild(m_finger);
@@ -346,13 +351,17 @@ void SplinterScene::buildFinger()
         switch (part.number) {
         case 1:
             m_overlay1 = sprite;
+            m_overlay1->setName("wound");
             m_overlay3 = pictureOrPlaceholder("character_zhaci_3.png");
             m_overlay3->setPosition(kOverlay3InOverlay1.x * overlay1.width, kOverlay3InOverlay1.y * overlay1.height);
             m_overlay1->addChild(m_overlay3, 0);
             break;
         case 2: m_overlay2 = sprite; break;
         case 6: m_overlay6 = sprite; break;
-        case 4: m_thorn = sprite; break;
+        case 4:
+            m_thorn = sprite;
+            m_thorn->setName("splinter");
+            break;
         }
     }
 
@@ -372,7 +381,7 @@ void SplinterScene::buildFinger()
         m_shakeArm->setOpacity(0);
         m_thorn->addChild(m_shakeArm, -1);
     } else {
-        engine::log("SplinterScene: missing picture tool_qianzi2.png");
+        engine::log("splinter: missing picture tool_qianzi2.png");
     }
     m_pincersArm = pictureOrPlaceholder("tool_qianzi1.png");
     m_pincersArm->setAnchorPoint({0.5f, 1});
@@ -407,7 +416,7 @@ void SplinterScene::initTool()
         kit::DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>(spec.file);
         this->*members[i] = tool;
         if (!tool) {
-            engine::log("SplinterScene: missing picture %s", spec.file);
+            engine::log("splinter: missing picture %s", spec.file);
             continue;
         }
         tool->setAnchorPoint(spec.anchor);
@@ -415,6 +424,7 @@ void SplinterScene::initTool()
         tool->setRotation(spec.rotation);
         tool->setScale(spec.scale);
         tool->setTag(spec.tag);
+        tool->setName(spec.name);
         tool->setDelegate(this);
         tool->setTouchEnabled(true);
         m_deskLayer->addChild(tool, spec.z);
@@ -433,9 +443,10 @@ void SplinterScene::initTool()
     if (m_tissueBox) {
         m_tissueBox->setPosition(kTissueBoxX * desk.width, desk.height - 0.5f * m_tissueBox->getContentSize().height);
         m_tissueBox->setTag(kTissueBoxTag);
+        m_tissueBox->setName("tissues");
         m_deskLayer->addChild(m_tissueBox, 1);
     } else {
-        engine::log("SplinterScene: missing picture tool_chouzhi.png");
+        engine::log("splinter: missing picture tool_chouzhi.png");
     }
 }
 
@@ -651,6 +662,7 @@ void SplinterScene::beginShakeAction()
         engine::Sprite* tip1 = engine::make<engine::Sprite>("tip1.png");
         Vec2 tip2At(160, 240);
         if (tip1) {
+            tip1->setName("shake_hint");
             tip1->setPosition(160, 240);
             pop->addChild(tip1);
             beginShakeCallBack(tip1);
@@ -849,6 +861,7 @@ void SplinterScene::afterPourOutWater()
         dropsSeen = dropsSeen && drop->getTexture();
         drop->setPosition(kDropPlaces[i].x * overlay6.width, kDropPlaces[i].y * overlay6.height);
         drop->setTag(kFirstDropTag + i);
+        drop->setName("drop");
         drop->setOpacity(0);
         m_overlay6->addChild(drop, kDropZ);
         m_obDrops.emplace_back(drop);
@@ -897,7 +910,7 @@ void SplinterScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
     m_tissue = engine::make<clinic::kit::DraggableSprite>("tool_zhijin.png");
     if (!m_tissue) {
         // No tissue to take: the touch on the box ends the step, as wiping the drops would.
-        engine::log("SplinterScene: missing picture tool_zhijin.png");
+        engine::log("splinter: missing picture tool_zhijin.png");
         endTissueStep();
         return;
     }
@@ -908,6 +921,7 @@ void SplinterScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
     // It moves with the finger that took it (these touches); its own would let another finger drag it.
     m_tissue->setTouchEnabled(false);
     m_tissue->setTag(kTissueTag);
+    m_tissue->setName("tissue");
     m_deskLayer->addChild(m_tissue);
     m_tissueBox->stopAllActions();
 }
@@ -1138,7 +1152,7 @@ void SplinterScene::beginToPasteAnimation()
 void SplinterScene::toNextScene(engine::Ref*)
 {
     playButtonSound();
-    engine::Scene* next = ResultScene::scene(nullptr, nullptr, nullptr);
+    engine::Scene* next = makeSceneAfter(kScene.id);
     if (next) engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTransitionTime, next));
 }
 

@@ -10,6 +10,7 @@
 #include "game/scenekit/ShakeSprite.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
     // (z 5) layers.
     static engine::Scene* scene();
+    // This scene's id ("splinter") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised.
     bool init() override;
 

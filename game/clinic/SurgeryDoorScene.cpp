@@ -13,10 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameState.h"
-#include "game/clinic/ArmBloodDrawScene.h"
-#include "game/clinic/DogBiteScene.h"
-#include "game/clinic/SplinterScene.h"
-#include "game/clinic/TemperatureScene.h"
+#include "game/clinic/ChainTable.h"
 #include "game/scenekit/SceneLayout.h"
 
 namespace clinic {
@@ -45,17 +42,18 @@ enum class Side { Left, Right };
 // middle); y = y1 + 1.1·zh + dh·0.5 in the upper row, 0.5·zh + dh·0.5 in the lower, with zh the
 // strip height and y1 the lower strip's y.
 struct Door {
-    int complaint;
+    Complaint complaint;
+    const char* name; // what play scripts call it
     const char* normal;
     const char* pressed;
     Row row;
     Side side;
 };
 constexpr Door kDoors[] = {
-    {1, "door_ganmao_1.png", "door_ganmao_2.png", Row::Upper, Side::Left},
-    {4, "door_laduzi_1.png", "door_laduzi_2.png", Row::Upper, Side::Right},
-    {2, "door_zhaci_1.png", "door_zhaci_2.png", Row::Lower, Side::Left},
-    {3, "door_gouyao_1.png", "door_gouyao_2.png", Row::Lower, Side::Right},
+    {Complaint::Cold, "door_cold", "door_ganmao_1.png", "door_ganmao_2.png", Row::Upper, Side::Left},
+    {Complaint::Diarrhoea, "door_tummy", "door_laduzi_1.png", "door_laduzi_2.png", Row::Upper, Side::Right},
+    {Complaint::Splinter, "door_splinter", "door_zhaci_1.png", "door_zhaci_2.png", Row::Lower, Side::Left},
+    {Complaint::DogBite, "door_dog_bite", "door_gouyao_1.png", "door_gouyao_2.png", Row::Lower, Side::Right},
 };
 constexpr float kUpperRowStrips = 1.1f;
 constexpr float kLowerRowStrips = 0.5f;
@@ -73,6 +71,8 @@ constexpr MarkStep kMarkPop[] = {{0.2f, 1.1f}, {0.1f, 0.8f}, {0.05f, 1.0f}};
 
 } // namespace
 
+const kit::SceneKind SurgeryDoorScene::kScene = kit::registerScene("door", &SurgeryDoorScene::scene);
+
 engine::Scene* SurgeryDoorScene::scene() { return buildScene<SurgeryDoorScene>("door_bg.png"); }
 
 SurgeryDoorScene::~SurgeryDoorScene()
@@ -84,7 +84,7 @@ bool SurgeryDoorScene::init()
 {
     if (!kit::GameScene::init()) return false;
     m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    m_symptom = GameState::getGameInstance()->m_symptom;
+    m_complaint = GameState::getGameInstance()->m_complaint;
 
     m_corridorLayer = createContentLayer(kCorridorLayerZ);
     m_topLayer = createContentLayer(kTopLayerZ);
@@ -126,8 +126,9 @@ void SurgeryDoorScene::buildCorridor()
         engine::ImageMenuItem* item = engine::make<engine::ImageMenuItem>(door.normal, door.pressed,
                                                    [this](engine::MenuItem* item) { menuCallback(item); });
         if (!item) continue;
-        m_doors[door.complaint - 1] = item;
-        item->setTag(kFirstDoorTag + door.complaint);
+        m_doors[complaintNumber(door.complaint) - 1] = item;
+        item->setTag(kFirstDoorTag + complaintNumber(door.complaint));
+        item->setName(door.name);
         menu->addChild(item);
         const engine::Size d = item->getContentSize();
         const float x = w * 0.5f + (door.side == Side::Left ? -0.5f : 0.5f) * d.width;
@@ -152,20 +153,9 @@ void SurgeryDoorScene::buildCorridor()
     }
 }
 
-engine::ImageMenuItem* SurgeryDoorScene::getDoor(int complaint) const
+engine::ImageMenuItem* SurgeryDoorScene::getDoor(Complaint complaint) const
 {
-    return complaint >= 1 && complaint <= 4 ? m_doors[complaint - 1] : nullptr;
-}
-
-engine::Scene* SurgeryDoorScene::treatmentSceneFor(int complaint)
-{
-    switch (complaint) {
-    case 1: return TemperatureScene::scene();
-    case 2: return SplinterScene::scene();
-    case 3: return DogBiteScene::scene();
-    case 4: return ArmBloodDrawScene::scene();
-    default: return nullptr;
-    }
+    return complaint == Complaint::None ? nullptr : m_doors[complaintNumber(complaint) - 1];
 }
 
 void SurgeryDoorScene::menuCallback(engine::Ref* sender)
@@ -174,12 +164,13 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
     if (!door) return;
     engine::AudioEngine::getInstance()->playEffect(kClick);
 
-    if (door->getTag() == kFirstDoorTag + m_symptom) {
+    if (m_complaint != Complaint::None && door->getTag() == kFirstDoorTag + complaintNumber(m_complaint)) {
         if (m_errorMark && m_errorMark->getParent()) {
             m_errorMark->stopAllActions();
             m_errorMark->removeFromParentAndCleanup(true);
         }
-        if (engine::Scene* next = treatmentSceneFor(m_symptom))
+        const kit::SceneKind* first = chains().first(m_complaint);
+        if (engine::Scene* next = first ? first->make() : nullptr)
             engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTreatment, next));
         return;
     }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "game/app/Complaint.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class ImageMenuItem;
@@ -17,26 +19,23 @@ namespace clinic {
 
 class SurgeryDoorScene : public kit::GameScene {
 public:
-    SurgeryDoorScene() = default;
-
-    // Doors are tagged kFirstDoorTag + complaint (1 to 4).
+    // Doors are tagged kFirstDoorTag + the complaint's number (1 to 4).
     static constexpr int kFirstDoorTag = 100;
 
     // A new scene: "door_bg.png", the layer, the corridor layer (z-order 2) and the top layer
     // (z-order 3).
     static engine::Scene* scene();
+    // This scene's id ("door") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when initialisation fails. The complaint is read from GameState now.
     bool init() override;
 
-    // Click sound; the right door replaces the scene (0.3 s fade) with the complaint's treatment,
-    // a wrong one moves the error mark onto itself and replays its pop.
+    // Click sound; the right door replaces the scene (0.3 s fade) with the first scene of the
+    // complaint's chain, a wrong one moves the error mark onto itself and replays its pop.
     void menuCallback(engine::Ref* sender);
 
-    // The treatment scene that the right door opens for `complaint`; null outside 1 to 4.
-    static engine::Scene* treatmentSceneFor(int complaint);
-
-    // The door of a complaint (1 to 4), or null; valid while the layer lives.
-    engine::ImageMenuItem* getDoor(int complaint) const;
+    // The door of a complaint, or null (None); valid while the layer lives.
+    engine::ImageMenuItem* getDoor(Complaint complaint) const;
     // The one error mark (null until the first wrong tap); retained by the layer.
     engine::Sprite* getErrorMark() const { return m_errorMark; }
 
@@ -46,7 +45,7 @@ private:
     void buildCorridor();
 
     engine::Size m_obDesignSize;
-    int m_symptom = 0;
+    Complaint m_complaint = Complaint::None;
     // Retained: it moves from door to door and is reused, never rebuilt.
     engine::Sprite* m_errorMark = nullptr; // counted by hand: retained here, released in the destructor
     engine::Layer* m_topLayer = nullptr;       // the scene's

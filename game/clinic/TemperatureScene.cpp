@@ -13,7 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameState.h"
-#include "game/clinic/HandDripScene.h"
+#include "game/clinic/ChainTable.h"
 #include "game/scenekit/ImageLabelSprite.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/SceneLayout.h"
@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kBackground = "bg_kanbing_end_start.png";
 constexpr const char* kClick = "main_button.wav";
 constexpr float kFadeToNext = 0.3f;
-constexpr int kCold = 1;
 
 // Reading and fever, tenths of a degree: base + r mod span.
 constexpr int kStartBase = 360, kStartSpan = 11;
@@ -64,6 +63,8 @@ std::string numbered(const char* pattern, int n)
 
 } // namespace
 
+const kit::SceneKind TemperatureScene::kScene = kit::registerScene("temperature", &TemperatureScene::scene);
+
 engine::Scene* TemperatureScene::scene()
 {
     engine::TextureCache::getInstance()->removeUnusedTextures();
@@ -72,7 +73,7 @@ engine::Scene* TemperatureScene::scene()
     if (background) scene->addChild(background, 0);
     TemperatureScene* layer = engine::make<TemperatureScene>();
     if (!layer) {
-        engine::log("TemperatureScene: the scene layer could not be built");
+        engine::log("temperature: the scene layer could not be built");
         return scene;
     }
     layer->m_bgLayer = background;
@@ -127,6 +128,7 @@ void TemperatureScene::buildTop()
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     m_nextItem->setTag(kNextTag);
+    m_nextItem->setName("next");
     engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
     menu->setPosition(0, 0);
     const engine::Size item = m_nextItem->getContentSize();
@@ -144,7 +146,7 @@ void TemperatureScene::buildBody()
         const engine::Size body = m_body->getContentSize();
         m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
     }
-    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::temperatureStyle(), m_character, kCold, m_body);
+    m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::temperatureStyle(), m_character, Complaint::Cold, m_body);
     m_faceRig->initCharacterExpression();
 }
 
@@ -156,6 +158,7 @@ void TemperatureScene::buildThermometer()
         m_thermometer->setAnchorPoint(Vec2(0, 1));
         m_thermometer->setScale(kToolScale);
         m_thermometer->setTag(kThermometerTag);
+        m_thermometer->setName("thermometer");
         m_thermometer->setPosition(kThermometerHome);
         m_toolLayer->addChild(m_thermometer);
     }
@@ -296,9 +299,10 @@ void TemperatureScene::toNextScene(engine::Ref*)
 {
     engine::AudioEngine::getInstance()->playEffect(kClick);
     if (m_leaving) return;
+    engine::Scene* next = makeSceneAfter(kScene.id);
+    if (!next) return;
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(
-        engine::make<engine::FadeTransition>(kFadeToNext, HandDripScene::scene()));
+    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
 }
 
 } // namespace clinic

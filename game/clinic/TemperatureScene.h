@@ -9,6 +9,7 @@
 #include "game/clinic/PatientFaceRig.h"
 #include "game/scenekit/DraggableSprite.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <string>
 
@@ -42,6 +43,8 @@ public:
     // A new scene: background "bg_kanbing_end_start.png", this layer, the body layer, the tool
     // layer and the top layer, all z-order 0.
     static engine::Scene* scene();
+    // This scene's id ("temperature") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised. Seeds the C library's generator with the current time and draws the start reading, then the fever.
     bool init() override;
 

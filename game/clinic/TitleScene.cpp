@@ -56,6 +56,8 @@ constexpr float kPlaySettleTime = 0.3f;
 
 } // namespace
 
+const kit::SceneKind TitleScene::kScene = kit::registerScene("title", &TitleScene::scene);
+
 engine::Scene* TitleScene::scene() { return buildScene<TitleScene>("pt_bg.png"); }
 
 bool TitleScene::init()
@@ -101,9 +103,13 @@ void TitleScene::buildTop()
     m_topLayer->addChild(corner, 1);
     corner->setPosition(0, 0);
     const float soundWidth = kit::SceneLayout::sizeOf(m_soundItem).width;
-    if (m_soundItem) m_soundItem->setPosition(w, h);
+    if (m_soundItem) {
+        m_soundItem->setName("sound");
+        m_soundItem->setPosition(w, h);
+    }
     if (m_moreItem) {
         m_moreItem->setTag(kMoreAppsTag);
+        m_moreItem->setName("more_apps");
         m_moreItem->setPosition(w - soundWidth, h);
         // Hidden items are not hit by touches either.
         if (!PlatformServices::moreAppsOffered()) m_moreItem->setVisible(false);
@@ -139,6 +145,7 @@ void TitleScene::buildBottom()
     play->setPosition(0, 0);
     if (m_playItem) {
         m_playItem->setTag(kPlayTag);
+        m_playItem->setName("play");
         m_playItem->setPosition(w * 0.5f, m_playItem->getContentSize().height);
         m_playItem->setScale(kPlayStartScale);
         m_playItem->setOpacity(0);
@@ -158,7 +165,7 @@ void TitleScene::menuCallback(engine::Ref* sender)
     auto* item = dynamic_cast<engine::Node*>(sender);
     switch (item ? item->getTag() : engine::kNodeTagInvalid) {
     case kPlayTag:
-        engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToChoice, PatientChoiceScene::scene()));
+        engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToChoice, PatientChoiceScene::kScene.make()));
         break;
     case kMoreAppsTag:
         kit::ParentalGate::ask(this, [self = engine::RefPtr(this)] { self->showMoreApps(); });

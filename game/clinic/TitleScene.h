@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class ImageMenuItem;
@@ -23,6 +24,8 @@ public:
 
     // A new scene: "pt_bg.png" behind the title layer.
     static engine::Scene* scene();
+    // This scene's id ("title") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     // Null when initialisation fails.
     // Starts the music (every time, whatever the music flag says) and the entrance animations.
     bool init() override;

@@ -85,6 +85,7 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
     sprite->setRotation(spec.rotation);
     sprite->setScale(spec.scale);
     sprite->setTag(spec.tag);
+    if (spec.name) sprite->setName(spec.name);
     if (touchable) {
         touchable->setDelegate(&m_obOwnDrags);
         touchable->setTouchEnabled(spec.touchesOn);
@@ -230,6 +231,7 @@ engine::Sprite* ToolTray::createTipCircle(const engine::Vec2& at)
         m_targetMask->setPosition(at);
         m_part->addChild(m_targetMask);
     }
+    m_targetMask->setName("target");
     m_tipCircle = engine::make<engine::Sprite>("tip_yuanquan.png");
     if (!m_tipCircle) {
         engine::log("treatment tray: missing picture tip_yuanquan.png");

@@ -19,7 +19,7 @@
 //             a swab that touched the target: finishSwab(tool, {stain1, stain2}).
 //   toolDidLeaveScene(tool):  makeToolCurrent(next tag); the tray then removes the tool.
 //   the last tool's callback: actionToolAllEndCallBack(node) shows the next button.
-//   createNextScene():   the following scene.
+//   sceneKind():   the scene's kScene; the chain table says what follows it.
 // The two needle scenes share one treatment, swab → needle → plaster: they hand the tray their
 // NeedleSteps (tags, dock points, stains) with useNeedleSteps, and the tray's defaults of
 // moveCurrentTool, didEndMovingSprite and toolDidLeaveScene run it; a scene adds only what is its
@@ -58,6 +58,8 @@ struct TrayPoint {
 // One tool of a scene's table.
 struct TrayToolSpec {
     int tag = 0;
+    // What play scripts call the tool ("swab"); null for none.
+    const char* name = nullptr;
     const char* picture = nullptr;
     engine::Vec2 anchor{0.5f, 0.5f};
     // z-order in the tool layer.

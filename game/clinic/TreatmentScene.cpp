@@ -11,6 +11,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameState.h"
+#include "game/clinic/ChainTable.h"
 #include "game/scenekit/SceneLayout.h"
 
 #include <cstdio>
@@ -76,6 +77,7 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
         const engine::Size item = m_nextItem->getContentSize();
         m_nextItem->setPosition(kFrameWidth - 0.5f * item.width, kFrameHeight - stripHeight - 0.5f * item.height);
         m_nextItem->setTag(kNextButtonTag);
+        m_nextItem->setName("next");
         m_nextItem->setVisible(style.nextButtonShown);
         engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
         menu->setPosition(0, 0);
@@ -112,8 +114,11 @@ void TreatmentScene::nextScene(engine::Ref*)
 {
     if (m_leaving) return;
     engine::AudioEngine::getInstance()->playEffect("main_button.wav");
-    engine::Scene* next = createNextScene();
-    if (!next) return;
+    engine::Scene* next = makeSceneAfter(sceneKind().id);
+    if (!next) {
+        engine::log("%.*s: nothing follows in the chain", int(sceneKind().id.size()), sceneKind().id.data());
+        return;
+    }
     m_leaving = true;
     engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
 }

@@ -10,13 +10,16 @@
 //       if (!initTreatmentScene({.deskZ = 0, .nextButtonShown = true, .bodyLayer = true})) return false;
 //       ... the scene's own nodes, in getPatientLayer(), getToolLayer(), getBodyLayer() ...
 //   }
-//   engine::Scene* InfusionScene::createNextScene() { return ResultScene::scene(nullptr, nullptr, nullptr); }
+//   const kit::SceneKind& sceneKind() const override { return kScene; }   // in the header
+//   const kit::SceneKind InfusionScene::kScene = kit::registerScene("infusion", &InfusionScene::scene);
+// What the next button leads to is the chain table's business (ChainTable.h), not the scene's.
 // buildScene (GameScene) adds the content layers to the scene with the z-orders below. Scenes with
 // tools on the desk derive from ToolTray instead, which adds the tray mechanics.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
 #include <string>
@@ -51,8 +54,9 @@ public:
     // Fade into the following scene, seconds.
     static constexpr float kNextSceneFade = 0.3f;
 
-    // The next button's handler: "main_button.wav", then createNextScene() replaces the running
-    // scene through a 0.3 s fade. A second press while that is under way does nothing.
+    // The next button's handler: "main_button.wav", then what follows this scene in the complaint's
+    // chain replaces the running scene through a 0.3 s fade. A second press while that is under
+    // way does nothing; nothing happens when nothing follows.
     void nextScene(engine::Ref* sender);
 
     // --- what the skeleton built (owned by the node tree; valid while the scene lives; a node
@@ -80,8 +84,8 @@ protected:
     // or a layer cannot be made.
     bool initTreatmentScene(const TreatmentStyle& style);
 
-    // The scene the next button leads to, or null to stay.
-    virtual engine::Scene* createNextScene() = 0;
+    // The kind of scene this is (its kScene): the chain table looks up what follows it.
+    virtual const kit::SceneKind& sceneKind() const = 0;
 
     // The scene's picture name with the patient number for "%d" ("character_%d_arm.png").
     std::string patientPicture(const char* pattern) const;

@@ -6,9 +6,11 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/Singleton.h"
 #include "game/draw/ResourcesLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,18 +23,9 @@ using engine::RenderTexture;
 using engine::Sprite;
 using engine::Vec2;
 
-// The brush pictures: a soft round dab, a chalk-grain dab, the light pen's glow and its core.
-constexpr const char* kBrushRound = "DrawResources/brush/pen_brush_1.png";
-constexpr const char* kBrushChalk = "DrawResources/brush/pen_brush_2.png";
-constexpr const char* kBrushGlow = "DrawResources/brush/pen_brush_3.png";
-constexpr const char* kBrushCore = "DrawResources/brush/pen_brush_4.png";
-
 constexpr BlendFunc kOver{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha};
 // Keeps the destination scaled by one minus the brush's alpha and adds nothing: a hole.
 constexpr BlendFunc kErase{BlendFunc::kZero, BlendFunc::kOneMinusSrcAlpha};
-
-// Opacity of the light pen's glow stamps (of 255); laid once per unit of the stroke, they add up.
-constexpr uint8_t kGlowOpacity = 8;
 
 // The colour of the pen a canvas starts with, until its owner hands it the real brush.
 constexpr Rgb kDefaultPenColor{166, 166, 166};
@@ -104,49 +97,34 @@ void DrawPenCanvas::setBrush(Brush* brush)
     if (!brush || brush == m_brush) return;
     engine::assignRetained(m_brush, brush);
 
-    const float s = brush->getScale();
-    switch (brush->getBrushType()) {
-    case kBrushTypeNormalPen: {
-        const Rgb color = static_cast<NormalPen*>(brush)->getColor();
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, &color, kOver));
-        break;
-    }
-    case kBrushTypeLightPen: {
-        auto* pen = static_cast<LightPen*>(brush);
-        const Rgb main = pen->getMainColor(), shadow = pen->getShadowColor(), centre = pen->getCenterColor();
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushCore), s, &main, kOver));
-        Sprite* glow = brushSprite(engine::make<Sprite>(kBrushGlow), s, &shadow, kOver);
-        if (glow) glow->setOpacity(kGlowOpacity);
-        setBrushSprite2(glow);
-        setBrushSprite3(brushSprite(engine::make<Sprite>(kBrushRound), s, &centre, kOver));
-        break;
-    }
-    case kBrushTypeDoubleColorPen: {
-        auto* pen = static_cast<DoubleColorPen*>(brush);
-        const Rgb outside = pen->getOutsideColor(), inside = pen->getInsideColor();
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), 2 * s, &outside, kOver));
-        setBrushSprite2(brushSprite(engine::make<Sprite>(kBrushRound), s, &inside, kOver));
-        break;
-    }
-    case kBrushTypeChalkPen: {
-        const Rgb color = static_cast<ChalkPen*>(brush)->getColor();
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushChalk), s, &color, kOver, false));
-        break;
-    }
-    case kBrushTypeRandomColorPen:
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, nullptr, kOver));
-        break;
-    case kBrushTypeStamp: {
-        const std::string frame = static_cast<Stamp*>(brush)->getFileName();
-        setBrushSprite1(brushSprite(engine::make<Sprite>(engine::FrameName{frame}), s, nullptr, kOver));
-        break;
-    }
-    case kBrushTypeEraser:
-        setBrushSprite1(brushSprite(engine::make<Sprite>(kBrushRound), s, nullptr, kErase));
-        break;
-    default:
+    Sprite* made[kMaxBrushLayers] = {};
+    if (const BrushKind* kind = brushKindOf(brush->getBrushType())) {
+        const std::vector<Rgb> colors = kind->colors ? kind->colors(*brush) : std::vector<Rgb>{};
+        const float s = brush->getScale();
+        for (size_t i = 0; i < kind->layers.size() && i < size_t(kMaxBrushLayers); ++i) {
+            const BrushLayer& layer = kind->layers[i];
+            Sprite* sprite = layer.picture ? engine::make<Sprite>(layer.picture)
+                                           : engine::make<Sprite>(engine::FrameName{kind->frame ? kind->frame(*brush) : ""});
+            const Rgb* color = layer.colorSlot >= 0 && size_t(layer.colorSlot) < colors.size() ? &colors[layer.colorSlot]
+                                                                                              : nullptr;
+            made[i] = brushSprite(sprite, layer.scale * s, color, layer.erase ? kErase : kOver, !layer.keepRotation);
+            if (made[i] && layer.opacity != 255) made[i]->setOpacity(layer.opacity);
+        }
+    } else {
         engine::log("pen canvas: unknown brush type %d", int(brush->getBrushType()));
-        break;
+    }
+    setBrushSprite1(made[0]);
+    setBrushSprite2(made[1]);
+    setBrushSprite3(made[2]);
+}
+
+Sprite* DrawPenCanvas::layerSprite(int layer) const
+{
+    switch (layer) {
+    case 0: return m_brushSprite1;
+    case 1: return m_brushSprite2;
+    case 2: return m_brushSprite3;
+    default: return nullptr;
     }
 }
 
@@ -211,30 +189,16 @@ void DrawPenCanvas::moveStroke(Stroke& stroke, const Vec2& to)
 
 void DrawPenCanvas::beginStroke(const Vec2& point, RenderTexture* aux)
 {
-    if (!m_brush) return;
-    switch (m_brush->getBrushType()) {
-    case kBrushTypeLightPen:
-        useAux(aux);
-        stamp(m_renderTexture, m_brushSprite1, point);
-        stamp(m_renderTexture, m_brushSprite2, point);
-        stamp(aux, m_brushSprite3, point);
-        break;
-    case kBrushTypeDoubleColorPen:
-        useAux(aux);
-        stamp(m_renderTexture, m_brushSprite1, point);
-        stamp(aux, m_brushSprite2, point);
-        break;
-    case kBrushTypeChalkPen:
-        if (m_brushSprite1) m_brushSprite1->setRotation(randomAngle());
-        stamp(m_renderTexture, m_brushSprite1, point);
-        break;
-    case kBrushTypeRandomColorPen:
-        if (m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
-        stamp(m_renderTexture, m_brushSprite1, point);
-        break;
-    default:   // normal pen, stamp, eraser
-        stamp(m_renderTexture, m_brushSprite1, point);
-        break;
+    const BrushKind* kind = m_brush ? brushKindOf(m_brush->getBrushType()) : nullptr;
+    if (!kind) return;
+    if (kind->randomColor && m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
+    const size_t layers = std::min(kind->layers.size(), size_t(kMaxBrushLayers));
+    for (size_t i = 0; i < layers; ++i)
+        if (kind->layers[i].inner) useAux(aux);
+    for (size_t i = 0; i < layers; ++i) {
+        Sprite* sprite = layerSprite(int(i));
+        if (kind->randomRotation && sprite) sprite->setRotation(randomAngle());
+        stamp(kind->layers[i].inner ? aux : m_renderTexture, sprite, point);
     }
 }
 
@@ -242,37 +206,23 @@ void DrawPenCanvas::continueStroke(const Vec2& from, const Vec2& to, RenderTextu
 {
     // Without `aux` (a replay of a stroke still running) only the main texture is drawn. The
     // stamps are queued in each texture, in the order drawn, and reach GL once a frame.
-    if (m_brush && m_renderTexture) {
-        RenderTexture* main = m_renderTexture;
-        switch (m_brush->getBrushType()) {
-        case kBrushTypeLightPen:
-            useAux(aux);
-            stampLine(main, from, to, m_brushSprite1, 1, false);
-            stampLine(main, from, to, m_brushSprite2, 1, false);
-            if (aux) stampLine(aux, from, to, m_brushSprite3, 1, false);
-            break;
-        case kBrushTypeDoubleColorPen:
-            useAux(aux);
-            stampLine(main, from, to, m_brushSprite1, 1, false);
-            if (aux) stampLine(aux, from, to, m_brushSprite2, 1, false);
-            break;
-        case kBrushTypeChalkPen:
-            if (m_brushSprite1) {
-                // Stamps a fraction of the drawn width apart; a very thin chalk still steps by 1.
-                const float width = m_brushSprite1->getContentSize().width * m_brushSprite1->getScale();
-                stampLine(main, from, to, m_brushSprite1, static_cast<int>(width / 2.5f), true);
-            }
-            break;
-        case kBrushTypeRandomColorPen:
-            if (m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
-            stampLine(main, from, to, m_brushSprite1, 1, false);
-            break;
-        case kBrushTypeStamp:
-            break;
-        default:   // normal pen, eraser
-            stampLine(main, from, to, m_brushSprite1, 1, false);
-            break;
-        }
+    const BrushKind* kind = m_brush ? brushKindOf(m_brush->getBrushType()) : nullptr;
+    if (!kind || !m_renderTexture || kind->spacing == BrushKind::Spacing::TouchDownOnly) return;
+    int step = 1;
+    if (kind->spacing == BrushKind::Spacing::FractionOfWidth) {
+        if (!m_brushSprite1) return;
+        // Stamps a fraction of the drawn width apart; a very thin brush still steps by 1.
+        const float width = m_brushSprite1->getContentSize().width * m_brushSprite1->getScale();
+        step = static_cast<int>(width / 2.5f);
+    }
+    if (kind->randomColor && m_brushSprite1) m_brushSprite1->setColor(nextRandomColor());
+    const size_t layers = std::min(kind->layers.size(), size_t(kMaxBrushLayers));
+    for (size_t i = 0; i < layers; ++i)
+        if (kind->layers[i].inner) useAux(aux);
+    for (size_t i = 0; i < layers; ++i) {
+        const bool inner = kind->layers[i].inner;
+        if (inner && !aux) continue;
+        stampLine(inner ? aux : m_renderTexture, from, to, layerSprite(int(i)), step, kind->randomRotation);
     }
 }
 
@@ -382,7 +332,8 @@ void DrawPenCanvas::onTouchesBegan(const engine::TouchSet& touches, engine::Even
 
 void DrawPenCanvas::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (m_brush && m_brush->getBrushType() == kBrushTypeStamp) return;
+    const BrushKind* kind = m_brush ? brushKindOf(m_brush->getBrushType()) : nullptr;
+    if (kind && kind->spacing == BrushKind::Spacing::TouchDownOnly) return;
     for (const engine::Touch* touch : touches) {
         // A touch that began elsewhere (on a slider that went away, say) is not a stroke.
         Stroke* stroke = strokeOf(touch->getID());

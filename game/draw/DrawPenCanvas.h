@@ -171,6 +171,8 @@ private:
     // The random-colour pen's colour for the input being drawn (the recorded one in a replay).
     engine::Rgb nextRandomColor();
 
+    // The sprite of the current brush's layer `layer` (0–2), or null.
+    engine::Sprite* layerSprite(int layer) const;
     // Places `sprite` at `point` and queues it in `texture` (see RenderTexture::queueNode).
     void stamp(engine::RenderTexture* texture, engine::Sprite* sprite, const engine::Vec2& point);
     // drawLine's stamps queued in `target`; a null target draws them into the texture bound now.

@@ -3,6 +3,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/Singleton.h"
 #include "game/draw/DrawUndoHistory.h"
 #include "game/draw/ResourcesLoader.h"
@@ -35,7 +36,17 @@ void readSeed(unsigned short out[3])
     seed48(out);
 }
 
-bool drawsByChance(const Brush* brush) { return brush && brush->getBrushType() == kBrushTypeChalkPen; }
+bool drawsByChance(const Brush* brush)
+{
+    const BrushKind* kind = brush ? brushKindOf(brush->getBrushType()) : nullptr;
+    return kind && kind->randomRotation;
+}
+
+bool takesRandomColors(const Brush* brush)
+{
+    const BrushKind* kind = brush ? brushKindOf(brush->getBrushType()) : nullptr;
+    return kind && kind->randomColor;
+}
 
 // Puts the generator where it was when `event` was drawn.
 void setChance(const DrawUndoEvent& event)
@@ -167,7 +178,7 @@ void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, con
     if (kind != DrawUndoEvent::End) {
         event.brush.reset(m_brush);
         if (drawsByChance(m_brush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
-        if (m_brush && m_brush->getBrushType() == kBrushTypeRandomColorPen) event.color = m_obLastRandomColor;
+        if (takesRandomColors(m_brush)) event.color = m_obLastRandomColor;
     }
     segment.events.push_back(std::move(event));
     if (kind == DrawUndoEvent::End) segment.steps.push_back(stroke.serial);

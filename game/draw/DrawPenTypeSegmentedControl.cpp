@@ -4,40 +4,15 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/draw/DrawButtonParts.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 
 namespace clinic::studio {
 namespace {
 
-using Sprites = DrawPenTypeSegmentedControl;
-
 constexpr float kWidth = 264, kHeight = 54;
 constexpr float kIconScaleNormal = 0.58f, kIconScaleSelected = 0.82f;
-
-struct KindIcon {
-    const char* frame;
-    int colorSprite;   // a ColorSprite, or -1 for an untinted icon
-};
-
-struct Kind {
-    float x;
-    const char* normal;
-    const char* selected;
-    KindIcon icons[3];
-    int iconCount;
-};
-
-const Kind kKinds[DrawPenTypeSegmentedControl::kKindCount] = {
-    {27, "draw_uiz.png", "draw_uizd.png", {{"draw_qbicd.png", Sprites::kNormalColor}, {"draw_qbic.png", -1}}, 2},
-    {80, "draw_uizj.png", "draw_uizjd.png",
-     {{"draw_ygbicd.png", Sprites::kLightColor}, {"draw_ygbic.png", -1}, {"draw_ygbicg.png", Sprites::kLightLight}}, 3},
-    {132, "draw_uizj.png", "draw_uizjd.png",
-     {{"draw_ssicd1.png", Sprites::kDoubleColor1}, {"draw_ssicd2.png", Sprites::kDoubleColor2}, {"draw_ssic.png", -1}}, 3},
-    {184, "draw_uizj.png", "draw_uizjd.png", {{"draw_fbicd.png", Sprites::kChalkColor}, {"draw_fbic.png", -1}}, 2},
-    {237, "draw_uiy.png", "draw_uiyd.png", {{"draw_sbic.png", -1}}, 1},
-};
 
 } // namespace
 
@@ -46,16 +21,18 @@ bool DrawPenTypeSegmentedControl::init()
     if (!engine::Node::init()) return false;
     const float s = kUiScale;
     setContentSize(engine::Size(kWidth * s, kHeight * s));
-    for (int k = 0; k < kKindCount; ++k) {
-        const Kind& kind = kKinds[k];
+    const std::vector<const BrushKind*> kinds = pensMenuKinds();
+    m_buttons.clear();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const BrushButton& kind = kinds[k]->button;
         std::vector<ButtonIcon> icons;
-        for (int i = 0; i < kind.iconCount; ++i) icons.push_back({kind.icons[i].frame});
+        for (const BrushButton::Icon& icon : kind.icons) icons.push_back({icon.frame});
         std::vector<engine::Sprite*> normalIcons, selectedIcons;
         engine::NinePatchSprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
         engine::NinePatchSprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
-        for (int i = 0; i < kind.iconCount; ++i) {
-            const int which = kind.icons[i].colorSprite;
-            if (which < 0) continue;
+        for (size_t i = 0; i < kind.icons.size(); ++i) {
+            const int which = kind.icons[i].tintSlot;
+            if (which < 0 || which >= kColorSpriteCount || i >= normalIcons.size() || i >= selectedIcons.size()) continue;
             m_colorSprites[which][0] = normalIcons[i];
             m_colorSprites[which][1] = selectedIcons[i];
         }
@@ -65,12 +42,12 @@ bool DrawPenTypeSegmentedControl::init()
         button->setBackgroundSpriteForState(normal, engine::ControlState::Normal);
         button->setBackgroundSpriteForState(selected, engine::ControlState::Disabled);
         button->setZoomOnTouchDown(false);
-        button->setTag(k);
+        button->setTag(int(k));
         button->addHandler(this, engine::ControlEvent::TouchDown,
                            [this](auto* sender, auto event) { kindTouched(sender, event); });
         button->setPosition(engine::Vec2(kind.x * s, kHeight * 0.5f * s));
         addChild(button);
-        m_buttons[k] = button;
+        m_buttons.push_back(button);
     }
     m_selectedIndex = -1;
     setSelectedIndex(0);

@@ -1,11 +1,13 @@
-// The row of the five pen kinds in the pens menu: normal, light, double colour, chalk and random
-// colour. The selected kind's button is disabled, which shows its selected background; the pen
+// The row of the pens menu's kinds (BrushKinds: normal, light, double colour, chalk and random
+// colour, and any kind added since), a button each, laid out as their rows say. The selected kind's button is disabled, which shows its selected background; the pen
 // pictures on both backgrounds are tinted with each kind's current colours.
 #pragma once
 
 #include "engine/base/Callback.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
+
+#include <vector>
 
 namespace engine {
 class Button;
@@ -19,10 +21,6 @@ class CellButton;
 
 class DrawPenTypeSegmentedControl : public engine::Node {
 public:
-    DrawPenTypeSegmentedControl() = default;
-
-    static constexpr int kKindCount = 5;
-
     // 264 × 54 (times the UI scale) with the normal pen selected. null on failure.
     bool init() override;
 
@@ -36,12 +34,17 @@ public:
     void setOnValueChanged(engine::ObjectCallback callback) { m_onValueChanged = std::move(callback); }
 
     // Buttons, children of the control.
-    virtual CellButton* getNormalPenButton() const { return m_buttons[0]; }
-    virtual CellButton* getLightPenButton() const { return m_buttons[1]; }
-    virtual CellButton* getDoubleColorPenButton() const { return m_buttons[2]; }
-    virtual CellButton* getChalkPenButton() const { return m_buttons[3]; }
-    virtual CellButton* getRandomColorPenButton() const { return m_buttons[4]; }
-    CellButton* getButton(int kind) const { return kind >= 0 && kind < kKindCount ? m_buttons[kind] : nullptr; }
+    virtual CellButton* getNormalPenButton() const { return getButton(0); }
+    virtual CellButton* getLightPenButton() const { return getButton(1); }
+    virtual CellButton* getDoubleColorPenButton() const { return getButton(2); }
+    virtual CellButton* getChalkPenButton() const { return getButton(3); }
+    virtual CellButton* getRandomColorPenButton() const { return getButton(4); }
+    // The button of menu index `kind`, or null.
+    CellButton* getButton(int kind) const
+    {
+        return kind >= 0 && size_t(kind) < m_buttons.size() ? m_buttons[size_t(kind)] : nullptr;
+    }
+    int getKindCount() const { return int(m_buttons.size()); }
 
     // Tints of the pen pictures, on the normal and the selected background alike.
     void setNormalPenColor(const engine::Rgb& color);
@@ -64,7 +67,7 @@ private:
 
     int m_selectedIndex = -1;
     engine::ObjectCallback m_onValueChanged;
-    CellButton* m_buttons[kKindCount] = {};                      // children
+    std::vector<CellButton*> m_buttons;                          // children, in menu order
     engine::Sprite* m_colorSprites[kColorSpriteCount][2] = {};           // under the buttons
 };
 

@@ -5,8 +5,8 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Slider.h"
-#include "game/draw/DrawButtonParts.h"
 #include "game/app/Languages.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/MenuButton.h"
 #include "game/draw/Sticker.h"
 #include "game/draw/DrawButtonParts.h"
@@ -20,17 +20,21 @@
 namespace clinic::studio {
 namespace {
 
-// Title keys by pen type, as shown when the menu opens and when the kind is changed in it.
-constexpr const char* kOpenTitles[5] = {"Pencil", "Highlighter", "Two-color pen", "Chalk", "Color Pen"};
-constexpr const char* kChangeTitles[5] = {"Pencil", "Highlighter", "Two-color Pen", "Chalk", "Color Pen"};
-
 // The panel's size should its picture be missing.
 constexpr float kFallbackWidth = 290, kFallbackHeight = 400;
 
 // The width slider's invisible track (the panel picture draws the groove).
 constexpr float kSliderWidth = 170, kSliderHeight = 37;
 
-const char* titleKey(const char* const (&keys)[5], int penType) { return keys[std::clamp(penType, 0, 4)]; }
+// The title key of a menu index (the nearest kind's when out of range), as the menu opens or as
+// the kind is picked in it.
+const char* titleKey(int penType, bool opening)
+{
+    const std::vector<const BrushKind*> kinds = pensMenuKinds();
+    if (kinds.empty()) return "";
+    const BrushKind* kind = kinds[size_t(std::clamp(penType, 0, int(kinds.size()) - 1))];
+    return opening ? kind->openTitle : kind->changeTitle;
+}
 
 // The title's room between the stars beside it (points, before the UI scale): a longer title
 // ("Two-color Pen", the Japanese highlighter) is scaled down to it instead of running into them.
@@ -168,7 +172,7 @@ void DrawPensMenu::setDataControl(const DataControl& data)
     const DoubleColor& pair = doubleColor(data.doubleColorPenColorIndex);
     m_penTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
     m_penTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(data.chalkPenColorIndex));
-    showPenType(titleKey(kOpenTitles, data.penType));
+    showPenType(titleKey(data.penType, true));
 }
 
 void DrawPensMenu::showPenType(const char* key)
@@ -195,7 +199,7 @@ void DrawPensMenu::penTypeChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);
     m_obDataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
-    showPenType(titleKey(kChangeTitles, m_obDataControl.penType));
+    showPenType(titleKey(m_obDataControl.penType, false));
     notify(m_onPenStyleChanged);
 }
 

@@ -110,10 +110,11 @@ void DrawTopBar::setSelectedButtonType(int type)
     if (DrawTopBarButton* current = buttonForType(type)) current->setSelected(true);
 }
 
-void DrawTopBar::install(engine::Button* old, engine::Button* button, float x)
+void DrawTopBar::install(engine::Button* old, engine::Button* button, const char* name, float x)
 {
     if (old) old->removeFromParentAndCleanup(true);
     if (!button) return;
+    button->setName(name);
     button->setAnchorPoint(engine::Vec2(0, 0.5f));
     button->setPosition(engine::Vec2(x * kUiScale, getContentSize().height * 0.5f));
     addChild(button);
@@ -127,7 +128,7 @@ void DrawTopBar::reloadBackButton()
         dress(button, backgroundWithIcons("draw_zfh1.png", arrow, kBackIconScale[0]),
               backgroundWithIcons("draw_zfh2.png", arrow, kBackIconScale[1]), engine::ControlState::Highlighted);
     }
-    install(m_backButton, button, kBackX);
+    install(m_backButton, button, "back", kBackX);
     m_backButton = button;
 }
 
@@ -135,7 +136,7 @@ void DrawTopBar::reloadPenButton()
 {
     Rgb colors[2];
     DrawTopBarButton* button = toolButton(penIcons(m_penTypeSelectedIndex, m_penColorSelectedIndex, colors), kToolIconScale);
-    install(m_penButton, button, kPenX);
+    install(m_penButton, button, "pens", kPenX);
     m_penButton = button;
     if (button && m_selectedButtonType == kSelectedPen) button->setSelected(true);
 }
@@ -145,7 +146,7 @@ void DrawTopBar::reloadStampButton()
     const auto& stamps = resources()->getStampFiles();
     const std::string frame = stamps[std::clamp(m_stampSelectedIndex, 0, int(stamps.size()) - 1)].fileName;
     DrawTopBarButton* button = toolButton({{frame}}, kStampIconScale);
-    install(m_stampButton, button, kStampX);
+    install(m_stampButton, button, "stamps", kStampX);
     m_stampButton = button;
     if (button && m_selectedButtonType == kSelectedStamp) button->setSelected(true);
 }
@@ -153,7 +154,7 @@ void DrawTopBar::reloadStampButton()
 void DrawTopBar::reloadEraserButton()
 {
     DrawTopBarButton* button = toolButton({{"draw_xp.png"}}, kToolIconScale);
-    install(m_eraserButton, button, kEraserX);
+    install(m_eraserButton, button, "eraser", kEraserX);
     m_eraserButton = button;
     if (button && m_selectedButtonType == kSelectedEraser) button->setSelected(true);
 }
@@ -171,7 +172,7 @@ void DrawTopBar::reloadUndoButton()
                                             engine::ControlState::Disabled);
     }
     const bool enabled = m_undoButton ? m_undoButton->isEnabled() : true;
-    install(m_undoButton, button, kUndoX);
+    install(m_undoButton, button, "undo", kUndoX);
     m_undoButton = button;
     if (button) button->setEnabled(enabled);
 }
@@ -184,7 +185,7 @@ void DrawTopBar::reloadCleanPageButton()
         dress(button, backgroundWithIcons("draw_qkd1.png", page, kBackIconScale[0]),
               backgroundWithIcons("draw_qkd2.png", page, kBackIconScale[1]), engine::ControlState::Highlighted);
     }
-    install(m_cleanPageButton, button, kCleanPageX);
+    install(m_cleanPageButton, button, "clean_page", kCleanPageX);
     m_cleanPageButton = button;
 }
 

@@ -71,8 +71,8 @@ public:
 private:
     // The tool button of a selected-button type, or null.
     DrawTopBarButton* buttonForType(int type) const;
-    // Removes `old` (with cleanup), places and adds `button`.
-    void install(engine::Button* old, engine::Button* button, float x);
+    // Removes `old` (with cleanup), names (what play scripts call it), places and adds `button`.
+    void install(engine::Button* old, engine::Button* button, const char* name, float x);
 
     engine::Button* m_backButton = nullptr;   // child
     DrawTopBarButton* m_penButton = nullptr;         // child

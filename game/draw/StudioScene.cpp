@@ -62,9 +62,13 @@ engine::Size drawnSize(engine::Node* node)
 
 } // namespace
 
+const kit::SceneKind StudioScene::kScene = kit::registerScene("studio", [] { return StudioScene::scene(nullptr); });
+
 engine::Scene* StudioScene::scene(StudioSceneDelegate* delegate)
 {
     engine::Scene* scene = engine::make<engine::Scene>();
+    // Pushed by its host with a delegate rather than made through its kind: named here.
+    scene->setName(std::string(kScene.id));
     if (StudioScene* layer = engine::make<StudioScene>(delegate)) scene->addChild(layer);
     return scene;
 }
@@ -152,6 +156,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
         detach(cover);
     }
     if (m_drawPenCanvas) {
+        m_drawPenCanvas->setName("canvas");
         m_drawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
         if (cover) {
             const engine::Vec2 centre = pictureCentre();

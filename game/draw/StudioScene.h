@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "game/draw/DrawPensMenu.h"
 #include "game/draw/StudioSceneDelegate.h"
+#include "game/scenekit/SceneRegistry.h"
 
 namespace engine {
 class Node;
@@ -45,6 +46,8 @@ public:
 
     // A new scene holding a studio made for `delegate`.
     static engine::Scene* scene(StudioSceneDelegate* delegate);
+    // This scene's id ("studio") and factory, registered where the scene is defined.
+    static const kit::SceneKind kScene;
     StudioScene() = default;
     ~StudioScene() override;
     // Shows the platform's busy indicator while it builds (hidden again when it cannot be built).

@@ -1,6 +1,6 @@
 #include "game/scenekit/BackKeyLayer.h"
 
-#include "game/app/JavaBridge.h"
+#include "game/app/PlatformServices.h"
 #include "game/scenekit/ParentalGate.h"
 
 namespace clinic::kit {
@@ -16,7 +16,7 @@ void BackKeyLayer::onBackKey()
 {
     // Back closes an open parental gate, as it closes a dialog, and asks nothing more.
     if (ParentalGate::cancelShown()) return;
-    showExitConfirmDlgJNI();
+    askExitQuestion();
 }
 
 } // namespace clinic::kit

@@ -1,5 +1,5 @@
-// The layer every game scene's layer derives from: it owns the Back key, which asks the Java side
-// whether to quit.
+// The layer every game scene's layer derives from: it owns the Back key, which asks the host's
+// platform services whether to quit.
 #pragma once
 
 #include "engine/scene/Layer.h"

@@ -1,7 +1,6 @@
 // Class names of scene-tree nodes.
 #include "hosts/common/ClassNames.h"
 
-#include "engine/core/SceneTransition.h"
 #include "engine/scene/Scene.h"
 
 #include <cxxabi.h>
@@ -37,15 +36,6 @@ std::vector<std::string> childClassNames(const engine::Scene* scene)
     if (!scene) return names;
     for (engine::Node* child : scene->getChildren()) names.push_back(unqualifiedClassName(*child));
     return names;
-}
-
-std::string sceneLabel(const engine::Scene* scene)
-{
-    if (!scene) return "-";
-    if (dynamic_cast<const engine::SceneTransition*>(scene)) return unqualifiedClassName(*scene);
-    for (const std::string& name : childClassNames(scene))
-        if (name != "Layer" && name != "ColorLayer" && name != "BackgroundLayer") return name;
-    return unqualifiedClassName(*scene);
 }
 
 } // namespace pocketclinic::host

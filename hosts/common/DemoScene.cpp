@@ -18,7 +18,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/SpriteMenuItem.h"
-#include "game/app/JavaBridge.h"
+#include "game/app/MoreApps.h"
+#include "game/app/PictureSharing.h"
+#include "game/app/PlatformServices.h"
 #include "hosts/common/DemoPictures.h"
 
 #include <cmath>
@@ -186,12 +188,12 @@ void DemoLayer::onStarButton(engine::Ref*, engine::ControlEvent)
 
 void DemoLayer::onBackKey()
 {
-    clinic::showExitConfirmDlgJNI();
+    clinic::askExitQuestion();
 }
 
 void DemoLayer::onMenuKey()
 {
-    clinic::showMoreAppJNI();
+    clinic::MoreApps::showMoreApp();
 }
 
 void DemoLayer::didAccelerate(const engine::Acceleration& a)
@@ -216,7 +218,7 @@ void DemoLayer::onPhoto(engine::Ref*)
     engine::GLContext* context = engine::GLContext::getCurrent();
     engine::Image* image = context ? context->readWindowPixels() : nullptr;
     std::string path = engine::FilePaths::getInstance()->getWritablePath() + kPhotoFile;
-    if (image && image->saveToFile(path, false)) clinic::saveToAlbumWithFileJNI(path.c_str());
+    if (image && image->saveToFile(path, false)) clinic::PictureSharing::saveToAlbumWithFile(path);
 }
 
 // --- DemoSecondLayer ---

@@ -4,7 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "hosts/common/ClassNames.h"
+#include "hosts/common/SceneLabel.h"
 
 #include <GLES2/gl2.h>
 

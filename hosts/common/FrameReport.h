@@ -2,7 +2,7 @@
 // frame, then a summary per scene. Hosts make one, give it to the director as its frame observer,
 // and call frameDone() once the frame's GL work has finished (after the swap's glFinish).
 //
-// Columns, tab-separated: frame, scene (the scene layer's class), input ms (everything on the game
+// Columns, tab-separated: frame, scene (its id, or "(transition)"), input ms (everything on the game
 // thread since the last frame: touch and key handlers, the scenes they build, the pictures those
 // load), update ms, visit ms (building and flushing the draw calls), gpu ms (from the flush until
 // GL is done), total ms (the four), draw calls, quads, blended and opaque fill in screens (pixels

@@ -104,7 +104,7 @@ void HeadlessSession::runFrame()
     if (m_checkDamage && m_session->renderer()) {
         if (std::optional<engine::DamageMismatch> m = m_session->renderer()->takeDamageMismatch(); m && m_damageFault.empty()) {
             m_damageFault = "damage check: frame " + std::to_string(m_session->frames()) + ", scene " +
-                            sceneLabel(engine::Director::getInstance()->getRunningScene()) + ": pixel (" +
+                            pocketclinic::host::sceneLabel(engine::Director::getInstance()->getRunningScene()) + ": pixel (" +
                             std::to_string(m->x) + ", " + std::to_string(m->y) +
                             ") differs from a full repaint; untracked: " + m->node;
             std::fprintf(stderr, "%s\n", m_damageFault.c_str());
@@ -175,9 +175,14 @@ std::optional<NodeLocation> HeadlessSession::findNode(const Place& place)
     return findPlace(engine::Director::getInstance()->getRunningScene(), place);
 }
 
-std::vector<std::string> HeadlessSession::sceneChildClasses()
+bool HeadlessSession::sceneIs(const std::string& idOrClass)
 {
-    return childClassNames(engine::Director::getInstance()->getRunningScene());
+    return pocketclinic::host::sceneIs(engine::Director::getInstance()->getRunningScene(), idOrClass);
+}
+
+std::string HeadlessSession::sceneLabel()
+{
+    return pocketclinic::host::sceneLabel(engine::Director::getInstance()->getRunningScene());
 }
 
 bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error)

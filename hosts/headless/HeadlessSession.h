@@ -41,7 +41,8 @@ public:
     void enterForeground() override;
     bool loseContext() override;
     std::optional<NodeLocation> findNode(const Place& place) override;
-    std::vector<std::string> sceneChildClasses() override;
+    bool sceneIs(const std::string& idOrClass) override;
+    std::string sceneLabel() override;
     bool saveScreenshot(const std::string& path, std::string* error) override;
     int readSetting(const std::string& key) override;
     std::string parentGateAnswer() override;

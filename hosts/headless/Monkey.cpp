@@ -12,6 +12,7 @@
 #include "engine/ui/Control.h"
 #include "engine/ui/MenuItem.h"
 #include "game/draw/DrawUndoHistory.h"
+#include "game/scenekit/SceneRegistry.h"
 #include "hosts/common/Jolt.h"
 #include "hosts/headless/HeadlessSession.h"
 #include "hosts/headless/NodeQuery.h"
@@ -27,7 +28,6 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -98,16 +98,6 @@ std::string formatPoint(float x, float y)
 std::string fingerSuffix(int finger)
 {
     return finger == 1 ? std::string() : " finger " + std::to_string(finger);
-}
-
-// The layer classes of the game's scenes: the monkey reports and tallies by these.
-bool isGameLayerClass(const std::string& name)
-{
-    static const std::set<std::string> kSceneLayers = {
-        "TitleScene",      "PatientChoiceScene", "ExamRoomScene",     "SurgeryDoorScene", "TemperatureScene",
-        "SplinterScene",   "DogBiteScene",       "ArmBloodDrawScene", "MicroscopeScene",  "HandDripScene",
-        "InfusionScene",   "ResultScene",        "StudioScene"};
-    return kSceneLayers.count(name) != 0;
 }
 
 // Live engine objects that should come back to the same level when a scene is visited again:
@@ -221,9 +211,8 @@ std::string Monkey::sceneName() const
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return "";
     if (dynamic_cast<engine::SceneTransition*>(scene)) return "(transition)";
-    for (const std::string& name : childClassNames(scene))
-        if (isGameLayerClass(name)) return name;
-    return "";
+    // The game's own scenes are the registered ids; anything else is a scene it should not show.
+    return clinic::kit::findScene(scene->getName()) ? scene->getName() : "";
 }
 
 // --- low-level moves --------------------------------------------------------------------------
@@ -637,10 +626,11 @@ bool Monkey::guidedStep()
     if (!onTrack) {
         // Join a walkthrough just after it waited for this scene; the current one first.
         std::vector<std::pair<int, size_t>> entries;
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         for (size_t g = 0; g < m_options.guides.size(); ++g) {
             const auto& commands = m_options.guides[g].commands;
             for (size_t i = 0; i < commands.size(); ++i)
-                if (commands[i].kind == CommandKind::WaitScene && commands[i].name == scene)
+                if (commands[i].kind == CommandKind::WaitScene && sceneIs(running, commands[i].name))
                     entries.push_back({static_cast<int>(g), i + 1});
         }
         if (entries.empty()) return false;
@@ -688,10 +678,7 @@ bool Monkey::guidedStep()
             continue;
         case CommandKind::WaitScene: {
             long limit = framesFor(c.seconds), ran = 0;
-            auto there = [&] {
-                std::vector<std::string> names = childClassNames(director->getRunningScene());
-                return std::find(names.begin(), names.end(), c.name) != names.end();
-            };
+            auto there = [&] { return sceneIs(director->getRunningScene(), c.name); };
             while (!there() && ran < limit) {
                 frame();
                 ++ran;
@@ -701,7 +688,7 @@ bool Monkey::guidedStep()
                 m_guide = -1;
                 return true;
             }
-            m_guideScene = c.name;
+            m_guideScene = sceneName(); // a walkthrough may name the scene by its class
             continue;
         }
         case CommandKind::Tap:
@@ -794,12 +781,9 @@ void Monkey::checkAfterEvent()
 {
     std::string name = sceneName();
     if (name.empty()) {
-        std::string classes;
-        for (const std::string& c : childClassNames(engine::Director::getInstance()->getRunningScene()))
-            classes += (classes.empty() ? "" : ", ") + c;
-        finding(engine::Director::getInstance()->getRunningScene()
-                    ? "the running scene is not a game scene (it holds " + (classes.empty() ? "nothing" : classes) + ")"
-                    : "no scene is running");
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        finding(scene ? "the running scene is not a game scene (it is " + sceneLabel(scene) + ")"
+                      : "no scene is running");
     }
 }
 

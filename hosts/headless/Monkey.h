@@ -7,8 +7,8 @@
 // walkthroughs (play scripts) from the scene it is in, so that it gets past steps random touches
 // rarely solve; a walkthrough step whose node is not there is skipped.
 //
-// After every event: the running scene must hold a game layer, and no frame may take longer than
-// the watchdog limit. When a scene has settled after a change, the live engine objects (less the
+// After every event: the running scene must be one of the game's (a registered scene id), and no
+// frame may take longer than the watchdog limit. When a scene has settled after a change, the live engine objects (less the
 // texture and sprite-frame caches) must come back to the level of earlier visits to the same
 // scene holding the same nodes, give or take a few in flight; where objects are not counted
 // (release builds) that check is off.
@@ -116,7 +116,7 @@ private:
     bool pickTarget(const std::vector<Target>& targets, float* x, float* y);
     void pickAnywhere(float* x, float* y);
 
-    std::string sceneName() const; // the running game layer's class, "(transition)", or "" for none
+    std::string sceneName() const; // the running scene's id (a registered one), "(transition)", or "" for none
     void checkAfterEvent();
     void finding(const std::string& what);
     void record(const std::string& line);

@@ -1,4 +1,4 @@
-// Scene-tree queries for the player: drawing order, picture matching, class names.
+// Scene-tree queries for the player: drawing order, picture and name matching.
 #include "hosts/headless/NodeQuery.h"
 
 #include "engine/core/Director.h"
@@ -97,18 +97,29 @@ std::optional<NodeLocation> findPlace(engine::Node* root, const Place& place)
 {
     if (!place.isNode()) return std::nullopt;
     int seen = 0;
-    engine::Node* hiddenTagged = nullptr;
+    engine::Node* hidden = nullptr; // tags and names: the topmost hidden match, when none is visible
     for (engine::Node* node : nodesTopmostFirst(root)) {
-        if (place.kind == Place::Kind::Tag) {
+        switch (place.kind) {
+        case Place::Kind::Tag:
             if (node->getTag() != place.tag) continue;
             if (node->isVisibleInTree()) return locate(*node, place);
-            if (!hiddenTagged) hiddenTagged = node;
+            if (!hidden) hidden = node;
             continue;
+        case Place::Kind::Name:
+            // A scene's name is its id, not a node a finger can reach.
+            if (node->getName() != place.picture || dynamic_cast<engine::Scene*>(node)) continue;
+            if (!node->isVisibleInTree()) {
+                if (!hidden) hidden = node;
+                continue;
+            }
+            break;
+        default:
+            if (!node->isVisibleInTree() || !isDrawnFromPicture(*node, place.picture)) continue;
+            break;
         }
-        if (!node->isVisibleInTree() || !isDrawnFromPicture(*node, place.picture)) continue;
         if (++seen == place.index) return locate(*node, place);
     }
-    if (hiddenTagged) return locate(*hiddenTagged, place);
+    if (hidden && (place.kind == Place::Kind::Tag || place.index == 1)) return locate(*hidden, place);
     return std::nullopt;
 }
 

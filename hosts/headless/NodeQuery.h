@@ -1,8 +1,9 @@
-// Finding what a play script names in the running scene: nodes by picture or tag, in the order a
-// player sees them (topmost first), and the class names of the scene's children.
+// Finding what a play script names in the running scene: nodes by name, picture or tag, in the
+// order a player sees them (topmost first).
 #pragma once
 
 #include "hosts/common/ClassNames.h"
+#include "hosts/common/SceneLabel.h"
 #include "hosts/headless/PlayScript.h"
 #include "hosts/headless/PlayTarget.h"
 
@@ -26,9 +27,11 @@ std::vector<engine::Node*> nodesTopmostFirst(engine::Node* root);
 // key, or that shows the sprite frame of that name.
 bool isDrawnFromPicture(const engine::Node& node, const std::string& name);
 
-// The node a picture or tag place names, with its point and anchor in world (design) coordinates.
-// Pictures: the index-th visible node drawn from it, topmost first. Tags: the topmost visible node
-// with the tag, or else the topmost hidden one.
+// The node a place names, with its point and anchor in world (design) coordinates. Pictures: the
+// index-th visible node drawn from it, topmost first. Names: the index-th visible node of that
+// name (scenes, named with their ids, are not nodes of the place), or for index 1 the topmost
+// hidden one when none is visible. Tags: the topmost visible node with the tag, or else the
+// topmost hidden one.
 std::optional<NodeLocation> findPlace(engine::Node* root, const Place& place);
 
 } // namespace pocketclinic::host

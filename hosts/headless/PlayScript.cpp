@@ -150,7 +150,7 @@ public:
     {
         if (atEnd()) throw BadLine{std::string("missing ") + what};
         if (peek()[0] != '@' && peek()[0] != '#')
-            throw BadLine{std::string(what) + " must be a node (@PICTURE or #TAG), not '" + peek() + "'"};
+            throw BadLine{std::string(what) + " must be a node (@NAME, @PICTURE or #TAG), not '" + peek() + "'"};
         return nodePlace(word(what));
     }
 
@@ -183,18 +183,19 @@ private:
             if (!parseInt(std::string_view(text).substr(1), &p.tag)) throw BadLine{"bad tag '" + text + "'"};
             return p;
         }
-        p.kind = Place::Kind::Picture;
         size_t colon = text.rfind(':');
         if (colon != std::string::npos) {
             int index = 0;
             if (parseInt(std::string_view(text).substr(colon + 1), &index)) {
-                if (index < 1) throw BadLine{"picture index must be 1 or more in '" + text + "'"};
+                if (index < 1) throw BadLine{"node index must be 1 or more in '" + text + "'"};
                 p.index = index;
                 text.erase(colon);
             }
         }
         p.picture = text.substr(1);
-        if (p.picture.empty()) throw BadLine{"missing picture name after '@'"};
+        if (p.picture.empty()) throw BadLine{"missing node name or picture after '@'"};
+        // Picture files and frames always carry their extension; node names never have a dot.
+        p.kind = p.picture.find('.') == std::string::npos ? Place::Kind::Name : Place::Kind::Picture;
         return p;
     }
 
@@ -271,13 +272,13 @@ Command parseCommand(LineParser& in)
             throw BadLine{"number of events must be at most " + std::to_string(kMaxMonkeyEvents)};
     } else if (verb == "wait-scene") {
         c.kind = CommandKind::WaitScene;
-        c.name = in.word("scene class");
+        c.name = in.word("scene id");
         c.seconds = in.optionalSeconds("seconds", kDefaultWaitSceneSeconds);
     } else if (verb == "expect") {
         std::string what = in.word("what to expect");
         if (what == "scene") {
             c.kind = CommandKind::ExpectScene;
-            c.name = in.word("scene class");
+            c.name = in.word("scene id");
         } else if (what == "visible" || what == "hidden") {
             c.kind = what == "visible" ? CommandKind::ExpectVisible : CommandKind::ExpectHidden;
             c.place = in.nodePlace("node");
@@ -335,6 +336,7 @@ std::string Place::describe() const
     case Kind::Point:
         return formatNumber(x) + " " + formatNumber(y);
     case Kind::Picture:
+    case Kind::Name:
         out = "@" + picture;
         if (index != 1) out += ":" + std::to_string(index);
         break;

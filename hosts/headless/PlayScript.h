@@ -12,18 +12,18 @@
 
 namespace pocketclinic::host {
 
-// Where a command acts: a point, or a point of a node found by picture or by tag.
+// Where a command acts: a point, or a point of a node found by name, by picture or by tag.
 struct Place {
-    enum class Kind { Point, Picture, Tag };
+    enum class Kind { Point, Picture, Tag, Name };
     Kind kind = Kind::Point;
     float x = 0, y = 0;     // Point: design units
-    std::string picture;    // Picture: file name or sprite-frame name
-    int index = 1;          // Picture: 1 = topmost visible node drawn from it, 2 = the one below, ...
+    std::string picture;    // Picture: file name or sprite-frame name (has a dot); Name: the node's name
+    int index = 1;          // Picture, Name: 1 = topmost visible node that matches, 2 = the one below, ...
     int tag = 0;            // Tag
     float fx = 0.5f, fy = 0.5f; // node places: the point as fractions of the node's content size
 
     bool isNode() const { return kind != Kind::Point; }
-    // As a script would write it ("120 200", "@bed.png:2/0,1", "#101").
+    // As a script would write it ("120 200", "@bed.png:2/0,1", "@next", "#101").
     std::string describe() const;
 };
 
@@ -46,7 +46,7 @@ struct Command {
     float x = 0, y = 0, z = 0; // accel, in g
     int finger = 1;          // tap, press, move, release, drag: 1..kMaxFingers
     bool background = false; // move, drag ending in '&': started without waiting for the glide
-    std::string name;        // shot, setting key, scene class, file, bridge method
+    std::string name;        // shot, setting key, scene id (or class), file, bridge method
     int value = 0;           // set/expect setting; expect call: the count (-1: at least once); monkey: events;
                              // answer-gate: 1 for a wrong answer
 };

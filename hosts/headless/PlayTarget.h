@@ -43,11 +43,14 @@ public:
     // False when no new context could be made (nothing can be drawn any more).
     virtual bool loseContext() = 0;
 
-    // A node place (picture or tag) in the running scene; nothing when there is none.
-    // Picture places only see visible nodes; tag places see any node and report its visibility.
+    // A node place (name, picture or tag) in the running scene; nothing when there is none.
+    // Picture places only see visible nodes; name and tag places see any node and report its
+    // visibility.
     virtual std::optional<NodeLocation> findNode(const Place& place) = 0;
-    // Unqualified class names of the running scene's direct children, in child order.
-    virtual std::vector<std::string> sceneChildClasses() = 0;
+    // Whether the running scene is the one a script names (its id, or a class name of one of its
+    // layers), and what it is called in messages (its id, "(transition)", "-" for none).
+    virtual bool sceneIs(const std::string& idOrClass) = 0;
+    virtual std::string sceneLabel() = 0;
 
     // Writes the window as a PNG; false with `error` set when it cannot.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;

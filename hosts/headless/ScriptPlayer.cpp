@@ -163,13 +163,6 @@ bool ScriptPlayer::playTouch(const Command& c)
     return frame();
 }
 
-bool ScriptPlayer::expectSceneChild(const std::string& cls, std::string* classes)
-{
-    std::vector<std::string> names = m_target.sceneChildClasses();
-    if (classes) *classes = joinNames(names);
-    return std::find(names.begin(), names.end(), cls) != names.end();
-}
-
 bool ScriptPlayer::play(const Command& c)
 {
     switch (c.kind) {
@@ -241,22 +234,19 @@ bool ScriptPlayer::play(const Command& c)
 
     case CommandKind::WaitScene: {
         long limit = framesFor(c.seconds);
-        std::string classes;
         for (long i = 0;; ++i) {
-            if (expectSceneChild(c.name, &classes)) return true;
+            if (m_target.sceneIs(c.name)) return true;
             if (i >= limit) break;
             if (!frame()) return false;
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", c.seconds);
-        return fail(std::string("not there after ") + seconds + " s; the running scene holds " + classes);
+        return fail(std::string("not there after ") + seconds + " s; the running scene is " + m_target.sceneLabel());
     }
 
-    case CommandKind::ExpectScene: {
-        std::string classes;
-        if (expectSceneChild(c.name, &classes)) return true;
-        return fail("the running scene holds " + classes);
-    }
+    case CommandKind::ExpectScene:
+        if (m_target.sceneIs(c.name)) return true;
+        return fail("the running scene is " + m_target.sceneLabel());
 
     case CommandKind::ExpectVisible:
     case CommandKind::ExpectHidden: {

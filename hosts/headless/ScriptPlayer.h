@@ -81,7 +81,6 @@ private:
     void addGlide(std::vector<Step>& steps, float fromX, float fromY, float toX, float toY, long frames);
     void deliver(int finger, const Step& step);
     bool fail(std::string why);
-    bool expectSceneChild(const std::string& cls, std::string* classes);
 
     PlayTarget& m_target;
     PlayOptions m_options;

@@ -249,14 +249,16 @@ EMSCRIPTEN_KEEPALIVE int pocket_web_locate(const char* place, float* out)
     return 1;
 }
 
-// The class names of the running scene's children, comma-separated (valid until the next call).
+// The running scene's id, then the class names of its children (a layer such as the exit
+// question shows there), comma-separated (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
 {
     static std::string names;
     names.clear();
     if (!running()) return "";
-    for (const std::string& name : pocketclinic::host::childClassNames(engine::Director::getInstance()->getRunningScene()))
-        names += (names.empty() ? "" : ",") + name;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    names = pocketclinic::host::sceneLabel(scene);
+    for (const std::string& name : pocketclinic::host::childClassNames(scene)) names += "," + name;
     return names.c_str();
 }
 

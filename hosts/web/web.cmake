@@ -8,26 +8,20 @@ set(POCKET_WEB_ASSETS "/assets")
 add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/hosts/web/shim/web_charconv.h")
 add_link_options(-fexceptions)
 
-# The game's bridge headers include jni.h (only its types are used off Android).
-file(GLOB POCKET_JNI_GUESSES /usr/lib/jvm/*/include)
-find_path(POCKET_JNI_INCLUDE jni.h PATHS ${POCKET_JNI_GUESSES} NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The native build's source lists (cmake/SourceLists.cmake), less the engine's desktop backends.
+set(WEB_ENGINE_SOURCES ${POCKET_ENGINE_SOURCES})
+list(REMOVE_ITEM WEB_ENGINE_SOURCES ${POCKET_ENGINE_DESKTOP_BACKENDS})
+file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
 
-# Engine sources that talk to libraries the browser replaces.
-file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/sdl/|/gles2/HeadlessGLContext\\.cpp$|/render/FontRasterizer\\.cpp$")
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
-file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hosts/common/*.cpp
-     ${CMAKE_SOURCE_DIR}/hosts/headless/*.cpp ${CMAKE_SOURCE_DIR}/hosts/web/*.cpp)
-
-add_executable(pocket-clinic-web ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_HOST_SOURCES})
+add_executable(pocket-clinic-web ${WEB_ENGINE_SOURCES} ${POCKET_GAME_SOURCES} ${POCKET_HOST_COMMON_SOURCES}
+               ${POCKET_HOST_HEADLESS_SOURCES} ${WEB_HOST_SOURCES})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/game/app/GameVersion.cpp PROPERTIES
                             COMPILE_DEFINITIONS POCKET_VERSION="${PROJECT_VERSION}")
 # The maker's page "more apps" opens; empty: the button is hidden.
 set(POCKET_MAKER_PAGE "" CACHE STRING "The maker's web page that \"more apps\" opens (http:// or https://)")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/hosts/common/MakerPage.cpp PROPERTIES
                             COMPILE_DEFINITIONS "POCKET_MAKER_PAGE=\"${POCKET_MAKER_PAGE}\"")
-target_include_directories(pocket-clinic-web PRIVATE ${CMAKE_SOURCE_DIR}/hosts/web/shim ${CMAKE_SOURCE_DIR}
-                           ${POCKET_JNI_INCLUDE} ${POCKET_JNI_INCLUDE}/linux)
+target_include_directories(pocket-clinic-web PRIVATE ${CMAKE_SOURCE_DIR}/hosts/web/shim ${CMAKE_SOURCE_DIR})
 set_target_properties(pocket-clinic-web PROPERTIES OUTPUT_NAME pocket-clinic SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(pocket-clinic-web PRIVATE

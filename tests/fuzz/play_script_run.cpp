@@ -30,7 +30,8 @@ public:
         if (place.kind == Place::Kind::Tag && place.tag % 2) return std::nullopt;
         return NodeLocation {160, 240, 0.5f, 0.5f, true, 100, 200, 220, 280, true, true};
     }
-    std::vector<std::string> sceneChildClasses() override { return {"Layer"}; }
+    bool sceneIs(const std::string& id) override { return id == "title"; }
+    std::string sceneLabel() override { return "title"; }
     bool saveScreenshot(const std::string&, std::string* error) override
     {
         *error = "no screenshots here";

@@ -1,5 +1,5 @@
-// The frame report: a line per frame that ran, labelled with the scene layer's class, and a
-// summary per scene with the frame count.
+// The frame report: a line per frame that ran, labelled with the scene's id, and a summary per
+// scene with the frame count.
 #include "hosts/common/FrameReport.h"
 
 #include "engine/scene/Layer.h"
@@ -14,7 +14,7 @@ using pocketclinic::host::FrameReport;
 
 namespace {
 
-// A scene layer of its own class, as the game's scenes have.
+// A scene layer of its own class, as the game's scenes have: the class does not name the scene.
 class ReportedLayer : public engine::Layer {
 public:
 };
@@ -34,7 +34,8 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
     const char* tmp = std::getenv("POCKET_TEST_TMP");
     const std::string path = std::string(tmp ? tmp : "/tmp") + "/frame_report.tsv";
     engine::Scene* scene = engine::make<engine::Scene>();
-    scene->addChild(engine::make<engine::Layer>());       // a plain layer is passed over for the label
+    scene->setName("exam_room");
+    scene->addChild(engine::make<engine::Layer>());
     scene->addChild(engine::make<ReportedLayer>());
     runScene(scene);
     {
@@ -47,9 +48,9 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
         }
         report.frameDone();   // no frame ran since the last one: nothing recorded
         const auto summary = report.summary();
-        ASSERT_EQ(summary.count("ReportedLayer"), 1u);
-        EXPECT_EQ(summary.at("ReportedLayer").frames, 5u);
-        EXPECT_LE(summary.at("ReportedLayer").medianTotal, summary.at("ReportedLayer").p99Total);
+        ASSERT_EQ(summary.count("exam_room"), 1u);
+        EXPECT_EQ(summary.at("exam_room").frames, 5u);
+        EXPECT_LE(summary.at("exam_room").medianTotal, summary.at("exam_room").p99Total);
         director()->setFrameObserver(nullptr);
     }
     const std::string text = readAll(path);
@@ -57,9 +58,9 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
     std::string line;
     int frames = 0, summaries = 0;
     while (std::getline(lines, line)) {
-        if (line.rfind("ReportedLayer", 0) == 0) ADD_FAILURE() << "label in the first column: " << line;
-        if (line.find("\tReportedLayer\t") != std::string::npos) ++frames;
-        if (line.rfind("# ReportedLayer\t5\t", 0) == 0) ++summaries;
+        if (line.rfind("exam_room", 0) == 0) ADD_FAILURE() << "label in the first column: " << line;
+        if (line.find("\texam_room\t") != std::string::npos) ++frames;
+        if (line.rfind("# exam_room\t5\t", 0) == 0) ++summaries;
     }
     EXPECT_EQ(frames, 5) << text;
     EXPECT_EQ(summaries, 1) << text;

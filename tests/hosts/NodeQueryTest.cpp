@@ -1,6 +1,6 @@
 // What the player finds for a place: nodes in the order a player sees them, hidden subtrees left
-// out, pictures matched by file, cache key and frame name, tag places, node points in world space,
-// and class names as scripts write them.
+// out, pictures matched by file, cache key and frame name, name and tag places, node points in
+// world space, scene ids and class names as scripts write them.
 #include "hosts/headless/NodeQuery.h"
 
 #include "support/GLFixture.h"
@@ -121,6 +121,63 @@ TEST_F(NodeQuery, TagsPreferAVisibleNodeAndReportHiddenOnes)
     EXPECT_FLOAT_EQ(hidden->x, 150);
     tag.tag = 8;
     EXPECT_FALSE(findPlace(scene, tag));
+}
+
+// `@name` places: the topmost visible node of that name, counted down by index; a hidden one only
+// when none is visible; never the scene, whose name is its id.
+TEST_F(NodeQuery, NamesFindVisibleNodesFirstAndNeverTheScene)
+{
+    engine::Scene* scene = engine::make<engine::Scene>();
+    scene->setName("next");
+    engine::Sprite* low = sprite("a.png", "low", 0, scene);
+    engine::Sprite* high = sprite("b.png", "high", 1, scene);
+    low->setPosition(50, 50);
+    high->setPosition(150, 50);
+    low->setName("next");
+    high->setName("next");
+
+    const struct {
+        const char* place;
+        const char* expected;
+    } cases[] = {{"@next", "high"}, {"@next:2", "low"}, {"@next:3", "none"}, {"@nex", "none"}, {"@a.png", "low"}};
+    for (const auto& c : cases) EXPECT_EQ(found(scene, c.place), c.expected) << c.place;
+
+    high->setVisible(false);
+    EXPECT_EQ(found(scene, "@next"), "low") << "a hidden node shadowed a visible one";
+    EXPECT_EQ(found(scene, "@next:2"), "none");
+    low->setVisible(false);
+    std::optional<NodeLocation> hidden = findPlace(scene, placeOf("@next"));
+    ASSERT_TRUE(hidden) << "expect hidden needs the hidden node";
+    EXPECT_FALSE(hidden->visible);
+    EXPECT_FLOAT_EQ(hidden->x, 150);
+    EXPECT_FALSE(findPlace(scene, placeOf("@next:2")));
+    low->setName("");
+    high->setName("");
+    EXPECT_FALSE(findPlace(scene, placeOf("@next"))) << "the scene itself was found";
+}
+
+// Reports and scripts call a scene by its id; older scripts may still name a layer's class.
+TEST_F(NodeQuery, ScenesGoByTheirIdsAndOlderScriptsByALayersClass)
+{
+    EXPECT_EQ(sceneLabel(nullptr), "-");
+    EXPECT_FALSE(sceneIs(nullptr, "splinter"));
+    engine::Scene* scene = engine::make<engine::Scene>();
+    scene->addChild(engine::make<engine::Layer>());
+    scene->addChild(engine::make<ns::Inner>());
+    EXPECT_EQ(sceneLabel(scene), "(unnamed)");
+    scene->setName("splinter");
+    EXPECT_EQ(sceneLabel(scene), "splinter");
+
+    const struct {
+        const char* name;
+        bool expected;
+    } cases[] = {{"splinter", true}, {"Inner", true}, {"Layer", true}, {"Scene", false}, {"result", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(sceneIs(scene, c.name), c.expected) << c.name;
+
+    engine::Scene* fade = engine::make<engine::SceneTransition>(1.0f, scene);
+    fade->setName("splinter");
+    EXPECT_EQ(sceneLabel(fade), "(transition)");
+    EXPECT_FALSE(sceneIs(fade, "splinter")) << "a transition is not yet the scene it brings";
 }
 
 TEST_F(NodeQuery, PointsAndAnchorsAreInWorldSpace)

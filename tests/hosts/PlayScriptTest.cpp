@@ -16,6 +16,7 @@ std::string dumpPlace(const Place& p)
     case Place::Kind::Point: out << "pt(" << p.x << "," << p.y << ")"; return out.str();
     case Place::Kind::Picture: out << "pic(" << p.picture << ":" << p.index; break;
     case Place::Kind::Tag: out << "tag(" << p.tag; break;
+    case Place::Kind::Name: out << "name(" << p.picture << ":" << p.index; break;
     }
     out << "/" << p.fx << "," << p.fy << ")";
     return out.str();
@@ -95,9 +96,12 @@ const Case kCases[] = {
     {"tap @DrawResources/pen_1.png", "tap pic(DrawResources/pen_1.png:1/0.5,0.5)"},
     {"tap @DrawResources/pen_1.png/1,0", "tap pic(DrawResources/pen_1.png:1/1,0)"},
     {"tap @a:b.png", "tap pic(a:b.png:1/0.5,0.5)"},
-    {"tap @bed.png:0", "error: picture index must be 1 or more"},
-    {"tap @", "error: missing picture name"},
-    {"tap @:2", "error: missing picture name"},
+    {"tap @next", "tap name(next:1/0.5,0.5)"},
+    {"tap @door_cold:2/0.5,1", "tap name(door_cold:2/0.5,1)"},
+    {"tap @bed.png:0", "error: node index must be 1 or more"},
+    {"tap @next:0", "error: node index must be 1 or more"},
+    {"tap @", "error: missing node name or picture"},
+    {"tap @:2", "error: missing node name or picture"},
     {"tap #101", "tap tag(101/0.5,0.5)"},
     {"tap #-2/0,0", "tap tag(-2/0,0)"},
     {"tap #101/x", "error: bad node point"},
@@ -160,9 +164,9 @@ const Case kCases[] = {
     {"set setting CAKE_PICTURE 2.5", "error: setting value must be an integer"},
     {"set music on", "error: can only set a setting"},
     // waits and expectations
-    {"wait-scene TitleScene", "wait-scene TitleScene 5"},
-    {"wait-scene StudioScene 10", "wait-scene StudioScene 10"},
-    {"expect scene TitleScene", "expect-scene TitleScene"},
+    {"wait-scene title", "wait-scene title 5"},
+    {"wait-scene studio 10", "wait-scene studio 10"},
+    {"expect scene title", "expect-scene title"},
     {"expect visible @star.png", "expect-visible pic(star.png:1/0.5,0.5)"},
     {"expect hidden #202", "expect-hidden tag(202/0.5,0.5)"},
     {"expect visible 10 20", "error: node must be a node"},
@@ -244,8 +248,9 @@ TEST(PlayScript, KeepsLineNumbersAndSourceOfEachCommand)
 
 TEST(PlayScript, PlacesDescribeThemselvesAsWritten)
 {
-    const char* lines[] = {"tap 12 7.5", "tap @bed.png", "tap @bed.png:2/0,1", "tap #101", "tap #3/0.25,1"};
-    const char* expected[] = {"12 7.5", "@bed.png", "@bed.png:2/0,1", "#101", "#3/0.25,1"};
+    const char* lines[] = {"tap 12 7.5", "tap @bed.png", "tap @bed.png:2/0,1", "tap #101", "tap #3/0.25,1",
+                           "tap @next:2/0,1"};
+    const char* expected[] = {"12 7.5", "@bed.png", "@bed.png:2/0,1", "#101", "#3/0.25,1", "@next:2/0,1"};
     for (size_t i = 0; i < std::size(lines); ++i) {
         std::optional<Script> script = parseScript(lines[i], "p", nullptr);
         ASSERT_TRUE(script) << lines[i];

@@ -17,7 +17,7 @@ public:
     std::vector<std::string> log;
     long frames = 0;
     std::map<std::string, NodeLocation> nodes;           // by Place::describe()
-    std::function<std::vector<std::string>(long)> scene = [](long) { return std::vector<std::string>{"DemoLayer"}; };
+    std::function<std::string(long)> scene = [](long) { return std::string("exam_room"); }; // the id, by frame
     std::map<std::string, int> settings;
     std::vector<std::string> files, calls, shots;
     bool shotFails = false;
@@ -59,7 +59,8 @@ public:
         if (it == nodes.end()) return std::nullopt;
         return it->second;
     }
-    std::vector<std::string> sceneChildClasses() override { return scene(frames); }
+    bool sceneIs(const std::string& id) override { return scene(frames) == id; }
+    std::string sceneLabel() override { return scene(frames); }
     bool saveScreenshot(const std::string& path, std::string* error) override
     {
         if (shotFails) {
@@ -185,18 +186,16 @@ TEST(ScriptPlayer, DragFromNodeToNodeBringsTheAnchorOntoTheTarget)
     EXPECT_EQ(toPoint.log[toPoint.log.size() - 2], "ended 200,300");
 }
 
-TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheClassShowsUp)
+TEST(ScriptPlayer, WaitSceneRunsFramesUntilTheSceneShowsUp)
 {
     RecordingTarget target;
-    target.scene = [](long frame) {
-        return frame < 12 ? std::vector<std::string>{"DemoLayer"} : std::vector<std::string>{"Shade", "TitleScene"};
-    };
-    PlayResult result = play(target, "wait-scene TitleScene 1\nexpect scene Shade");
+    target.scene = [](long frame) { return std::string(frame < 12 ? "(transition)" : "door"); };
+    PlayResult result = play(target, "wait-scene door 1\nexpect scene door");
     EXPECT_EQ(result.status, PlayResult::Status::Passed) << result.message;
     EXPECT_EQ(target.frames, 12);
 
     RecordingTarget already;
-    EXPECT_EQ(play(already, "wait-scene DemoLayer").status, PlayResult::Status::Passed);
+    EXPECT_EQ(play(already, "wait-scene exam_room").status, PlayResult::Status::Passed);
     EXPECT_EQ(already.frames, 0);
 }
 
@@ -206,9 +205,7 @@ TEST(ScriptPlayer, EndsPastTheSceneThatMissedAnAsset)
 {
     const std::string script = "wait-scene A 1\nwait 0.5\nwait-scene B 1\nwait 0.5\nwait-scene C 1\nwait 0.5\n"
                                "expect scene Z";
-    auto sceneByFrame = [](long frame) {
-        return std::vector<std::string>{frame < 30 ? "A" : frame < 60 ? "B" : "C"};
-    };
+    auto sceneByFrame = [](long frame) { return std::string(frame < 30 ? "A" : frame < 60 ? "B" : "C"); };
     struct Case {
         const char* name;
         long missFrame; // the frame from which one asset is missed (-1: never)
@@ -294,8 +291,8 @@ TEST(ScriptPlayer, FailuresStopTheRunAndNameTheLine)
         {"tap @nothing.png", "t.play:1: tap @nothing.png: no visible node @nothing.png in the running scene"},
         {"tap #5", "t.play:1: tap #5: no node #5 in the running scene"},
         {"tap #9", "t.play:1: tap #9: node #9 is hidden"},
-        {"wait-scene ResultScene 0.1", "t.play:1: wait-scene ResultScene 0.1: not there after 0.1 s; the running scene holds DemoLayer"},
-        {"expect scene ResultScene", "t.play:1: expect scene ResultScene: the running scene holds DemoLayer"},
+        {"wait-scene result 0.1", "t.play:1: wait-scene result 0.1: not there after 0.1 s; the running scene is exam_room"},
+        {"expect scene result", "t.play:1: expect scene result: the running scene is exam_room"},
         {"expect visible @gone.png", "t.play:1: expect visible @gone.png: there is no such node"},
         {"expect visible #9", "t.play:1: expect visible #9: the node is hidden"},
         {"expect hidden @star.png", "t.play:1: expect hidden @star.png: a visible node is there"},
@@ -337,7 +334,7 @@ TEST(ScriptPlayer, ExpectationsThatHoldPass)
     target.files = {"1.png"};
     target.calls = {"showLoadingIndicator", "saveToAlbumWithFile"};
     target.nodes["@edge.png"] = {10, 10, 10, 10, true, -20, 0, 40, 20, false, true};
-    PlayResult result = play(target, "expect scene DemoLayer\nexpect visible @star.png\nexpect onscreen @star.png\n"
+    PlayResult result = play(target, "expect scene exam_room\nexpect visible @star.png\nexpect onscreen @star.png\n"
                                      "expect reachable @edge.png\n"
                                      "expect hidden #9\n"
                                      "expect hidden @gone.png\nexpect setting CAKE_PICTURE 2\nexpect setting Other 0\n"

@@ -1,13 +1,14 @@
 # Plays a chain's script with one asset removed or damaged, for a ctest test.
 #   -DGAME=exe -DSCRIPT=file.play -DASSETS=dir -DASSET=name -DMODE=missing|damaged -DWORK=dir
-#   [-DDROP=regex] [-DRETARGET=place]
+#   [-DDROP=regex] [-DRETARGET=place] [-DSCENE=id]
 # The game's files are a copy of ASSETS made of links, without ASSET or with garbage in its place;
 # the script loses its `expect visible|hidden @ASSET` lines (the picture cannot be seen), and the
 # lines matching DROP (what cannot be touched without it, e.g. the frames of an atlas; a press
 # goes with its moves and release); with RETARGET, places on the asset aim at that place instead
-# (a missing target's stand-in, found by what marks it). The chain must play on past the scene
-# that needed the asset (to its very end with FULL=1 or CI set, as CI runs it) and --strict-assets
-# must name the asset.
+# (a missing target's stand-in, found by what marks it); with SCENE, DROP only takes lines played
+# in that scene (after its `wait-scene`, before the next one). The chain must play on past the
+# scene that needed the asset (to its very end with FULL=1 or CI set, as CI runs it) and
+# --strict-assets must name the asset.
 cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/assets")
@@ -33,7 +34,11 @@ string(REPLACE "." "\\." pattern "${base}")
 file(STRINGS "${SCRIPT}" lines)
 set(kept "")
 set(dropping_press OFF)
+set(scene "")
 foreach(line IN LISTS lines)
+  if(line MATCHES "^wait-scene ([^ ]+)")
+    set(scene "${CMAKE_MATCH_1}")
+  endif()
   # A dropped press takes its moves and its release with it.
   if(dropping_press)
     if(line MATCHES "^release")
@@ -43,7 +48,7 @@ foreach(line IN LISTS lines)
       continue()
     endif()
   endif()
-  if(DEFINED DROP AND line MATCHES "${DROP}")
+  if(DEFINED DROP AND line MATCHES "${DROP}" AND (NOT DEFINED SCENE OR scene STREQUAL SCENE))
     if(line MATCHES "^press")
       set(dropping_press ON)
     endif()

@@ -32,20 +32,22 @@ play() {
   fi
 }
 
-# to_chain COMPLAINT PATIENT DOOR SCENE: from the title to the first scene of a chain.
+# to_chain COMPLAINT PATIENT DOOR SCENE: from the title to the first scene of a chain (DOOR is the
+# door's name, SCENE the id).
+PATIENTS=(- cole amy danny george)
 to_chain() {
   echo "set setting Doctor_Game_Start_Times $(($1 - 1))"
-  echo "wait-scene TitleScene 5"
+  echo "wait-scene title 5"
   echo "wait 1.5"
-  echo "tap @play1.png"
-  echo "wait-scene PatientChoiceScene 3"
-  echo "tap #$((100 + $2))"
-  echo "wait-scene ExamRoomScene 3"
+  echo "tap @play"
+  echo "wait-scene patients 3"
+  echo "tap @${PATIENTS[$2]}"
+  echo "wait-scene exam_room 3"
   echo "wait 1.2"
-  echo "tap #202"
-  echo "wait-scene SurgeryDoorScene 3"
+  echo "tap @next"
+  echo "wait-scene door 3"
   echo "wait 0.3"
-  echo "tap #$3"
+  echo "tap @$3"
   echo "wait-scene $4 3"
 }
 
@@ -57,47 +59,47 @@ hint_script() {
   echo "expect visible @hint_hand.png"
   echo "shot hint"
 }
-hint_script 1 1 101 TemperatureScene >"$SHOTS/scripts/cold.play"
-hint_script 2 2 102 SplinterScene >"$SHOTS/scripts/splinter.play"
-hint_script 3 3 103 DogBiteScene >"$SHOTS/scripts/dog_bite.play"
-hint_script 4 4 104 ArmBloodDrawScene >"$SHOTS/scripts/tummy.play"
+hint_script 1 1 door_cold temperature >"$SHOTS/scripts/cold.play"
+hint_script 2 2 door_splinter splinter >"$SHOTS/scripts/splinter.play"
+hint_script 3 3 door_dog_bite dog_bite >"$SHOTS/scripts/dog_bite.play"
+hint_script 4 4 door_tummy arm_blood >"$SHOTS/scripts/tummy.play"
 
 cat >"$SHOTS/scripts/gate_title.play" <<'PLAY'
-wait-scene TitleScene 5
+wait-scene title 5
 wait 1.5
-tap @more1.png
+tap @more_apps
 wait 0.1
 expect visible @gate_card.png
 shot gate
 PLAY
 
 {
-  to_chain 2 1 102 SplinterScene
+  to_chain 2 1 door_splinter splinter
   cat <<'PLAY'
 wait 0.5
-drag #6000 @character_zhaci_4.png 0.6
+drag @pincers @splinter 0.6
 wait 0.5
 shake
 wait 1.2
-press #6001/0.98,0.98
-move @character_zhaci_1.png/0.5,0.7 0.6
+press @spray/0.98,0.98
+move @wound/0.5,0.7 0.6
 wait 2
 release
 wait 0.8
-press @tool_chouzhi.png/0.5,0.95
-move @character_1_hanzhu.png:1 1
-move @character_1_hanzhu.png:2 1
-move @character_1_hanzhu.png:3 1
+press @tissues/0.5,0.95
+move @drop:1 1
+move @drop:2 1
+move @drop:3 1
 release
 wait 1.2
-drag #6003 @character_zhaci_1.png/0.5,0.75 0.6 0.3
+drag @tweezers @wound/0.5,0.75 0.6 0.3
 wait 1.8
-drag #6004 @character_zhaci_1.png 0.6
+drag @plaster @wound 0.6
 wait 0.8
-tap #202
-wait-scene ResultScene 3
+tap @next
+wait-scene result 3
 wait 1
-tap @email1.png
+tap @mail
 tap #7001
 tap #7002
 shot gate

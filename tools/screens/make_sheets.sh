@@ -31,6 +31,9 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS/scripts"
 
 NAMES=(- Cole Amy Danny George)
+# What play scripts call the patients and the doors.
+PATIENTS=(- cole amy danny george)
+DOORS=(- door_cold door_splinter door_dog_bite door_tummy)
 COMPLAINTS=(- cold splinter "dog bite" diarrhoea)
 
 # play NAME WxH: runs $SHOTS/scripts/NAME.play on a fresh data directory, shots in $SHOTS/NAME/.
@@ -48,11 +51,11 @@ play() {
 cat >"$SHOTS/scripts/title.play" <<'PLAY'
 # The title once the drop, the slide and the play button's pop are over, then the patient choice
 # after its fade.
-wait-scene TitleScene 5
+wait-scene title 5
 wait 2
 shot title
-tap @play1.png
-wait-scene PatientChoiceScene 3
+tap @play
+wait-scene patients 3
 wait 1
 shot choice
 PLAY
@@ -70,14 +73,14 @@ exam_script() {
   esac
   echo "# Patient $p with complaint $c; the eyes follow a drag to ($finger)."
   echo "set setting Doctor_Game_Start_Times $((c - 1))"
-  echo "wait-scene TitleScene 5"
+  echo "wait-scene title 5"
   echo "wait 1.5"
-  echo "tap @play1.png"
-  echo "wait-scene PatientChoiceScene 3"
+  echo "tap @play"
+  echo "wait-scene patients 3"
   echo "wait 0.3"
-  echo "tap @ren$p.png"
+  echo "tap @${PATIENTS[$p]}"
   echo "expect setting Doctor_Game_Start_Times $c"
-  echo "wait-scene ExamRoomScene 3"
+  echo "wait-scene exam_room 3"
   echo "wait 1.2"
   echo "expect visible @tip_zhengzhuang_$c.png"
   case $c in
@@ -89,10 +92,10 @@ exam_script() {
   echo "drag 160 120 $finger 0.5"
   echo "wait 0.1"
   echo "shot exam"
-  echo "tap #202"
-  echo "wait-scene SurgeryDoorScene 3"
+  echo "tap @next"
+  echo "wait-scene door 3"
   echo "wait 0.5"
-  echo "tap #$((100 + c % 4 + 1))"
+  echo "tap @${DOORS[$((c % 4 + 1))]}"
   echo "wait 0.6"
   echo "expect visible @door_error.png"
   echo "shot door"
@@ -203,17 +206,17 @@ for p in 1 2 3 4; do
   {
     echo "# Patient $p with the dog bite: the treatment scene as it opens."
     echo "set setting Doctor_Game_Start_Times 2"
-    echo "wait-scene TitleScene 5"
+    echo "wait-scene title 5"
     echo "wait 1.5"
-    echo "tap @play1.png"
-    echo "wait-scene PatientChoiceScene 3"
-    echo "tap @ren$p.png"
-    echo "wait-scene ExamRoomScene 3"
-    echo "tap #202"
-    echo "wait-scene SurgeryDoorScene 3"
+    echo "tap @play"
+    echo "wait-scene patients 3"
+    echo "tap @${PATIENTS[$p]}"
+    echo "wait-scene exam_room 3"
+    echo "tap @next"
+    echo "wait-scene door 3"
     echo "wait 0.3"
-    echo "tap #103"
-    echo "wait-scene DogBiteScene 3"
+    echo "tap @door_dog_bite"
+    echo "wait-scene dog_bite 3"
     echo "wait 0.6"
     echo "shot arm"
   } >"$SHOTS/scripts/dog-bite-arm-$p.play"
@@ -264,7 +267,7 @@ for size in 640x960 720x1280 768x1024 1080x2400; do
   tummy_items+=("|")
 done
 for p in 1 3 4; do
-  sed -e "s/^tap #102$/tap #10$p/" -e "s/character_2_/character_${p}_/g" "$ROOT/tests/play/tummy_game.play" \
+  sed -e "s/^tap @amy$/tap @${PATIENTS[$p]}/" -e "s/character_2_/character_${p}_/g" "$ROOT/tests/play/tummy_game.play" \
     >"$SHOTS/scripts/tummy-patient-$p.play"
   play "tummy-patient-$p" 640x960
   tummy_items+=("$SHOTS/tummy-patient-$p/tummy-10-blood-rising.png=$p ${NAMES[$p]}: blood rising")

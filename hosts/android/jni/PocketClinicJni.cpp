@@ -10,6 +10,7 @@
 #include "engine/platform/FilePaths.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/AppEntry.h"
+#include "hosts/android/jni/JavaServices.h"
 #include "hosts/android/jni/Surface.h"
 
 #include <jni.h>
@@ -51,7 +52,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
 {
-    return AppEntry::onLoad(vm);
+    return android_host::onLibraryLoad(vm);
 }
 
 // --- PocketClinicRenderer (rendering thread) ---

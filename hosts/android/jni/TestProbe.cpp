@@ -8,7 +8,7 @@
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppEntry.h"
-#include "game/app/JavaBridge.h"
+#include "game/app/PlatformServices.h"
 #include "game/app/LoadingIndicator.h"
 #include "game/app/PictureSharing.h"
 #include "game/app/MoreApps.h"
@@ -85,7 +85,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env
 {
     const std::string wrapper = toUtf8(env, name);
     const std::string file = toUtf8(env, path);
-    if (wrapper == "showExitConfirmDlg") showExitConfirmDlgJNI();
+    if (wrapper == "showExitConfirmDlg") askExitQuestion();
     else if (wrapper == "showMoreApp") MoreApps::showMoreApp();
     else if (wrapper == "showLoadingIndicator") LoadingIndicator::showLoadingIndicator();
     else if (wrapper == "hideLoadingIndicator") LoadingIndicator::hideLoadingIndicator();

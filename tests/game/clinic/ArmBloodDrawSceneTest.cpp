@@ -51,7 +51,7 @@ protected:
     {
         restartDirector(w, h);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = 4;
+        GameState::getGameInstance()->m_complaint = Complaint::Diarrhoea;
         runScene(Scene::scene());
         return runningLayer<Scene>();
     }

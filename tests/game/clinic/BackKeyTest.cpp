@@ -38,7 +38,7 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
         {"blood draw", &ArmBloodDrawScene::scene},
     };
     GameState::getGameInstance()->m_character = 2;
-    GameState::getGameInstance()->m_symptom = 3;
+    GameState::getGameInstance()->m_complaint = Complaint::DogBite;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restartDirector(640, 960);

@@ -41,7 +41,7 @@ protected:
         addResource("particle_water.plist", "water.plist");
         addResource("particle_drop.png", "particle_drop.png");
         GameState::getGameInstance()->m_character = 2;
-        GameState::getGameInstance()->m_symptom = 3;
+        GameState::getGameInstance()->m_complaint = Complaint::DogBite;
     }
 
     Scene& build()

@@ -52,7 +52,7 @@ protected:
     {
         restartDirector(w, h);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = complaint;
+        GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(ExamRoomScene::scene());
         return runningLayer<ExamRoomScene>();
     }

@@ -37,7 +37,7 @@ protected:
         setPictures(hidden, {{"tool_desk.png", {320, kDesk}}});
         restartDirector(640, 960);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = 1;
+        GameState::getGameInstance()->m_complaint = Complaint::Cold;
         runScene(HandDripScene::scene());
         return runningLayer<HandDripScene>();
     }

@@ -37,7 +37,7 @@ protected:
     {
         restartDirector(640, 960);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = complaint;
+        GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(InfusionScene::scene());
         return runningLayer<InfusionScene>();
     }

@@ -45,7 +45,7 @@ protected:
         if (!choice) return -1;
         tapNode(choice->getPatientItem(patient));
         EXPECT_EQ(patient, GameState::getGameInstance()->m_character);
-        return GameState::getGameInstance()->m_symptom;
+        return complaintNumber(GameState::getGameInstance()->m_complaint);
     }
     std::string settingsFile() const
     {
@@ -191,7 +191,7 @@ TEST_F(PatientChoiceSceneTest, TappingAPatientMarksItAndOpensTheExaminationRoom)
     EXPECT_EQ(item, frame->getParent());
     EXPECT_EQ(Vec2(75, 95), frame->getPosition());
     EXPECT_EQ(3, GameState::getGameInstance()->m_character);
-    EXPECT_EQ(1, GameState::getGameInstance()->m_symptom);
+    EXPECT_EQ(Complaint::Cold, GameState::getGameInstance()->m_complaint);
 
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<ExamRoomScene>());

@@ -39,7 +39,7 @@ protected:
     {
         restartDirector(640, 960);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = complaint;
+        GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(ExamRoomScene::scene());
         return runningLayer<ExamRoomScene>();
     }
@@ -54,7 +54,7 @@ protected:
         layer->addChild(body);
         body->setAnchorPoint({0.5f, 0});
         body->setPosition(160, 0);
-        PatientFaceRig* rig = engine::make<PatientFaceRig>(style, patient, complaint, body);
+        PatientFaceRig* rig = engine::make<PatientFaceRig>(style, patient, complaintFromNumber(complaint), body);
         m_rigs.emplace_back(rig); // held as a scene holds its rig
         rig->initCharacterExpression();
         runScene(scene);

@@ -84,7 +84,7 @@ protected:
     static void setPatient(int patient, int complaint)
     {
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = complaint;
+        GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
     }
 
     ResultScene* build()
@@ -398,7 +398,7 @@ TEST_F(ResultSceneTest, HomeClearsTheGameAndFadesToTheTitle)
     tapNode(m_scene->getHomeItem());
     EXPECT_EQ(plays("main_button.wav"), 1);
     EXPECT_EQ(GameState::getGameInstance()->m_character, 0);
-    EXPECT_EQ(GameState::getGameInstance()->m_symptom, 0);
+    EXPECT_EQ(GameState::getGameInstance()->m_complaint, Complaint::None);
     step();
     EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
     waitFade(0.2f);

@@ -41,7 +41,7 @@ protected:
         addResource("particle_water.plist", "water.plist");
         addResource("particle_drop.png", "particle_drop.png");
         GameState::getGameInstance()->m_character = 1;
-        GameState::getGameInstance()->m_symptom = 2;
+        GameState::getGameInstance()->m_complaint = Complaint::Splinter;
     }
 
     SplinterScene* build()

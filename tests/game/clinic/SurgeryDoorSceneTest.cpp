@@ -27,11 +27,16 @@ protected:
     SurgeryDoorScene* corridor(int complaint, float w = 640, float h = 960)
     {
         restartDirector(w, h);
-        GameState::getGameInstance()->m_symptom = complaint;
+        GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(SurgeryDoorScene::scene());
         return runningLayer<SurgeryDoorScene>();
     }
-    engine::Node* corridorLayer(SurgeryDoorScene* door) { return door->getDoor(1)->getParent()->getParent(); }
+    // The door of the complaint numbered 1 to 4.
+    static engine::ImageMenuItem* doorOf(SurgeryDoorScene* door, int complaint)
+    {
+        return door->getDoor(complaintFromNumber(complaint));
+    }
+    engine::Node* corridorLayer(SurgeryDoorScene* door) { return doorOf(door, 1)->getParent()->getParent(); }
 };
 
 TEST_F(SurgeryDoorSceneTest, DoorsLampsStripsAndBarsOfTheCorridor)
@@ -42,21 +47,23 @@ TEST_F(SurgeryDoorSceneTest, DoorsLampsStripsAndBarsOfTheCorridor)
     struct DoorCase {
         int complaint;
         const char* picture;
+        const char* name; // what play scripts tap
         Vec2 centre, lamp;
     };
     const DoorCase doors[] = {
-        {1, "door_ganmao_1.png", {110, 302.8f}, {110, 433.6f}},
-        {4, "door_laduzi_1.png", {210, 302.8f}, {210, 433.6f}},
-        {2, "door_zhaci_1.png", {110, 70}, {110, 212.8f}},
-        {3, "door_gouyao_1.png", {210, 70}, {210, 212.8f}},
+        {1, "door_ganmao_1.png", "door_cold", {110, 302.8f}, {110, 433.6f}},
+        {4, "door_laduzi_1.png", "door_tummy", {210, 302.8f}, {210, 433.6f}},
+        {2, "door_zhaci_1.png", "door_splinter", {110, 70}, {110, 212.8f}},
+        {3, "door_gouyao_1.png", "door_dog_bite", {210, 70}, {210, 212.8f}},
     };
     engine::Node* layer = corridorLayer(door);
     for (const DoorCase& c : doors) {
         SCOPED_TRACE(c.picture);
-        engine::ImageMenuItem* item = door->getDoor(c.complaint);
+        engine::ImageMenuItem* item = doorOf(door, c.complaint);
         ASSERT_NE(nullptr, item);
         EXPECT_EQ(100 + c.complaint, item->getTag());
         EXPECT_EQ(c.picture, pictureOf(item->getNormalImage()));
+        EXPECT_EQ(c.name, item->getName());
         EXPECT_NEAR(c.centre.x, item->getPositionX(), kTol);
         EXPECT_NEAR(c.centre.y, item->getPositionY(), kTol);
         EXPECT_EQ(2, item->getParent()->getZOrder());
@@ -95,8 +102,8 @@ TEST_F(SurgeryDoorSceneTest, DoorsLampsStripsAndBarsOfTheCorridor)
 TEST_F(SurgeryDoorSceneTest, OnATallScreenTheCorridorStaysDownAndTheSignUp)
 {
     SurgeryDoorScene* door = corridor(1, 720, 1280);
-    EXPECT_NEAR(302.8f, worldCentre(door->getDoor(1)).y, kTol);
-    EXPECT_NEAR(70, worldCentre(door->getDoor(2)).y, kTol);
+    EXPECT_NEAR(302.8f, worldCentre(doorOf(door, 1)).y, kTol);
+    EXPECT_NEAR(70, worldCentre(doorOf(door, 2)).y, kTol);
     engine::Sprite* sign = findSprite(door->getParent(), "door_sroom.png");
     ASSERT_NE(nullptr, sign);
     EXPECT_EQ(Vec2(0.5f, 1), sign->getAnchorPoint());
@@ -108,22 +115,22 @@ TEST_F(SurgeryDoorSceneTest, DogBiteWrongDoorsMarkThenTheRightOneOpens)
 {
     SurgeryDoorScene* door = corridor(3);
     audio().clearCalls();
-    tapNode(door->getDoor(1));
+    tapNode(doorOf(door, 1));
     engine::Sprite* mark = door->getErrorMark();
     ASSERT_NE(nullptr, mark);
     EXPECT_EQ("door_error.png", pictureOf(mark));
-    EXPECT_EQ(door->getDoor(1), mark->getParent());
+    EXPECT_EQ(doorOf(door, 1), mark->getParent());
     EXPECT_EQ(Vec2(50, 42), mark->getPosition());
     EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1"}), audio().calls());
     advance(0.5f);
 
-    tapNode(door->getDoor(4));
+    tapNode(doorOf(door, 4));
     EXPECT_EQ(mark, door->getErrorMark());
-    EXPECT_EQ(door->getDoor(4), mark->getParent());
-    EXPECT_EQ(0, countSprites(door->getDoor(1), "door_error.png"));
+    EXPECT_EQ(doorOf(door, 4), mark->getParent());
+    EXPECT_EQ(0, countSprites(doorOf(door, 1), "door_error.png"));
     EXPECT_EQ(50, mark->getOpacity());
 
-    tapNode(door->getDoor(3));
+    tapNode(doorOf(door, 3));
     EXPECT_EQ(nullptr, mark->getParent());
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<DogBiteScene>());
@@ -134,7 +141,7 @@ TEST_F(SurgeryDoorSceneTest, SameWrongDoorTwiceReplaysThePop)
     SurgeryDoorScene* door = corridor(2);
     for (int tapNumber = 1; tapNumber <= 2; ++tapNumber) {
         SCOPED_TRACE(::testing::Message() << "tap " << tapNumber);
-        tapNode(door->getDoor(4));
+        tapNode(doorOf(door, 4));
         engine::Sprite* mark = door->getErrorMark();
         ASSERT_NE(nullptr, mark);
         EXPECT_EQ(50, mark->getOpacity());
@@ -161,9 +168,9 @@ TEST_F(SurgeryDoorSceneTest, EachRightDoorOpensItsTreatment)
         SCOPED_TRACE(::testing::Message() << "complaint " << complaint);
         SurgeryDoorScene* door = corridor(complaint);
         // A wrong door first, so that the mark has to go.
-        tapNode(door->getDoor(complaint % 4 + 1));
+        tapNode(doorOf(door, complaint % 4 + 1));
         ASSERT_NE(nullptr, door->getErrorMark());
-        tapNode(door->getDoor(complaint));
+        tapNode(doorOf(door, complaint));
         EXPECT_EQ(nullptr, door->getErrorMark()->getParent());
         waitFade(0.3f);
         EXPECT_EQ(complaint == 1, runningLayer<TemperatureScene>() != nullptr);
@@ -179,9 +186,9 @@ TEST_F(SurgeryDoorSceneTest, WithoutAKnownComplaintEveryDoorIsWrong)
         SCOPED_TRACE(::testing::Message() << "complaint " << complaint);
         SurgeryDoorScene* door = corridor(complaint);
         for (int d = 1; d <= 4; ++d) {
-            tapNode(door->getDoor(d));
+            tapNode(doorOf(door, d));
             ASSERT_NE(nullptr, door->getErrorMark());
-            EXPECT_EQ(door->getDoor(d), door->getErrorMark()->getParent());
+            EXPECT_EQ(doorOf(door, d), door->getErrorMark()->getParent());
         }
         waitFade(0.3f);
         EXPECT_EQ(door, runningLayer<SurgeryDoorScene>());
@@ -192,9 +199,9 @@ TEST_F(SurgeryDoorSceneTest, MissingMarkPictureOnlyLeavesTheMarkOut)
 {
     hidePictures({"door_error.png", "door_light.png"});
     SurgeryDoorScene* door = corridor(1);
-    tapNode(door->getDoor(2));
+    tapNode(doorOf(door, 2));
     EXPECT_EQ(nullptr, door->getErrorMark());
-    tapNode(door->getDoor(1));
+    tapNode(doorOf(door, 1));
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<TemperatureScene>());
 }

@@ -52,7 +52,7 @@ protected:
         restartDirector(w, h);
         engine::setFixedTime(clock);
         GameState::getGameInstance()->m_character = patient;
-        GameState::getGameInstance()->m_symptom = 1;
+        GameState::getGameInstance()->m_complaint = Complaint::Cold;
         runScene(TemperatureScene::scene());
         return runningLayer<TemperatureScene>();
     }

@@ -13,6 +13,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "game/app/GameState.h"
+#include "game/clinic/ChainTable.h"
 #include "game/fixtures/DragFixture.h"
 #include "game/scenekit/GestureHint.h"
 
@@ -110,11 +111,7 @@ protected:
         calls.push_back("left " + std::to_string(tool->getTag()));
         if (tool->getTag() == kSwab) makeToolCurrent(kPad);
     }
-    engine::Scene* createNextScene() override
-    {
-        ++s_nextScenes;
-        return engine::make<engine::Scene>();
-    }
+    const SceneKind& sceneKind() const override;
 
 public:
     Vec2 dockedAt;
@@ -122,6 +119,15 @@ public:
 
 TreatmentStyle TrayScene::s_style;
 int TrayScene::s_nextScenes = 0;
+
+// The tray scene's chain: whatever the complaint, a plain scene follows it, counted as it is made.
+const SceneKind kTrayScene{"tray", nullptr};
+const SceneKind kAfterTray{"after_tray", []() -> engine::Scene* {
+                               ++TrayScene::s_nextScenes;
+                               return engine::make<engine::Scene>();
+                           }};
+const ChainTable kTrayChain({{Complaint::Cold, {&kTrayScene, &kAfterTray}}});
+const SceneKind& TrayScene::sceneKind() const { return kTrayScene; }
 
 class ToolTrayTest : public DragFixture {
 protected:
@@ -132,6 +138,12 @@ protected:
         GameState::getGameInstance()->m_character = 1;
         TrayScene::s_style = {};
         TrayScene::s_nextScenes = 0;
+        useChains(&kTrayChain);
+    }
+    void TearDown() override
+    {
+        useChains(nullptr);
+        DragFixture::TearDown();
     }
 
     TrayScene& build()

@@ -1,28 +1,26 @@
-// The native bridge: the DDJni lookup against a scripted JNI, the platform-services fallback, the
-// silent no-op with neither, and the album's answer counted in the settings store.
-#include "engine/platform/FilePaths.h"
-#include "engine/platform/JniSupport.h"
-#include "engine/platform/SettingsStore.h"
-#include "game/app/AppEntry.h"
-#include "game/app/JavaBridge.h"
+// The Android host's services against a scripted JNI: the DDJni lookup, each game call reaching
+// its Java method, and the library load installing the services.
 #include "game/app/LoadingIndicator.h"
-#include "game/app/PictureSharing.h"
 #include "game/app/MoreApps.h"
-#include "support/RecordingPlatformServices.h"
+#include "game/app/PictureSharing.h"
+#include "game/app/PlatformServices.h"
+#include "hosts/android/jni/JavaServices.h"
+#include "hosts/android/jni/JniSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
-using namespace clinic;
+using namespace android_host;
+using clinic::LoadingIndicator;
+using clinic::MoreApps;
+using clinic::PictureSharing;
+using clinic::PlatformServices;
+using clinic::askExitQuestion;
 
 namespace {
 
@@ -113,13 +111,13 @@ struct ScriptedJava {
 
 ScriptedJava* ScriptedJava::current = nullptr;
 
-// Every test leaves the bridge as a process without Java and without platform services.
-class BridgeTest : public ::testing::Test {
+// Every test leaves a process without Java and without platform services.
+class JavaServicesTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         JavaBridge::setJavaVM(nullptr);
-        engine::JniSupport::setJavaVM(nullptr);
+        JniSupport::setJavaVM(nullptr);
         PlatformServices::install(nullptr);
     }
 };
@@ -131,7 +129,7 @@ std::string versionLine()
 
 } // namespace
 
-TEST_F(BridgeTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
+TEST_F(JavaServicesTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
 {
     const std::string lookedUp = "GetStaticMethodID showExitConfirmDlg ()V";
     const std::string findClass = std::string("FindClass ") + JavaBridge::kBridgeClass;
@@ -158,16 +156,13 @@ TEST_F(BridgeTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
         ScriptedJava java;
         c.script(java);
         JavaBridge::setJavaVM(&java.vm);
-        // With a VM the Java side answers even when it lacks the method: platform services stay out.
-        ScopedRecordingPlatform platform;
-        showExitConfirmDlgJNI();
+        JavaServices().showExitConfirmDlg();
         EXPECT_EQ(c.expected, java.log);
         EXPECT_FALSE(java.exceptionPending);
-        EXPECT_TRUE(platform.services.calls.empty());
     }
 }
 
-TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
+TEST_F(JavaServicesTest, EachWrapperCallsItsJavaMethodWithItsArgument)
 {
     struct Case {
         const char* method;
@@ -175,7 +170,7 @@ TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
         std::vector<std::string> expectedTail; // after GetEnv, AttachCurrentThread, FindClass
     };
     const Case cases[] = {
-        {"showExitConfirmDlg", [] { showExitConfirmDlgJNI(); },
+        {"showExitConfirmDlg", [] { askExitQuestion(); },
          {"GetStaticMethodID showExitConfirmDlg ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
         {"showMoreApp", [] { MoreApps::showMoreApp(); },
          {"GetStaticMethodID showMoreApp ()V", "CallStaticVoidMethod", "DeleteLocalRef class"}},
@@ -194,6 +189,8 @@ TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
         SCOPED_TRACE(c.method);
         ScriptedJava java;
         JavaBridge::setJavaVM(&java.vm);
+        JavaServices services;
+        PlatformServices::install(&services);
         c.call();
         std::vector<std::string> expected = {versionLine(), "AttachCurrentThread",
                                              std::string("FindClass ") + JavaBridge::kBridgeClass};
@@ -203,125 +200,15 @@ TEST_F(BridgeTest, EachWrapperCallsItsJavaMethodWithItsArgument)
     }
 }
 
-TEST_F(BridgeTest, WithoutJavaTheInstalledPlatformServicesAnswer)
-{
-    // Neither a VM nor platform services: every wrapper returns quietly.
-    ASSERT_EQ(nullptr, JavaBridge::getJavaVM());
-    ASSERT_EQ(nullptr, PlatformServices::installed());
-    showExitConfirmDlgJNI();
-    MoreApps::showMoreApp();
-    LoadingIndicator::showLoadingIndicator();
-    LoadingIndicator::hideLoadingIndicator();
-    PictureSharing::saveToAlbumWithFile("/tmp/0.png");
-    PictureSharing::shareByEmailWithFile("/tmp/screen.png");
-
-    {
-        ScopedRecordingPlatform platform;
-        showExitConfirmDlgJNI();
-        MoreApps::showMoreApp();
-        LoadingIndicator::showLoadingIndicator();
-        LoadingIndicator::hideLoadingIndicator();
-        PictureSharing::saveToAlbumWithFile("/tmp/0.png");
-        PictureSharing::shareByEmailWithFile("/tmp/screen.png");
-        EXPECT_EQ((std::vector<std::string>{"showExitConfirmDlg", "showMoreApp", "showLoadingIndicator",
-                                            "hideLoadingIndicator", "saveToAlbumWithFile /tmp/0.png",
-                                            "shareByEmailWithFile /tmp/screen.png"}),
-                  platform.services.calls);
-    }
-    // Uninstalled again: back to doing nothing.
-    EXPECT_EQ(nullptr, PlatformServices::installed());
-    MoreApps::showMoreApp();
-}
-
-TEST_F(BridgeTest, LibraryLoadHandsTheVmToEngineAndBridge)
+TEST_F(JavaServicesTest, LibraryLoadHandsOverTheVmAndInstallsTheJavaServices)
 {
     ScriptedJava java;
-    EXPECT_EQ(JNI_VERSION_1_4, AppEntry::onLoad(&java.vm));
-    EXPECT_EQ(&java.vm, engine::JniSupport::getJavaVM());
+    EXPECT_EQ(JNI_VERSION_1_4, onLibraryLoad(&java.vm));
+    EXPECT_EQ(&java.vm, JniSupport::getJavaVM());
     EXPECT_EQ(&java.vm, JavaBridge::getJavaVM());
     EXPECT_TRUE(java.log.empty()); // nothing is called at load time
+    // From now on the game's calls go to the Java side.
+    MoreApps::showMoreApp();
+    EXPECT_NE(std::find(java.log.begin(), java.log.end(), "GetStaticMethodID showMoreApp ()V"), java.log.end());
 }
 
-namespace {
-
-// A fresh writable directory and an empty settings store for each test.
-class PictureCounterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* base = std::getenv("POCKET_TEST_TMP");
-        m_dir = std::filesystem::path(base ? base : "/tmp") /
-                ("picture-counter-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        engine::FilePaths::getInstance()->setWritablePath(m_dir.string());
-        engine::SettingsStore::getInstance()->reset();
-    }
-    void TearDown() override
-    {
-        engine::SettingsStore::getInstance()->reset();
-        engine::FilePaths::getInstance()->setWritablePath("");
-        std::filesystem::remove_all(m_dir);
-    }
-
-    static int counter() { return engine::SettingsStore::getInstance()->getIntegerForKey(PictureSharing::kPictureCounterKey, -1); }
-
-    // What a new process would read from disk.
-    static int flushedCounter()
-    {
-        engine::SettingsStore::getInstance()->reset();
-        return counter();
-    }
-
-    std::filesystem::path m_dir;
-};
-
-} // namespace
-
-TEST_F(PictureCounterTest, FailedSaveLeavesTheCounterAndConfirmedOneCountsFromAnotherThread)
-{
-    AppEntry::pictureDidSave(0);
-    EXPECT_EQ(-1, counter()) << "a failed save must not even create the key";
-
-    std::thread java([] { AppEntry::pictureDidSave(1); });
-    java.join();
-    EXPECT_EQ(1, flushedCounter());
-
-    // Any non-zero answer is a confirmation.
-    std::thread again([] { AppEntry::pictureDidSave(7); });
-    again.join();
-    EXPECT_EQ(2, flushedCounter());
-
-    AppEntry::pictureDidSave(0);
-    AppEntry::changeTotalMoney(3);
-    EXPECT_EQ(2, flushedCounter());
-}
-
-// Whatever the store holds, the counter stays a picture number: below zero reads as 0, and at
-// INT_MAX it stays there (it used to overflow to INT_MIN, naming a picture -2147483648.png).
-TEST_F(PictureCounterTest, OutOfRangeCounterReadsIntoRangeAndSaturates)
-{
-    struct Case {
-        int stored, read, afterSave;
-    };
-    const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
-        engine::SettingsStore::getInstance()->setIntegerForKey(PictureSharing::kPictureCounterKey, c.stored);
-        EXPECT_EQ(c.read, PictureSharing::pictureCounter());
-        PictureSharing::pictureDidSave(1);
-        EXPECT_EQ(c.afterSave, flushedCounter());
-    }
-}
-
-TEST_F(PictureCounterTest, AnswersRacingOnSeveralThreadsAreEachCounted)
-{
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            for (int i = 0; i < 50; ++i) PictureSharing::pictureDidSave(1);
-        });
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(200, flushedCounter());
-}

@@ -1,7 +1,7 @@
 // The JNI helper against a fake VM (a recording function table), and without any VM.
-#include "engine/platform/JniSupport.h"
+#include "hosts/android/jni/JniSupport.h"
 
-#include "Fixtures.h"
+#include "engine/platform/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-using engine::JniSupport;
-using engine::JniMethod;
+using android_host::JniSupport;
+using android_host::JniMethod;
 
 // A VM that knows a few classes and static methods, tracks which threads are attached,
 // pending exceptions and live local class references, and records the calls that matter.

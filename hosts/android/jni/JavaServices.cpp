@@ -1,14 +1,13 @@
-// The Java bridge: method lookup on DDJni and the calls, with the platform-services fallback.
-#include "game/app/JavaBridge.h"
+// The Java services: method lookup on DDJni and the calls.
+#include "hosts/android/jni/JavaServices.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/JniSupport.h"
-#include "game/app/PlatformServices.h"
+#include "hosts/android/jni/JniSupport.h"
 
 #include <atomic>
 #include <string>
 
-namespace clinic {
+namespace android_host {
 
 namespace {
 
@@ -38,7 +37,7 @@ void callVoidWithString(const char* method, const char* text)
     JavaBridge::MethodInfo info;
     if (!JavaBridge::getStaticMethodInfo(info, method, "(Ljava/lang/String;)V")) return;
     // Null only when the VM is out of memory (the exception is cleared): the call is dropped.
-    jstring argument = engine::JniSupport::newJString(info.env, text ? text : "");
+    jstring argument = JniSupport::newJString(info.env, text ? text : "");
     if (argument) {
         info.env->CallStaticVoidMethod(info.classID, info.methodID, argument);
         clearThrownException(info.env, method);
@@ -87,51 +86,44 @@ bool JavaBridge::getStaticMethodInfo(MethodInfo& info, const char* name, const c
 }
 
 
-// With a VM the Java side decides, even when its class or method is missing (then nothing
-// happens): the platform services stand in only for hosts that have no Java side at all.
-namespace {
-
-bool hasJava()
+void JavaServices::showExitConfirmDlg()
 {
-    return JavaBridge::getJavaVM() != nullptr;
+    callVoid("showExitConfirmDlg");
 }
 
-} // namespace
-
-void showExitConfirmDlgJNI()
+void JavaServices::showMoreApp()
 {
-    if (hasJava()) callVoid("showExitConfirmDlg");
-    else if (PlatformServices* services = PlatformServices::installed()) services->showExitConfirmDlg();
+    callVoid("showMoreApp");
 }
 
-void showMoreAppJNI()
+void JavaServices::showLoadingIndicator()
 {
-    if (hasJava()) callVoid("showMoreApp");
-    else if (PlatformServices* services = PlatformServices::installed()) services->showMoreApp();
+    callVoid("showLoadingIndicator");
 }
 
-void showLoadingIndicatorJNI()
+void JavaServices::hideLoadingIndicator()
 {
-    if (hasJava()) callVoid("showLoadingIndicator");
-    else if (PlatformServices* services = PlatformServices::installed()) services->showLoadingIndicator();
+    callVoid("hideLoadingIndicator");
 }
 
-void hideLoadingIndicatorJNI()
+void JavaServices::saveToAlbumWithFile(const std::string& path)
 {
-    if (hasJava()) callVoid("hideLoadingIndicator");
-    else if (PlatformServices* services = PlatformServices::installed()) services->hideLoadingIndicator();
+    callVoidWithString("saveToAlbumWithFile", path.c_str());
 }
 
-void saveToAlbumWithFileJNI(const char* path)
+void JavaServices::shareByEmailWithFile(const std::string& path)
 {
-    if (hasJava()) callVoidWithString("saveToAlbumWithFile", path);
-    else if (PlatformServices* services = PlatformServices::installed()) services->saveToAlbumWithFile(path ? path : "");
+    callVoidWithString("shareByEmailWithFile", path.c_str());
 }
 
-void shareByEmailWithFileJNI(const char* path)
+jint onLibraryLoad(JavaVM* vm)
 {
-    if (hasJava()) callVoidWithString("shareByEmailWithFile", path);
-    else if (PlatformServices* services = PlatformServices::installed()) services->shareByEmailWithFile(path ? path : "");
+    JniSupport::setJavaVM(vm);
+    JavaBridge::setJavaVM(vm);
+    // Lives until the process ends: the library is never unloaded.
+    static JavaServices services;
+    clinic::PlatformServices::install(&services);
+    return JNI_VERSION_1_4;
 }
 
-} // namespace clinic
+} // namespace android_host

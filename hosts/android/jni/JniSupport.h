@@ -1,4 +1,4 @@
-// The engine's JNI support: keeps the Java VM the library was loaded into, gives each thread its
+// The Android host's JNI support: keeps the Java VM the library was loaded into, gives each thread its
 // JNIEnv, and finds static Java methods for the native side to call. Without a VM (desktop,
 // headless, tests) every call is a safe no-op that returns false or null.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace android_host {
 
 // What getStaticMethodInfo finds. `classID` is a local reference the caller deletes
 // (env->DeleteLocalRef) once the call has been made; all three are null after a failed lookup.
@@ -45,4 +45,4 @@ public:
     static std::u16string utf8ToUtf16(std::string_view text);
 };
 
-} // namespace engine
+} // namespace android_host

@@ -1,10 +1,10 @@
-#include "engine/platform/JniSupport.h"
+#include "hosts/android/jni/JniSupport.h"
 
 #include "engine/base/Log.h"
 
 #include <atomic>
 
-namespace engine {
+namespace android_host {
 namespace {
 
 std::atomic<JavaVM*> g_vm {nullptr};
@@ -47,11 +47,11 @@ JNIEnv* JniSupport::getEnv()
     jint status = vm->GetEnv(&env, JNI_VERSION_1_4);
     if (status == JNI_OK) return static_cast<JNIEnv*>(env);
     if (status != JNI_EDETACHED) {
-        log("JniSupport: GetEnv failed (%d)", int(status));
+        engine::log("JniSupport: GetEnv failed (%d)", int(status));
         return nullptr;
     }
     if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK || !env) {
-        log("JniSupport: cannot attach the thread to the Java VM");
+        engine::log("JniSupport: cannot attach the thread to the Java VM");
         return nullptr;
     }
     t_attached.vm = vm;
@@ -72,14 +72,14 @@ bool JniSupport::getStaticMethodInfo(JniMethod& info, const char* className, con
     jclass classID = env->FindClass(binaryName.c_str());
     if (!classID) {
         clearPendingException(env);
-        log("JniSupport: class %s not found", binaryName.c_str());
+        engine::log("JniSupport: class %s not found", binaryName.c_str());
         return false;
     }
     jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
     if (!methodID) {
         clearPendingException(env);
         env->DeleteLocalRef(classID);
-        log("JniSupport: static method %s.%s%s not found", binaryName.c_str(), methodName, signature);
+        engine::log("JniSupport: static method %s.%s%s not found", binaryName.c_str(), methodName, signature);
         return false;
     }
     info.env = env;
@@ -96,7 +96,7 @@ jstring JniSupport::newJString(JNIEnv* env, const std::string& text)
     jstring string = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), jsize(utf16.size()));
     if (!string) {
         clearPendingException(env);
-        log("JniSupport: cannot make a Java string of %zu bytes", text.size());
+        engine::log("JniSupport: cannot make a Java string of %zu bytes", text.size());
     }
     return string;
 }
@@ -158,4 +158,4 @@ std::u16string JniSupport::utf8ToUtf16(std::string_view text)
     return out;
 }
 
-} // namespace engine
+} // namespace android_host
