@@ -15,7 +15,7 @@ namespace pocketclinic::host {
 std::string sceneLabel(const engine::Scene* scene);
 
 // Whether `scene` is the one a script names: by its id, or, as older scripts do, by the class of
-// one of its direct children ("WK_PullThorn"). A transition is neither scene it joins.
+// one of its direct children ("SplinterScene"). A transition is neither scene it joins.
 bool sceneIs(const engine::Scene* scene, const std::string& idOrClass);
 
 } // namespace pocketclinic::host

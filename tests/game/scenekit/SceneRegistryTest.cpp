@@ -63,7 +63,7 @@ TEST_F(SceneRegistryTest, EveryGameSceneIsMadeByItsIdAndNamedWithIt)
         EXPECT_TRUE(c.holdsItsLayer(scene)) << "the id makes another scene";
     }
     EXPECT_EQ(kit::registeredSceneIds(), ids) << "a scene id without its scene, or one more";
-    EXPECT_EQ(kit::findScene("WK_PullThorn"), nullptr);
+    EXPECT_EQ(kit::findScene("SplinterScene"), nullptr) << "a class name is not an id";
     EXPECT_EQ(kit::makeScene("nowhere"), nullptr);
 }
 
