@@ -85,6 +85,11 @@ size_t TextureCache::uploadDecoded(size_t bytes)
     return uploaded;
 }
 
+void TextureCache::finishLoading()
+{
+    for (const auto& [key, texture] : m_textures) texture->finishLoading();
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& fileName) const
 {
     auto it = m_textures.find(fileName);

@@ -51,6 +51,9 @@ public:
     // one when any is ready); never waits for a decoding. A host calls it once a frame, so that
     // a scene's pictures go up in slices while its transition runs. Returns the bytes uploaded.
     size_t uploadDecoded(size_t bytes = kUploadSliceBytes);
+    // Finishes every picture still loading ahead: waits for its decoding and uploads it. For a
+    // check that counts objects, which a decode still in flight would change from run to run.
+    void finishLoading();
     // About three full-screen pictures of today's set a frame.
     static constexpr size_t kUploadSliceBytes = size_t(8) << 20;
 

@@ -105,6 +105,8 @@ std::string fingerSuffix(int finger)
 // studio's undo history, which fills up to its cap as the doodle grows.
 long liveLevel()
 {
+    // A picture still decoding on a worker holds its pixels as an object until it is uploaded.
+    engine::TextureCache::getInstance()->finishLoading();
     long live = engine::Ref::liveObjects();
     if (live < 0) return -1;
     return live - static_cast<long>(engine::TextureCache::getInstance()->getTextureCount()) -
