@@ -91,12 +91,21 @@ protected:
                                << output << "'\n";
         fs::permissions(program, fs::perms::owner_all);
     }
-    // What the stand-in was asked, waiting up to 5 s for it (detached programs run on their own).
+    // What the stand-in was asked, waiting up to 5 s for a whole line (detached programs run on
+    // their own, and the log exists from the moment the shell opens it, before echo writes).
     std::string asked(const std::string& name, bool wait = true)
     {
         const fs::path log = m_dir / (name + ".log");
-        for (int i = 0; wait && i < 100 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::ifstream in(log);
+        std::string text = contents(log);
+        for (int i = 0; wait && i < 100 && (text.empty() || text.back() != '\n'); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            text = contents(log);
+        }
+        return text;
+    }
+    static std::string contents(const fs::path& file)
+    {
+        std::ifstream in(file);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
