@@ -259,12 +259,12 @@ private:
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
             case SDLK_AC_BACK:
-                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+                m_session.key(engine::KeypadKey::Back);
                 break;
             case SDLK_F1:
             case SDLK_MENU:
             case SDLK_APPLICATION:
-                director->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+                m_session.key(engine::KeypadKey::Menu);
                 break;
             case SDLK_s:
                 jolt();
@@ -347,14 +347,14 @@ private:
     {
         if (m_background) return;
         m_background = true;
-        m_session.entry().enterBackground();
+        m_session.enterBackground(false);
     }
 
     void toForeground()
     {
         if (!m_background) return;
         m_background = false;
-        m_session.entry().enterForeground();
+        m_session.enterForeground();
     }
 
     void jolt()
@@ -371,7 +371,7 @@ private:
             s = m_samples.front();
             m_samples.pop_front();
         }
-        engine::Director::getInstance()->getAccelerometer()->setAcceleration(s.x, s.y, s.z);
+        m_session.accelerate(s.x, s.y, s.z);
     }
 
     // Keeps to the director's frame interval when the swap does not wait for the display.
