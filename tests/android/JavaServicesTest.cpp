@@ -264,13 +264,13 @@ TEST_F(JavaServicesTest, TheLanguageIsTheJavaSidesAnswerAndEnglishWithoutOne)
          0, {versionLine(), findClass, lookedUp, "ExceptionClear", "DeleteLocalRef class"}},
         {"no DDJni at all", [](ScriptedJava& j) { j.hasClass = false; }, 0, {versionLine(), findClass, "ExceptionClear"}},
     };
+    JavaServices services;
+    PlatformServices::install(&services);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedJava java;
         c.script(java);
         JniSupport::setJavaVM(&java.vm);
-        JavaServices services;
-        PlatformServices::install(&services);
         EXPECT_EQ(PlatformServices::currentLanguage(), c.expected);
         EXPECT_EQ(c.expectedLog, java.log);
         EXPECT_FALSE(java.exceptionPending);
