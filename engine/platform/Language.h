@@ -5,6 +5,9 @@
 
 namespace engine {
 
+inline constexpr int kEnglish = 0;
+inline constexpr int kJapanese = 1;
+
 // English 0 (also for any language without a number), Japanese 1, Chinese 2, French 3, Italian 4,
 // German 5, Spanish 6, Russian 7, Korean 8, for a locale or language tag: "ja", "ja_JP.UTF-8" and
 // "ja-JP" are Japanese, "jam" is not.

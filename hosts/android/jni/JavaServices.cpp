@@ -98,7 +98,10 @@ void JavaServices::shareByEmailWithFile(const std::string& path)
 
 int JavaServices::language() const
 {
-    return engine::languageOfLocale(callString("currentLanguage"));
+    // The platform's language numbers here know no Japanese: a Japanese device reads as English,
+    // so the game on Android shows the English texts, as it always has.
+    const int language = engine::languageOfLocale(callString("currentLanguage"));
+    return language == engine::kJapanese ? engine::kEnglish : language;
 }
 
 JavaServices& javaServices()

@@ -128,10 +128,10 @@ public final class BridgeTest {
 
         // The language is the Java side's answer; without the method (or without DDJni) English.
         boolean answersLanguage = mode.equals("full");
+        // Android's language numbers know no Japanese: a Japanese device plays in English.
         host.language = "ja-JP";
-        checkEquals("language of ja-JP", answersLanguage ? 1 : 0, NativeProbe.language());
-        checkEquals("the texts loaded for it", answersLanguage ? "\u30b9\u30bf\u30f3\u30d7" : "Stamp",
-                    NativeProbe.text("Stamp"));
+        checkEquals("language of ja-JP", 0, NativeProbe.language());
+        checkEquals("the texts loaded for it", "Stamp", NativeProbe.text("Stamp"));
         host.language = "de-AT";
         checkEquals("language of de-AT", answersLanguage ? 5 : 0, NativeProbe.language());
         host.language = null;
