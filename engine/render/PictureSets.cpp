@@ -1,5 +1,6 @@
 #include "engine/render/PictureSets.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/FilePaths.h"
 
 #include <cstdlib>
@@ -38,8 +39,17 @@ void PictureSets::setChoice(const std::string& choice)
 
 void PictureSets::setScreenPixelsPerUnit(float pixelsPerUnit)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_screenPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    }
+    // One line when the set in use changes, so a log says which pictures a run showed.
+    const std::vector<std::string> dense = denseInUse() ? denseFolders() : std::vector<std::string>();
+    const std::string now = dense.empty() ? std::string("the 2x set") : "the 4x set " + dense.front();
     std::lock_guard lock(m_mutex);
-    m_screenPixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    if (now == m_said) return;
+    m_said = now;
+    log("pictures: %s (%g screen pixels per unit)", now.c_str(), double(m_screenPixelsPerUnit));
 }
 
 float PictureSets::screenPixelsPerUnit() const

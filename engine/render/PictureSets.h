@@ -23,7 +23,8 @@ public:
     static constexpr float kDenseFrom = 2.5f;
     static constexpr float kDensePixelsPerUnit = 4.0f;
 
-    // The window's pixels per design unit (the director's scale).
+    // The window's pixels per design unit (the director's scale). Logs a line when the set in use
+    // changes.
     void setScreenPixelsPerUnit(float pixelsPerUnit);
     float screenPixelsPerUnit() const;
     // The density of the set in use: 2, or 4 when the screen is dense enough and the 4x set exists
@@ -50,6 +51,7 @@ private:
     mutable std::mutex m_mutex;
     float m_screenPixelsPerUnit = 0;
     int m_forced = 0; // 0: by the screen; 2 or 4: that set
+    std::string m_said = "the 2x set"; // the set the log last named
 };
 
 } // namespace engine
