@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FilePaths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -73,6 +74,12 @@ std::vector<std::string> PictureSets::denseFolders() const
         if (fs::is_directory(folder, error)) folders.push_back(folder);
     }
     return folders;
+}
+
+float PictureSets::textPixelsPerUnit() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_forced == 2 ? 2.0f : std::max(2.0f, m_screenPixelsPerUnit);
 }
 
 float PictureSets::pixelsPerUnit() const

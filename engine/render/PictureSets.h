@@ -38,6 +38,10 @@ public:
     // The density of a file by where it lies: 4 inside a 4x set's folder, else 2.
     float pixelsPerUnitOf(const std::string& fullPath) const;
 
+    // Texels per design unit that text is drawn at: the screen's density, 2 at the least; 2 when
+    // the 2x set is forced (everything as it was before there were two sets).
+    float textPixelsPerUnit() const;
+
     // Forces one set whatever the screen ("2x" or "4x"; anything else: by the screen, the
     // default). A fresh process reads $POCKET_CLINIC_PICTURE_SET.
     void setChoice(const std::string& choice);

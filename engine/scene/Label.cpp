@@ -51,7 +51,7 @@ bool rasterizeAt(const std::string& text, const std::string& font, float fontSiz
 float Label::pixelsPerUnit()
 {
     // Crisp on the screen: one texel a screen pixel, never fewer than the 2x pictures have.
-    return std::max(kPixelsPerUnit, PictureSets::shared().screenPixelsPerUnit());
+    return std::max(kPixelsPerUnit, PictureSets::shared().textPixelsPerUnit());
 }
 
 bool Label::init(const std::string& text, const std::string& fontName, float fontSize,
