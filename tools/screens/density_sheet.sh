@@ -50,9 +50,9 @@ rows = b"".join(bytes(rgba[((y + r) * sw + x) * 4:((y + r) * sw + x + w) * 4]) f
 pngcodec.write(dst, w, h, rows)
 PY
 }
-# The logo and Amy's face of the patient choice: where outlines are densest.
-crop "$SHOTS/1440x3200-2x/choice.png" "$SHOTS/tall-2x.png" 760 620 420 420 "$ROOT/tools/assets"
-crop "$SHOTS/1440x3200-4x/choice.png" "$SHOTS/tall-4x.png" 760 620 420 420 "$ROOT/tools/assets"
+# The logo of the patient choice on the tall phone and Amy's face on the tablet: dense outlines.
+crop "$SHOTS/1440x3200-2x/choice.png" "$SHOTS/tall-2x.png" 900 40 420 420 "$ROOT/tools/assets"
+crop "$SHOTS/1440x3200-4x/choice.png" "$SHOTS/tall-4x.png" 900 40 420 420 "$ROOT/tools/assets"
 crop "$SHOTS/2048x1536-2x/choice.png" "$SHOTS/wide-2x.png" 1100 360 420 420 "$ROOT/tools/assets"
 crop "$SHOTS/2048x1536-4x/choice.png" "$SHOTS/wide-4x.png" 1100 360 420 420 "$ROOT/tools/assets"
 
