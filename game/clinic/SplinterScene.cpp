@@ -342,47 +342,14 @@ void SplinterScene::toolUnitCheckLightMoveCheck(engine::Node* tool)
     tool->setPosition(p);
 }
 
-// ---- step 1: pincers onto the splinter ----
-
-void SplinterScene::movePincers(kit::DraggableSprite* pincers)
-{
-    pincers->stopAllActions();
-    if (m_step != SplinterStep::Pincers) return;
-    m_toolOverTarget = isToolOnTarget(pincers);
-    if (m_toolOverTarget) readyToMakeOutThorn();
-    else returnToOriginalStatus();
-}
-
-void SplinterScene::releasePincers(kit::DraggableSprite* pincers)
-{
-    if (m_step == SplinterStep::Pincers && m_toolOverTarget) {
-        beginShakeAction();
-        return;
-    }
-    pincers->setPosition(L::at(L::kPincersHome, m_desk->getContentSize()));
-    runPulse(pincers, L::kPincersPulseHigh, L::kPincersPulseLow);
-}
-
-void SplinterScene::readyToMakeOutThorn()
-{
-    setOpacityOf(m_shakeArm, L::kArmPreviewOpacity);
-    setOpacityOf(m_pincersArm, L::kArmPreviewOpacity);
-}
-
-void SplinterScene::returnToOriginalStatus()
-{
-    setOpacityOf(m_shakeArm, 0);
-    setOpacityOf(m_pincersArm, 0);
-}
-
-// ---- step 2: the shake ----
-
 namespace {
 
-// Over the shake hint (which holds every other touch): takes a touch that begins on the pincers
-// at the splinter and follows only that one. Once armed, a drag of kFingerPullDistance from where
-// the finger was when it was armed (or from where it came down, if later) pulls, whichever way
-// it goes except into the finger. Other touches pass on to the hint, which eats them.
+// Over the shake hint (which holds every other touch): follows one finger, either the one that
+// still holds the pincers from their drag (its moves come through the pincers, heldMoved) or a
+// touch that begins on the pincers at the splinter, and only that one. Once armed, a drag of
+// kFingerPullDistance from where the finger was when it was armed (or from where it came down,
+// if later) pulls, whichever way it goes except into the finger. Other touches pass on to the
+// hint, which eats them.
 class ThornPull : public engine::Layer {
 public:
     // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
@@ -407,11 +374,30 @@ public:
     {
         m_armed = true;
         if (m_touch) m_obStart = inThornParent(m_touch.get());
+        else if (m_held) m_obStart = m_obHeldAt;
     }
+
+    // The finger that dragged the pincers here still holds them: followed from `world` (where the
+    // pincers are, which keeps the finger's offset), and no other finger is taken meanwhile.
+    void holdFromDrag(Vec2 world)
+    {
+        m_held = true;
+        m_obHeldAt = m_obStart = inThornParent(world);
+    }
+    // That finger moved the pincers to `world`: whether it has pulled (the caller pulls).
+    bool heldMoved(Vec2 world)
+    {
+        if (!m_held) return false;
+        m_obHeldAt = inThornParent(world);
+        if (!m_armed || !pulls(m_obHeldAt - m_obStart)) return false;
+        m_held = false;
+        return true;
+    }
+    void heldReleased() { m_held = false; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
-        if (m_touch || !m_thorn->isVisibleInTree()) return false;
+        if (m_touch || m_held || !m_thorn->isVisibleInTree()) return false;
         const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
             const engine::Size size = grip->getContentSize();
             const Vec2 p = grip->convertTouchToNodeSpace(touch);
@@ -425,11 +411,7 @@ public:
     }
     void onTouchMoved(engine::Touch* touch, engine::Event*) override
     {
-        if (touch != m_touch.get() || !m_armed) return;
-        const Vec2 moved = inThornParent(touch) - m_obStart;
-        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
-        if (length < SplinterScene::kFingerPullDistance) return;
-        if ((moved.x * L::kThornInward.x + moved.y * L::kThornInward.y) / length > L::kPullIntoFingerCos) return;
+        if (touch != m_touch.get() || !m_armed || !pulls(inThornParent(touch) - m_obStart)) return;
         m_touch.reset();
         engine::RefPtr<SplinterScene> scene = m_scene;
         scene->pullThornByFinger(); // removes this layer with the rest of the hint
@@ -441,20 +423,87 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override { onTouchEnded(touch, event); }
 
 private:
-    Vec2 inThornParent(const engine::Touch* touch) const
+    // Far enough, and any way but into the finger.
+    static bool pulls(Vec2 moved)
     {
-        return m_thorn->getParent()->convertToNodeSpace(touch->getLocation());
+        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+        if (length < SplinterScene::kFingerPullDistance) return false;
+        return (moved.x * L::kThornInward.x + moved.y * L::kThornInward.y) / length <= L::kPullIntoFingerCos;
     }
+    Vec2 inThornParent(const engine::Touch* touch) const { return inThornParent(touch->getLocation()); }
+    Vec2 inThornParent(Vec2 world) const { return m_thorn->getParent()->convertToNodeSpace(world); }
 
     engine::RefPtr<SplinterScene> m_scene;
     std::vector<engine::Node*> m_obGrips;
     engine::Node* m_thorn = nullptr;
     engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
     Vec2 m_obStart;
+    Vec2 m_obHeldAt; // where the pincers' finger is, in the splinter's parent's space
+    bool m_held = false;
     bool m_armed = false;
 };
 
+Vec2 worldPositionOf(const engine::Node* node)
+{
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
 } // namespace
+
+// ---- step 1: pincers onto the splinter ----
+
+void SplinterScene::movePincers(kit::DraggableSprite* pincers)
+{
+    pincers->stopAllActions();
+    if (m_step == SplinterStep::Shake && m_thornPull) {
+        // Closed on the splinter while held: their finger is the pull's.
+        if (static_cast<ThornPull*>(m_thornPull)->heldMoved(worldPositionOf(pincers))) pullThornByFinger();
+        return;
+    }
+    if (m_step != SplinterStep::Pincers) return;
+    const bool wasOver = m_toolOverTarget;
+    m_toolOverTarget = isToolOnTarget(pincers);
+    if (m_toolOverTarget) readyToMakeOutThorn();
+    else returnToOriginalStatus();
+    // Held on the splinter a moment, they close on it as if released there.
+    if (m_toolOverTarget && !wasOver)
+        scheduleOnce("pincers_close", [this](float) { beginShakeAction(); }, kPincersCloseAfter);
+    else if (!m_toolOverTarget)
+        unschedule("pincers_close");
+}
+
+void SplinterScene::releasePincers(kit::DraggableSprite* pincers)
+{
+    unschedule("pincers_close");
+    if (m_step != SplinterStep::Pincers) {
+        // The finger that held them on through the shake step has lifted.
+        if (m_thornPull) static_cast<ThornPull*>(m_thornPull)->heldReleased();
+        pincers->removeFromParentAndCleanup(true);
+        m_pincers = nullptr;
+        return;
+    }
+    if (m_toolOverTarget) {
+        beginShakeAction();
+        return;
+    }
+    pincers->setPosition(L::at(L::kPincersHome, m_desk->getContentSize()));
+    runPulse(pincers, L::kPincersPulseHigh, L::kPincersPulseLow);
+}
+
+void SplinterScene::readyToMakeOutThorn()
+{
+    setOpacityOf(m_shakeArm, L::kArmPreviewOpacity);
+    setOpacityOf(m_pincersArm, L::kArmPreviewOpacity);
+}
+
+void SplinterScene::returnToOriginalStatus()
+{
+    setOpacityOf(m_shakeArm, 0);
+    setOpacityOf(m_pincersArm, 0);
+}
+
+// ---- step 2: the shake ----
+
 
 void SplinterScene::pullThornOut()
 {
@@ -500,8 +549,14 @@ void SplinterScene::beginShakeAction()
         }
     }
 
-    // The pincers on the desk have done their part: the arms on the splinter take over.
-    if (m_pincers) {
+    // The pincers on the desk have done their part: the arms on the splinter take over. Pincers
+    // still held (they closed on the splinter by resting there) stay, unseen, until their finger
+    // lifts: the pull follows that finger through their moves.
+    unschedule("pincers_close");
+    const bool held = m_pincers && m_pincers->isMoving();
+    if (held) {
+        m_pincers->setVisible(false);
+    } else if (m_pincers) {
         m_pincers->removeFromParentAndCleanup(true);
         m_pincers = nullptr;
     }
@@ -509,8 +564,10 @@ void SplinterScene::beginShakeAction()
     setOpacityOf(m_pincersArm, 255);
     m_shakeArm->setAccelerometerEnabled(true);
     // A finger on the pincers is followed from now, so a pull begun early counts once it may.
-    m_thornPull = engine::make<ThornPull>(this, m_thorn, std::vector<engine::Node*>{m_pincersArm, m_shakeArm});
-    m_hintLayer->addChild(m_thornPull, 1);
+    ThornPull* pull = engine::make<ThornPull>(this, m_thorn, std::vector<engine::Node*>{m_pincersArm, m_shakeArm});
+    m_thornPull = pull;
+    m_hintLayer->addChild(pull, 1);
+    if (held) pull->holdFromDrag(worldPositionOf(m_pincers));
     // Besides the phone's picture, the hand shows the finger's way: back along the splinter.
     if (!m_pullHintEnd) {
         m_pullHintEnd = engine::make<engine::Node>();

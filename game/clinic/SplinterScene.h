@@ -81,6 +81,9 @@ public:
     // does (a finger already down then counts from where it is). Once, and only while the shake
     // has not come. After the usual idle wait the gesture hint's hand shows that pull.
     static constexpr float kFingerPullAfter = 4, kFingerPullDistance = 30;
+    // Pincers held over the splinter this long close on it as a release there would; the finger
+    // that holds them is then the one the pull follows (and the only one).
+    static constexpr float kPincersCloseAfter = 1;
     void enableFingerPull(float dt = 0);
     // The finger pulled: as a shake (nothing once the splinter is out).
     void pullThornByFinger();

@@ -271,7 +271,7 @@ TEST_F(SplinterSceneTest, WithTwoHandsAToolActsOnlyInItsOwnStep)
     holdToolAt(s().getPincers(), worldCentre(s().getPincers()), onThorn(), 0);
     ASSERT_TRUE(s().isToolOverTarget());
     holdToolAt(s().getSpray(), sprayGrab(), onSprayTarget(), 1);
-    advance(2);
+    advance(0.5f * SplinterScene::kPincersCloseAfter); // before the pincers close on the splinter
     release(onSprayTarget(), 1);
     EXPECT_EQ(s().getWaterEffect(), nullptr);
     EXPECT_EQ(plays("shui.mp3"), 0);
@@ -364,6 +364,45 @@ TEST_F(SplinterSceneTest, AFingerDownBeforeThePullIsAllowedCountsFromThenOn)
     shake();
     advance(1.05f);
     EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480)) << "pulled twice";
+}
+
+// Pincers held on the splinter close on it after a moment (not when they only pass over it), and
+// the finger that holds them is the one the pull then follows, once the pull is allowed; a second
+// finger is never followed.
+TEST_F(SplinterSceneTest, PincersHeldOnTheSplinterCloseAndTheirFingerPullsItOut)
+{
+    build();
+    DraggableSprite* pincers = s().getPincers();
+    const Vec2 grab = worldCentre(pincers);
+    const Vec2 finger = grab + (onThorn() - worldPosition(pincers));
+    holdToolAt(pincers, grab, onThorn(), 0);
+    advance(0.8f * SplinterScene::kPincersCloseAfter);
+    move(finger + Vec2(120, 60), 0);
+    move(finger, 0);
+    advance(0.5f * SplinterScene::kPincersCloseAfter);
+    EXPECT_EQ(s().getStep(), SplinterStep::Pincers) << "the time over the splinter before it left counted";
+    advance(0.6f * SplinterScene::kPincersCloseAfter);
+    ASSERT_EQ(s().getStep(), SplinterStep::Shake);
+    EXPECT_FALSE(pincers->isVisible()) << "the pincers on the desk stayed with the arms on the splinter";
+    EXPECT_EQ(s().getPincersArm()->getOpacity(), 255);
+
+    const Vec2 out(-40, 0);
+    for (int i = 1; i <= 6; ++i) move(finger + out * (i / 6.0f), 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Shake) << "pulled before the pull was allowed";
+    advance(SplinterScene::kFingerPullAfter);
+    ASSERT_TRUE(s().isFingerPullEnabled());
+    press(onThorn(), 1);
+    move(onThorn() + Vec2(-60, 0), 1);
+    release(onThorn() + Vec2(-60, 0), 1);
+    EXPECT_EQ(s().getStep(), SplinterStep::Shake) << "the second finger pulled";
+    // It counts from where the finger was when the pull came.
+    for (int i = 1; i <= 6; ++i) move(finger + out + Vec2(0, 36) * (i / 6.0f), 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Spray) << "the finger holding the pincers did not pull";
+    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    release(finger + out + Vec2(0, 36), 0);
+    EXPECT_EQ(s().getPincers(), nullptr);
+    advance(1.05f);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
 }
 
 // The shake step's hint: after the usual idle wait the hand drags from the splinter back along it,
