@@ -75,6 +75,25 @@ engine::Sprite* pictureOrPlaceholder(const std::string& file, engine::Size stand
     return placeholder;
 }
 
+// Cuts off what of an upright, unscaled picture lies below the frame's bottom edge (y < 0 in its
+// parent, a layer pinned to the window's bottom), keeping its top where it is, and returns how
+// much went. That part never shows on any window (under its edge, or a letter-boxed window's
+// bar); cut, the picture lies wholly inside the game's frame.
+float cutBelowFrame(engine::Sprite* sprite)
+{
+    if (!sprite->getTexture() || sprite->isTextureRectRotated()) return 0;
+    const float height = sprite->getContentSize().height;
+    const float anchor = sprite->getAnchorPoint().y;
+    const float cut = anchor * height - sprite->getPositionY();
+    if (!(cut > 0) || cut >= height) return 0;
+    const float top = sprite->getPositionY() + (1 - anchor) * height;
+    engine::Rect shown = sprite->getTextureRect();
+    shown.size.height -= cut; // top-left origin: the rectangle's bottom goes
+    sprite->setTextureRect(shown);
+    sprite->setPositionY(top - (1 - anchor) * sprite->getContentSize().height);
+    return cut;
+}
+
 void setOpacityOf(engine::Node* node, uint8_t opacity)
 {
     if (node) node->setOpacity(opacity);
@@ -134,6 +153,8 @@ bool SplinterScene::leaveStep(SplinterStep from)
     return true;
 }
 
+Vec2 SplinterScene::thornExit() const { return L::kThornExit - Vec2(0, m_fingerCut); }
+
 void SplinterScene::hintTool(engine::Node* tool, engine::Node* target, Vec2 targetFraction)
 {
     // A tool is placed by its anchor, so that is the point the hand brings onto the target.
@@ -154,6 +175,11 @@ void SplinterScene::buildHand()
     hand->setPosition(finger.width + 0.5f * hand->getContentSize().width,
                       m_finger->getPositionY() - 0.5f * finger.height);
     m_patientLayer->addChild(hand);
+    // Their lower ends, behind the desk, would reach out of the frame (into the bar of a window
+    // taller than 21:9). The finger's parts are placed from its top, so only the splinter's way
+    // out, given in the finger's space, needs the cut made good.
+    m_fingerCut = cutBelowFrame(m_finger);
+    cutBelowFrame(hand);
 
     buildFinger();
 }
@@ -516,7 +542,7 @@ void SplinterScene::pullThornOut()
     }
     hintClear();
     m_thorn->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::MoveTo>(L::kThornExitTime, L::kThornExit),
+        engine::make<engine::MoveTo>(L::kThornExitTime, thornExit()),
         engine::make<engine::Call>([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 
@@ -612,7 +638,7 @@ void SplinterScene::startOrResumeShakeOutFlour(kit::ShakeSprite* sprite)
     hintClear();
     sprite->setAccelerometerEnabled(false);
     m_thorn->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::Delay>(L::kShakeDelay), engine::make<engine::MoveTo>(L::kThornExitTime, L::kThornExit),
+        engine::make<engine::Delay>(L::kShakeDelay), engine::make<engine::MoveTo>(L::kThornExitTime, thornExit()),
         engine::make<engine::Call>([self = engine::RefPtr(this)] { self->animationAfterShake(); })));
 }
 

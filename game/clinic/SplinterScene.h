@@ -160,6 +160,8 @@ private:
     void hintTool(engine::Node* tool, engine::Node* target, engine::Vec2 targetFraction = {0.5f, 0.5f});
     void buildHand();
     void buildFinger();
+    // Where the splinter flies once pulled, in the finger's space.
+    engine::Vec2 thornExit() const;
     // Whether the tool's position lies in its target rectangle (in the target's space).
     bool isToolOnTarget(const kit::DraggableSprite* tool) const;
 
@@ -187,6 +189,8 @@ private:
     SplinterStep m_step = SplinterStep::Pincers;
     bool m_toolOverTarget = false;
     bool m_woundCleaned = false;
+    // How much of the finger's picture lies below the frame and is not drawn (units).
+    float m_fingerCut = 0;
 
     // The shake hint's layer over the skeleton's (GameScene::createContentLayer).
     engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
