@@ -5,6 +5,8 @@
 // plaster. The numbers are SplinterLayout's.
 #include "game/clinic/SplinterScene.h"
 
+#include "game/clinic/ThornPull.h"
+
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
@@ -370,105 +372,6 @@ void SplinterScene::toolUnitCheckLightMoveCheck(engine::Node* tool)
 
 namespace {
 
-// Over the shake hint (which holds every other touch): follows one finger, either the one that
-// still holds the pincers from their drag (its moves come through the pincers, heldMoved) or a
-// touch that begins on the pincers at the splinter, and only that one. Once armed, a drag of
-// kFingerPullDistance from where the finger was when it was armed (or from where it came down,
-// if later) pulls, whichever way it goes except into the finger. Other touches pass on to the
-// hint, which eats them.
-class ThornPull : public engine::Layer {
-public:
-    // `scene` is held (the pull lives in a sibling layer of the same scene); the splinter and the
-    // pincers' arms on it (null when missing) are in the scene's hand layer, alive while it is.
-    bool init(SplinterScene* scene, engine::Node* thorn, const std::vector<engine::Node*>& arms)
-    {
-        if (!engine::Layer::init()) return false;
-        m_scene.reset(scene);
-        m_obGrips = {thorn};
-        for (engine::Node* arm : arms)
-            if (arm) m_obGrips.push_back(arm);
-        m_thorn = thorn;
-        setTouchMode(engine::TouchMode::OneByOne);
-        setTouchPriority(clinic::kit::PopLayer::kTouchPriority - 1);
-        setSwallowsTouches(true);
-        setTouchEnabled(true);
-        return true;
-    }
-
-    // From now on a drag pulls; a finger already on the pincers counts from where it is.
-    void arm()
-    {
-        m_armed = true;
-        if (m_touch) m_obStart = inThornParent(m_touch.get());
-        else if (m_held) m_obStart = m_obHeldAt;
-    }
-
-    // The finger that dragged the pincers here still holds them: followed from `world` (where the
-    // pincers are, which keeps the finger's offset), and no other finger is taken meanwhile.
-    void holdFromDrag(Vec2 world)
-    {
-        m_held = true;
-        m_obHeldAt = m_obStart = inThornParent(world);
-    }
-    // That finger moved the pincers to `world`: whether it has pulled (the caller pulls).
-    bool heldMoved(Vec2 world)
-    {
-        if (!m_held) return false;
-        m_obHeldAt = inThornParent(world);
-        if (!m_armed || !pulls(m_obHeldAt - m_obStart)) return false;
-        m_held = false;
-        return true;
-    }
-    void heldReleased() { m_held = false; }
-
-    bool onTouchBegan(engine::Touch* touch, engine::Event*) override
-    {
-        if (m_touch || m_held || !m_thorn->isVisibleInTree()) return false;
-        const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
-            const engine::Size size = grip->getContentSize();
-            const Vec2 p = grip->convertTouchToNodeSpace(touch);
-            constexpr float kSlack = L::kGripSlack;
-            return p.x >= -kSlack && p.y >= -kSlack && p.x <= size.width + kSlack && p.y <= size.height + kSlack;
-        });
-        if (!onGrip) return false;
-        m_touch.reset(touch);
-        m_obStart = inThornParent(touch);
-        return true;
-    }
-    void onTouchMoved(engine::Touch* touch, engine::Event*) override
-    {
-        if (touch != m_touch.get() || !m_armed || !pulls(inThornParent(touch) - m_obStart)) return;
-        m_touch.reset();
-        engine::RefPtr<SplinterScene> scene = m_scene;
-        scene->pullThornByFinger(); // removes this layer with the rest of the hint
-    }
-    void onTouchEnded(engine::Touch* touch, engine::Event*) override
-    {
-        if (touch == m_touch.get()) m_touch.reset();
-    }
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override { onTouchEnded(touch, event); }
-
-private:
-    // Far enough, and any way but into the finger.
-    static bool pulls(Vec2 moved)
-    {
-        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
-        if (length < SplinterScene::kFingerPullDistance) return false;
-        return (moved.x * L::kThornInward.x + moved.y * L::kThornInward.y) / length <= L::kPullIntoFingerCos;
-    }
-    Vec2 inThornParent(const engine::Touch* touch) const { return inThornParent(touch->getLocation()); }
-    Vec2 inThornParent(Vec2 world) const { return m_thorn->getParent()->convertToNodeSpace(world); }
-
-    engine::RefPtr<SplinterScene> m_scene;
-    std::vector<engine::Node*> m_obGrips;
-    engine::Node* m_thorn = nullptr;
-    engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
-    Vec2 m_obStart;
-    Vec2 m_obHeldAt; // where the pincers' finger is, in the splinter's parent's space
-    bool m_held = false;
-    bool m_armed = false;
-};
-
 Vec2 worldPositionOf(const engine::Node* node)
 {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
@@ -483,7 +386,7 @@ void SplinterScene::movePincers(kit::DraggableSprite* pincers)
     pincers->stopAllActions();
     if (m_step == SplinterStep::Shake && m_thornPull) {
         // Closed on the splinter while held: their finger is the pull's.
-        if (static_cast<ThornPull*>(m_thornPull)->heldMoved(worldPositionOf(pincers))) pullThornByFinger();
+        if (m_thornPull->heldMoved(worldPositionOf(pincers))) pullThornByFinger();
         return;
     }
     if (m_step != SplinterStep::Pincers) return;
@@ -503,7 +406,7 @@ void SplinterScene::releasePincers(kit::DraggableSprite* pincers)
     unschedule("pincers_close");
     if (m_step != SplinterStep::Pincers) {
         // The finger that held them on through the shake step has lifted.
-        if (m_thornPull) static_cast<ThornPull*>(m_thornPull)->heldReleased();
+        if (m_thornPull) m_thornPull->heldReleased();
         pincers->removeFromParentAndCleanup(true);
         m_pincers = nullptr;
         return;
@@ -590,10 +493,13 @@ void SplinterScene::beginShakeAction()
     setOpacityOf(m_pincersArm, 255);
     m_shakeArm->setAccelerometerEnabled(true);
     // A finger on the pincers is followed from now, so a pull begun early counts once it may.
-    ThornPull* pull = engine::make<ThornPull>(this, m_thorn, std::vector<engine::Node*>{m_pincersArm, m_shakeArm});
-    m_thornPull = pull;
-    m_hintLayer->addChild(pull, 1);
-    if (held) pull->holdFromDrag(worldPositionOf(m_pincers));
+    m_thornPull = engine::make<ThornPull>(m_thorn, std::vector<engine::Node*>{m_pincersArm, m_shakeArm},
+                                          kFingerPullDistance,
+                                          [self = engine::RefPtr(this)] { self->pullThornByFinger(); });
+    if (m_thornPull) {
+        m_hintLayer->addChild(m_thornPull, 1);
+        if (held) m_thornPull->holdFromDrag(worldPositionOf(m_pincers));
+    }
     // Besides the phone's picture, the hand shows the finger's way: back along the splinter.
     if (!m_pullHintEnd) {
         m_pullHintEnd = engine::make<engine::Node>();
@@ -609,7 +515,7 @@ void SplinterScene::enableFingerPull(float)
     // The shake came first, or there is nothing to take hold of.
     if (m_step != SplinterStep::Shake || m_fingerPull || !m_thornPull) return;
     m_fingerPull = true;
-    static_cast<ThornPull*>(m_thornPull)->arm();
+    m_thornPull->arm();
 }
 
 void SplinterScene::pullThornByFinger()

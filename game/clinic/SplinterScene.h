@@ -28,6 +28,8 @@ class Sprite;
 
 namespace clinic {
 
+class ThornPull;
+
 // The treatment's steps, in order: each is unlocked by the one before and only then lets its
 // tool act; what a tool does outside its step is at most going back to the desk.
 enum class SplinterStep : uint8_t {
@@ -195,7 +197,7 @@ private:
     // The shake hint's layer over the skeleton's (GameScene::createContentLayer).
     engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     bool m_fingerPull = false;
-    engine::Layer* m_thornPull = nullptr; // owned by the tree: in the hint layer, cleared where it is emptied
+    ThornPull* m_thornPull = nullptr; // owned by the tree: in the hint layer, cleared where it is emptied
     engine::Node* m_pullHintEnd = nullptr; // owned by the tree: in the hand layer, where the hand's pull ends
 
     // Owned through the node tree.
