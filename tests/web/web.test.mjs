@@ -637,16 +637,27 @@ test('the first visit fetches each file once; a second deploy with old file time
     const firstCache = (await page.evaluate(() => caches.keys()))[0];
 
     host.deploy(builds[1], times[1]);
+    const deployedAt = host.requests.length;
     let deploy = 1;
+    const seen = [];
     for (let n = 1; n <= 2 && deploy !== 2; n++) {
       deploy = await visit();
-      // A visit that found the update leaves once the new worker has taken over (the next one runs it).
+      // A visit that found the update leaves once the new worker has taken over (the next one runs
+      // it). A worker whose install failed is tried again by the next visit, so a wait that runs out
+      // moves on, with what the page saw kept for the message.
       if (deploy !== 2) {
         await page.waitForFunction(async (was) => { const k = await caches.keys(); return k.length === 1 && k[0] !== was; },
-          { timeout: 30000, polling: 200 }, firstCache);
+          { timeout: 30000, polling: 200 }, firstCache).catch(async () => {
+          seen.push(await page.evaluate(async () => {
+            const r = await navigator.serviceWorker.getRegistration();
+            const state = (w) => (w ? w.state : null);
+            return { caches: await caches.keys(), installing: state(r && r.installing), waiting: state(r && r.waiting), active: state(r && r.active) };
+          }));
+        });
       }
     }
-    assert.equal(deploy, 2, 'the second deploy runs after at most two visits');
+    const fetched = host.requests.slice(deployedAt).map((r) => r.path + ' ' + r.status).join(', ');
+    assert.equal(deploy, 2, `the second deploy runs after at most two visits (page: ${JSON.stringify(seen)}; fetched: ${fetched})`);
     assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'the old cache is gone');
   } finally {
     await context.close();
