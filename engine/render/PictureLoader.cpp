@@ -30,7 +30,9 @@ void DecodedPicture::decodeIfQueued()
     const bool ok = m_image.init(m_path, true);
     std::shared_ptr<const TextureCoverage> coverage;
     if (ok) coverage = TextureCoverage::build(m_image.getData(), m_image.getWidth(), m_image.getHeight());
+    const bool opaque = ok && m_image.isOpaque();
     std::lock_guard lock(m_mutex);
+    m_opaque = opaque;
     m_coverage = std::move(coverage);
     m_ok = ok;
     m_stage = Stage::Done;

@@ -31,6 +31,8 @@ public:
     // After wait(): the premultiplied pixels and where they show anything (may be null).
     Image& image() { return m_image; }
     std::shared_ptr<const TextureCoverage> takeCoverage() { return std::move(m_coverage); }
+    // After wait(): no pixel with alpha < 255 (worked out on the worker, a scan of every pixel).
+    bool isOpaque() const { return m_opaque; }
 
     // Decodes, unless another thread has started already; the workers call it.
     void decodeIfQueued();
@@ -42,6 +44,7 @@ private:
     std::condition_variable m_doneSignal;
     Stage m_stage = Stage::Queued;
     bool m_ok = false;
+    bool m_opaque = false;
     // Written only by the thread that took the Queued stage, read only after Done: never locked.
     // Never retained nor autoreleased: it lives inside this object.
     Image m_image;

@@ -82,8 +82,13 @@ bool Texture::isDecoded() const { return m_loading && m_loading->isDone(); }
 bool Texture::finishLoading()
 {
     if (!m_loading) return m_name != 0;
+    if (m_loading->wait() && m_loading->image().isPremultiplied() && uploadRows(m_loading->image(), m_pixelsHigh)) {
+        finishSlices();
+        return true;
+    }
     const std::shared_ptr<DecodedPicture> picture = std::move(m_loading);
     m_loading.reset();
+    m_rowsUploaded = 0;
     if (picture->wait() && upload(picture->image(), false)) {
         m_coverage = picture->takeCoverage();
         return true;
@@ -94,6 +99,72 @@ bool Texture::finishLoading()
     blank.init(m_pixelsWide, m_pixelsHigh);
     upload(blank);
     return false;
+}
+
+size_t Texture::uploadSlice(size_t bytes)
+{
+    if (!m_loading || !m_loading->isDone()) return 0;
+    const Image& image = m_loading->image();
+    const size_t rowBytes = size_t(m_pixelsWide) * 4;
+    // A picture that failed, changed size since its header, or is not premultiplied goes the
+    // whole way (and its error is reported) at once.
+    if (!m_loading->wait() || image.getWidth() != m_pixelsWide || image.getHeight() != m_pixelsHigh ||
+        !image.isPremultiplied() || rowBytes == 0) {
+        finishLoading();
+        return size_t(m_pixelsWide) * size_t(m_pixelsHigh) * 4;
+    }
+    const int from = m_sliceGeneration == glContextGeneration() ? m_rowsUploaded : 0;
+    const int rows = int(std::clamp<size_t>(bytes / rowBytes, 1, size_t(m_pixelsHigh - from)));
+    if (!uploadRows(image, from + rows)) {
+        finishLoading();
+        return size_t(m_pixelsWide) * size_t(m_pixelsHigh) * 4;
+    }
+    if (m_rowsUploaded == m_pixelsHigh) finishSlices();
+    return size_t(rows) * rowBytes;
+}
+
+bool Texture::uploadRows(const Image& image, int end)
+{
+    if (image.getWidth() != m_pixelsWide || image.getHeight() != m_pixelsHigh) return false;
+    if (m_sliceGeneration != glContextGeneration()) m_rowsUploaded = 0; // the context was lost on the way
+    if (m_rowsUploaded == 0) {
+        // Storage first, empty; nothing draws it before its last row (getName finishes it).
+        if (!m_name || m_generation != glContextGeneration()) {
+            m_name = 0;
+            glGenTextures(1, &m_name);
+            m_generation = glContextGeneration();
+        }
+        glBindTexture(GL_TEXTURE_2D, m_name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_pixelsWide, m_pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        m_sliceGeneration = glContextGeneration();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_name);
+    }
+    if (end > m_rowsUploaded) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_rowsUploaded, m_pixelsWide, end - m_rowsUploaded, GL_RGBA,
+                        GL_UNSIGNED_BYTE, image.getData() + size_t(m_rowsUploaded) * size_t(m_pixelsWide) * 4);
+    }
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("texture: upload of rows %d to %d of %s failed (GL 0x%x)", m_rowsUploaded, end, m_filePath.c_str(), error);
+        m_rowsUploaded = 0;
+        return false;
+    }
+    m_rowsUploaded = end;
+    return true;
+}
+
+void Texture::finishSlices()
+{
+    const std::shared_ptr<DecodedPicture> picture = std::move(m_loading);
+    m_loading.reset();
+    m_rowsUploaded = 0;
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    applyFilter(); // the content changes here, once, when the texture is whole
+    m_format = PixelFormat::RGBA8888;
+    m_opaque = picture->isOpaque();
+    m_coverage = picture->takeCoverage();
 }
 
 bool Texture::init(const Image& image, float pixelsPerUnit)

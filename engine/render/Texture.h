@@ -66,8 +66,14 @@ public:
     bool isLoading() const { return m_loading != nullptr; }
     // Whether they are decoded and only wait for their upload (never blocks).
     bool isDecoded() const;
-    // Waits for the decoding if need be and uploads the pixels; false when the file failed.
+    // Waits for the decoding if need be and uploads the pixels (the rows still to go, when some went
+    // up in slices); false when the file failed.
     bool finishLoading();
+    // Uploads the next rows of decoded pixels, about `bytes` of them (one row at the least), and
+    // never waits: 0 when the pixels are not decoded yet or nothing is loading. The texture shows
+    // nothing of a part upload: until its last row is up it is still loading, and whatever asks
+    // for its name (drawing does) gets the rest uploaded first. Returns the bytes uploaded.
+    size_t uploadSlice(size_t bytes);
     int getPixelsWide() const { return m_pixelsWide; }
     int getPixelsHigh() const { return m_pixelsHigh; }
     Size getContentSizeInPixels() const { return Size(float(m_pixelsWide), float(m_pixelsHigh)); }
@@ -159,6 +165,12 @@ private:
     std::vector<Change> m_changes;
     uint64_t m_changesFrom = 0;
     std::shared_ptr<DecodedPicture> m_loading; // createLoadingFile's pixels, until they are uploaded
+    int m_rowsUploaded = 0;                     // of m_loading's pixels, in m_sliceGeneration's context
+    unsigned m_sliceGeneration = 0;
+    // Makes the GL storage of a sliced upload and sends rows [m_rowsUploaded, end) of `image`.
+    bool uploadRows(const Image& image, int end);
+    // The last row of m_loading is up: the texture is whole.
+    void finishSlices();
 };
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/PictureSets.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 TextureCache* g_instance = nullptr;
@@ -82,8 +84,10 @@ size_t TextureCache::uploadDecoded(size_t bytes)
     for (const auto& [key, texture] : m_textures) {
         if (uploaded >= bytes) break;
         if (!texture->isDecoded()) continue;
-        texture->finishLoading();
-        uploaded += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+        // A picture started in slices is finished before the next one starts, so that as few
+        // pictures as can be are half up when a scene draws them.
+        uploaded += texture->uploadSlice(std::max<size_t>(bytes - uploaded, 1));
+        if (texture->isLoading()) break;
     }
     return uploaded;
 }

@@ -48,15 +48,17 @@ public:
     // A build without threads (the browser's, unless built with pthreads) always loads at once.
     void setLoadsAhead(bool on);
     bool loadsAhead() const { return m_loadsAhead; }
-    // Uploads decoded pictures (in key order) until about `bytes` of pixels went up (at least
-    // one when any is ready); never waits for a decoding. A host calls it once a frame, so that
-    // a scene's pictures go up in slices while its transition runs. Returns the bytes uploaded.
+    // Uploads decoded pictures (in key order) until about `bytes` of pixels went up (one row at
+    // the least when any is ready), a large picture in slices of rows over several calls; never
+    // waits for a decoding. A host calls it once a frame, so that a scene's pictures go up while
+    // its transition runs and no frame carries more than its share. Returns the bytes uploaded.
     size_t uploadDecoded(size_t bytes = kUploadSliceBytes);
     // Finishes every picture still loading ahead: waits for its decoding and uploads it. For a
     // check that counts objects, which a decode still in flight would change from run to run.
     void finishLoading();
-    // About three full-screen pictures of today's set a frame.
-    static constexpr size_t kUploadSliceBytes = size_t(8) << 20;
+    // A frame's share: a 2x background and a half, or 40 % of a 4x one (uploading costs about
+    // 1 ms a MB on a loaded machine's software GL).
+    static constexpr size_t kUploadSliceBytes = size_t(4) << 20;
 
 private:
     TextureCache() = default;

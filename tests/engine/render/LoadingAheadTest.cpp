@@ -87,16 +87,63 @@ TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
     engine::Texture* spot = cache->addImage("spot.png");
     engine::Texture* ramp = cache->addImage("ramp.png");
     ASSERT_TRUE(spot && ramp);
-    // A budget of one byte still uploads one picture a call; nothing decoded uploads nothing.
+    // A budget of one byte still uploads one row a call; nothing decoded uploads nothing; a
+    // picture is loading until its last row is up.
     // (The workers get a minute: a loaded machine can be slow, and this is no timing.)
+    size_t total = 0;
+    int spotRows = 0;
     for (int polls = 0; (spot->isLoading() || ramp->isLoading()) && polls < 60000; ++polls) {
         const size_t bytes = cache->uploadDecoded(1);
-        EXPECT_TRUE(bytes == 0 || bytes == 400u * 300 * 4 || bytes == 40u * 30 * 4) << bytes;
+        EXPECT_TRUE(bytes == 0 || bytes == 400u * 4 || bytes == 40u * 4) << bytes;
+        if (bytes == 400u * 4 && ++spotRows < 300) {
+            EXPECT_TRUE(spot->isLoading()) << "row " << spotRows;
+        }
+        total += bytes;
         if (bytes == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(spot->isLoading());
     EXPECT_FALSE(ramp->isLoading());
+    EXPECT_EQ(spotRows, 300);
+    EXPECT_EQ(total, 400u * 300 * 4 + 40u * 30 * 4);
     EXPECT_EQ(cache->uploadDecoded(1u << 30), 0u);
+}
+
+// A picture half up when something draws it, or when the context goes, is drawn whole: the rest
+// of its rows go up first, in the context that draws it.
+TEST_F(LoadingAhead, APictureHalfUpIsFinishedBeforeItIsDrawnInTheContextThatDrawsIt)
+{
+    auto* cache = engine::TextureCache::getInstance();
+    engine::RefPtr<engine::Image> atOnce = drawn("spot.png");
+    engine::RefPtr<engine::Image> rampAtOnce = drawn("ramp.png");
+    ASSERT_TRUE(atOnce && rampAtOnce);
+    for (const bool loseContext : {false, true}) {
+        SCOPED_TRACE(loseContext ? "context lost half-way" : "drawn half-way");
+        cache->removeAllTextures();
+        cache->setLoadsAhead(false);
+        ASSERT_TRUE(cache->addImage("ramp.png")); // loaded at once: it reloads first after a loss
+        cache->setLoadsAhead(true);
+        engine::Texture* spot = cache->addImage("spot.png");
+        ASSERT_TRUE(spot);
+        for (int polls = 0; !spot->isDecoded() && polls < 60000; ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(spot->isDecoded());
+        EXPECT_EQ(spot->uploadSlice(400 * 4 * 120), 400u * 4 * 120);
+        EXPECT_EQ(spot->uploadSlice(400 * 4 * 10 + 7), 400u * 4 * 10) << "whole rows";
+        EXPECT_TRUE(spot->isLoading());
+        const uint64_t version = spot->getContentVersion();
+        if (loseContext) loseAndRecoverContext();
+        for (auto [file, expected] : {std::pair{"spot.png", atOnce}, std::pair{"ramp.png", rampAtOnce}}) {
+            engine::RefPtr<engine::Image> image = drawn(file);
+            ASSERT_TRUE(image);
+            ASSERT_EQ(image->getDataSize(), expected->getDataSize());
+            EXPECT_EQ(0, memcmp(image->getData(), expected->getData(), image->getDataSize())) << file;
+        }
+        EXPECT_FALSE(spot->isLoading());
+        EXPECT_NE(spot->getContentVersion(), version) << "the content changes once it is whole";
+        EXPECT_TRUE(spot->getCoverage());
+        EXPECT_FALSE(spot->isOpaque());
+        EXPECT_TRUE(cache->getTextureForKey("ramp.png")->isOpaque());
+    }
 }
 
 TEST_F(LoadingAhead, AFileBadFromItsHeaderIsRefusedAtOnceOneBadLaterShowsNothingAndIsNamed)
