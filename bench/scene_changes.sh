@@ -6,7 +6,9 @@
 # game-thread time is input + update + visit from the frame report (the GPU's share is not in it).
 #   bench/scene_changes.sh [BUILD_DIR]      SIZES="720x1280 1080x1920" CPUS=0-3 (taskset's list)
 # BEFORE="FLAGS" and BEFORE_ENV="NAME=VALUE ..." say what "before" is instead (e.g. BEFORE= and
-# BEFORE_ENV=POCKET_CLINIC_PICTURE_SET=2x: the 2x pictures against the set the screen picks).
+# BEFORE_ENV=POCKET_CLINIC_PICTURE_SET=2x: the 2x pictures against the set the screen picks), and
+# BEFORE_BUILD=DIR runs "before" on another build (e.g. of the commit before a change; BEFORE= to
+# give it the same flags).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -23,12 +25,14 @@ echo "|---|---|---|---|---|"
 for size in $sizes; do
   for chain in splinter dog_bite cold tummy; do
     for mode in before now; do
-      flags=() environment=()
+      flags=() environment=() player=$game
       if [ "$mode" = before ]; then
+        player=${BEFORE_BUILD:+$BEFORE_BUILD/hosts/pocket-clinic}
+        player=${player:-$game}
         read -r -a flags <<<"${BEFORE---full-frames --no-load-ahead}"
         read -r -a environment <<<"${BEFORE_ENV:-}"
       fi
-      env "${environment[@]}" LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy "${pin[@]}" "$game" --headless --seed 1 --size "$size" \
+      env "${environment[@]}" LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy "${pin[@]}" "$player" --headless --seed 1 --size "$size" \
         --script "tests/play/${chain}_game.play" --stats "$out/$mode.tsv" "${flags[@]}" >/dev/null 2>&1 ||
         { echo "bench/scene_changes.sh: ${chain}_game.play failed at $size ($mode)" >&2; exit 1; }
       awk -F'\t' '
