@@ -3,18 +3,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
-#include "game/clinic/ChainTable.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/SceneLayout.h"
 #include "game/scenekit/WanderingSprite.h"
@@ -28,7 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kClick = "main_button.wav";
 constexpr const char* kBlackPicture = "xianwei_blackbg.png";
 constexpr const char* kSpecimenBackPicture = "xianwei_bg3.png";
 constexpr const char* kViewPicture = "xianwei_bg2.png";
@@ -104,58 +99,24 @@ void MicroscopeScene::onExit()
 
 bool MicroscopeScene::init()
 {
-    if (!kit::GameScene::init()) return false;
+    // Back, middle and front layers, then the skeleton's top layer, in the order the scene adds them.
+    if (!initTreatmentScene({.nextButtonShown = true, .desk = false, .plainLayers = 3})) return false;
+    m_backLayer = getPlainLayer(0);
+    m_middleLayer = getPlainLayer(1);
+    m_frontLayer = getPlainLayer(2);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
     m_obLastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
     m_count = kMinCount + std::rand() % kCountSpread;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    m_leaving = false;
 
-    // Made in the order the scene adds them (after the background and this layer).
-    m_backLayer = createContentLayer(0);
-    m_middleLayer = createContentLayer(0);
-    m_frontLayer = createContentLayer(0);
-    m_topLayer = createContentLayer(0);
-    if (!m_backLayer || !m_middleLayer || !m_frontLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_backLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_middleLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_frontLayer, m_obDesignSize);
-
-    buildTop();
     buildBack();
     buildMiddle();
     buildFront();
     initCell();
     setTouchEnabled(true);
     // The specimen is only to be looked at: a child who waits is shown the next button.
-    createGestureHint();
     hintTap(m_nextItem);
     return true;
-}
-
-void MicroscopeScene::buildTop()
-{
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
-    engine::Sprite* strip = engine::make<engine::Sprite>("ui_advert.png");
-    const float stripHeight = kit::SceneLayout::sizeOf(strip).height;
-    if (strip) {
-        strip->setPosition(w * 0.5f, h - 0.5f * stripHeight);
-        m_topLayer->addChild(strip);
-        kit::SceneLayout::spanWindowWidth(strip);
-    }
-    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
-                                               [this](engine::MenuItem* item) { toNextScene(item); });
-    if (!m_nextItem) return;
-    m_nextItem->setTag(kNextButtonTag);
-    m_nextItem->setName("next");
-    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
-    menu->setPosition(0, 0);
-    m_topLayer->addChild(menu);
-    const engine::Size item = m_nextItem->getContentSize();
-    m_nextItem->setPosition(w - 0.5f * item.width, h - stripHeight - 0.5f * item.height);
-    kit::SceneLayout::moveToWindowRight(m_nextItem);
 }
 
 void MicroscopeScene::buildBack()
@@ -251,16 +212,6 @@ void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Ev
 }
 
 void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
-
-void MicroscopeScene::toNextScene(engine::Ref*)
-{
-    if (m_leaving) return;
-    engine::AudioEngine::getInstance()->playEffect(kClick);
-    engine::Scene* next = makeSceneAfter(kScene.id);
-    if (!next) return;
-    m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
-}
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}
 void MicroscopeScene::didMoveSprite(kit::DraggableSprite*) {}

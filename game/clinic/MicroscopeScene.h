@@ -5,8 +5,8 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/DraggableSprite.h"
-#include "game/scenekit/GameScene.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
@@ -21,15 +21,14 @@ class Sprite;
 
 namespace clinic {
 
-class MicroscopeScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
+// On the treatment skeleton (TreatmentScene): its top strip, next button and leaving; no desk.
+class MicroscopeScene : public TreatmentScene, public kit::DraggableSpriteDelegate {
 public:
     MicroscopeScene() = default;
 
-    static constexpr int kNextButtonTag = 202;
     // How many cells (and as many germs) fill the view: kMinCount + r mod kCountSpread.
     static constexpr int32_t kMinCount = 15;
     static constexpr int32_t kCountSpread = 5;
-    static constexpr float kFadeToNext = 0.3f;
 
     // A new scene: unused textures dropped, then at z-order 0 in this order the background
     // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers.
@@ -54,9 +53,9 @@ public:
     // Fills the view with count cells and count germs (WanderingSprite) on a 10 × 10 grid of its
     // size, cell and germ by turn; nothing when the count is below 1 or the view is missing.
     void initCell();
-    // The next button: click sound, then the drip-needle scene through a 0.3 s fade. A second
-    // press while the fade is under way does nothing.
-    void toNextScene(engine::Ref* sender);
+    // The next button: the skeleton's nextScene (click sound, then the drip-needle scene through a
+    // 0.3 s fade; a second press while the fade is under way does nothing).
+    void toNextScene(engine::Ref* sender) { nextScene(sender); }
 
     // Sliding the specimen. Points are taken in the front layer's space; a move shifts the
     // specimen front and back by the finger's step, kept within getSpecimenBounds().
@@ -79,7 +78,8 @@ public:
     // picture is missing is left out and reads null) ---
     int32_t getCount() const { return m_count; }
     const engine::Vec2& getLastTouch() const { return m_obLastTouch; }
-    engine::Layer* getTopLayer() const { return m_topLayer; }
+    // The skeleton's top layer: strip and next button.
+    engine::Layer* getTopLayer() const { return getStripLayer(); }
     engine::Layer* getBackLayer() const { return m_backLayer; }
     engine::Layer* getMiddleLayer() const { return m_middleLayer; }
     engine::Layer* getFrontLayer() const { return m_frontLayer; }
@@ -87,22 +87,18 @@ public:
     engine::Sprite* getView() const { return m_view; }
     engine::Sprite* getSpecimenFront() const { return m_specimenFront; }
     engine::Sprite* getMicroscope() const { return m_microscope; }
-    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
 
 private:
-    void buildTop();
+    const kit::SceneKind& sceneKind() const override { return kScene; }
     void buildBack();
     void buildMiddle();
     void buildFront();
     void moveSpecimenTo(const engine::Vec2& position);
 
-    engine::Size m_obDesignSize;
     engine::Vec2 m_obLastTouch;
     int32_t m_count = 0;
-    bool m_leaving = false;
 
-    // Content layers (GameScene::createContentLayer): owned by the scene once added to it.
-    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    // The skeleton's plain layers: owned by the scene once added to it.
     engine::Layer* m_backLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_middleLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_frontLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
@@ -112,7 +108,6 @@ private:
     engine::Sprite* m_view = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_specimenFront = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_microscope = nullptr; // owned by the tree: in a content layer
-    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer's menu
     engine::Sprite* m_hiddenBackground = nullptr;   // the background layer's picture, while on stage
 };
 
