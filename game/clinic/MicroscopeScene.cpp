@@ -16,6 +16,7 @@
 #include "game/scenekit/WanderingSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace clinic {
@@ -209,6 +210,37 @@ void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Ev
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
     moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_obLastTouch.x, from.y + p.y - m_obLastTouch.y)));
     m_obLastTouch = p;
+}
+
+bool MicroscopeScene::isCovered(const engine::Node* mover) const
+{
+    if (!m_view || !m_specimenFront || !mover || !m_specimenFront->isVisible() || m_specimenFront->getOpacity() != 255 ||
+        !m_specimenFront->getParent() || !m_view->getParent())
+        return false;
+    // The front's centre, hole radius and corners in the view's space (both only moved and
+    // scaled: their layers are pinned alike).
+    const engine::Size front = m_specimenFront->getContentSize();
+    auto inView = [this](Vec2 p) { return m_view->convertToNodeSpace(m_specimenFront->convertToWorldSpace(p)); };
+    const Vec2 centre = inView({0.5f * front.width, 0.5f * front.height});
+    const Vec2 edge = inView({(0.5f + kHoleRadius) * front.width, 0.5f * front.height});
+    const Vec2 low = inView({0, 0}), high = inView({front.width, front.height});
+    const float radius = std::hypot(edge.x - centre.x, edge.y - centre.y);
+    // The farthest the mover's quad reaches from its position, whatever its turn.
+    const engine::Size size = mover->getContentSize();
+    const float scale = std::max(std::fabs(mover->getScaleX()), std::fabs(mover->getScaleY()));
+    const float reach = scale * std::hypot(std::max(mover->getAnchorPoint().x, 1 - mover->getAnchorPoint().x) * size.width,
+                                           std::max(mover->getAnchorPoint().y, 1 - mover->getAnchorPoint().y) * size.height);
+    const Vec2 at = mover->getPosition();
+    const bool insideFront = at.x - reach > std::min(low.x, high.x) && at.x + reach < std::max(low.x, high.x) &&
+                             at.y - reach > std::min(low.y, high.y) && at.y + reach < std::max(low.y, high.y);
+    return insideFront && std::hypot(at.x - centre.x, at.y - centre.y) - reach > radius;
+}
+
+void MicroscopeScene::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld)
+{
+    if (m_view)
+        for (engine::Node* mover : m_view->getChildren()) mover->setOpacity(isCovered(mover) ? 0 : 255);
+    TreatmentScene::visit(renderer, parentToWorld);
 }
 
 void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}

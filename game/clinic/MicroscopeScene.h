@@ -50,6 +50,16 @@ public:
     void onExit() override;
     bool init() override;
 
+    // The specimen front is opaque but for its round hole: beyond this fraction of its width from
+    // its centre every texel is (0.2608 in the picture, plus linear filtering's reach and a margin).
+    static constexpr float kHoleRadius = 0.265f;
+    // Before the frame is drawn: a cell or germ wholly behind the specimen front's opaque part is
+    // not drawn (opacity 0), every other one is (255). The window shows the same pixels, but the
+    // movers nobody can see damage nothing.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
+    // Whether the sprite (a child of the view) is wholly behind the opaque part of the specimen front.
+    bool isCovered(const engine::Node* mover) const;
+
     // Fills the view with count cells and count germs (WanderingSprite) on a 10 × 10 grid of its
     // size, cell and germ by turn; nothing when the count is below 1 or the view is missing.
     void initCell();
