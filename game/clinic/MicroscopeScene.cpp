@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -195,16 +196,37 @@ void MicroscopeScene::moveSpecimenTo(const Vec2& position)
     if (m_specimenBack) m_specimenBack->setPosition(position);
 }
 
+namespace {
+
+// The touch of that id in the set, or null.
+engine::Touch* touchOf(const engine::TouchSet& touches, int id)
+{
+    for (engine::Touch* touch : touches)
+        if (touch->getID() == id) return touch;
+    return nullptr;
+}
+
+} // namespace
+
+Vec2 MicroscopeScene::inFrontLayer(const engine::Touch* touch) const
+{
+    const Vec2 gl = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
+    return m_frontLayer ? m_frontLayer->convertToNodeSpace(gl) : gl;
+}
+
 void MicroscopeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty()) return;
-    m_obLastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
+    // The finger that lands while none slides the specimen takes it; another is not a jump of it.
+    if (touches.empty() || m_slideFinger != kNoFinger) return;
+    m_slideFinger = touches.front()->getID();
+    m_obLastTouch = inFrontLayer(touches.front());
 }
 
 void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty()) return;
-    const Vec2 p = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
+    const engine::Touch* finger = touchOf(touches, m_slideFinger);
+    if (!finger) return;
+    const Vec2 p = inFrontLayer(finger);
     // Without the front picture the back one carries the position.
     const engine::Sprite* carrier = m_specimenFront ? m_specimenFront : m_specimenBack;
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
@@ -243,7 +265,15 @@ void MicroscopeScene::visit(engine::Renderer* renderer, const engine::AffineTran
     TreatmentScene::visit(renderer, parentToWorld);
 }
 
-void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
+void MicroscopeScene::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touchOf(touches, m_slideFinger)) m_slideFinger = kNoFinger;
+}
+
+void MicroscopeScene::onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
+{
+    onTouchesEnded(touches, event);
+}
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}
 void MicroscopeScene::didMoveSprite(kit::DraggableSprite*) {}

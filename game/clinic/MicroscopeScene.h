@@ -17,6 +17,7 @@ class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
+class Touch;
 } // namespace engine
 
 namespace clinic {
@@ -68,10 +69,12 @@ public:
     void toNextScene(engine::Ref* sender) { nextScene(sender); }
 
     // Sliding the specimen. Points are taken in the front layer's space; a move shifts the
-    // specimen front and back by the finger's step, kept within getSpecimenBounds().
+    // specimen front and back by the finger's step, kept within getSpecimenBounds(). Only the
+    // finger that landed while no other slid it moves it, until it lifts.
     void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The scene has no draggable tool: these do nothing.
     void didStartMovingSprite(kit::DraggableSprite* sprite) override;
@@ -104,6 +107,11 @@ private:
     void buildMiddle();
     void buildFront();
     void moveSpecimenTo(const engine::Vec2& position);
+    engine::Vec2 inFrontLayer(const engine::Touch* touch) const;
+
+    static constexpr int kNoFinger = -1;
+    // The id of the touch that slides the specimen, kNoFinger while none does.
+    int m_slideFinger = kNoFinger;
 
     engine::Vec2 m_obLastTouch;
     int32_t m_count = 0;

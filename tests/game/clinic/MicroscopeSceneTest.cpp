@@ -245,6 +245,31 @@ TEST_F(MicroscopeSceneTest, FingerIsTakenInTheFrontLayersSpace)
     EXPECT_NEAR(scene->getFrontLayer()->convertToNodeSpace({155, 200}).x, scene->getLastTouch().x, 0.01f);
 }
 
+// Two fingers: the one that landed first slides the specimen, step by step; the second neither
+// moves it nor makes the first one's next step a jump; once the first lifts, a new finger takes it.
+TEST_F(MicroscopeSceneTest, OnlyTheFingerThatTookTheSpecimenSlidesIt)
+{
+    MicroscopeScene* scene = look();
+    auto x = [scene] { return scene->getSpecimenFront()->getPositionX(); };
+    press({150, 240}, 0);
+    press({300, 400}, 1);
+    EXPECT_NEAR(160, x(), 0.01f) << "a landing moves nothing";
+    move({154, 240}, 0);
+    EXPECT_NEAR(164, x(), 0.01f) << "the first finger's step, not the distance to the second";
+    move({290, 400}, 1);
+    EXPECT_NEAR(164, x(), 0.01f) << "the second finger slides nothing";
+    move({156, 240}, 0);
+    EXPECT_NEAR(166, x(), 0.01f);
+    release({156, 240}, 0);
+    move({280, 400}, 1);
+    EXPECT_NEAR(166, x(), 0.01f) << "nor after the first lifted";
+    press({100, 240}, 2);
+    move({97, 240}, 2);
+    EXPECT_NEAR(163, x(), 0.01f) << "a finger landing while none slides takes it";
+    release({280, 400}, 1);
+    release({97, 240}, 2);
+}
+
 TEST_F(MicroscopeSceneTest, WhenTheStartLiesOutsideTheBoundsTheFirstMoveSnapsToTheNearerOne)
 {
     const struct {
