@@ -20,6 +20,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneLayout.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 namespace engine {
 class Layer;
 class ImageMenuItem;
+class Node;
 class Ref;
 class Scene;
 class Sprite;
@@ -50,6 +52,11 @@ struct TreatmentStyle {
     // (getPlainLayer), then one top layer pinned middle-top that holds the strip and then the next
     // button's menu, all at z-order 0 in that order (the temperature and the microscope).
     int plainLayers = 0;
+    // How the patient and tool layers are pinned to the window (SceneLayout's scaleLayerTo…): the
+    // splinter's hand stands on its desk, both centred at the window's bottom.
+    using LayerPin = void (*)(engine::Node*, const engine::Size&);
+    LayerPin patientPin = &kit::SceneLayout::scaleLayerToMiddleTop;
+    LayerPin toolPin = &kit::SceneLayout::scaleLayerToLeftbottom;
 };
 
 class TreatmentScene : public kit::GameScene {
