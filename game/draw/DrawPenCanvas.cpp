@@ -468,6 +468,17 @@ void DrawPenCanvas::clear(float r, float g, float b, float a)
     m_inked = engine::Rect(0, 0, m_contentSize.width, m_contentSize.height);
 }
 
+bool DrawPenCanvas::isOnlyMainTextureShown() const
+{
+    if (!m_renderTexture || !isVisible() || getOpacity() != 255 || !m_renderTexture->isVisible()) return false;
+    const engine::Sprite* shown = m_renderTexture->getSprite();
+    if (!shown || !shown->isVisible() || shown->getOpacity() != 255) return false;
+    if (m_auxRenderTexture && m_auxRenderTexture->isVisible()) return false;
+    for (const RenderTexture* aux : m_extraAuxTextures)
+        if (aux->isVisible()) return false;
+    return getChildrenCount() == 2 + m_extraAuxTextures.size();
+}
+
 void DrawPenCanvas::onEnter()
 {
     Sprite::onEnter();

@@ -134,6 +134,10 @@ public:
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
 
+    // Whether what the canvas shows is its main texture alone (every aux texture empty and
+    // hidden, nothing tinted or faded), so its pixels may be copied for the whole canvas.
+    bool isOnlyMainTextureShown() const;
+
     // Draws the stamps queued in the canvas's textures now (the frame does it in update).
     void drawQueuedStamps();
 

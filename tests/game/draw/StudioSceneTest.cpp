@@ -37,7 +37,7 @@ protected:
     DrawPenCanvas* canvas() const { return studio()->getDrawPenCanvas(); }
     Brush* brush() const { return canvas()->getBrush(); }
     DrawTopBar* bar() const { return studio()->getDrawTopBar(); }
-    engine::Image& drawing() const { return *canvas()->getRenderTexture()->newImage(); }
+    UnitPixels drawing() const { return unitPixels(canvas()->getRenderTexture()); }
 
     // The menu the current pop layer shows, once it has dropped in.
     template <class Menu>
@@ -142,7 +142,7 @@ TEST_F(StudioSceneTest, PensMenuChoicesShowInTheTopBarAtOnceAndReachTheBrushWhen
 
     // The next stroke draws with it.
     stroke({{60, 200}, {260, 200}});
-    EXPECT_GT(drawing().getPixel(160, drawing().getHeight() - 1 - 200).a, 0);
+    EXPECT_GT(drawing().at(160, 200).a, 0);
 }
 
 TEST_F(StudioSceneTest, TheStampButtonSelectsTheStampAtOnceAndAStampPicked)
@@ -174,7 +174,7 @@ TEST_F(StudioSceneTest, TheStampButtonSelectsTheStampAtOnceAndAStampPicked)
     press({100, 150});
     move({250, 150});
     release({250, 150});
-    EXPECT_GT(drawing().getPixel(100, drawing().getHeight() - 1 - 150).a, 0) << "no stamp under the finger";
+    EXPECT_GT(drawing().at(100, 150).a, 0) << "no stamp under the finger";
     EXPECT_TRUE(colorNear(drawing(), 250, 150, kClear, 0)) << "the drag stamped";
 }
 
@@ -269,11 +269,12 @@ TEST_F(StudioSceneTest, BackWithAMenuOpenClosesTheMenuAndWithoutOneLeavesWithThe
         EXPECT_EQ(director()->getSceneStackSize(), 1u);
         auto* doodle = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
         ASSERT_NE(doodle, nullptr);
-        EXPECT_EQ(doodle->getPixelsWide(), 320);
-        EXPECT_EQ(doodle->getPixelsHigh(), 480);
+        // The window's pixels, 2 a unit on 640 × 960.
+        EXPECT_EQ(doodle->getPixelsWide(), 640);
+        EXPECT_EQ(doodle->getPixelsHigh(), 960);
         // The doodle's centre is the canvas centre: a stroke at y 100 of the 383-unit canvas lies
         // at 100 + (480 − 383) / 2 in the doodle.
-        engine::Image& pixels = *doodle->newImage();
+        const UnitPixels pixels = unitPixels(doodle);
         EXPECT_TRUE(colorNear(pixels, 160, 148, {196, 0, 0, 255})) << "the stroke is not in the doodle";
         EXPECT_TRUE(colorNear(pixels, 160, 100, kClear, 0));
         EXPECT_NE(m_host.background, nullptr);
@@ -343,11 +344,13 @@ TEST_F(StudioSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEverySh
         pressBack();
         step();
         ASSERT_NE(m_host.doodle, nullptr);
-        engine::RefPtr<engine::Image> first(static_cast<engine::RenderTexture*>(m_host.doodle.get())->newImage());
+        const UnitPixels drawn = unitPixels(static_cast<engine::RenderTexture*>(m_host.doodle.get()));
+        const engine::Image* first = drawn.image.get();
+        EXPECT_FLOAT_EQ(drawn.pixelsPerUnit, c.window.width / 320) << "the doodle is not at the window's density";
         // The stroke lies where the host, centring the doodle on the picture, shows it over the picture.
-        const int strokeRow = static_cast<int>(std::lround(100 - c.pictureY + first->getHeight() * 0.5f));
-        EXPECT_TRUE(colorNear(*first, 160, strokeRow, {196, 0, 0, 255}));
-        EXPECT_TRUE(colorNear(*first, 160, strokeRow + 30, kClear, 0));
+        const float strokeRow = std::round(100 - c.pictureY + first->getHeight() / drawn.pixelsPerUnit * 0.5f);
+        EXPECT_TRUE(colorNear(drawn, 160, strokeRow, {196, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(drawn, 160, strokeRow + 30, kClear, 0));
         for (int visit = 0; visit < 10; ++visit) {
             openStudio();
             pressBack();
