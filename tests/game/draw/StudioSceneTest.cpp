@@ -458,4 +458,61 @@ TEST_F(StudioSceneTest, WithoutADelegateTheStudioIsAnEmptyPadThatOnlyPops)
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }
 
+// How many pixels of a column's alpha profile lie strictly between 10 % and 90 % of its peak on
+// each side of the peak, and the profile around the peak for a failure message.
+struct EdgeWidths {
+    int below = 0, above = 0;
+    std::string profile;
+};
+EdgeWidths edgeWidths(const UnitPixels& pixels, int column)
+{
+    const engine::Image& image = *pixels.image;
+    std::vector<int> alpha(size_t(image.getHeight()));
+    for (int row = 0; row < image.getHeight(); ++row) alpha[size_t(row)] = image.getPixel(column, image.getHeight() - 1 - row).a;
+    const auto peakAt = std::max_element(alpha.begin(), alpha.end());
+    const int peak = *peakAt;
+    EdgeWidths widths;
+    for (size_t row = 0; row < alpha.size(); ++row) {
+        const bool soft = alpha[row] * 10 > peak && alpha[row] * 10 < peak * 9;
+        if (soft) ++(row < size_t(peakAt - alpha.begin()) ? widths.below : widths.above);
+        if (alpha[row] > 0) widths.profile += std::to_string(alpha[row]) + " ";
+    }
+    return widths;
+}
+
+TEST_F(StudioSceneTest, AStrokeDrawnAt1080x1920IsDrawnAtTheWindowsPixels)
+{
+    // One canvas pixel a window pixel, and each edge of a pencil line (across it, away from its
+    // ends) ramps from 10 % to 90 % within a few of them: the pencil's dab is solid to 55 % of its
+    // radius and fades out beyond, so the ramp its overlapping stamps leave grows with the width
+    // (3 window pixels for the thin pencil, 6 for the thick one). A canvas of one pixel a unit,
+    // enlarged 3.375 times, spreads every edge over at least one enlarged texel more.
+    setScreen({1080, 1920});
+    openStudio();
+    ASSERT_NE(canvas(), nullptr);
+    EXPECT_EQ(canvas()->getPixelsWide(), 1080);
+    EXPECT_FLOAT_EQ(canvas()->getPixelsPerUnit(), 3.375f);
+    const struct {
+        const char* name;
+        float width;
+        int ramp;   // the widest 10-90 % edge, window pixels
+    } widths[] = {{"thin", 0.5f, 3}, {"middle", 1.0f, 5}, {"thick", 2.0f, 6}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.name);
+        canvas()->clear(0, 0, 0, 0);
+        Brush* pen = engine::make<NormalPen>();
+        static_cast<NormalPen*>(pen)->setColor({196, 0, 0});
+        pen->setScale(w.width);
+        canvas()->setBrush(pen);
+        stroke({{60, 200}, {160, 201}, {260, 200}});
+        const UnitPixels drawn = drawing();
+        for (int column : {400, 540, 700}) {
+            const EdgeWidths e = edgeWidths(drawn, column);
+            EXPECT_LE(e.below, w.ramp) << "column " << column << ": " << e.profile;
+            EXPECT_LE(e.above, w.ramp) << "column " << column << ": " << e.profile;
+            EXPECT_GE(e.below + e.above, 2) << "no edge at all: the line is not there";
+        }
+    }
+}
+
 } // namespace
