@@ -336,6 +336,12 @@ void ResultScene::onEnter()
 {
     kit::GameScene::onEnter();
     m_studioOpen = false;
+    // The studio's pictures decode on the picture workers while the child looks at the picture,
+    // so the draw button opens it without a long frame; not during the entrance, whose frames
+    // they would slow.
+    if (!m_studioPictures)
+        scheduleOnce("prepare studio", [this](float) { m_studioPictures.reset(engine::make<clinic::studio::StudioPictures>()); },
+                     kStudioPrepareDelay);
 }
 
 // ---- buttons ----

@@ -422,8 +422,10 @@ void DrawPenCanvas::setStartNode(engine::Node* node)
 void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 {
     if (!node || !m_renderTexture) return;
-    m_readyCopyFresh = false;
     node->setPosition(position);
+    // A plain node with nothing in it (a host's empty doodle) paints nothing.
+    if (!dynamic_cast<RenderTexture*>(node) && !dynamic_cast<Sprite*>(node) && node->getChildrenCount() == 0) return;
+    m_readyCopyFresh = false;
     // Where it may draw: a render texture shows its sprite centred on it; a node that draws
     // only through its children may draw anywhere.
     auto* picture = dynamic_cast<RenderTexture*>(node);
@@ -482,6 +484,7 @@ bool DrawPenCanvas::isOnlyMainTextureShown() const
 void DrawPenCanvas::onEnter()
 {
     Sprite::onEnter();
+    m_framesOnStage = 0;
     scheduleUpdate();
 }
 

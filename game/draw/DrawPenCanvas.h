@@ -115,8 +115,9 @@ public:
     // made for a canvas of these pixels and density; otherwise, or for null, starts a new one.
     void setUndoHistory(DrawUndoHistory* history);
     // While no finger draws, copies the canvas for the next stroke's undo step, so that a stroke
-    // does not copy it when it begins. The canvas does it every frame while on the stage (at most
-    // one copy after each change); a stroke that begins before it has run copies then.
+    // does not copy it when it begins. The canvas does it every frame while on the stage from its
+    // fourth frame there (at most one copy after each change; none of a blank page); a stroke that
+    // begins before it has run copies then.
     void prepareUndoCopy();
 
     // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last
@@ -225,6 +226,8 @@ private:
     engine::RefPtr<engine::RenderTexture> m_readyCopy;   // prepareUndoCopy's copy of the main texture
     bool m_readyCopyFresh = false;                // it still shows what the main texture shows
     bool m_looseAux = false;                      // touchMovedAtPoint drew without a stroke
+    static constexpr int kFramesBeforeCopies = 3;
+    int m_framesOnStage = 0;                      // counted up to kFramesBeforeCopies
 };
 
 } // namespace clinic::studio

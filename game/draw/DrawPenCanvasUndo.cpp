@@ -164,7 +164,9 @@ void DrawPenCanvas::startSegment()
     m_touched = engine::Rect();
     m_touchedAny = false;
     engine::RefPtr<RenderTexture> copy;
-    if (m_readyCopy && m_readyCopyFresh) {
+    if (!m_inkedAny) {
+        // A blank page needs no copy: undo clears what the segment drew.
+    } else if (m_readyCopy && m_readyCopyFresh) {
         copy = m_readyCopy;
     } else {
         copy.reset(m_undoHistory->takeTexture());
@@ -249,7 +251,11 @@ void DrawPenCanvas::restore(const DrawUndoHistory::Segment& segment)
 {
     const DrawPixelBox& a = segment.area;
     if (!segment.closed) {
-        copyWhole(m_renderTexture, segment.before.get());
+        // Open: the whole page as it was, a blank one when it has no copy.
+        if (segment.before)
+            copyWhole(m_renderTexture, segment.before.get());
+        else
+            m_renderTexture->clear(0, 0, 0, 0);
         return;
     }
     if (a.empty()) return;
@@ -280,7 +286,8 @@ engine::Rgb DrawPenCanvas::nextRandomColor()
 
 void DrawPenCanvas::prepareUndoCopy()
 {
-    if (m_readyCopyFresh || !m_strokes.empty() || !m_undoHistory || !m_renderTexture) return;
+    // A blank page needs no copy (startSegment makes none).
+    if (m_readyCopyFresh || !m_inkedAny || !m_strokes.empty() || !m_undoHistory || !m_renderTexture) return;
     if (!m_readyCopy) m_readyCopy.reset(m_undoHistory->takeTexture());
     if (!m_readyCopy) return;
     copyWhole(m_readyCopy.get(), m_renderTexture);
@@ -292,6 +299,12 @@ void DrawPenCanvas::update(float)
     // The stamps queued since the last frame go to GL before the frame draws the window, in a
     // pass of their own, rather than in the middle of the window's drawing.
     drawQueuedStamps();
+    // Not in the first frames on the stage, which open the studio: a stroke begun before then
+    // copies the page itself.
+    if (m_framesOnStage < kFramesBeforeCopies) {
+        ++m_framesOnStage;
+        return;
+    }
     prepareUndoCopy();
 }
 
@@ -331,12 +344,17 @@ void DrawPenCanvas::undo()
     // The canvas as it was before the segment, the segment's other inputs over it, and every
     // later segment again from there. A later segment is one still being drawn: its whole copy
     // is the page under the running strokes, on which the segment's part goes back.
-    if (size_t(k) + 1 < segments.size()) copyWhole(m_renderTexture, segments[size_t(k) + 1].before.get());
+    if (size_t(k) + 1 < segments.size()) restore(segments[size_t(k) + 1]);
     for (size_t j = size_t(k); j < segments.size(); ++j) {
-        if (j == size_t(k))
+        if (j == size_t(k)) {
             restore(segments[j]);
-        else
-            copyWhole(segments[j].before.get(), m_renderTexture);   // an open segment: a whole copy
+        } else {
+            // An open segment: its whole copy is the page as it now is under its strokes.
+            DrawUndoHistory::Segment& open = segments[j];
+            if (!open.before) open.before.reset(m_undoHistory->takeTexture());
+            copyWhole(open.before.get(), m_renderTexture);
+            open.inkedBefore = m_inkedAny ? pixelsOf(m_inked) : DrawPixelBox{};
+        }
         replay(segments[j].events);
     }
     if (segment.steps.empty() && segment.events.empty()) {

@@ -18,6 +18,7 @@
 #include "game/draw/DrawTopBar.h"
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
+#include "game/draw/StudioPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,9 @@ StudioScene::~StudioScene()
     releaseHostPicture();
     removeAllChildrenWithCleanup(true);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
+    // A host that loaded them ahead keeps them for the next visit.
+    if (!StudioPictures::anyHeld())
+        for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
     frames->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
