@@ -407,6 +407,31 @@ TEST_P(DrawPenCanvasUndoTest, TheHistorySurvivesALostContext)
     EXPECT_TRUE(samePixels(main(), one));
 }
 
+TEST_P(DrawPenCanvasUndoTest, TenShortStepsKeepOnlyWhatTheyCoveredAndABlankPageNothing)
+{
+    // A studio-sized page: ten short strokes on it keep far less than ten pages of pixels, and
+    // every one of them still comes off exactly.
+    DrawPenCanvas* page = makeCanvas(320, 471);
+    const size_t wholePage = size_t(page->getPixelsWide()) * size_t(page->getPixelsHigh()) * 4;
+    page->cleanPage();
+    EXPECT_EQ(page->getUndoHistory()->heldBytes(), 0u) << "a clean blank page kept a copy";
+    page->undo();
+    page->setBrush(normalPen({0, 90, 200}));
+    std::vector<Pixels> after{main(page)};
+    for (int i = 0; i < DrawUndoHistory::kMaxSegments; ++i) {
+        const float y = 30.0f + 40.0f * float(i);
+        stroke(page, {{100, y}, {140, y}});
+        page->prepareUndoCopy();   // the frame after the stroke
+        after.push_back(main(page));
+    }
+    // Each step covers about 56 × 16 units; the whole copy made ahead is the one page kept.
+    EXPECT_LT(page->getUndoHistory()->heldBytes(), wholePage + wholePage / 4);
+    for (int i = DrawUndoHistory::kMaxSegments - 1; i >= 0; --i) {
+        page->undo();
+        ASSERT_TRUE(samePixels(main(page), after[size_t(i)])) << "back to the state after step " << i;
+    }
+}
+
 // One pixel a unit, and the window densities of 640 × 960 and 1080 × 1920.
 INSTANTIATE_TEST_SUITE_P(Densities, DrawPenCanvasUndoTest, ::testing::Values(1.0f, 2.0f, 3.375f),
                          [](const ::testing::TestParamInfo<float>& info) {
