@@ -151,7 +151,7 @@ private:
     engine::Sprite* m_drawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
     // The studio has been pushed and not yet left: a second tap must not push another.
     bool m_studioOpen = false;
-    // The studio's pictures, loaded ahead a moment after the scene arrives (see onEnter).
+    // The studio's pictures and page, made ahead a moment after the scene arrives (see onEnter).
     engine::RefPtr<clinic::studio::StudioPictures> m_studioPictures;
 };
 

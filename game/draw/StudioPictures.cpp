@@ -3,6 +3,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/draw/BrushKinds.h"
+#include "game/draw/DrawPenCanvas.h"
 #include "game/draw/StudioScene.h"
 
 #include <algorithm>
@@ -10,12 +11,17 @@
 
 namespace clinic::studio {
 namespace {
-int g_held = 0;   // live StudioPictures; the engine's thread only
+// Live ones, in order made; the engine's thread only.
+std::vector<StudioPictures*>& live()
+{
+    static std::vector<StudioPictures*> all;
+    return all;
+}
 } // namespace
 
 StudioPictures::StudioPictures()
 {
-    ++g_held;
+    live().push_back(this);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : StudioScene::kAtlases) frames->addSpriteFramesWithFile(atlas);
     std::vector<std::string> files;
@@ -28,11 +34,36 @@ StudioPictures::StudioPictures()
 
 StudioPictures::~StudioPictures()
 {
-    if (--g_held > 0) return;
+    std::erase(live(), this);
+    if (!live().empty()) return;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* atlas : StudioScene::kAtlases) frames->removeSpriteFramesFromFile(atlas);
 }
 
-bool StudioPictures::anyHeld() { return g_held > 0; }
+bool StudioPictures::anyHeld() { return !live().empty(); }
+
+void StudioPictures::preparePage()
+{
+    const engine::Size area = StudioScene::drawingAreaSize();
+    const float density = StudioScene::canvasDensity();
+    if (m_page && m_pageWidth == area.width && m_pageHeight == area.height && m_pageDensity == density) return;
+    m_page.reset(engine::make<DrawPenCanvas>(area.width, area.height, density));
+    m_pageWidth = area.width;
+    m_pageHeight = area.height;
+    m_pageDensity = density;
+}
+
+engine::RefPtr<DrawPenCanvas> StudioPictures::takePage(float width, float height, float density)
+{
+    for (StudioPictures* pictures : live()) {
+        if (!pictures->m_page || pictures->m_pageWidth != width || pictures->m_pageHeight != height ||
+            pictures->m_pageDensity != density)
+            continue;
+        engine::RefPtr<DrawPenCanvas> page = std::move(pictures->m_page);
+        pictures->m_page.reset();
+        return page;
+    }
+    return {};
+}
 
 } // namespace clinic::studio

@@ -44,10 +44,6 @@ void detach(engine::Node* node)
 
 float topBarHeight() { return StudioScene::kTopBarHeight * kUiScale; }
 
-// The canvas and the doodle hold the window's pixels: as many pixels a design unit as the window
-// shows (2 at 640 × 960, 3.375 at 1080 × 1920).
-float windowDensity() { return std::max(engine::Director::getInstance()->getScaleX(), 1e-3f); }
-
 // Where a picture `extent` units wide, to be centred on `centre`, starts (in pixels at `density`)
 // so that its lower edge lies on a whole pixel. The doodle is copied out of the canvas and back
 // into the next visit's canvas at these offsets: a fraction of a pixel there would shift and blur
@@ -71,6 +67,14 @@ engine::Size drawnSize(engine::Node* node)
 }
 
 } // namespace
+
+float StudioScene::canvasDensity() { return std::max(engine::Director::getInstance()->getScaleX(), 1e-3f); }
+
+engine::Size StudioScene::drawingAreaSize()
+{
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    return engine::Size(window.width, window.height - topBarHeight());
+}
 
 const kit::SceneKind StudioScene::kScene = kit::registerScene("studio", [] { return StudioScene::scene(nullptr); });
 
@@ -160,8 +164,13 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
 
     // The canvas is whole pixels big, at the window's density, with its lower-left corner on the
     // scene origin, so a touch's scene point is its place on the canvas.
-    const float density = windowDensity();
-    m_drawPenCanvas = engine::make<DrawPenCanvas>(size.width, areaHeight, density);
+    // A page made ahead by the host, when it fits, spares this frame its large textures.
+    const float density = canvasDensity();
+    engine::RefPtr<DrawPenCanvas> page = StudioPictures::takePage(size.width, areaHeight, density);
+    if (page)
+        m_drawPenCanvas = page.get();
+    else
+        m_drawPenCanvas = engine::make<DrawPenCanvas>(size.width, areaHeight, density);
     engine::Node* cover = m_drawDelegate ? m_drawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
@@ -451,7 +460,7 @@ void StudioScene::saveCanvas()
     const engine::Size size = getContentSize();
     const engine::Vec2 centre = pictureCentre();
     const engine::Size canvas = m_drawPenCanvas ? m_drawPenCanvas->getContentSize() : engine::Size();
-    const float density = m_drawPenCanvas ? m_drawPenCanvas->getPixelsPerUnit() : windowDensity();
+    const float density = m_drawPenCanvas ? m_drawPenCanvas->getPixelsPerUnit() : canvasDensity();
     const int width = wholePixels(size.width, density);
     const int height = std::max(wholePixels(size.height, density),
                                 2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y) * density)));
