@@ -90,17 +90,14 @@ bool DrawPenCanvas::init(float width, float height, float pixelsPerUnit)
     m_pixelsHigh = wholePixels(height, pixelsPerUnit);
     setContentSize(engine::Size(float(m_pixelsWide) / pixelsPerUnit, float(m_pixelsHigh) / pixelsPerUnit));
 
+    // The aux texture is made when a brush with inner lines first needs it: most pages never do.
     RenderTexture* main = makeLayerTexture();
-    RenderTexture* aux = makeLayerTexture();
-    if (!main || !aux) {
+    if (!main) {
         engine::log("pen canvas: cannot make %d x %d render textures", m_pixelsWide, m_pixelsHigh);
         return false;
     }
     addChild(main);
     setRenderTexture(main);
-    aux->setVisible(false);
-    addChild(aux);
-    setAuxRenderTexture(aux);
 
     NormalPen* pen = engine::make<NormalPen>();
     pen->setColor(kDefaultPenColor);
@@ -122,7 +119,7 @@ void DrawPenCanvas::setBrush(Brush* brush)
 
     Sprite* made[kMaxBrushLayers] = {};
     if (const BrushKind* kind = brushKindOf(brush->getBrushType())) {
-        const std::vector<Rgb> colors = kind->colors ? kind->colors(*brush) : std::vector<Rgb>{};
+        const PenColors colors = brushColors(*kind, *brush);
         const float s = brush->getScale();
         for (size_t i = 0; i < kind->layers.size() && i < size_t(kMaxBrushLayers); ++i) {
             const BrushLayer& layer = kind->layers[i];
@@ -211,16 +208,43 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
     } else {
         m_readyCopyFresh = false;
         m_looseAux = true;
-        continueStroke(from, to, m_auxRenderTexture);
+        continueStroke(from, to, drawsInnerLines(m_brush) ? ensureAux() : m_auxRenderTexture);
     }
     m_obLastPoint = to;
+}
+
+bool DrawPenCanvas::drawsInnerLines(const Brush* brush)
+{
+    const BrushKind* kind = brush ? brushKindOf(brush->getBrushType()) : nullptr;
+    if (!kind) return false;
+    for (const BrushLayer& layer : kind->layers)
+        if (layer.inner) return true;
+    return false;
+}
+
+RenderTexture* DrawPenCanvas::ensureAux()
+{
+    if (m_auxRenderTexture) return m_auxRenderTexture;
+    RenderTexture* aux = makeLayerTexture();
+    if (!aux) return nullptr;
+    aux->setVisible(false);
+    // Above the main texture and below any further finger's.
+    addChild(aux, 0);
+    setAuxRenderTexture(aux);
+    return aux;
+}
+
+engine::RenderTexture* DrawPenCanvas::getAuxRenderTexture() const
+{
+    return const_cast<DrawPenCanvas*>(this)->ensureAux();
 }
 
 void DrawPenCanvas::startStroke(int touchId, const Vec2& point)
 {
     if (m_strokes.size() >= size_t(kMaxFingers)) return;
-    RenderTexture* aux = freeAux();
-    if (!aux) return;
+    // A brush without inner lines needs no aux texture.
+    RenderTexture* aux = drawsInnerLines(m_brush) ? freeAux() : nullptr;
+    if (!aux && drawsInnerLines(m_brush)) return;
     if (m_strokes.empty()) startSegment();
     m_readyCopyFresh = false;
     const int serial = m_undoHistory ? m_undoHistory->nextSerial() : 0;
@@ -331,7 +355,8 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
             if (other == aux) return true;
         return false;
     };
-    if (m_auxRenderTexture && !inUse(m_auxRenderTexture)) return m_auxRenderTexture;
+    if (!m_auxRenderTexture) return ensureAux();
+    if (!inUse(m_auxRenderTexture)) return m_auxRenderTexture;
     for (RenderTexture* aux : m_extraAuxTextures)
         if (!inUse(aux)) return aux;
     RenderTexture* aux = makeLayerTexture();
@@ -478,7 +503,7 @@ bool DrawPenCanvas::isOnlyMainTextureShown() const
     if (m_auxRenderTexture && m_auxRenderTexture->isVisible()) return false;
     for (const RenderTexture* aux : m_extraAuxTextures)
         if (aux->isVisible()) return false;
-    return getChildrenCount() == 2 + m_extraAuxTextures.size();
+    return getChildrenCount() == 1 + (m_auxRenderTexture ? 1 : 0) + m_extraAuxTextures.size();
 }
 
 void DrawPenCanvas::onEnter()

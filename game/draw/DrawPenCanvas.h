@@ -76,7 +76,8 @@ public:
     // Children of the canvas; the setters only store.
     virtual engine::RenderTexture* getRenderTexture() const { return m_renderTexture; }
     virtual void setRenderTexture(engine::RenderTexture* texture) { m_renderTexture = texture; }
-    virtual engine::RenderTexture* getAuxRenderTexture() const { return m_auxRenderTexture; }
+    // The first aux texture, made on first use (the first stroke with inner lines, or this call).
+    virtual engine::RenderTexture* getAuxRenderTexture() const;
     virtual void setAuxRenderTexture(engine::RenderTexture* texture) { m_auxRenderTexture = texture; }
 
     using engine::Sprite::init;
@@ -191,6 +192,10 @@ private:
                    engine::Sprite* sprite, int step, bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
     // Touch location (view) in scene coordinates.
     static engine::Vec2 toScene(const engine::Vec2& viewPoint);
+    // Whether `brush` draws lines into an aux texture.
+    static bool drawsInnerLines(const Brush* brush);
+    // The first aux texture, made (hidden, a child) when missing; null if GL cannot make it.
+    engine::RenderTexture* ensureAux();
     // A transparent render texture of the canvas's pixels, centred on it (not added).
     engine::RenderTexture* makeLayerTexture() const;
     // What a stamp of `sprite` as placed now covers (for undo's cut copies and the inked bounds).

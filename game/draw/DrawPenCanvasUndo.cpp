@@ -385,7 +385,7 @@ void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
             break;
         case DrawUndoEvent::Begin: {
             RenderTexture* aux = nullptr;
-            if (!isRunning(event.stroke) && (aux = freeAux(taken))) {
+            if (!isRunning(event.stroke) && drawsInnerLines(event.brush.get()) && (aux = freeAux(taken))) {
                 auxOf[event.stroke] = aux;
                 taken.push_back(aux);
             }

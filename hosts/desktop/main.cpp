@@ -9,22 +9,12 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace clinic {
 const char* gameVersion();
 }
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // Photos, decoded pictures and the studio's page copies are megabytes each and short-lived.
-    // With a fixed threshold they are mapped on their own and go back to the system when freed;
-    // glibc's moving one keeps them in the heap instead (18 MB of a 720 x 1280 chain's peak).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     using namespace pocketclinic::host;
     std::string error;
     std::optional<HostOptions> options = parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);

@@ -37,7 +37,9 @@ TEST_F(RenderTextureDensity, DrawingIsInUnitsAndTheSpriteShowsTheUnits)
         const bool inside = i >= 5 && i < 10;
         const Rgba expected = inside ? Rgba{255, 0, 0, 255} : kClear;
         EXPECT_TRUE(pixelNear(*pixels, i, 19 - 7, expected, 0)) << "column " << i;
-        if (i < 20) EXPECT_TRUE(pixelNear(*pixels, 7, 19 - i, expected, 0)) << "row " << i;
+        if (i < 20) {
+            EXPECT_TRUE(pixelNear(*pixels, 7, 19 - i, expected, 0)) << "row " << i;
+        }
     }
     EXPECT_FALSE(engine::make<RenderTexture>(4, 4, engine::Texture::PixelFormat::RGBA8888, 0.0f)) << "a density of 0";
 }
