@@ -8,6 +8,7 @@
 #include "game/draw/Singleton.h"
 #include "game/draw/DrawUndoHistory.h"
 #include "game/draw/ResourcesLoader.h"
+#include "game/draw/StudioPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,7 +110,7 @@ long DrawUndoHistory::heldObjects()
         held += objectsIn(history->m_spare.get());
         held += long(brushes.size());
     }
-    return held;
+    return held + StudioPictures::heldObjects();
 }
 
 int DrawUndoHistory::getStepCount() const

@@ -93,10 +93,11 @@ public:
     size_t heldBytes() const;
     int nextSerial() { return ++m_serial; }
 
-    // Engine objects the live histories hold for undo: their canvas copies (kept and spare) and
-    // the brushes their recorded strokes use. A leak check subtracts them, as it does the picture
-    // caches: a history legitimately fills up to its cap as a child draws. Debug and sanitizer
-    // builds only (0 where the engine does not count its objects).
+    // Engine objects the studio keeps between visits: the live histories' canvas copies (kept and
+    // spare) and the brushes their recorded strokes use, and the page and pictures made ahead
+    // (StudioPictures::heldObjects). A leak check subtracts them, as it does the picture caches: a
+    // history legitimately fills up to its cap as a child draws. Debug and sanitizer builds only
+    // (0 where the engine does not count its objects).
     static long heldObjects();
 
     ~DrawUndoHistory() override;

@@ -42,12 +42,22 @@ StudioPictures::~StudioPictures()
 
 bool StudioPictures::anyHeld() { return !live().empty(); }
 
+long StudioPictures::heldObjects()
+{
+    if (engine::Ref::liveObjects() < 0) return 0;
+    long held = 0;
+    for (const StudioPictures* pictures : live()) held += 1 + pictures->m_pageObjects;
+    return held;
+}
+
 void StudioPictures::preparePage()
 {
     const engine::Size area = StudioScene::drawingAreaSize();
     const float density = StudioScene::canvasDensity();
     if (m_page && m_pageWidth == area.width && m_pageHeight == area.height && m_pageDensity == density) return;
+    const long before = engine::Ref::liveObjects();
     m_page.reset(engine::make<DrawPenCanvas>(area.width, area.height, density));
+    m_pageObjects = m_page && before >= 0 ? engine::Ref::liveObjects() - before : 0;
     m_pageWidth = area.width;
     m_pageHeight = area.height;
     m_pageDensity = density;
@@ -61,6 +71,7 @@ engine::RefPtr<DrawPenCanvas> StudioPictures::takePage(float width, float height
             continue;
         engine::RefPtr<DrawPenCanvas> page = std::move(pictures->m_page);
         pictures->m_page.reset();
+        pictures->m_pageObjects = 0;
         return page;
     }
     return {};

@@ -25,6 +25,9 @@ public:
 
     // Whether any is alive (a closing studio then keeps the atlases' frames).
     static bool anyHeld();
+    // Engine objects the live ones hold (themselves and their pages), for leak checks: a bounded
+    // cache, like the undo history's copies. 0 where the engine does not count its objects.
+    static long heldObjects();
 
     // Makes a blank page for the studio's canvas at the window's present size and density,
     // unless one that fits is ready. Several milliseconds at a phone's pixels: call it in a frame
@@ -38,6 +41,7 @@ private:
     std::vector<engine::RefPtr<engine::Texture>> m_pictures;   // the brushes' pictures
     engine::RefPtr<DrawPenCanvas> m_page;                      // not on any stage until taken
     float m_pageWidth = 0, m_pageHeight = 0, m_pageDensity = 0;
+    long m_pageObjects = 0;   // engine objects the page was made of
 };
 
 } // namespace clinic::studio

@@ -737,7 +737,7 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
                long(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
     };
     constexpr int kVisits = 12, kStrokesAVisit = 2;
-    std::vector<long> levels, held;
+    std::vector<long> levels, held, ahead;
     for (int visit = 0; visit < kVisits; ++visit) {
         clinic::studio::StudioScene* studio = openStudio();
         ASSERT_NE(studio, nullptr);
@@ -756,6 +756,8 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
         ASSERT_NE(runningLayer<ResultScene>(), nullptr);
         levels.push_back(level());
         held.push_back(clinic::studio::DrawUndoHistory::heldObjects());
+        // The studio's page made ahead is there or not depending on the time since the return.
+        ahead.push_back(clinic::studio::StudioPictures::heldObjects());
     }
     // The first visit makes what the studio keeps for good (its brushes, the first doodle).
     for (int visit = 2; visit < kVisits; ++visit) {
@@ -766,6 +768,7 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
     const int full = clinic::studio::DrawUndoHistory::kMaxSegments / kStrokesAVisit + 1;
     for (int visit = full; visit < kVisits; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit + 1));
-        EXPECT_EQ(levels[size_t(visit)], levels[size_t(full - 1)]) << "the undo history grows past its cap";
+        EXPECT_EQ(levels[size_t(visit)] - ahead[size_t(visit)], levels[size_t(full - 1)] - ahead[size_t(full - 1)])
+            << "the undo history grows past its cap";
     }
 }
