@@ -28,7 +28,9 @@ struct PixelRect {
 class FrameDamage {
 public:
     // Damage is kept as at most this many rectangles; more are merged where that adds least area.
-    static constexpr size_t kMaxRects = 4;
+    // Eight lets a handful of small movers far apart (a result screen's stars and halo) each keep
+    // its own; a pass per rectangle costs a draw call per run met, not fill.
+    static constexpr size_t kMaxRects = 8;
     // Frames of damage remembered, for buffers that are older than the last frame.
     static constexpr int kHistory = 3;
 

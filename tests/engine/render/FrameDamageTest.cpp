@@ -140,6 +140,17 @@ TEST(FrameDamage, RectanglesStayFewAndDisjoint)
         EXPECT_TRUE(covered) << "box " << i << " in " << show(rects);
     }
 
+    // A result screen's twinklers: a turning halo and stars far apart over the window. Each keeps
+    // its own rectangle; merged into a few they would cover a large share of the window.
+    const std::vector<PixelRect> apart{{2, 2, 10, 10},     {88, 4, 96, 12},  {4, 96, 12, 104}, {86, 90, 96, 100},
+                                       {40, 180, 60, 198}, {3, 186, 11, 194}, {88, 188, 96, 196}};
+    std::vector<PixelRect> scattered;
+    long sum = 0;
+    for (const PixelRect& r : apart) FrameDamage::addRect(scattered, r, kWindow), sum += r.area();
+    long area = 0;
+    for (const PixelRect& r : scattered) area += r.area();
+    EXPECT_EQ(area, sum) << "seven scattered movers damage only themselves: " << show(scattered);
+
     std::vector<PixelRect> most;
     FrameDamage::addRect(most, {0, 0, kW, kH * 3 / 4}, kWindow);
     EXPECT_EQ(most, std::vector<PixelRect>{kWindow}) << "most of the window is all of it";
