@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -65,6 +66,8 @@ EngineSession::~EngineSession()
     // A photo or mail picture tapped just before the end is still written whole (and its image
     // released) while the scene that asked for it lives.
     PictureWriter::finishAll();
+    // A setting saved in the last frames is on disk before the game goes.
+    engine::SettingsStore::getInstance()->finishWrites();
     // Answers to album saves of the last frames, the one the window closed in included, are
     // counted before the game goes.
     m_services.deliverAlbumAnswers();
