@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
+#include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/PictureWriter.h"
 #include "hosts/common/HostServices.h"
 
@@ -87,6 +88,9 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 {
     m_renderer = std::make_unique<engine::GLES2Renderer>();
     engine::TextureCache::getInstance()->setLoadsAhead(m_options.loadAhead);
+    // Backgrounds drawn every frame as pictures, for comparisons with their window copies.
+    if (const char* off = std::getenv("POCKET_CLINIC_NO_WINDOW_COPIES"); off && *off && *off != '0')
+        clinic::kit::BackgroundLayer::setWindowCopies(false);
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(m_renderer.get());
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
