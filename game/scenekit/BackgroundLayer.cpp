@@ -137,12 +137,19 @@ void BackgroundLayer::visit(engine::Renderer* renderer, const engine::AffineTran
             engine::Layer::visit(renderer, parentToWorld);
             return;
         }
-    const CopyKey key = copyKey(view);
-    if ((!m_copy || !(key == m_copyKey)) && !makeCopy(renderer, parentToWorld, key)) {
-        engine::Layer::visit(renderer, parentToWorld);
+    CopyKey key = copyKey(view);
+    if (m_copy && key == m_copyKey) {
+        m_copy->visit(renderer, engine::AffineTransform::identity());
         return;
     }
-    m_copy->visit(renderer, engine::AffineTransform::identity());
+    // This frame draws the pictures. The copy is made once they held still for a while (never for
+    // a layer that changes all the time), and shown from the next frame on: drawing into a render
+    // texture makes a software renderer finish the frames in flight first (up to a frame's time
+    // on llvmpipe), which must not land in a scene's first frames, its fade.
+    engine::Layer::visit(renderer, parentToWorld);
+    m_stillFrames = key == m_lastKey ? m_stillFrames + 1 : 0;
+    if (m_stillFrames >= kStillFramesBeforeCopy) makeCopy(renderer, parentToWorld, key);
+    m_lastKey = std::move(key);
 }
 
 bool BackgroundLayer::init(const std::string& file)

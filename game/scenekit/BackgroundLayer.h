@@ -43,6 +43,9 @@ public:
     // On by default; off draws the pictures every frame (for comparisons: the same pixels).
     static void setWindowCopies(bool on);
     static bool windowCopies();
+    // Frames in a row a background draws the same before its copy is made (a half second); the
+    // copy shows from the frame after.
+    static constexpr int kStillFramesBeforeCopy = 30;
 
 private:
     // Everything the copy's pixels depend on; a copy made under another one is made again.
@@ -62,6 +65,8 @@ private:
     bool m_keepTopEdge = false; // taller than 9:16: the picture's top at the window's top
     engine::RefPtr<engine::RenderTexture> m_copy; // the window copy, while there is one
     CopyKey m_copyKey;
+    CopyKey m_lastKey; // the last frame's, while it drew the pictures
+    int m_stillFrames = 0; // frames in a row with that key
 };
 
 } // namespace clinic::kit

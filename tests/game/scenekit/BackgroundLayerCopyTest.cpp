@@ -1,6 +1,6 @@
 // The background's window copy on a real GL window: the window shows the same pixels with the
 // copy as with the pictures drawn every frame, after every change that must make the copy again;
-// a still background is not copied again frame after frame.
+// a still background is copied once, and one that changes every frame is not copied at all.
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -47,10 +47,26 @@ protected:
         GLFixture::TearDown();
     }
 
+    // Window-sized textures but the picture's own (which is window-sized too): the copy.
+    void forEachCopy(const std::function<void(engine::Texture&)>& fn)
+    {
+        const engine::Texture* picture = m_layer->getBackgroundSprite()->getTexture();
+        engine::Texture::forEachLiveTexture([&](engine::Texture& t) {
+            if (&t != picture && t.getPixelsWide() == kWindowWidth && t.getPixelsHigh() == kWindowHeight) fn(t);
+        });
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) engine::RefPtr<engine::Image> shown(frame());
+    }
+
     // The window as it is now, and as the pictures drawn whole make it.
     void expectSameAsPictures(const char* after)
     {
         SCOPED_TRACE(after);
+        // The pictures until the copy is made, the copy from then on.
+        frames(BackgroundLayer::kStillFramesBeforeCopy + 1);
         engine::RefPtr<engine::Image> copied(frame());
         BackgroundLayer::setWindowCopies(false);
         renderer().invalidateWindow();
@@ -114,28 +130,31 @@ TEST_F(BackgroundLayerCopy, MovedOrInANewContextItStillShowsThePicture)
 
 TEST_F(BackgroundLayerCopy, AStillBackgroundIsCopiedOnce)
 {
-    frame();
-    frame();
-    const uint64_t version = [] {
-        // The copy is the only render texture: its content version counts its makings.
-        uint64_t newest = 0;
-        engine::Texture::forEachLiveTexture([&](engine::Texture& t) {
-            if (t.getPixelsWide() == kWindowWidth && t.getPixelsHigh() == kWindowHeight)
-                newest = std::max(newest, t.getContentVersion());
-        });
-        return newest;
-    }();
+    frames(BackgroundLayer::kStillFramesBeforeCopy + 2);
+    // The copy's content version counts its makings.
+    uint64_t version = 0;
+    forEachCopy([&](engine::Texture& t) { version = std::max(version, t.getContentVersion()); });
     ASSERT_GT(version, 0u) << "a window-sized copy exists";
     for (int i = 0; i < 5; ++i) {
         frame();
         EXPECT_FALSE(renderer().getFrameStats().windowDrawn) << "frame " << i << " changed nothing";
     }
     uint64_t after = 0;
-    engine::Texture::forEachLiveTexture([&](engine::Texture& t) {
-        if (t.getPixelsWide() == kWindowWidth && t.getPixelsHigh() == kWindowHeight)
-            after = std::max(after, t.getContentVersion());
-    });
+    forEachCopy([&](engine::Texture& t) { after = std::max(after, t.getContentVersion()); });
     EXPECT_EQ(after, version) << "the copy was made again without a change";
+}
+
+TEST_F(BackgroundLayerCopy, ABackgroundThatChangesEveryFrameIsNotCopied)
+{
+    engine::Sprite* picture = m_layer->getBackgroundSprite();
+    size_t copies = 0;
+    for (int i = 0; i < BackgroundLayer::kStillFramesBeforeCopy + 5; ++i) {
+        picture->setPositionX(picture->getPositionX() + 1);
+        frames(1);
+        copies = 0;
+        forEachCopy([&](engine::Texture&) { ++copies; });
+    }
+    EXPECT_EQ(copies, 0u) << "a window-sized copy was made for a background that never held still";
 }
 
 } // namespace
