@@ -91,6 +91,8 @@ std::string SettingsStore::getFilePath()
 
 void SettingsStore::reset()
 {
+    // A background write asked for before must not land after the forgetting.
+    finishWrites();
     std::lock_guard lock(m_mutex);
     m_values.clear();
     m_changed.clear();

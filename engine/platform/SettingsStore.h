@@ -49,8 +49,8 @@ public:
     // The file the store lives in right now.
     std::string getFilePath();
 
-    // Forgets everything in memory, unflushed changes included; the next call reads the file
-    // again. For tests.
+    // Forgets everything in memory, unflushed changes included (background writes asked for
+    // before are finished first); the next call reads the file again. For tests.
     void reset();
 
     static constexpr const char* kFileName = "settings.txt";
