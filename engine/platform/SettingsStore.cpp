@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,40 @@ bool SettingsStore::flush()
     return flushLocked();
 }
 
+void SettingsStore::flushInBackground()
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    flush();
+#else
+    std::lock_guard lock(m_writerMutex);
+    m_writeAsked = true;
+    if (!m_writerStarted) {
+        m_writerStarted = true;
+        // Detached: the store is never destroyed, so the members it waits on outlive it.
+        std::thread([this] {
+            std::unique_lock writer(m_writerMutex);
+            for (;;) {
+                m_writerWake.wait(writer, [this] { return m_writeAsked; });
+                m_writeAsked = false;
+                m_writing = true;
+                writer.unlock();
+                flush();
+                writer.lock();
+                m_writing = false;
+                m_writerDone.notify_all();
+            }
+        }).detach();
+    }
+    m_writerWake.notify_one();
+#endif
+}
+
+void SettingsStore::finishWrites()
+{
+    std::unique_lock lock(m_writerMutex);
+    m_writerDone.wait(lock, [this] { return !m_writeAsked && !m_writing; });
+}
+
 std::string SettingsStore::getFilePath()
 {
     std::lock_guard lock(m_mutex);
@@ -56,6 +91,8 @@ std::string SettingsStore::getFilePath()
 
 void SettingsStore::reset()
 {
+    // A background write asked for before must not land after the forgetting.
+    finishWrites();
     std::lock_guard lock(m_mutex);
     m_values.clear();
     m_changed.clear();

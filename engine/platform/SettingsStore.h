@@ -17,6 +17,7 @@
 // next flush tries again and fails rather than write over it.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
@@ -37,12 +38,19 @@ public:
     // Writes the store to disk if anything changed since the last flush. False, with a log line,
     // when the file could not be written; the values stay in memory and a later flush retries.
     bool flush();
+    // flush() on a worker thread, for a tap that saves a setting: the values are in memory at
+    // once, and the disk's sync (milliseconds, more on a busy flash) stalls no frame. A get or set
+    // while that write runs waits for it. Requests made while one is waiting are one write. A
+    // build without threads flushes here and now.
+    void flushInBackground();
+    // Waits until every write asked of flushInBackground() is done (a session's end, tests).
+    void finishWrites();
 
     // The file the store lives in right now.
     std::string getFilePath();
 
-    // Forgets everything in memory, unflushed changes included; the next call reads the file
-    // again. For tests.
+    // Forgets everything in memory, unflushed changes included (background writes asked for
+    // before are finished first); the next call reads the file again. For tests.
     void reset();
 
     static constexpr const char* kFileName = "settings.txt";
@@ -73,6 +81,14 @@ private:
     bool m_loaded = false;
     bool m_dirty = false;
     bool m_keepAside = false; // the file at m_loadedPath could not be read and is still in place
+
+    // The background writer: a thread started on first use that lives as long as the process
+    // (as the store does). Guarded by m_writerMutex, never held with m_mutex.
+    std::mutex m_writerMutex;
+    std::condition_variable m_writerWake, m_writerDone;
+    bool m_writerStarted = false;
+    bool m_writeAsked = false;
+    bool m_writing = false;
 };
 
 } // namespace engine

@@ -194,7 +194,7 @@ void Image::flipVertically()
     }
 }
 
-bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha) const
+bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed) const
 {
     out.clear();
     if (m_width <= 0 || m_height <= 0) return false;
@@ -222,6 +222,12 @@ bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha) const
     ContextPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return false;
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    if (speed == PngSpeed::Fast) {
+        // One filter for every row and light deflate: most of the encoder's time is in trying
+        // filters and in deflate's search.
+        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+        spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 2);
+    }
     spng_ihdr header{};
     header.width = uint32_t(m_width);
     header.height = uint32_t(m_height);
@@ -241,10 +247,10 @@ bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha) const
     return true;
 }
 
-bool Image::saveToFile(const std::string& path, bool withAlpha) const
+bool Image::saveToFile(const std::string& path, bool withAlpha, PngSpeed speed) const
 {
     std::vector<uint8_t> png;
-    if (!encodePNG(png, withAlpha)) return false;
+    if (!encodePNG(png, withAlpha, speed)) return false;
     // Through a temporary file and a rename: a full disk never leaves a truncated picture. The
     // path is taken as given (a relative one from the current directory, as fopen would).
     std::error_code error;

@@ -54,13 +54,16 @@ public:
     // Reverses the row order (GL read-backs come bottom-up).
     void flipVertically();
 
+    // How hard a PNG is compressed: Small (the encoder's default), or Fast for a large picture
+    // written while the game plays (a window-sized photo: several times quicker, a larger file).
+    enum class PngSpeed { Small, Fast };
     // Writes a PNG: `withAlpha` false drops the alpha channel (RGB, the colour as it stands, i.e.
     // a premultiplied picture composited over black); true writes straight (un-premultiplied) RGBA.
     // Written whole or not at all (FilePaths::writeFile). Returns false (and logs) when the file
     // cannot be written.
-    bool saveToFile(const std::string& path, bool withAlpha) const;
+    bool saveToFile(const std::string& path, bool withAlpha, PngSpeed speed = PngSpeed::Small) const;
     // The same, into memory.
-    bool encodePNG(std::vector<uint8_t>& out, bool withAlpha) const;
+    bool encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed = PngSpeed::Small) const;
 
     // Empty (0 × 0); for images on the stack, which live by scope rather than by count.
     Image() = default;

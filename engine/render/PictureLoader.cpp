@@ -43,7 +43,11 @@ struct PictureLoader::State {
     static constexpr int kWorkers = 2;
     std::mutex mutex;
     std::condition_variable work;
-    std::deque<std::shared_ptr<DecodedPicture>> queue;
+    std::condition_variable idle;
+    // Weak: a picture its texture no longer waits for (finished on the game thread, or the
+    // texture gone) is freed at once and never decoded here.
+    std::deque<std::weak_ptr<DecodedPicture>> queue;
+    int busy = 0; // workers decoding now
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -55,10 +59,18 @@ struct PictureLoader::State {
                 std::unique_lock lock(mutex);
                 work.wait(lock, [this] { return stopping || !queue.empty(); });
                 if (stopping) return;
-                next = std::move(queue.front());
+                next = queue.front().lock();
                 queue.pop_front();
+                if (!next) {
+                    if (queue.empty() && busy == 0) idle.notify_all();
+                    continue;
+                }
+                ++busy;
             }
             next->decodeIfQueued();
+            next.reset();
+            std::lock_guard lock(mutex);
+            if (--busy == 0 && queue.empty()) idle.notify_all();
         }
     }
 };
@@ -78,6 +90,13 @@ PictureLoader::~PictureLoader()
     }
     m_state->work.notify_all();
     for (std::thread& t : m_state->workers) t.join();
+}
+
+void PictureLoader::waitIdle()
+{
+    if (!m_state) return;
+    std::unique_lock lock(m_state->mutex);
+    m_state->idle.wait(lock, [s = m_state.get()] { return s->queue.empty() && s->busy == 0; });
 }
 
 std::shared_ptr<DecodedPicture> PictureLoader::decode(const std::string& path)

@@ -5,7 +5,8 @@
 //
 // Threads: decode() and the Picture's wait()/isDone() are called on the game thread; the work runs
 // on two workers, which touch nothing but the file and the Picture they fill. Workers end with
-// the process (what is queued then is dropped).
+// the process (what is queued then is dropped). The queue does not keep a picture alive: one
+// that nothing waits for any more is dropped unread.
 #pragma once
 
 #include "engine/render/Image.h"
@@ -56,6 +57,9 @@ public:
     static PictureLoader& shared();
     // Queues the file (an absolute path) for decoding; the result fills in later.
     std::shared_ptr<DecodedPicture> decode(const std::string& path);
+    // Waits until no picture is queued or being decoded. Each holds its pixels as a counted
+    // object until its texture has it, so a check that counts objects waits here first.
+    void waitIdle();
 
     ~PictureLoader();
 

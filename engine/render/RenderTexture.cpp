@@ -93,14 +93,15 @@ RenderTexture::~RenderTexture()
     }
 }
 
-bool RenderTexture::init(int width, int height, Texture::PixelFormat format)
+bool RenderTexture::init(int width, int height, Texture::PixelFormat format, float pixelsPerUnit)
 {
-    if (width <= 0 || height <= 0 || !Node::init()) {
-        log("render texture: bad size %d x %d", width, height);
+    if (width <= 0 || height <= 0 || !(pixelsPerUnit > 0) || !Node::init()) {
+        log("render texture: bad size %d x %d at %g pixels a unit", width, height, double(pixelsPerUnit));
         return false;
     }
     m_format = format;
-    Texture* texture = make<Texture>(width, height, format, 1.0f);
+    m_pixelsPerUnit = pixelsPerUnit;
+    Texture* texture = make<Texture>(width, height, format, pixelsPerUnit);
     if (!texture) {
         log("render texture: cannot make a %d x %d texture", width, height);
         return false;
@@ -156,18 +157,23 @@ void RenderTexture::bindView()
     }
     const int w = getPixelsWide(), h = getPixelsHigh();
     if (Renderer* r = renderer()) {
-        RenderView view;
-        view.framebuffer = m_framebuffer;
-        view.width = w;
-        view.height = h;
-        view.world = Rect(0, 0, float(w), float(h));
-        r->pushView(view);
+        r->pushView(view());
     } else {
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_previousFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         glViewport(0, 0, w, h);
     }
     m_drawing = true;
+}
+
+RenderView RenderTexture::view() const
+{
+    RenderView v;
+    v.framebuffer = m_framebuffer;
+    v.width = getPixelsWide();
+    v.height = getPixelsHigh();
+    v.world = Rect(0, 0, float(v.width) / m_pixelsPerUnit, float(v.height) / m_pixelsPerUnit);
+    return v;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)
@@ -213,14 +219,7 @@ void RenderTexture::visitNode(Node* node)
 void RenderTexture::queueNode(Node* node)
 {
     if (!node) return;
-    if (!m_queue) {
-        RenderView view;
-        view.framebuffer = m_framebuffer;
-        view.width = getPixelsWide();
-        view.height = getPixelsHigh();
-        view.world = Rect(0, 0, float(view.width), float(view.height));
-        m_queue = std::make_unique<Queue>(view);
-    }
+    if (!m_queue) m_queue = std::make_unique<Queue>(view());
     node->visit(m_queue.get(), AffineTransform::identity());
     // A long replay queues without a frame in between: keep the queue within one batch's reach.
     if (m_queue->quads() >= kMaxQueuedQuads) drawQueued();
@@ -246,6 +245,38 @@ void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWor
     // Before the sprite samples the texture, hidden or not (a hidden one may be read later).
     drawQueued();
     Node::visit(renderer, parentToWorld);
+}
+
+bool RenderTexture::copyPixels(RenderTexture& source, int sx, int sy, int w, int h, int dx, int dy)
+{
+    if (m_drawing || source.m_drawing || !m_texture) return false;
+    // Clip to the source, then to this texture, moving both corners together.
+    auto clip = [&w, &h](int& ax, int& ay, int& bx, int& by, int limitW, int limitH) {
+        if (ax < 0) { w += ax; bx -= ax; ax = 0; }
+        if (ay < 0) { h += ay; by -= ay; ay = 0; }
+        w = std::min(w, limitW - ax);
+        h = std::min(h, limitH - ay);
+    };
+    clip(sx, sy, dx, dy, source.getPixelsWide(), source.getPixelsHigh());
+    clip(dx, dy, sx, sy, getPixelsWide(), getPixelsHigh());
+    if (w <= 0 || h <= 0) return false;
+    if (source.m_generation != glContextGeneration()) source.recover();
+    if (m_generation != glContextGeneration()) recover();
+    // What is queued in either lands before the copy, as it would have been drawn first.
+    source.drawQueued();
+    drawQueued();
+    if (Renderer* r = renderer()) r->flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, source.m_framebuffer);
+    glBindTexture(GL_TEXTURE_2D, m_texture->getName());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, dx, dy, sx, sy, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    const bool done = glGetError() == GL_NO_ERROR;
+    const float pw = float(getPixelsWide()), ph = float(getPixelsHigh());
+    const Rect changed(float(dx) / pw, float(dy) / ph, float(w) / pw, float(h) / ph);
+    m_texture->markContentChanged(&changed);
+    return done;
 }
 
 Image* RenderTexture::newImage() const
@@ -299,7 +330,7 @@ bool RenderTexture::restoreTexture(Texture& texture)
         pixels.initWithRGBA(m_savedPixels.data(), w, h, true);
         return texture.updateWithImage(pixels);
     }
-    return texture.init(w, h, m_format, 1.0f);
+    return texture.init(w, h, m_format, m_pixelsPerUnit);
 }
 
 bool RenderTexture::recover()

@@ -1,11 +1,12 @@
-// A texture to draw into: a GL framebuffer of width × height pixels, 1 pixel per design unit,
-// shown by its sprite (a child of this node, so the render texture is placed like any node:
-// position, visibility, parent).
+// A texture to draw into: a GL framebuffer of width × height pixels, by default 1 pixel per design
+// unit (a window-sharp one takes the window's pixels per unit), shown by its sprite (a child of
+// this node, so the render texture is placed like any node: position, visibility, parent). Its
+// size in design units is its pixels ÷ its pixels per unit.
 //
 // Drawing into it: begin() (or beginWithClear), visit nodes, end(). Between begin and end, world
-// space is the texture's own: (0, 0) is its lower-left pixel, one design unit one pixel; a node
-// visited there is placed by its own transform only (pass the identity as parent transform, or
-// use visitNode). begin/end pairs nest.
+// space is the texture's own, in design units: (0, 0) is its lower-left corner, and a unit covers
+// pixelsPerUnit pixels; a node visited there is placed by its own transform only (pass the
+// identity as parent transform, or use visitNode). begin/end pairs nest.
 //
 // Queued drawing: queueNode() records what a node would draw (the same quads, in order) and
 // draws nothing yet; the queue is drawn into the texture, in one begin/end, the next time the
@@ -35,8 +36,10 @@ class RenderTexture : public Node {
 public:
     RenderTexture();
 
-    // Refuses a size that is not positive, or when GL cannot make the framebuffer.
-    virtual bool init(int width, int height, Texture::PixelFormat format = Texture::PixelFormat::RGBA8888);
+    // width × height pixels. Refuses a size that is not positive, a factor that is not, or when GL
+    // cannot make the framebuffer.
+    virtual bool init(int width, int height, Texture::PixelFormat format = Texture::PixelFormat::RGBA8888,
+                      float pixelsPerUnit = 1.0f);
     ~RenderTexture() override;
 
     // Binds the framebuffer; what is drawn until end() lands in the texture.
@@ -65,6 +68,13 @@ public:
     Texture* getTexture() const { return m_texture; }
     int getPixelsWide() const;
     int getPixelsHigh() const;
+    float getPixelsPerUnit() const { return m_pixelsPerUnit; }
+
+    // Copies a w × h block of `source`'s pixels, lower-left corner (sx, sy), into this texture
+    // with its lower-left corner at (dx, dy), pixel for pixel whatever either factor is (no
+    // sampling, no blending: what was there is replaced). Both textures' queues are drawn first.
+    // The block is clipped to both textures; false when nothing is left or GL refuses.
+    bool copyPixels(RenderTexture& source, int sx, int sy, int w, int h, int dx, int dy);
 
     // The pixels as an image (RGBA, premultiplied, rows top-down). Null on failure.
     Image* newImage() const;
@@ -91,6 +101,9 @@ protected:
     Texture* m_texture = nullptr;   // strong
     Sprite* m_sprite = nullptr;       // child (owned through the child list)
     Texture::PixelFormat m_format = Texture::PixelFormat::RGBA8888;
+    float m_pixelsPerUnit = 1.0f;
+    // The view drawing into the texture: its pixels, its size in design units as the world.
+    RenderView view() const;
     unsigned m_framebuffer = 0;
     unsigned m_generation = 0;        // GL context generation of m_framebuffer
     std::vector<uint8_t> m_savedPixels; // CPU copy (RGBA, rows bottom-up, as GL reads them)

@@ -159,6 +159,8 @@ public:
         if (!m_views.empty()) m_views.pop_back();
     }
     virtual RenderView getView() const { return m_views.empty() ? RenderView{} : m_views.back(); }
+    // Whether what is drawn now lands in the window (no render texture's view is pushed).
+    virtual bool drawsWindow() const { return m_views.empty(); }
     // What was drawn into the current view since it was pushed, in its texture coordinates (u, v
     // in [0, 1], v = 0 its bottom row): false when nothing was. Renderers that do not know say all.
     virtual bool drawnInView(Rect* changed) const

@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureLoader.h"
 #include "engine/render/PictureSets.h"
 #include "engine/render/Texture.h"
 
@@ -95,6 +96,8 @@ size_t TextureCache::uploadDecoded(size_t bytes)
 void TextureCache::finishLoading()
 {
     for (const auto& [key, texture] : m_textures) texture->finishLoading();
+    // A worker may still hold a picture whose texture went before it was finished.
+    PictureLoader::shared().waitIdle();
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& fileName) const

@@ -124,7 +124,8 @@ int PatientChoiceScene::getGameStartTimes()
     const int stored = std::max(0, store->getIntegerForKey(kStartTimesKey, 0));
     if (stored > kMaxCountedStarts - 1) return kMaxCountedStarts;
     store->setIntegerForKey(kStartTimesKey, stored + 1);
-    store->flush();
+    // In the tap that opens the exam room: the disk's sync would stall the fade's first frame.
+    store->flushInBackground();
     return stored + 1;
 }
 

@@ -336,6 +336,14 @@ void ResultScene::onEnter()
 {
     kit::GameScene::onEnter();
     m_studioOpen = false;
+    // The studio's pictures decode on the picture workers while the child looks at the picture,
+    // and its blank page is made, so the draw button opens it without a long frame; not during
+    // the entrance, whose frames they would slow.
+    // The page comes a moment later, in a frame of its own.
+    scheduleOnce("prepare studio", [this](float) {
+        if (!m_studioPictures) m_studioPictures.reset(engine::make<clinic::studio::StudioPictures>());
+        scheduleOnce("prepare studio page", [this](float) { m_studioPictures->preparePage(); }, 0.5f);
+    }, kStudioPrepareDelay);
 }
 
 // ---- buttons ----

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "game/clinic/PatientFaceRig.h"
+#include "game/draw/StudioPictures.h"
 #include "game/draw/StudioSceneDelegate.h"
 #include "game/scenekit/GameScene.h"
 #include "game/scenekit/SceneRegistry.h"
@@ -38,6 +39,8 @@ public:
     static constexpr int kBackgroundZ = -500;
     static constexpr int kDoodleZ = 100;
     static constexpr int kStarCount = 5;
+    // Seconds after arriving that the studio's pictures start loading ahead.
+    static constexpr float kStudioPrepareDelay = 1.0f;
 
     // A new scene. `a` and `b` are moved into the picture node (z 1 and 5) and `t` is added to it at
     // (160, 240), z 5; each may be null (every treatment scene passes three nulls).
@@ -148,6 +151,8 @@ private:
     engine::Sprite* m_drawHalo = nullptr; // owned by the tree: in the picture or draw-button layer
     // The studio has been pushed and not yet left: a second tap must not push another.
     bool m_studioOpen = false;
+    // The studio's pictures and page, made ahead a moment after the scene arrives (see onEnter).
+    engine::RefPtr<clinic::studio::StudioPictures> m_studioPictures;
 };
 
 } // namespace clinic

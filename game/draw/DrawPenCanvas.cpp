@@ -45,6 +45,21 @@ Sprite* brushSprite(Sprite* sprite, float scale, const Rgb* color, BlendFunc ble
     return sprite;
 }
 
+// The smallest rectangle holding both.
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b)
+{
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Whole pixels in `units` at `pixelsPerUnit`; a product that misses a whole number by float error
+// (471.89 units × 3.375) counts as that number.
+int wholePixels(float units, float pixelsPerUnit)
+{
+    return static_cast<int>(std::floor(units * pixelsPerUnit + 1e-3f));
+}
+
 } // namespace
 
 DrawPenCanvas::DrawPenCanvas() = default;
@@ -59,30 +74,35 @@ DrawPenCanvas::~DrawPenCanvas()
     if (m_brushSprite3) m_brushSprite3->release();
 }
 
-bool DrawPenCanvas::init(int width, int height)
+RenderTexture* DrawPenCanvas::makeLayerTexture() const
 {
-    if (!Sprite::init()) return false;
-    setContentSize(engine::Size(float(width), float(height)));
+    RenderTexture* texture = engine::make<RenderTexture>(m_pixelsWide, m_pixelsHigh,
+                                                         engine::Texture::PixelFormat::RGBA8888, m_pixelsPerUnit);
+    if (texture) texture->setPosition(Vec2(m_contentSize.width * 0.5f, m_contentSize.height * 0.5f));
+    return texture;
+}
 
-    const Vec2 middle(width * 0.5f, height * 0.5f);
-    RenderTexture* main = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
-    RenderTexture* aux = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
-    if (!main || !aux) {
-        engine::log("pen canvas: cannot make %d x %d render textures", width, height);
+bool DrawPenCanvas::init(float width, float height, float pixelsPerUnit)
+{
+    if (!Sprite::init() || !(pixelsPerUnit > 0)) return false;
+    m_pixelsPerUnit = pixelsPerUnit;
+    m_pixelsWide = wholePixels(width, pixelsPerUnit);
+    m_pixelsHigh = wholePixels(height, pixelsPerUnit);
+    setContentSize(engine::Size(float(m_pixelsWide) / pixelsPerUnit, float(m_pixelsHigh) / pixelsPerUnit));
+
+    // The aux texture is made when a brush with inner lines first needs it: most pages never do.
+    RenderTexture* main = makeLayerTexture();
+    if (!main) {
+        engine::log("pen canvas: cannot make %d x %d render textures", m_pixelsWide, m_pixelsHigh);
         return false;
     }
-    main->setPosition(middle);
     addChild(main);
     setRenderTexture(main);
-    aux->setPosition(middle);
-    aux->setVisible(false);
-    addChild(aux);
-    setAuxRenderTexture(aux);
 
     NormalPen* pen = engine::make<NormalPen>();
     pen->setColor(kDefaultPenColor);
     setBrush(pen);
-    m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
+    m_undoHistory.reset(engine::make<DrawUndoHistory>(m_pixelsWide, m_pixelsHigh, m_pixelsPerUnit));
 
     m_obLastPoint = Vec2();
     return true;
@@ -134,7 +154,35 @@ void DrawPenCanvas::stamp(RenderTexture* texture, Sprite* sprite, const Vec2& po
 {
     if (!texture || !sprite) return;
     sprite->setPosition(point);
+    noteStamp(sprite);
     texture->queueNode(sprite);
+}
+
+void DrawPenCanvas::noteStamp(Sprite* sprite)
+{
+    // The canvas's textures draw by the sprite's own transform: its box is in canvas units.
+    const engine::Rect box = sprite->boundingBox();
+    noteInk(box);
+    if (!m_recording) return;
+    m_touched = m_touchedAny ? unite(m_touched, box) : box;
+    m_touchedAny = true;
+}
+
+void DrawPenCanvas::noteInk(const engine::Rect& box)
+{
+    m_inked = m_inkedAny ? unite(m_inked, box) : box;
+    m_inkedAny = true;
+}
+
+DrawPixelBox DrawPenCanvas::pixelsOf(const engine::Rect& units) const
+{
+    const float d = m_pixelsPerUnit;
+    const int x0 = std::max(0, static_cast<int>(std::floor(units.getMinX() * d)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(units.getMinY() * d)) - 1);
+    const int x1 = std::min(m_pixelsWide, static_cast<int>(std::ceil(units.getMaxX() * d)) + 1);
+    const int y1 = std::min(m_pixelsHigh, static_cast<int>(std::ceil(units.getMaxY() * d)) + 1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void DrawPenCanvas::useAux(RenderTexture* aux)
@@ -160,16 +208,43 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
     } else {
         m_readyCopyFresh = false;
         m_looseAux = true;
-        continueStroke(from, to, m_auxRenderTexture);
+        continueStroke(from, to, drawsInnerLines(m_brush) ? ensureAux() : m_auxRenderTexture);
     }
     m_obLastPoint = to;
+}
+
+bool DrawPenCanvas::drawsInnerLines(const Brush* brush)
+{
+    const BrushKind* kind = brush ? brushKindOf(brush->getBrushType()) : nullptr;
+    if (!kind) return false;
+    for (const BrushLayer& layer : kind->layers)
+        if (layer.inner) return true;
+    return false;
+}
+
+RenderTexture* DrawPenCanvas::ensureAux()
+{
+    if (m_auxRenderTexture) return m_auxRenderTexture;
+    RenderTexture* aux = makeLayerTexture();
+    if (!aux) return nullptr;
+    aux->setVisible(false);
+    // Above the main texture and below any further finger's.
+    addChild(aux, 0);
+    setAuxRenderTexture(aux);
+    return aux;
+}
+
+engine::RenderTexture* DrawPenCanvas::getAuxRenderTexture() const
+{
+    return const_cast<DrawPenCanvas*>(this)->ensureAux();
 }
 
 void DrawPenCanvas::startStroke(int touchId, const Vec2& point)
 {
     if (m_strokes.size() >= size_t(kMaxFingers)) return;
-    RenderTexture* aux = freeAux();
-    if (!aux) return;
+    // A brush without inner lines needs no aux texture.
+    RenderTexture* aux = drawsInnerLines(m_brush) ? freeAux() : nullptr;
+    if (!aux && drawsInnerLines(m_brush)) return;
     if (m_strokes.empty()) startSegment();
     m_readyCopyFresh = false;
     const int serial = m_undoHistory ? m_undoHistory->nextSerial() : 0;
@@ -251,6 +326,7 @@ void DrawPenCanvas::stampLine(RenderTexture* target, const Vec2& from, const Vec
         const float t = static_cast<float>(i) / divisor;
         sprite->setPosition(Vec2(from.x + t * dx, from.y + t * dy));
         if (randomRotation) sprite->setRotation(randomAngle());
+        noteStamp(sprite);
         if (target)
             target->queueNode(sprite);
         else
@@ -279,13 +355,12 @@ RenderTexture* DrawPenCanvas::freeAux(const std::vector<RenderTexture*>& taken)
             if (other == aux) return true;
         return false;
     };
-    if (m_auxRenderTexture && !inUse(m_auxRenderTexture)) return m_auxRenderTexture;
+    if (!m_auxRenderTexture) return ensureAux();
+    if (!inUse(m_auxRenderTexture)) return m_auxRenderTexture;
     for (RenderTexture* aux : m_extraAuxTextures)
         if (!inUse(aux)) return aux;
-    const int width = static_cast<int>(m_contentSize.width), height = static_cast<int>(m_contentSize.height);
-    RenderTexture* aux = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
+    RenderTexture* aux = makeLayerTexture();
     if (!aux) return nullptr;
-    aux->setPosition(Vec2(width * 0.5f, height * 0.5f));
     aux->setVisible(false);
     addChild(aux);
     m_extraAuxTextures.push_back(aux);
@@ -372,11 +447,36 @@ void DrawPenCanvas::setStartNode(engine::Node* node)
 void DrawPenCanvas::setStartNode(engine::Node* node, const Vec2& position)
 {
     if (!node || !m_renderTexture) return;
-    m_readyCopyFresh = false;
-    m_renderTexture->begin();
     node->setPosition(position);
-    m_renderTexture->visitNode(node);
-    m_renderTexture->end();
+    // A plain node with nothing in it (a host's empty doodle) paints nothing.
+    if (!dynamic_cast<RenderTexture*>(node) && !dynamic_cast<Sprite*>(node) && node->getChildrenCount() == 0) return;
+    m_readyCopyFresh = false;
+    // Where it may draw: a render texture shows its sprite centred on it; a node that draws
+    // only through its children may draw anywhere.
+    auto* picture = dynamic_cast<RenderTexture*>(node);
+    engine::Rect box(0, 0, m_contentSize.width, m_contentSize.height);
+    const bool upright = picture && picture->getRotation() == 0 && picture->getScaleX() == 1 && picture->getScaleY() == 1;
+    if (upright) {
+        const float w = float(picture->getPixelsWide()) / picture->getPixelsPerUnit();
+        const float h = float(picture->getPixelsHigh()) / picture->getPixelsPerUnit();
+        box = engine::Rect(position.x - w * 0.5f, position.y - h * 0.5f, w, h);
+    } else if (!picture && node->getContentSize().width > 0 && node->getChildrenCount() == 0) {
+        box = node->boundingBox();
+    }
+    // An earlier visit's doodle at this density, on whole pixels: its pixels exactly, rather
+    // than a resampling that could move a level here and there on every visit.
+    const float d = m_pixelsPerUnit;
+    const float px = box.getMinX() * d, py = box.getMinY() * d;
+    const bool exact = upright && !m_inkedAny && picture->getPixelsPerUnit() == d && std::fabs(px - std::round(px)) < 1e-2f &&
+                       std::fabs(py - std::round(py)) < 1e-2f && picture->isVisible() && picture->getSprite() &&
+                       picture->getSprite()->isVisible() && picture->getSprite()->getOpacity() == 255;
+    if (!exact || !m_renderTexture->copyPixels(*picture, -int(std::lround(px)), -int(std::lround(py)), m_pixelsWide,
+                                               m_pixelsHigh, 0, 0)) {
+        m_renderTexture->begin();
+        m_renderTexture->visitNode(node);
+        m_renderTexture->end();
+    }
+    noteInk(box);
 }
 
 void DrawPenCanvas::clear(float r, float g, float b, float a)
@@ -386,15 +486,30 @@ void DrawPenCanvas::clear(float r, float g, float b, float a)
         m_auxRenderTexture->clear(r, g, b, a);
         m_auxRenderTexture->setVisible(r != 0 || g != 0 || b != 0 || a != 0);
     }
-    m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
+    m_undoHistory.reset(engine::make<DrawUndoHistory>(m_pixelsWide, m_pixelsHigh, m_pixelsPerUnit));
     m_recording = false;
     m_readyCopy.reset();
     m_readyCopyFresh = false;
+    // A tinted clear is ink everywhere.
+    m_inkedAny = r != 0 || g != 0 || b != 0 || a != 0;
+    m_inked = engine::Rect(0, 0, m_contentSize.width, m_contentSize.height);
+}
+
+bool DrawPenCanvas::isOnlyMainTextureShown() const
+{
+    if (!m_renderTexture || !isVisible() || getOpacity() != 255 || !m_renderTexture->isVisible()) return false;
+    const engine::Sprite* shown = m_renderTexture->getSprite();
+    if (!shown || !shown->isVisible() || shown->getOpacity() != 255) return false;
+    if (m_auxRenderTexture && m_auxRenderTexture->isVisible()) return false;
+    for (const RenderTexture* aux : m_extraAuxTextures)
+        if (aux->isVisible()) return false;
+    return getChildrenCount() == 1 + (m_auxRenderTexture ? 1 : 0) + m_extraAuxTextures.size();
 }
 
 void DrawPenCanvas::onEnter()
 {
     Sprite::onEnter();
+    m_framesOnStage = 0;
     scheduleUpdate();
 }
 

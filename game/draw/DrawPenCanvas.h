@@ -8,9 +8,10 @@
 // use it), so the frame does not draw it. Stamps are queued in their texture and drawn in one go
 // when the frame shows the canvas (RenderTexture::queueNode): a move binds no framebuffer.
 //
-// Coordinates: touch points are taken in scene coordinates and used unchanged as pixel positions
-// in the textures (one pixel per design unit), so the canvas must sit with its lower-left corner
-// at the scene origin. The owner registers it as a standard (multi-touch) delegate; it unregisters
+// Coordinates: touch points are taken in scene coordinates and used unchanged as positions in the
+// textures (design units), so the canvas must sit with its lower-left corner at the scene origin.
+// The textures hold pixelsPerUnit pixels a unit: the studio makes them at the window's density, so
+// a stroke is as sharp as the screen; sizes, positions and the brushes stay in design units. The owner registers it as a standard (multi-touch) delegate; it unregisters
 // itself on leaving the stage.
 //
 // Fingers: each finger draws a stroke of its own, from its own last point, so two children can
@@ -27,6 +28,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "game/draw/DrawUndoHistory.h"
 
 #include <vector>
 
@@ -38,8 +40,6 @@ class RenderTexture;
 namespace clinic::studio {
 
 class Brush;
-class DrawUndoHistory;
-struct DrawUndoEvent;
 
 class DrawPenCanvas : public engine::Sprite, public engine::MultiTouchHandler {
 public:
@@ -47,7 +47,6 @@ public:
 
     static constexpr int kMaxFingers = 5;
 
-    // A canvas of width × height design units (and as many pixels), with a grey normal pen. null when the render textures cannot be made.
     ~DrawPenCanvas() override;
 
     virtual Brush* getBrush() const { return m_brush; }
@@ -77,17 +76,25 @@ public:
     // Children of the canvas; the setters only store.
     virtual engine::RenderTexture* getRenderTexture() const { return m_renderTexture; }
     virtual void setRenderTexture(engine::RenderTexture* texture) { m_renderTexture = texture; }
-    virtual engine::RenderTexture* getAuxRenderTexture() const { return m_auxRenderTexture; }
+    // The first aux texture, made on first use (the first stroke with inner lines, or this call).
+    virtual engine::RenderTexture* getAuxRenderTexture() const;
     virtual void setAuxRenderTexture(engine::RenderTexture* texture) { m_auxRenderTexture = texture; }
 
     using engine::Sprite::init;
-    virtual bool init(int width, int height);
+    // A canvas of about width × height design units at `pixelsPerUnit` pixels a unit (whole
+    // pixels: the content size is the pixels ÷ pixelsPerUnit), with a grey normal pen. Refused
+    // when the render textures cannot be made.
+    virtual bool init(float width, float height, float pixelsPerUnit = 1.0f);
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    float getPixelsPerUnit() const { return m_pixelsPerUnit; }
 
     // Paints `node` once into the main texture, centred on the canvas (the node is moved there,
     // not added). Null does nothing.
     void setStartNode(engine::Node* node);
-    // The same with the node placed at `position` (canvas pixels) instead. A picture whose corner
-    // lands on a whole pixel is copied pixel for pixel.
+    // The same with the node placed at `position` (canvas units) instead. A render texture of the
+    // canvas's density whose corner lands on a whole pixel, painted on an untouched canvas, is
+    // copied pixel for pixel.
     void setStartNode(engine::Node* node, const engine::Vec2& position);
     // Clears both textures to (r, g, b, a), components 0–1. Not a step: the history is forgotten.
     void clear(float r, float g, float b, float a);
@@ -106,11 +113,12 @@ public:
     // Counted; never null after init.
     DrawUndoHistory* getUndoHistory() const { return m_undoHistory.get(); }
     // Continues `history` (an earlier visit's, whose last state this canvas now shows) when it was
-    // made for a canvas of this size; otherwise, or for null, starts a new one.
+    // made for a canvas of these pixels and density; otherwise, or for null, starts a new one.
     void setUndoHistory(DrawUndoHistory* history);
     // While no finger draws, copies the canvas for the next stroke's undo step, so that a stroke
-    // does not copy it when it begins. The canvas does it every frame while on the stage (at most
-    // one copy after each change); a stroke that begins before it has run copies then.
+    // does not copy it when it begins. The canvas does it every frame while on the stage from its
+    // fourth frame there (at most one copy after each change; none of a blank page); a stroke that
+    // begins before it has run copies then.
     void prepareUndoCopy();
 
     // A stroke, in canvas (= scene) coordinates: the first stamp, then segments from the last
@@ -127,6 +135,10 @@ public:
 
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
     const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
+
+    // Whether what the canvas shows is its main texture alone (every aux texture empty and
+    // hidden, nothing tinted or faded), so its pixels may be copied for the whole canvas.
+    bool isOnlyMainTextureShown() const;
 
     // Draws the stamps queued in the canvas's textures now (the frame does it in update).
     void drawQueuedStamps();
@@ -180,6 +192,21 @@ private:
                    engine::Sprite* sprite, int step, bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
     // Touch location (view) in scene coordinates.
     static engine::Vec2 toScene(const engine::Vec2& viewPoint);
+    // Whether `brush` draws lines into an aux texture.
+    static bool drawsInnerLines(const Brush* brush);
+    // The first aux texture, made (hidden, a child) when missing; null if GL cannot make it.
+    engine::RenderTexture* ensureAux();
+    // A transparent render texture of the canvas's pixels, centred on it (not added).
+    engine::RenderTexture* makeLayerTexture() const;
+    // What a stamp of `sprite` as placed now covers (for undo's cut copies and the inked bounds).
+    void noteStamp(engine::Sprite* sprite);
+    // `box` (canvas units) may hold ink from now on.
+    void noteInk(const engine::Rect& box);
+    // Canvas pixels covering a rectangle of canvas units, a pixel of margin, clipped to the canvas.
+    DrawPixelBox pixelsOf(const engine::Rect& units) const;
+    // Undo (DrawPenCanvasUndo.cpp): puts a closed segment's copy back, and cuts a closing one's.
+    void restore(const DrawUndoHistory::Segment& segment);
+    void cutSegment(DrawUndoHistory::Segment& segment);
 
     Brush* m_brush = nullptr;                       // strong
     engine::Sprite* m_brushSprite1 = nullptr;       // strong
@@ -188,6 +215,12 @@ private:
     engine::RenderTexture* m_renderTexture = nullptr;     // child
     engine::RenderTexture* m_auxRenderTexture = nullptr;  // child, drawn above the main one
     engine::Vec2 m_obLastPoint;
+    int m_pixelsWide = 0, m_pixelsHigh = 0;
+    float m_pixelsPerUnit = 1;
+    engine::Rect m_touched;                       // units the open segment's stamps covered
+    bool m_touchedAny = false;
+    engine::Rect m_inked;                         // units that may hold ink (grows; a clear empties it)
+    bool m_inkedAny = false;
     std::vector<Stroke> m_strokes;                          // the fingers down, in order of arrival
     std::vector<engine::RenderTexture*> m_extraAuxTextures; // children, for the second finger on
     engine::RefPtr<DrawUndoHistory> m_undoHistory;
@@ -198,6 +231,8 @@ private:
     engine::RefPtr<engine::RenderTexture> m_readyCopy;   // prepareUndoCopy's copy of the main texture
     bool m_readyCopyFresh = false;                // it still shows what the main texture shows
     bool m_looseAux = false;                      // touchMovedAtPoint drew without a stroke
+    static constexpr int kFramesBeforeCopies = 3;
+    int m_framesOnStage = 0;                      // counted up to kFramesBeforeCopies
 };
 
 } // namespace clinic::studio

@@ -1,12 +1,14 @@
 // The pen canvas's undo: recording strokes into its DrawUndoHistory, and taking steps back.
 #include "game/draw/DrawPenCanvas.h"
 
+#include "engine/core/Director.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
 #include "game/draw/BrushKinds.h"
 #include "game/draw/Singleton.h"
 #include "game/draw/DrawUndoHistory.h"
 #include "game/draw/ResourcesLoader.h"
+#include "game/draw/StudioPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,13 +20,18 @@ namespace {
 using engine::RenderTexture;
 using engine::Vec2;
 
-// Copies `from` over `to` pixel for pixel (both canvas-sized, `from` placed on the canvas middle).
-void copyPixels(RenderTexture* to, RenderTexture* from)
+// Copies the whole of `from` over `to` pixel for pixel (both canvas-sized).
+void copyWhole(RenderTexture* to, RenderTexture* from)
 {
-    if (!to || !from) return;
-    to->beginWithClear(0, 0, 0, 0);
-    to->visitNode(from);
-    to->end();
+    if (to && from) to->copyPixels(*from, 0, 0, from->getPixelsWide(), from->getPixelsHigh(), 0, 0);
+}
+
+DrawPixelBox intersect(const DrawPixelBox& a, const DrawPixelBox& b)
+{
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // The state of lrand48's generator, left as it was.
@@ -77,7 +84,8 @@ long objectsIn(const RenderTexture* copy)
 
 } // namespace
 
-DrawUndoHistory::DrawUndoHistory(const engine::Size& canvasSize) : m_canvasSize(canvasSize)
+DrawUndoHistory::DrawUndoHistory(int pixelsWide, int pixelsHigh, float pixelsPerUnit)
+    : m_pixelsWide(pixelsWide), m_pixelsHigh(pixelsHigh), m_pixelsPerUnit(pixelsPerUnit)
 {
     liveHistories().push_back(this);
 }
@@ -99,10 +107,10 @@ long DrawUndoHistory::heldObjects()
                 if (event.brush && std::find(brushes.begin(), brushes.end(), event.brush.get()) == brushes.end())
                     brushes.push_back(event.brush.get());
         for (const Segment& segment : history->m_segments) held += objectsIn(segment.before.get());
-        for (const auto& spare : history->m_spare) held += objectsIn(spare.get());
+        held += objectsIn(history->m_spare.get());
         held += long(brushes.size());
     }
-    return held;
+    return held + StudioPictures::heldObjects();
 }
 
 int DrawUndoHistory::getStepCount() const
@@ -112,24 +120,35 @@ int DrawUndoHistory::getStepCount() const
     return count;
 }
 
+size_t DrawUndoHistory::heldBytes() const
+{
+    auto bytes = [](const RenderTexture* t) { return t ? size_t(t->getPixelsWide()) * size_t(t->getPixelsHigh()) * 4 : 0; };
+    size_t held = bytes(m_spare.get());
+    for (const Segment& segment : m_segments) held += bytes(segment.before.get());
+    return held;
+}
+
 RenderTexture* DrawUndoHistory::takeTexture()
 {
-    if (!m_spare.empty()) {
-        RenderTexture* texture = m_spare.back().get();
+    if (m_spare) {
+        RenderTexture* texture = m_spare.get();
         texture->retain();
-        m_spare.pop_back();
+        m_spare.reset();
         texture->releaseAtFrameEnd();
         return texture;
     }
-    const int width = static_cast<int>(m_canvasSize.width), height = static_cast<int>(m_canvasSize.height);
-    RenderTexture* texture = engine::make<RenderTexture>(width, height, engine::Texture::PixelFormat::RGBA8888);
-    if (texture) texture->setPosition(Vec2(width * 0.5f, height * 0.5f));
-    return texture;
+    return makeCut(m_pixelsWide, m_pixelsHigh);
 }
 
 void DrawUndoHistory::giveBack(RenderTexture* texture)
 {
-    if (texture) m_spare.emplace_back(texture);
+    if (texture && !m_spare && texture->getPixelsWide() == m_pixelsWide && texture->getPixelsHigh() == m_pixelsHigh)
+        m_spare.reset(texture);
+}
+
+RenderTexture* DrawUndoHistory::makeCut(int w, int h) const
+{
+    return engine::make<RenderTexture>(w, h, engine::Texture::PixelFormat::RGBA8888, m_pixelsPerUnit);
 }
 
 // --- recording ---
@@ -143,8 +162,12 @@ void DrawPenCanvas::startSegment()
         m_undoHistory->giveBack(segments.front().before.get());
         segments.pop_front();
     }
+    m_touched = engine::Rect();
+    m_touchedAny = false;
     engine::RefPtr<RenderTexture> copy;
-    if (m_readyCopy && m_readyCopyFresh) {
+    if (!m_inkedAny) {
+        // A blank page needs no copy: undo clears what the segment drew.
+    } else if (m_readyCopy && m_readyCopyFresh) {
         copy = m_readyCopy;
     } else {
         copy.reset(m_undoHistory->takeTexture());
@@ -153,11 +176,14 @@ void DrawPenCanvas::startSegment()
             segments.clear();
             return;
         }
-        copyPixels(copy.get(), m_renderTexture);
+        copyWhole(copy.get(), m_renderTexture);
     }
     m_readyCopy.reset();
     m_readyCopyFresh = false;
-    segments.push_back({copy, {}, {}});
+    DrawUndoHistory::Segment segment;
+    segment.before = copy;
+    segment.inkedBefore = m_inkedAny ? pixelsOf(m_inked) : DrawPixelBox{};
+    segments.push_back(std::move(segment));
     m_recording = true;
 }
 
@@ -194,6 +220,62 @@ void DrawPenCanvas::closeSegmentIfQuiet()
         segment.events.clear();
         segment.events.shrink_to_fit();
     }
+    cutSegment(segment);
+}
+
+void DrawPenCanvas::cutSegment(DrawUndoHistory::Segment& segment)
+{
+    segment.closed = true;
+    segment.area = m_touchedAny ? pixelsOf(m_touched) : DrawPixelBox{};
+    segment.kept = intersect(segment.area, segment.inkedBefore);
+    engine::RefPtr<RenderTexture> whole = segment.before;
+    segment.before.reset();
+    if (!segment.kept.empty()) {
+        const DrawPixelBox& k = segment.kept;
+        if (k == DrawPixelBox{0, 0, m_pixelsWide, m_pixelsHigh}) {
+            segment.before = whole;   // all of it: keep the whole copy as it is
+            return;
+        }
+        segment.before.reset(m_undoHistory->makeCut(k.w, k.h));
+        if (!segment.before || !segment.before->copyPixels(*whole, k.x, k.y, k.w, k.h, 0, 0)) {
+            // No room for the cut: the whole copy serves.
+            segment.before = whole;
+            segment.kept = {0, 0, m_pixelsWide, m_pixelsHigh};
+            segment.area = segment.kept;
+            return;
+        }
+    }
+    m_undoHistory->giveBack(whole.get());
+}
+
+void DrawPenCanvas::restore(const DrawUndoHistory::Segment& segment)
+{
+    const DrawPixelBox& a = segment.area;
+    if (!segment.closed) {
+        // Open: the whole page as it was, a blank one when it has no copy.
+        if (segment.before)
+            copyWhole(m_renderTexture, segment.before.get());
+        else
+            m_renderTexture->clear(0, 0, 0, 0);
+        return;
+    }
+    if (a.empty()) return;
+    if (!(segment.kept == a)) {
+        // Nothing was drawn there before: clear the area (blending off, so the clear replaces).
+        const float d = m_pixelsPerUnit;
+        m_renderTexture->begin();
+        engine::Director::getInstance()->getRenderer()->drawSolidRect(
+            engine::AffineTransform::identity(), engine::Rect(a.x / d, a.y / d, a.w / d, a.h / d), engine::Rgba{0, 0, 0, 0},
+            engine::BlendFunc::kDisable);
+        m_renderTexture->end();
+    }
+    if (segment.before && !segment.kept.empty())
+        m_renderTexture->copyPixels(*segment.before, 0, 0, segment.kept.w, segment.kept.h, segment.kept.x, segment.kept.y);
+    // What came back may be ink the page had before a clean page.
+    if (!segment.kept.empty()) {
+        const float d = m_pixelsPerUnit;
+        noteInk(engine::Rect(segment.kept.x / d, segment.kept.y / d, segment.kept.w / d, segment.kept.h / d));
+    }
 }
 
 engine::Rgb DrawPenCanvas::nextRandomColor()
@@ -205,10 +287,11 @@ engine::Rgb DrawPenCanvas::nextRandomColor()
 
 void DrawPenCanvas::prepareUndoCopy()
 {
-    if (m_readyCopyFresh || !m_strokes.empty() || !m_undoHistory || !m_renderTexture) return;
+    // A blank page needs no copy (startSegment makes none).
+    if (m_readyCopyFresh || !m_inkedAny || !m_strokes.empty() || !m_undoHistory || !m_renderTexture) return;
     if (!m_readyCopy) m_readyCopy.reset(m_undoHistory->takeTexture());
     if (!m_readyCopy) return;
-    copyPixels(m_readyCopy.get(), m_renderTexture);
+    copyWhole(m_readyCopy.get(), m_renderTexture);
     m_readyCopyFresh = true;
 }
 
@@ -217,6 +300,12 @@ void DrawPenCanvas::update(float)
     // The stamps queued since the last frame go to GL before the frame draws the window, in a
     // pass of their own, rather than in the middle of the window's drawing.
     drawQueuedStamps();
+    // Not in the first frames on the stage, which open the studio: a stroke begun before then
+    // copies the page itself.
+    if (m_framesOnStage < kFramesBeforeCopies) {
+        ++m_framesOnStage;
+        return;
+    }
     prepareUndoCopy();
 }
 
@@ -254,12 +343,19 @@ void DrawPenCanvas::undo()
     std::erase_if(segment.events, [serial](const DrawUndoEvent& e) { return e.stroke == serial; });
 
     // The canvas as it was before the segment, the segment's other inputs over it, and every
-    // later segment again from there.
+    // later segment again from there. A later segment is one still being drawn: its whole copy
+    // is the page under the running strokes, on which the segment's part goes back.
+    if (size_t(k) + 1 < segments.size()) restore(segments[size_t(k) + 1]);
     for (size_t j = size_t(k); j < segments.size(); ++j) {
-        if (j == size_t(k))
-            copyPixels(m_renderTexture, segments[j].before.get());
-        else
-            copyPixels(segments[j].before.get(), m_renderTexture);
+        if (j == size_t(k)) {
+            restore(segments[j]);
+        } else {
+            // An open segment: its whole copy is the page as it now is under its strokes.
+            DrawUndoHistory::Segment& open = segments[j];
+            if (!open.before) open.before.reset(m_undoHistory->takeTexture());
+            copyWhole(open.before.get(), m_renderTexture);
+            open.inkedBefore = m_inkedAny ? pixelsOf(m_inked) : DrawPixelBox{};
+        }
         replay(segments[j].events);
     }
     if (segment.steps.empty() && segment.events.empty()) {
@@ -290,7 +386,7 @@ void DrawPenCanvas::replay(const std::vector<DrawUndoEvent>& events)
             break;
         case DrawUndoEvent::Begin: {
             RenderTexture* aux = nullptr;
-            if (!isRunning(event.stroke) && (aux = freeAux(taken))) {
+            if (!isRunning(event.stroke) && drawsInnerLines(event.brush.get()) && (aux = freeAux(taken))) {
                 auxOf[event.stroke] = aux;
                 taken.push_back(aux);
             }
@@ -341,7 +437,11 @@ void DrawPenCanvas::cleanPage()
         event.stroke = m_undoHistory->nextSerial();
         segment.steps.push_back(event.stroke);
         m_recording = false;   // one step, taken back by its copy: no inputs to keep
+        m_touched = engine::Rect(0, 0, m_contentSize.width, m_contentSize.height);
+        m_touchedAny = true;
+        cutSegment(segment);
     }
+    m_inkedAny = false;
     m_readyCopyFresh = false;
     m_renderTexture->clear(0, 0, 0, 0);
     if (m_auxRenderTexture) m_auxRenderTexture->clear(0, 0, 0, 0);
@@ -355,10 +455,10 @@ void DrawPenCanvas::setUndoHistory(DrawUndoHistory* history)
     // A copy made for the old history's textures belongs with them.
     m_readyCopy.reset();
     m_readyCopyFresh = false;
-    if (history && history->getCanvasSize() == getContentSize())
+    if (history && history->fits(m_pixelsWide, m_pixelsHigh, m_pixelsPerUnit))
         m_undoHistory.reset(history);
     else
-        m_undoHistory.reset(engine::make<DrawUndoHistory>(getContentSize()));
+        m_undoHistory.reset(engine::make<DrawUndoHistory>(m_pixelsWide, m_pixelsHigh, m_pixelsPerUnit));
 }
 
 } // namespace clinic::studio

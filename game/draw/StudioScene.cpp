@@ -19,6 +19,7 @@
 #include "game/draw/DrawTopBar.h"
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
+#include "game/draw/StudioPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,24 +38,37 @@ void detach(engine::Node* node)
 
 float topBarHeight() { return StudioScene::kTopBarHeight * kUiScale; }
 
-// Where a picture `extent` units tall, to be centred on `centre`, starts so that its lower edge
-// lies on a whole pixel. The doodle is copied out of the canvas and back into the next visit's
-// canvas at these offsets: a fraction of a pixel there would shift and blur it on every visit.
-float wholePixelStart(float centre, float extent) { return std::floor(centre - extent * 0.5f + 0.5f); }
+// Where a picture `extent` units wide, to be centred on `centre`, starts (in pixels at `density`)
+// so that its lower edge lies on a whole pixel. The doodle is copied out of the canvas and back
+// into the next visit's canvas at these offsets: a fraction of a pixel there would shift and blur
+// it on every visit.
+int wholePixelStart(float centre, float extent, float density)
+{
+    return static_cast<int>(std::floor(centre * density - std::round(extent * density) * 0.5f + 0.5f));
+}
 
-// A length in whole units. Window sizes in design units carry float error (320 × 2400 / 1080 ×
-// 1080 / 320 is 319.99997): those count as the whole number they miss.
-int wholeUnits(float length) { return static_cast<int>(std::floor(length + 1e-3f)); }
+// A length in whole pixels at `density`. Window sizes in design units carry float error (320 ×
+// 2400 / 1080 × 1080 / 320 is 319.99997): those count as the whole number they miss.
+int wholePixels(float length, float density) { return static_cast<int>(std::floor(length * density + 1e-3f)); }
 
-// The drawn size of a node that goes into the canvas or comes out of it.
+// The drawn size, in design units, of a node that goes into the canvas or comes out of it.
 engine::Size drawnSize(engine::Node* node)
 {
     if (auto* texture = dynamic_cast<engine::RenderTexture*>(node))
-        return engine::Size(float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        return engine::Size(float(texture->getPixelsWide()) / texture->getPixelsPerUnit(),
+                            float(texture->getPixelsHigh()) / texture->getPixelsPerUnit());
     return node->getContentSize();
 }
 
 } // namespace
+
+float StudioScene::canvasDensity() { return std::max(engine::Director::getInstance()->getScaleX(), 1e-3f); }
+
+engine::Size StudioScene::drawingAreaSize()
+{
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    return engine::Size(window.width, window.height - topBarHeight());
+}
 
 const kit::SceneKind StudioScene::kScene = kit::registerScene("studio", [] { return StudioScene::scene(nullptr); });
 
@@ -82,7 +96,9 @@ StudioScene::~StudioScene()
     releaseHostPicture();
     removeAllChildrenWithCleanup(true);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
+    // A host that loaded them ahead keeps them for the next visit.
+    if (!StudioPictures::anyHeld())
+        for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
     frames->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
 }
@@ -140,10 +156,15 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
 
     loadBackground();
 
-    // The canvas is whole pixels big (one per unit) with its lower-left corner on the scene
-    // origin, so a touch's scene point is its pixel.
-    const int canvasWidth = wholeUnits(size.width), canvasHeight = wholeUnits(areaHeight);
-    m_drawPenCanvas = engine::make<DrawPenCanvas>(canvasWidth, canvasHeight);
+    // The canvas is whole pixels big, at the window's density, with its lower-left corner on the
+    // scene origin, so a touch's scene point is its place on the canvas.
+    // A page made ahead by the host, when it fits, spares this frame its large textures.
+    const float density = canvasDensity();
+    engine::RefPtr<DrawPenCanvas> page = StudioPictures::takePage(size.width, areaHeight, density);
+    if (page)
+        m_drawPenCanvas = page.get();
+    else
+        m_drawPenCanvas = engine::make<DrawPenCanvas>(size.width, areaHeight, density);
     engine::Node* cover = m_drawDelegate ? m_drawDelegate->coverDoodleNode(this) : nullptr;
     if (cover) {
         setDoodleCoverNode(cover);
@@ -151,13 +172,14 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
     }
     if (m_drawPenCanvas) {
         m_drawPenCanvas->setName("canvas");
-        m_drawPenCanvas->setPosition(engine::Vec2(canvasWidth * 0.5f, canvasHeight * 0.5f));
+        const engine::Size canvasSize = m_drawPenCanvas->getContentSize();
+        m_drawPenCanvas->setPosition(engine::Vec2(canvasSize.width * 0.5f, canvasSize.height * 0.5f));
         if (cover) {
             const engine::Vec2 centre = pictureCentre();
             const engine::Size drawn = drawnSize(cover);
             m_drawPenCanvas->setStartNode(
-                cover, engine::Vec2(wholePixelStart(centre.x, drawn.width) + drawn.width * 0.5f,
-                                    wholePixelStart(centre.y, drawn.height) + drawn.height * 0.5f));
+                cover, engine::Vec2(float(wholePixelStart(centre.x, drawn.width, density)) / density + drawn.width * 0.5f,
+                                    float(wholePixelStart(centre.y, drawn.height, density)) / density + drawn.height * 0.5f));
         }
         // The earlier visit's history goes on from the picture it left.
         if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_drawPenCanvas->setUndoHistory(doodle->getUndoHistory());
@@ -385,28 +407,34 @@ void StudioScene::update(float)
 void StudioScene::saveCanvas()
 {
     // The doodle is centred on the picture (the host puts it back there), as wide as the studio
-    // and at least as tall, and tall enough to hold the whole canvas.
+    // and at least as tall, and tall enough to hold the whole canvas; at the canvas's density.
     const engine::Size size = getContentSize();
     const engine::Vec2 centre = pictureCentre();
     const engine::Size canvas = m_drawPenCanvas ? m_drawPenCanvas->getContentSize() : engine::Size();
-    const int width = wholeUnits(size.width);
-    const int height = std::max(wholeUnits(size.height),
-                                2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y))));
+    const float density = m_drawPenCanvas ? m_drawPenCanvas->getPixelsPerUnit() : canvasDensity();
+    const int width = wholePixels(size.width, density);
+    const int height = std::max(wholePixels(size.height, density),
+                                2 * static_cast<int>(std::ceil(std::max(centre.y, canvas.height - centre.y) * density)));
     // Strokes still running end here: the doodle and the history the next visit continues agree.
     if (m_drawPenCanvas) m_drawPenCanvas->finishStrokes();
-    DrawDoodle* doodle = engine::make<DrawDoodle>(width, height);
-    if (doodle) {
-        if (m_drawPenCanvas) doodle->setUndoHistory(m_drawPenCanvas->getUndoHistory());
-        doodle->beginWithClear(0, 0, 0, 0);
-        if (m_drawPenCanvas) {
+    DrawDoodle* doodle = engine::make<DrawDoodle>(width, height, engine::Texture::PixelFormat::RGBA8888, density);
+    if (doodle && m_drawPenCanvas) {
+        doodle->setUndoHistory(m_drawPenCanvas->getUndoHistory());
+        // The canvas's corner lands on a whole pixel of the doodle; its strokes are all merged
+        // into its main texture, so that is copied pixel for pixel.
+        const float startX = float(wholePixelStart(centre.x, float(width) / density, density));
+        const float startY = float(wholePixelStart(centre.y, float(height) / density, density));
+        engine::RenderTexture* drawing = m_drawPenCanvas->getRenderTexture();
+        bool copied = drawing && m_drawPenCanvas->isOnlyMainTextureShown() &&
+                      doodle->copyPixels(*drawing, 0, 0, drawing->getPixelsWide(), drawing->getPixelsHigh(), -int(startX), -int(startY));
+        if (!copied) {
             const engine::Vec2 was = m_drawPenCanvas->getPosition();
-            // The canvas's corner lands on a whole pixel of the doodle.
-            const engine::Vec2 start(wholePixelStart(centre.x, float(width)), wholePixelStart(centre.y, float(height)));
-            m_drawPenCanvas->setPosition(was - start);
+            doodle->beginWithClear(0, 0, 0, 0);
+            m_drawPenCanvas->setPosition(was - engine::Vec2(startX / density, startY / density));
             doodle->visitNode(m_drawPenCanvas);
             m_drawPenCanvas->setPosition(was);
+            doodle->end();
         }
-        doodle->end();
     }
     setDoodleCoverNode(doodle);
 }

@@ -44,6 +44,11 @@ public:
     // z of the drop-down pop layer that shows a menu.
     static constexpr int kPopLayerZ = 9999;
 
+    // The canvas's pixels per design unit: the window's (2 at 640 × 960, 3.375 at 1080 × 1920).
+    static float canvasDensity();
+    // The drawing area (the canvas's size) on a studio built now: the window under the top bar.
+    static engine::Size drawingAreaSize();
+
     // A new scene holding a studio made for `delegate`.
     static engine::Scene* scene(StudioSceneDelegate* delegate);
     // This scene's id ("studio") and factory, registered where the scene is defined.

@@ -1,12 +1,18 @@
 #include "game/scenekit/BackgroundLayer.h"
 
+#include "engine/base/Make.h"
 #include "engine/core/Director.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenekit/SceneLayout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace clinic::kit {
@@ -24,7 +30,127 @@ bool keepsTopEdge(const std::string& file)
                        [&](const char* name) { return file == name; });
 }
 
+bool g_windowCopies = true;
+
+// A render texture drawn into under the window's own view: its pixels are the window's pixels.
+class WindowCopy : public engine::RenderTexture {
+public:
+    using engine::RenderTexture::init;
+    void drawAsWindow(engine::Renderer& renderer, const engine::RenderView& window, const std::function<void()>& draw)
+    {
+        if (m_generation != engine::glContextGeneration()) recover();
+        getTexture()->setAliasTexParameters();
+        engine::RenderView view = window;
+        view.framebuffer = m_framebuffer;
+        view.x = view.y = 0;
+        renderer.pushView(view);
+        m_drawing = true;
+        renderer.clear(engine::RgbaF(0, 0, 0, 0));
+        draw();
+        end();
+    }
+};
+
+float asFloat(const void* pointer)
+{
+    // The pointer's low bits as a float's bits: a child replaced by another changes the key.
+    const auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 } // namespace
+
+void BackgroundLayer::setWindowCopies(bool on) { g_windowCopies = on; }
+bool BackgroundLayer::windowCopies() { return g_windowCopies; }
+
+bool BackgroundLayer::CopyKey::operator==(const CopyKey& o) const
+{
+    const auto sameView = [](const engine::RenderView& a, const engine::RenderView& b) {
+        return a.framebuffer == b.framebuffer && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+               a.world.origin.x == b.world.origin.x && a.world.origin.y == b.world.origin.y &&
+               a.world.size.width == b.world.size.width && a.world.size.height == b.world.size.height;
+    };
+    if (!sameView(view, o.view) || generation != o.generation || children.size() != o.children.size()) return false;
+    return std::memcmp(children.data(), o.children.data(), children.size() * sizeof(float)) == 0;
+}
+
+BackgroundLayer::CopyKey BackgroundLayer::copyKey(const engine::RenderView& view) const
+{
+    CopyKey key;
+    key.view = view;
+    key.generation = engine::glContextGeneration();
+    for (const engine::Node* child : getChildren()) {
+        const engine::AffineTransform t = child->nodeToParentTransform();
+        const engine::Rgb& c = child->getColor();
+        key.children.insert(key.children.end(),
+                            {asFloat(child), child->isVisible() ? 1.0f : 0.0f, float(child->getOpacity()), float(c.r),
+                             float(c.g), float(c.b), float(child->getZOrder()), float(child->getChildrenCount()), t.a, t.b,
+                             t.c, t.d, t.tx, t.ty});
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child)) {
+            const engine::Texture* texture = sprite->getTexture();
+            const engine::Rect& r = sprite->getTextureRect();
+            key.children.insert(key.children.end(),
+                                {asFloat(texture), texture ? float(texture->getContentVersion()) : 0.0f, r.origin.x,
+                                 r.origin.y, r.size.width, r.size.height, sprite->isFlipX() ? 1.0f : 0.0f,
+                                 sprite->isFlipY() ? 1.0f : 0.0f});
+        }
+    }
+    return key;
+}
+
+bool BackgroundLayer::makeCopy(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld,
+                               const CopyKey& key)
+{
+    const engine::RenderView& view = key.view;
+    if (!m_copy || m_copy->getPixelsWide() != view.width || m_copy->getPixelsHigh() != view.height) {
+        m_copy = engine::make<WindowCopy>(view.width, view.height);
+        if (!m_copy) return false;
+    }
+    static_cast<WindowCopy*>(m_copy.get())->drawAsWindow(*renderer, view, [&] { engine::Layer::visit(renderer, parentToWorld); });
+    // Shown over the window's world rectangle, one texel a pixel.
+    const engine::Rect& world = view.world;
+    m_copy->setPosition(world.origin.x + world.size.width * 0.5f, world.origin.y + world.size.height * 0.5f);
+    m_copy->setScaleX(world.size.width / float(view.width));
+    m_copy->setScaleY(world.size.height / float(view.height));
+    m_copyKey = key;
+    return true;
+}
+
+void BackgroundLayer::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld)
+{
+    const bool still = nodeToParentTransform().concat(parentToWorld) == engine::AffineTransform::identity();
+    if (!g_windowCopies || !renderer || !isVisible() || !still || !renderer->drawsWindow() ||
+        renderer != engine::Director::getInstance()->getRenderer()) {
+        engine::Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    const engine::RenderView view = renderer->getView();
+    if (view.width <= 0 || view.height <= 0) {
+        engine::Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    // What the layer's children carry is not in the key: such a layer draws itself every frame.
+    for (const engine::Node* child : getChildren())
+        if (child->getChildrenCount() > 0) {
+            engine::Layer::visit(renderer, parentToWorld);
+            return;
+        }
+    CopyKey key = copyKey(view);
+    if (m_copy && key == m_copyKey) {
+        m_copy->visit(renderer, engine::AffineTransform::identity());
+        return;
+    }
+    // This frame draws the pictures. The copy is made once they held still for a while (never for
+    // a layer that changes all the time), and shown from the next frame on: drawing into a render
+    // texture makes a software renderer finish the frames in flight first (up to a frame's time
+    // on llvmpipe), which must not land in a scene's first frames, its fade.
+    engine::Layer::visit(renderer, parentToWorld);
+    m_stillFrames = key == m_lastKey ? m_stillFrames + 1 : 0;
+    if (m_stillFrames >= kStillFramesBeforeCopy) makeCopy(renderer, parentToWorld, key);
+    m_lastKey = std::move(key);
+}
 
 bool BackgroundLayer::init(const std::string& file)
 {

@@ -49,7 +49,7 @@ public:
     {
         m_handed.push_back(job);
         if (!kWorkerThread) {
-            job->saved = job->image->saveToFile(job->path, job->withAlpha);
+            job->saved = job->image->saveToFile(job->path, job->withAlpha, engine::Image::PngSpeed::Fast);
             job->finished = true;
         } else {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -96,7 +96,7 @@ private:
             std::shared_ptr<Job> job = std::move(m_todo.front());
             m_todo.pop_front();
             lock.unlock();
-            const bool saved = job->image->saveToFile(job->path, job->withAlpha);
+            const bool saved = job->image->saveToFile(job->path, job->withAlpha, engine::Image::PngSpeed::Fast);
             lock.lock();
             job->saved = saved;
             job->finished = true;

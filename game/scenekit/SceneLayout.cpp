@@ -126,11 +126,26 @@ std::string SceneLayout::convertIntToString(int32_t value)
     return text;
 }
 
+SceneLayout::PhotoSize SceneLayout::photoSize()
+{
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size win = windowSize();
+    // The window's pixels of the game (its bars left out), the longer side at most kMaxPhotoSide.
+    float pixelsPerUnit = std::max(director->getScaleX(), 1e-3f);
+    const float longer = std::max(win.width, win.height) * pixelsPerUnit;
+    if (longer > kMaxPhotoSide) pixelsPerUnit *= kMaxPhotoSide / longer;
+    // Window sizes in units carry float error (568.89 × 3.375 is 1919.9998): that is 1920 pixels.
+    auto whole = [pixelsPerUnit](float units) { return std::max(1, int(std::floor(units * pixelsPerUnit + 1e-2f))); };
+    return {whole(win.width), whole(win.height), pixelsPerUnit};
+}
+
 bool SceneLayout::saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes,
                                    std::function<void(bool saved)> done)
 {
     const engine::Size win = windowSize();
-    engine::RenderTexture* target = engine::make<engine::RenderTexture>(static_cast<int>(win.width), static_cast<int>(win.height));
+    const PhotoSize photo = photoSize();
+    engine::RenderTexture* target = engine::make<engine::RenderTexture>(photo.pixelsWide, photo.pixelsHigh,
+                                                                        engine::Texture::PixelFormat::RGBA8888, photo.pixelsPerUnit);
     if (!target) return false;
     target->setPosition(win.width * 0.5f, win.height * 0.5f);
     target->begin();

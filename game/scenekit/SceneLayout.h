@@ -68,8 +68,15 @@ public:
     // formulas stay finite when a picture is missing.
     static engine::Size sizeOf(const engine::Node* node);
 
-    // Renders `nodes` in order into a window-sized picture (one pixel per design unit), reads it
-    // back now, and writes it as an RGB PNG named `name` in the writable directory off the game's
+    // A photo's pixels: the window's (the game's part of it), the longer side capped at
+    // kMaxPhotoSide, and the pixels per design unit that makes them.
+    static constexpr float kMaxPhotoSide = 2048;
+    struct PhotoSize {
+        int pixelsWide = 0, pixelsHigh = 0;
+        float pixelsPerUnit = 1;
+    };
+    static PhotoSize photoSize();
+    // Renders `nodes` in order into a window-sized picture (photoSize()), reads it back now, and writes it as an RGB PNG named `name` in the writable directory off the game's
     // thread (PictureWriter): `done(saved)` runs on the engine thread in a later frame, once the
     // file is complete or has failed. False, and no call, when the picture cannot be rendered.
     static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes,

@@ -8,12 +8,14 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
+#include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/PictureWriter.h"
 #include "hosts/common/HostServices.h"
 
@@ -79,6 +81,8 @@ EngineSession::~EngineSession()
     // A photo or mail picture tapped just before the end is still written whole (and its image
     // released) while the scene that asked for it lives.
     PictureWriter::finishAll();
+    // A setting saved in the last frames is on disk before the game goes.
+    engine::SettingsStore::getInstance()->finishWrites();
     // Answers to album saves of the last frames, the one the window closed in included, are
     // counted before the game goes.
     if (m_hostServices) m_hostServices->deliverAlbumAnswers();
@@ -97,6 +101,9 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 {
     m_renderer = std::make_unique<engine::GLES2Renderer>();
     engine::TextureCache::getInstance()->setLoadsAhead(m_options.loadAhead);
+    // Backgrounds drawn every frame as pictures, for comparisons with their window copies.
+    if (const char* off = std::getenv("POCKET_CLINIC_NO_WINDOW_COPIES"); off && *off && *off != '0')
+        clinic::kit::BackgroundLayer::setWindowCopies(false);
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(m_renderer.get());
     director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);

@@ -40,6 +40,7 @@ public:
     void pushView(const RenderView& view) override;
     void popView() override;
     RenderView getView() const override { return m_view; }
+    bool drawsWindow() const override { return m_viewStack.empty(); }
     void clear(const RgbaF& premultiplied) override;
     bool drawnInView(Rect* changed) const override;
     void setClearColor(const RgbaF& color) override { m_clearColor = color; }

@@ -24,6 +24,9 @@ enum { SPNG_FMT_RGBA8 = 1, SPNG_FMT_PNG = 256 };
 enum { SPNG_DECODE_TRNS = 1 };
 enum { SPNG_ENCODE_FINALIZE = 2 };
 enum { SPNG_ENCODE_TO_BUFFER = 12 };
+// Compression choices the browser's encoder does not take (spng_set_option refuses them).
+enum { SPNG_IMG_COMPRESSION_LEVEL = 2, SPNG_FILTER_CHOICE = 10 };
+enum { SPNG_FILTER_CHOICE_UP = 32 };
 enum { SPNG_COLOR_TYPE_TRUECOLOR = 2, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA = 6 };
 enum { SPNG_OK = 0, SPNG_EINVAL = 1, SPNG_EMEM = 2, SPNG_ESIGNATURE = 19, SPNG_EIHDR = 20,
        SPNG_ENOTDECODED = 90, SPNG_EENCODE = 91 };

@@ -369,6 +369,23 @@ TEST_F(SettingsStoreTest, SecondThreadWritesWhileMainThreadReads)
 // flush through a pipe; the parent kills it with SIGKILL at a random moment within its first few
 // flushes. The reopened store must hold the last reported count or the one being flushed, in
 // every key, with no complaint.
+TEST_F(SettingsStoreTest, BackgroundWritesKeepEveryChangeMadeMeanwhile)
+{
+    // Taps in quick succession: each sets a value and asks for a background write while the one
+    // before may still be writing. Once the writes are finished, the file has every value,
+    // the last one set included, with no flush on this thread.
+    constexpr int kTaps = 200;
+    for (int i = 0; i < kTaps; ++i) {
+        store->setIntegerForKey("tap " + std::to_string(i), i);
+        store->flushInBackground();
+        EXPECT_EQ(store->getIntegerForKey("tap " + std::to_string(i)), i) << "in memory at once";
+    }
+    store->finishWrites();
+    reopen();
+    for (int i = 0; i < kTaps; ++i) ASSERT_EQ(store->getIntegerForKey("tap " + std::to_string(i), -1), i) << "tap " << i;
+    store->finishWrites(); // nothing asked: returns at once
+}
+
 TEST_F(SettingsStoreTest, SurvivesBeingKilledAtAnyMoment)
 {
     constexpr int kRounds = 300;

@@ -183,4 +183,24 @@ TEST_F(LoadingAhead, AContextLostWhileAPictureDecodesGetsItInTheNewOne)
     EXPECT_TRUE(pixelNear(*image, 100, 75, {uint8_t(20 * 6), 80, 20, 255}, 8));
 }
 
+TEST_F(LoadingAhead, PicturesDroppedBeforeTheyWereDecodedHoldNothingOnceLoadingIsFinished)
+{
+    if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "live objects are counted in debug and sanitizer builds";
+    auto* cache = engine::TextureCache::getInstance();
+    cache->setLoadsAhead(true);
+    const auto level = [&] {
+        cache->finishLoading();
+        engine::FramePool::current().drain();
+        return engine::Ref::liveObjects() - long(cache->getTextureCount());
+    };
+    const long before = level();
+    // Scenes built and left before their pictures came: each picture queued, then dropped.
+    for (int round = 0; round < 30; ++round) {
+        for (const char* file : {"spot.png", "ramp.png"}) cache->addImage(file);
+        engine::FramePool::current().drain();
+        cache->removeUnusedTextures();
+    }
+    EXPECT_EQ(level(), before) << "a queued or decoding picture still holds its pixels";
+}
+
 } // namespace

@@ -102,9 +102,14 @@ protected:
         return image ? image->getPixel(0, 0) : engine::Rgba{};
     }
     // The pixel of a saved picture at a design point (origin bottom-left).
+    // The pixel at the window point `at` (design units) of a photo, a doodle or the canvas, all of
+    // which are as wide as the window (at the window's pixels per unit).
     static engine::Rgba savedPixel(const engine::Image& image, Vec2 at)
     {
-        return image.getPixel(static_cast<int>(at.x), image.getHeight() - 1 - static_cast<int>(at.y));
+        const float perUnit = float(image.getWidth()) / engine::Director::getInstance()->getWinSize().width;
+        const int x = static_cast<int>(std::floor((at.x + 0.5f) * perUnit));
+        const int y = static_cast<int>(std::floor((at.y + 0.5f) * perUnit));
+        return image.getPixel(x, image.getHeight() - 1 - y);
     }
 
     std::string file(const std::string& name) const { return writableDir() + name; }
@@ -247,8 +252,9 @@ TEST_F(ResultSceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPat
 
     engine::Image* photo = engine::make<engine::Image>(file("0.png"));
     ASSERT_NE(photo, nullptr);
-    EXPECT_EQ(photo->getWidth(), 320);
-    EXPECT_EQ(photo->getHeight(), 480);
+    // The window's pixels.
+    EXPECT_EQ(photo->getWidth(), 640);
+    EXPECT_EQ(photo->getHeight(), 960);
     const engine::Rgba body = pictureColour("character_1_shenti_1.png");
     const engine::Rgba background = pictureColour("bg_kanbing_end_start.png");
     EXPECT_EQ(savedPixel(*photo, {160, 60}), body) << "the patient is not in the photo";
@@ -330,7 +336,7 @@ TEST_F(ResultSceneTest, AnAlbumAnswerDuringAPhotoStillHandsTheAlbumTheFileJustWr
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
 }
 
-TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
+TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtTheWindowsPixels)
 {
     restartOn(720, 1280);
     setPatient(1, 1);
@@ -342,8 +348,8 @@ TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtOnePixelPerDesignUnit)
     ASSERT_TRUE(fs::exists(file("screen.png")));
     engine::Image* first = engine::make<engine::Image>(file("screen.png"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getWidth(), 320);
-    EXPECT_EQ(first->getHeight(), 568);
+    EXPECT_EQ(first->getWidth(), 720);
+    EXPECT_EQ(first->getHeight(), 1280);
     EXPECT_EQ(pngColourType(file("screen.png")), 2);
     const Vec2 onBody = worldCentre(m_scene->getBody());
     EXPECT_EQ(savedPixel(*first, onBody), pictureColour("character_1_shenti_1.png"));
@@ -439,8 +445,8 @@ TEST_F(ResultSceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDoodle
     EXPECT_EQ(doodle->getParent(), m_scene->getPictureLayer());
     EXPECT_EQ(doodle->getZOrder(), 100);
     EXPECT_EQ(doodle->getPosition(), Vec2(160, 240));
-    EXPECT_EQ(doodle->getPixelsWide(), 320);
-    EXPECT_EQ(doodle->getPixelsHigh(), 480);
+    EXPECT_EQ(doodle->getPixelsWide(), 640) << "the doodle is not at the window's pixels";
+    EXPECT_EQ(doodle->getPixelsHigh(), 960);
     EXPECT_EQ(m_scene->getPictureLayer()->getChildrenCount(), 2u);
 
     // The bite's blink went on through the visit.
@@ -475,11 +481,11 @@ TEST_F(ResultSceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPhotos
     engine::Image* pixels = next->newImage();
     ASSERT_NE(pixels, nullptr);
     // The doodle is centred on the picture, where the result scene shows it; the studio's canvas
-    // is the 383-unit drawing area under its top bar (image rows count from the top).
-    EXPECT_EQ(pixels->getPixel(160, 240), (engine::Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(pixels->getPixel(160, 470), (engine::Rgba{255, 0, 0, 255}));
-    EXPECT_EQ(pixels->getPixel(160, 60).a, 0) << "strokes under the top bar";
-    EXPECT_EQ(pixels->getPixel(160, 10).a, 0);
+    // is the 383-unit drawing area under its top bar.
+    EXPECT_EQ(savedPixel(*pixels, {160, 240}), (engine::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(savedPixel(*pixels, {160, 10}), (engine::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(savedPixel(*pixels, {160, 420}).a, 0) << "strokes under the top bar";
+    EXPECT_EQ(savedPixel(*pixels, {160, 470}).a, 0);
 
     tapNode(m_scene->getCameraItem());
     PictureWriter::finishAll();
@@ -521,6 +527,42 @@ TEST_F(ResultSceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhot
     // was drawn.
     EXPECT_EQ(savedPixel(*photo, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the stroke is not in the photo";
     EXPECT_NE(savedPixel(*photo, {160, 248}), (engine::Rgba{196, 0, 0, 255})) << "the stroke moved off its spot";
+}
+
+// A photo holds the window's pixels (the game's part of a letter-boxed one), the longer side at
+// most 2,048, and shows what was drawn in the studio at that size.
+TEST_F(ResultSceneTest, PhotosHoldTheWindowsPixelsUpTo2048AndShowTheDoodle)
+{
+    const struct {
+        float width, height;
+        int photoWidth, photoHeight;
+    } cases[] = {
+        {1080, 1920, 1080, 1920},
+        {768, 1024, 768, 1024},
+        {1440, 3200, 921, 2048},   // capped: 2.88 pixels a unit
+        {1536, 2048, 1536, 2048},  // a tablet: 2,048 itself is not cut
+    };
+    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        restartOn(c.width, c.height);
+        setPatient(1, 1);
+        build();
+        ASSERT_NE(openStudio(), nullptr);
+        press({60, 200});
+        move({260, 200});
+        release({260, 200});
+        leaveStudio();
+        tapNode(m_scene->getCameraItem());
+        PictureWriter::finishAll();
+        const std::string name = file(std::to_string(counter() < 0 ? 0 : counter()) + ".png");
+        engine::RefPtr<engine::Image> photo(engine::make<engine::Image>(name));
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->getWidth(), c.photoWidth);
+        EXPECT_EQ(photo->getHeight(), c.photoHeight);
+        EXPECT_EQ(savedPixel(*photo, {160, 200}), (engine::Rgba{196, 0, 0, 255})) << "the stroke is not in the photo";
+        EXPECT_NE(savedPixel(*photo, {160, 230}), (engine::Rgba{196, 0, 0, 255}));
+    }
 }
 
 // On 2:3 and 3:4 screens (where the result scene scales its picture to fit under the strip) a
@@ -695,7 +737,7 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
                long(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
     };
     constexpr int kVisits = 12, kStrokesAVisit = 2;
-    std::vector<long> levels, held;
+    std::vector<long> levels, held, ahead;
     for (int visit = 0; visit < kVisits; ++visit) {
         clinic::studio::StudioScene* studio = openStudio();
         ASSERT_NE(studio, nullptr);
@@ -714,6 +756,8 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
         ASSERT_NE(runningLayer<ResultScene>(), nullptr);
         levels.push_back(level());
         held.push_back(clinic::studio::DrawUndoHistory::heldObjects());
+        // The studio's page made ahead is there or not depending on the time since the return.
+        ahead.push_back(clinic::studio::StudioPictures::heldObjects());
     }
     // The first visit makes what the studio keeps for good (its brushes, the first doodle).
     for (int visit = 2; visit < kVisits; ++visit) {
@@ -724,6 +768,7 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
     const int full = clinic::studio::DrawUndoHistory::kMaxSegments / kStrokesAVisit + 1;
     for (int visit = full; visit < kVisits; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit + 1));
-        EXPECT_EQ(levels[size_t(visit)], levels[size_t(full - 1)]) << "the undo history grows past its cap";
+        EXPECT_EQ(levels[size_t(visit)] - ahead[size_t(visit)], levels[size_t(full - 1)] - ahead[size_t(full - 1)])
+            << "the undo history grows past its cap";
     }
 }

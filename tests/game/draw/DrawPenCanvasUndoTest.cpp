@@ -1,6 +1,7 @@
 // Undo and the clean page on the pen canvas: the pixels after an undo are the pixels from before
 // the step, for every kind of step, several steps back, past the history's depth, with two fingers,
-// and with the history carried to a new canvas.
+// and with the history carried to a new canvas; each at one pixel a unit and at the densities of a
+// 640 × 960 and a 1080 × 1920 window, where a step keeps only the pixels it covered.
 #include "tests/game/draw/StudioFixture.h"
 
 #include "engine/render/SpriteFrameCache.h"
@@ -72,7 +73,7 @@ NormalPen* normalPen(Rgb color)
     return pen;
 }
 
-class DrawPenCanvasUndoTest : public StudioFixture {
+class DrawPenCanvasUndoTest : public StudioFixture, public ::testing::WithParamInterface<float> {
 protected:
     void SetUp() override
     {
@@ -92,7 +93,7 @@ protected:
 
     DrawPenCanvas* makeCanvas(int width = kSize, int height = kSize)
     {
-        DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(width, height);
+        DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(float(width), float(height), GetParam());
         EXPECT_NE(canvas, nullptr);
         canvas->retain();
         m_made.push_back(canvas);
@@ -117,7 +118,7 @@ protected:
 
 } // namespace
 
-TEST_F(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
+TEST_P(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
 {
     engine::SpriteFrameCache::getInstance()->addSpriteFrame(solidFrame(12, 12, {0, 160, 0, 255}), "stamp_1.png");
     struct Case {
@@ -176,7 +177,7 @@ TEST_F(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
     }
 }
 
-TEST_F(DrawPenCanvasUndoTest, StepsComeOffInTurnAndUndoWithNothingLeftDoesNothing)
+TEST_P(DrawPenCanvasUndoTest, StepsComeOffInTurnAndUndoWithNothingLeftDoesNothing)
 {
     EXPECT_FALSE(m_canvas->canUndo());
     m_canvas->undo();
@@ -212,7 +213,7 @@ TEST_F(DrawPenCanvasUndoTest, StepsComeOffInTurnAndUndoWithNothingLeftDoesNothin
     EXPECT_TRUE(anyInk(redrawn));
 }
 
-TEST_F(DrawPenCanvasUndoTest, TheStepsPastTheDepthStay)
+TEST_P(DrawPenCanvasUndoTest, TheStepsPastTheDepthStay)
 {
     constexpr int kSteps = DrawUndoHistory::kMaxSegments + 2;
     std::vector<Pixels> after;
@@ -233,7 +234,7 @@ TEST_F(DrawPenCanvasUndoTest, TheStepsPastTheDepthStay)
     EXPECT_TRUE(samePixels(main(), after[1]));
 }
 
-TEST_F(DrawPenCanvasUndoTest, TwoFingersAreTwoStepsInTheOrderTheyLifted)
+TEST_P(DrawPenCanvasUndoTest, TwoFingersAreTwoStepsInTheOrderTheyLifted)
 {
     // Crossing pencil strokes: the one lifted last comes off first, and what stays is exactly the
     // other stroke alone.
@@ -258,7 +259,7 @@ TEST_F(DrawPenCanvasUndoTest, TwoFingersAreTwoStepsInTheOrderTheyLifted)
     EXPECT_FALSE(anyInk(main()));
 }
 
-TEST_F(DrawPenCanvasUndoTest, UndoWhileAFingerDrawsKeepsItsStroke)
+TEST_P(DrawPenCanvasUndoTest, UndoWhileAFingerDrawsKeepsItsStroke)
 {
     // A two-colour pen, whose inner line waits in the finger's aux texture until it lifts.
     auto pen = [] {
@@ -288,7 +289,7 @@ TEST_F(DrawPenCanvasUndoTest, UndoWhileAFingerDrawsKeepsItsStroke)
     EXPECT_FALSE(anyInk(main()));
 }
 
-TEST_F(DrawPenCanvasUndoTest, ReplayedStrokesKeepTheirChance)
+TEST_P(DrawPenCanvasUndoTest, ReplayedStrokesKeepTheirChance)
 {
     // Two fingers at once; taking back the one lifted last replays the other: its chalk grain and
     // its random colours must come out as they were drawn. The strokes lie apart (one below
@@ -311,15 +312,16 @@ TEST_F(DrawPenCanvasUndoTest, ReplayedStrokesKeepTheirChance)
         release({90, 80}, 2);
         release({90, 20}, 1);
         Pixels upperOnly = main();
-        for (int row = kSize / 2; row < kSize; ++row)   // rows top-down: these are y < 50
-            std::fill(upperOnly.data.begin() + row * kSize * 4, upperOnly.data.begin() + (row + 1) * kSize * 4, 0);
+        const int w = upperOnly.width, h = upperOnly.height;
+        for (int row = h - int(50 * GetParam()); row < h; ++row)   // rows top-down: these are y < 50
+            std::fill(upperOnly.data.begin() + row * w * 4, upperOnly.data.begin() + (row + 1) * w * 4, 0);
         ASSERT_TRUE(anyInk(upperOnly));
         m_canvas->undo();
         EXPECT_TRUE(samePixels(main(), upperOnly));
     }
 }
 
-TEST_F(DrawPenCanvasUndoTest, ACleanPageIsAStepToo)
+TEST_P(DrawPenCanvasUndoTest, ACleanPageIsAStepToo)
 {
     m_canvas->setBrush(normalPen({0, 0, 255}));
     stroke({{10, 50}, {90, 50}});
@@ -345,7 +347,7 @@ TEST_F(DrawPenCanvasUndoTest, ACleanPageIsAStepToo)
     EXPECT_TRUE(samePixels(main(), stroked));
 }
 
-TEST_F(DrawPenCanvasUndoTest, TheHistoryGoesOnInTheNextCanvasOfTheSameSize)
+TEST_P(DrawPenCanvasUndoTest, TheHistoryGoesOnInTheNextCanvasOfTheSameSize)
 {
     m_canvas->setBrush(normalPen({255, 0, 0}));
     stroke({{10, 30}, {90, 30}});
@@ -355,7 +357,8 @@ TEST_F(DrawPenCanvasUndoTest, TheHistoryGoesOnInTheNextCanvasOfTheSameSize)
     // The next visit: a fresh canvas shows the last picture and continues the history.
     DrawPenCanvas* next = makeCanvas();
     next->setStartNode(m_canvas->getRenderTexture());
-    m_canvas->getRenderTexture()->setPosition({kSize * 0.5f, kSize * 0.5f});
+    m_canvas->getRenderTexture()->setPosition(
+        {m_canvas->getContentSize().width * 0.5f, m_canvas->getContentSize().height * 0.5f});
     next->setUndoHistory(m_canvas->getUndoHistory());
     ASSERT_TRUE(next->canUndo());
     next->undo();
@@ -369,7 +372,7 @@ TEST_F(DrawPenCanvasUndoTest, TheHistoryGoesOnInTheNextCanvasOfTheSameSize)
     EXPECT_NE(other->getUndoHistory(), nullptr);
 }
 
-TEST_F(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurrent)
+TEST_P(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurrent)
 {
     m_canvas->setBrush(normalPen({255, 0, 0}));
     stroke({{10, 30}, {90, 30}});
@@ -389,7 +392,7 @@ TEST_F(DrawPenCanvasUndoTest, TheCopyMadeBetweenStrokesIsUsedOnlyWhileItIsCurren
     EXPECT_TRUE(samePixels(main(), painted));
 }
 
-TEST_F(DrawPenCanvasUndoTest, TheHistorySurvivesALostContext)
+TEST_P(DrawPenCanvasUndoTest, TheHistorySurvivesALostContext)
 {
     m_canvas->setBrush(normalPen({255, 0, 0}));
     stroke({{10, 30}, {90, 30}});
@@ -403,3 +406,36 @@ TEST_F(DrawPenCanvasUndoTest, TheHistorySurvivesALostContext)
     m_canvas->undo();
     EXPECT_TRUE(samePixels(main(), one));
 }
+
+TEST_P(DrawPenCanvasUndoTest, TenShortStepsKeepOnlyWhatTheyCoveredAndABlankPageNothing)
+{
+    // A studio-sized page: ten short strokes on it keep far less than ten pages of pixels, and
+    // every one of them still comes off exactly.
+    DrawPenCanvas* page = makeCanvas(320, 471);
+    const size_t wholePage = size_t(page->getPixelsWide()) * size_t(page->getPixelsHigh()) * 4;
+    page->cleanPage();
+    EXPECT_EQ(page->getUndoHistory()->heldBytes(), 0u) << "a clean blank page kept a copy";
+    page->undo();
+    page->setBrush(normalPen({0, 90, 200}));
+    std::vector<Pixels> after{main(page)};
+    for (int i = 0; i < DrawUndoHistory::kMaxSegments; ++i) {
+        const float y = 30.0f + 40.0f * float(i);
+        stroke(page, {{100, y}, {140, y}});
+        page->prepareUndoCopy();   // the frame after the stroke
+        after.push_back(main(page));
+    }
+    // Each step covers about 56 × 16 units; the whole copy made ahead is the one page kept.
+    EXPECT_LT(page->getUndoHistory()->heldBytes(), wholePage + wholePage / 4);
+    for (int i = DrawUndoHistory::kMaxSegments - 1; i >= 0; --i) {
+        page->undo();
+        ASSERT_TRUE(samePixels(main(page), after[size_t(i)])) << "back to the state after step " << i;
+    }
+}
+
+// One pixel a unit, and the window densities of 640 × 960 and 1080 × 1920.
+INSTANTIATE_TEST_SUITE_P(Densities, DrawPenCanvasUndoTest, ::testing::Values(1.0f, 2.0f, 3.375f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param == 1.0f ? std::string("OnePixelAUnit")
+                                    : info.param == 2.0f ? std::string("Density2")
+                                                         : std::string("Density3375");
+                         });

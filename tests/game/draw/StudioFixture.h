@@ -5,6 +5,7 @@
 #include "support/GLFixture.h"
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/Image.h"
@@ -77,9 +78,36 @@ private:
     engine::Scene* m_scene = nullptr;   // owned by the director
 };
 
+// A render texture's read-back addressed in design units: the studio's canvas and doodle hold the
+// window's pixels (2 a unit on the fixture's 640 × 960 window).
+struct UnitPixels {
+    engine::RefPtr<engine::Image> image;
+    float pixelsPerUnit = 1;
+    // The pixel in the middle of the unit square at (x, y), y counted up from the bottom.
+    engine::Rgba at(float x, float y) const
+    {
+        const int px = static_cast<int>(std::floor((x + 0.5f) * pixelsPerUnit));
+        const int py = static_cast<int>(std::floor((y + 0.5f) * pixelsPerUnit));
+        return image->getPixel(px, image->getHeight() - 1 - py);
+    }
+};
+inline UnitPixels unitPixels(const engine::RenderTexture* texture)
+{
+    return {engine::RefPtr<engine::Image>(texture->newImage()), texture->getPixelsPerUnit()};
+}
+
 // Within `tolerance` per channel of `expected`; the failure names the place and both colours.
 inline ::testing::AssertionResult colorNear(const engine::Image& image, int x, int y, engine::Rgba expected,
                                             int tolerance = 3)
 {
     return pixelNear(image, x, image.getHeight() - 1 - y, expected, tolerance);
+}
+// The same at the unit (x, y) of a read-back in design units.
+inline ::testing::AssertionResult colorNear(const UnitPixels& pixels, float x, float y, engine::Rgba expected,
+                                            int tolerance = 3)
+{
+    const int px = static_cast<int>(std::floor((x + 0.5f) * pixels.pixelsPerUnit));
+    const int py = static_cast<int>(std::floor((y + 0.5f) * pixels.pixelsPerUnit));
+    return pixelNear(*pixels.image, px, pixels.image->getHeight() - 1 - py, expected, tolerance)
+           << " (unit " << x << ", " << y << " at " << pixels.pixelsPerUnit << " pixels a unit)";
 }

@@ -37,7 +37,7 @@ protected:
     DrawPenCanvas* canvas() const { return studio()->getDrawPenCanvas(); }
     Brush* brush() const { return canvas()->getBrush(); }
     DrawTopBar* bar() const { return studio()->getDrawTopBar(); }
-    engine::Image& drawing() const { return *canvas()->getRenderTexture()->newImage(); }
+    UnitPixels drawing() const { return unitPixels(canvas()->getRenderTexture()); }
 
     // The menu the current pop layer shows, once it has dropped in.
     template <class Menu>
@@ -142,7 +142,7 @@ TEST_F(StudioSceneTest, PensMenuChoicesShowInTheTopBarAtOnceAndReachTheBrushWhen
 
     // The next stroke draws with it.
     stroke({{60, 200}, {260, 200}});
-    EXPECT_GT(drawing().getPixel(160, drawing().getHeight() - 1 - 200).a, 0);
+    EXPECT_GT(drawing().at(160, 200).a, 0);
 }
 
 TEST_F(StudioSceneTest, TheStampButtonSelectsTheStampAtOnceAndAStampPicked)
@@ -174,7 +174,7 @@ TEST_F(StudioSceneTest, TheStampButtonSelectsTheStampAtOnceAndAStampPicked)
     press({100, 150});
     move({250, 150});
     release({250, 150});
-    EXPECT_GT(drawing().getPixel(100, drawing().getHeight() - 1 - 150).a, 0) << "no stamp under the finger";
+    EXPECT_GT(drawing().at(100, 150).a, 0) << "no stamp under the finger";
     EXPECT_TRUE(colorNear(drawing(), 250, 150, kClear, 0)) << "the drag stamped";
 }
 
@@ -269,11 +269,12 @@ TEST_F(StudioSceneTest, BackWithAMenuOpenClosesTheMenuAndWithoutOneLeavesWithThe
         EXPECT_EQ(director()->getSceneStackSize(), 1u);
         auto* doodle = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
         ASSERT_NE(doodle, nullptr);
-        EXPECT_EQ(doodle->getPixelsWide(), 320);
-        EXPECT_EQ(doodle->getPixelsHigh(), 480);
+        // The window's pixels, 2 a unit on 640 × 960.
+        EXPECT_EQ(doodle->getPixelsWide(), 640);
+        EXPECT_EQ(doodle->getPixelsHigh(), 960);
         // The doodle's centre is the canvas centre: a stroke at y 100 of the 383-unit canvas lies
         // at 100 + (480 − 383) / 2 in the doodle.
-        engine::Image& pixels = *doodle->newImage();
+        const UnitPixels pixels = unitPixels(doodle);
         EXPECT_TRUE(colorNear(pixels, 160, 148, {196, 0, 0, 255})) << "the stroke is not in the doodle";
         EXPECT_TRUE(colorNear(pixels, 160, 100, kClear, 0));
         EXPECT_NE(m_host.background, nullptr);
@@ -343,11 +344,13 @@ TEST_F(StudioSceneTest, TenVisitsWithoutDrawingLeaveTheDoodlePixelEqualOnEverySh
         pressBack();
         step();
         ASSERT_NE(m_host.doodle, nullptr);
-        engine::RefPtr<engine::Image> first(static_cast<engine::RenderTexture*>(m_host.doodle.get())->newImage());
+        const UnitPixels drawn = unitPixels(static_cast<engine::RenderTexture*>(m_host.doodle.get()));
+        const engine::Image* first = drawn.image.get();
+        EXPECT_FLOAT_EQ(drawn.pixelsPerUnit, c.window.width / 320) << "the doodle is not at the window's density";
         // The stroke lies where the host, centring the doodle on the picture, shows it over the picture.
-        const int strokeRow = static_cast<int>(std::lround(100 - c.pictureY + first->getHeight() * 0.5f));
-        EXPECT_TRUE(colorNear(*first, 160, strokeRow, {196, 0, 0, 255}));
-        EXPECT_TRUE(colorNear(*first, 160, strokeRow + 30, kClear, 0));
+        const float strokeRow = std::round(100 - c.pictureY + first->getHeight() / drawn.pixelsPerUnit * 0.5f);
+        EXPECT_TRUE(colorNear(drawn, 160, strokeRow, {196, 0, 0, 255}));
+        EXPECT_TRUE(colorNear(drawn, 160, strokeRow + 30, kClear, 0));
         for (int visit = 0; visit < 10; ++visit) {
             openStudio();
             pressBack();
@@ -453,6 +456,63 @@ TEST_F(StudioSceneTest, WithoutADelegateTheStudioIsAnEmptyPadThatOnlyPops)
     step();
     EXPECT_EQ(studio(), nullptr);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+// How many pixels of a column's alpha profile lie strictly between 10 % and 90 % of its peak on
+// each side of the peak, and the profile around the peak for a failure message.
+struct EdgeWidths {
+    int below = 0, above = 0;
+    std::string profile;
+};
+EdgeWidths edgeWidths(const UnitPixels& pixels, int column)
+{
+    const engine::Image& image = *pixels.image;
+    std::vector<int> alpha(size_t(image.getHeight()));
+    for (int row = 0; row < image.getHeight(); ++row) alpha[size_t(row)] = image.getPixel(column, image.getHeight() - 1 - row).a;
+    const auto peakAt = std::max_element(alpha.begin(), alpha.end());
+    const int peak = *peakAt;
+    EdgeWidths widths;
+    for (size_t row = 0; row < alpha.size(); ++row) {
+        const bool soft = alpha[row] * 10 > peak && alpha[row] * 10 < peak * 9;
+        if (soft) ++(row < size_t(peakAt - alpha.begin()) ? widths.below : widths.above);
+        if (alpha[row] > 0) widths.profile += std::to_string(alpha[row]) + " ";
+    }
+    return widths;
+}
+
+TEST_F(StudioSceneTest, AStrokeDrawnAt1080x1920IsDrawnAtTheWindowsPixels)
+{
+    // One canvas pixel a window pixel, and each edge of a pencil line (across it, away from its
+    // ends) ramps from 10 % to 90 % within a few of them: the pencil's dab is solid to 55 % of its
+    // radius and fades out beyond, so the ramp its overlapping stamps leave grows with the width
+    // (3 window pixels for the thin pencil, 6 for the thick one). A canvas of one pixel a unit,
+    // enlarged 3.375 times, spreads every edge over at least one enlarged texel more.
+    setScreen({1080, 1920});
+    openStudio();
+    ASSERT_NE(canvas(), nullptr);
+    EXPECT_EQ(canvas()->getPixelsWide(), 1080);
+    EXPECT_FLOAT_EQ(canvas()->getPixelsPerUnit(), 3.375f);
+    const struct {
+        const char* name;
+        float width;
+        int ramp;   // the widest 10-90 % edge, window pixels
+    } widths[] = {{"thin", 0.5f, 3}, {"middle", 1.0f, 5}, {"thick", 2.0f, 6}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.name);
+        canvas()->clear(0, 0, 0, 0);
+        Brush* pen = engine::make<NormalPen>();
+        static_cast<NormalPen*>(pen)->setColor({196, 0, 0});
+        pen->setScale(w.width);
+        canvas()->setBrush(pen);
+        stroke({{60, 200}, {160, 201}, {260, 200}});
+        const UnitPixels drawn = drawing();
+        for (int column : {400, 540, 700}) {
+            const EdgeWidths e = edgeWidths(drawn, column);
+            EXPECT_LE(e.below, w.ramp) << "column " << column << ": " << e.profile;
+            EXPECT_LE(e.above, w.ramp) << "column " << column << ": " << e.profile;
+            EXPECT_GE(e.below + e.above, 2) << "no edge at all: the line is not there";
+        }
+    }
 }
 
 } // namespace

@@ -27,7 +27,7 @@ class StudioSceneUndoTest : public StudioSceneFixture {
 protected:
     DrawPenCanvas* canvas() const { return studio()->getDrawPenCanvas(); }
     DrawTopBar* bar() const { return studio()->getDrawTopBar(); }
-    engine::Image& drawing() const { return *canvas()->getRenderTexture()->newImage(); }
+    UnitPixels drawing() const { return unitPixels(canvas()->getRenderTexture()); }
 
     // The question, once its pop layer has dropped in; null when none shows.
     DrawCleanPageQuestion* askToClean()
