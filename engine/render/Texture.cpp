@@ -127,21 +127,25 @@ bool Texture::uploadRows(const Image& image, int end)
 {
     if (image.getWidth() != m_pixelsWide || image.getHeight() != m_pixelsHigh) return false;
     if (m_sliceGeneration != glContextGeneration()) m_rowsUploaded = 0; // the context was lost on the way
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (m_rowsUploaded == 0) {
-        // Storage first, empty; nothing draws it before its last row (getName finishes it).
         if (!m_name || m_generation != glContextGeneration()) {
             m_name = 0;
             glGenTextures(1, &m_name);
             m_generation = glContextGeneration();
         }
         glBindTexture(GL_TEXTURE_2D, m_name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_pixelsWide, m_pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // Whole at once: one pass over the pixels. In slices: storage first, empty; nothing draws
+        // it before its last row (getName finishes it).
+        const bool whole = end == m_pixelsHigh;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_pixelsWide, m_pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     whole ? image.getData() : nullptr);
         m_sliceGeneration = glContextGeneration();
+        if (whole) m_rowsUploaded = end;
     } else {
         glBindTexture(GL_TEXTURE_2D, m_name);
     }
     if (end > m_rowsUploaded) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_rowsUploaded, m_pixelsWide, end - m_rowsUploaded, GL_RGBA,
                         GL_UNSIGNED_BYTE, image.getData() + size_t(m_rowsUploaded) * size_t(m_pixelsWide) * 4);
     }
