@@ -122,7 +122,7 @@ bool parseAtlas(const char* xml, size_t size, AtlasDescription& out)
     return true;
 }
 
-SpriteFrameCache* SpriteFrameCache::getInstance()
+SpriteFrameCache* SpriteFrameCache::instance()
 {
     if (!g_instance) g_instance = new SpriteFrameCache();
     return g_instance;
@@ -143,7 +143,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     const std::string full = files->fullPathForFilename(plist);
     if (full.empty()) {
         log("sprite frames: no file %s", plist.c_str());
@@ -167,7 +167,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         } else if (textureFile[0] != '/') {
             textureFile = directoryOf(full) + textureFile;
         }
-        texture = TextureCache::getInstance()->addImage(textureFile);
+        texture = TextureCache::instance()->addImage(textureFile);
         if (!texture) {
             log("sprite frames: no texture %s for %s", textureFile.c_str(), full.c_str());
             return false;
@@ -189,7 +189,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fu
               f.rect.origin.y + h <= high)) {
             log("sprite frames: %s: frame %s lies outside its %g x %g texture; left out", fullPlistPath.c_str(),
                 f.name.c_str(), double(wide), double(high));
-            FilePaths::getInstance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
+            FilePaths::instance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
             continue;
         }
         addSpriteFrame(make<SpriteFrame>(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);
@@ -232,7 +232,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
-    std::string full = FilePaths::getInstance()->fullPathForFilename(plist);
+    std::string full = FilePaths::instance()->fullPathForFilename(plist);
     auto it = m_framesByFile.find(full.empty() ? plist : full);
     if (it == m_framesByFile.end()) return;
     const std::vector<std::string> names = std::move(it->second);

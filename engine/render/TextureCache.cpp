@@ -11,7 +11,7 @@ namespace {
 TextureCache* g_instance = nullptr;
 }
 
-TextureCache* TextureCache::getInstance()
+TextureCache* TextureCache::instance()
 {
     if (!g_instance) g_instance = new TextureCache();
     return g_instance;
@@ -27,14 +27,14 @@ TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::keyFor(const std::string& fileName) const
 {
-    const std::string full = FilePaths::getInstance()->fullPathForFilename(fileName);
+    const std::string full = FilePaths::instance()->fullPathForFilename(fileName);
     return full.empty() ? fileName : full;
 }
 
 Texture* TextureCache::addImage(const std::string& fileName)
 {
     if (fileName.empty()) return nullptr;
-    const std::string full = FilePaths::getInstance()->fullPathForFilename(fileName);
+    const std::string full = FilePaths::instance()->fullPathForFilename(fileName);
     if (full.empty()) {
         log("texture cache: no file %s", fileName.c_str());
         return nullptr;
@@ -43,7 +43,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
     Texture* texture = m_loadsAhead ? make<Texture>(full, Texture::DecodeOnWorker{}) : make<Texture>(full);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
-        FilePaths::getInstance()->noteUnreadableFile(fileName);
+        FilePaths::instance()->noteUnreadableFile(fileName);
         return nullptr;
     }
     texture->retain();

@@ -2,7 +2,7 @@
 #include "game/clinic/MicroscopeScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
@@ -49,7 +49,7 @@ constexpr int kGrid = 10;
 // A picture of the scene's atlas by its frame name, else from its own file.
 engine::Sprite* pictureSprite(const char* name)
 {
-    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) return engine::make<engine::Sprite>(engine::FrameName{name});
+    if (engine::SpriteFrameCache::instance()->findSpriteFrame(name)) return engine::make<engine::Sprite>(engine::FrameName{name});
     return engine::make<engine::Sprite>(name);
 }
 
@@ -72,12 +72,12 @@ engine::Scene* MicroscopeScene::scene()
     return scene;
 }
 
-MicroscopeScene::~MicroscopeScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
+MicroscopeScene::~MicroscopeScene() { engine::SpriteFrameCache::instance()->removeSpriteFramesFromFile(kAtlas); }
 
 void MicroscopeScene::onEnter()
 {
     kit::GameScene::onEnter();
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    engine::Renderer* renderer = engine::SceneRunner::instance()->getRenderer();
     kit::BackgroundLayer* background = nullptr;
     if (getParent())
         for (engine::Node* sibling : getParent()->getChildren())
@@ -96,7 +96,7 @@ void MicroscopeScene::onExit()
     if (m_hiddenBackground) {
         m_hiddenBackground->setVisible(true);
         m_hiddenBackground = nullptr;
-        if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        if (engine::Renderer* renderer = engine::SceneRunner::instance()->getRenderer())
             renderer->setClearColor(engine::RgbaF(0, 0, 0, 1));
     }
     kit::GameScene::onExit();
@@ -105,11 +105,11 @@ void MicroscopeScene::onExit()
 bool MicroscopeScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
-    m_obLastTouch = Vec2(0, 0);
+    engine::SpriteFrameCache::instance()->addSpriteFramesWithFile(kAtlas);
+    m_lastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
     m_count = kMinCount + std::rand() % kCountSpread;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
+    m_designSize = kit::SceneLayout::kDesignFrame;
     m_leaving = false;
 
     // Made in the order the scene adds them (after the background and this layer).
@@ -118,10 +118,10 @@ bool MicroscopeScene::init()
     m_frontLayer = createContentLayer(0);
     m_topLayer = createContentLayer(0);
     if (!m_backLayer || !m_middleLayer || !m_frontLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_backLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_middleLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_frontLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_backLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_middleLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_frontLayer, m_designSize);
 
     buildTop();
     buildBack();
@@ -137,7 +137,7 @@ bool MicroscopeScene::init()
 
 void MicroscopeScene::buildTop()
 {
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    const float w = m_designSize.width, h = m_designSize.height;
     engine::Sprite* strip = engine::make<engine::Sprite>("ui_advert.png");
     const float stripHeight = kit::SceneLayout::sizeOf(strip).height;
     if (strip) {
@@ -236,7 +236,7 @@ void MicroscopeScene::moveSpecimenTo(const Vec2& position)
 void MicroscopeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    m_obLastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
+    m_lastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
 }
 
 void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
@@ -246,8 +246,8 @@ void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Ev
     // Without the front picture the back one carries the position.
     const engine::Sprite* carrier = m_specimenFront ? m_specimenFront : m_specimenBack;
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
-    moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_obLastTouch.x, from.y + p.y - m_obLastTouch.y)));
-    m_obLastTouch = p;
+    moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_lastTouch.x, from.y + p.y - m_lastTouch.y)));
+    m_lastTouch = p;
 }
 
 void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
@@ -255,11 +255,11 @@ void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 void MicroscopeScene::toNextScene(engine::Ref*)
 {
     if (m_leaving) return;
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
     engine::Scene* next = makeSceneAfter(kScene.id);
     if (!next) return;
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
 }
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}

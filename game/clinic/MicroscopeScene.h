@@ -78,7 +78,7 @@ public:
     // --- what the scene shows (owned by the node tree, valid while the scene lives; a node whose
     // picture is missing is left out and reads null) ---
     int32_t getCount() const { return m_count; }
-    const engine::Vec2& getLastTouch() const { return m_obLastTouch; }
+    const engine::Vec2& getLastTouch() const { return m_lastTouch; }
     engine::Layer* getTopLayer() const { return m_topLayer; }
     engine::Layer* getBackLayer() const { return m_backLayer; }
     engine::Layer* getMiddleLayer() const { return m_middleLayer; }
@@ -96,8 +96,8 @@ private:
     void buildFront();
     void moveSpecimenTo(const engine::Vec2& position);
 
-    engine::Size m_obDesignSize;
-    engine::Vec2 m_obLastTouch;
+    engine::Size m_designSize;
+    engine::Vec2 m_lastTouch;
     int32_t m_count = 0;
     bool m_leaving = false;
 

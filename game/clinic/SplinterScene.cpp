@@ -17,7 +17,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
@@ -213,7 +213,7 @@ void resumeNode(engine::Node* node)
     if (node) node->resumeSchedulerAndActions();
 }
 
-void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_button.wav"); }
+void playButtonSound() { engine::AudioEngine::instance()->playEffect("main_button.wav"); }
 
 } // namespace
 
@@ -223,7 +223,7 @@ const kit::SceneKind SplinterScene::kScene = kit::registerScene("splinter", &Spl
 
 engine::Scene* SplinterScene::scene()
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     SplinterScene* layer = engine::make<SplinterScene>();
     kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>("bg_zhaci.png");
@@ -241,9 +241,9 @@ engine::Scene* SplinterScene::scene()
 bool SplinterScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kFrame;
+    m_designSize = kFrame;
     m_character = GameState::getGameInstance()->m_character;
-    m_obDrops.clear();
+    m_drops.clear();
     m_waterEffect.reset();
     m_waterSound = 0;
     m_pincersOnThorn = m_tweezersOnWound = m_plasterOnWound = m_sprayingStarted = false;
@@ -265,7 +265,7 @@ bool SplinterScene::init()
     for (const auto& content : contentLayers) {
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        content.pin(layer, m_obDesignSize);
+        content.pin(layer, m_designSize);
         this->*content.member = layer;
     }
 
@@ -292,7 +292,7 @@ void SplinterScene::buildTop()
 {
     m_strip = pictureOrPlaceholder("ui_advert.png");
     m_strip->setAnchorPoint({0, 1});
-    m_strip->setPosition(0, m_obDesignSize.height);
+    m_strip->setPosition(0, m_designSize.height);
     m_topLayer->addChild(m_strip);
     kit::SceneLayout::spanWindowWidth(m_strip);
 
@@ -300,8 +300,8 @@ void SplinterScene::buildTop()
                                                [this](engine::MenuItem* item) { toNextScene(item); });
     if (!m_nextItem) return;
     const engine::Size item = m_nextItem->getContentSize();
-    m_nextItem->setPosition(m_obDesignSize.width - 0.5f * item.width,
-                             m_obDesignSize.height - m_strip->getContentSize().height - 0.5f * item.height);
+    m_nextItem->setPosition(m_designSize.width - 0.5f * item.width,
+                             m_designSize.height - m_strip->getContentSize().height - 0.5f * item.height);
     m_nextItem->setVisible(false);
     m_nextItem->setTag(kNextButtonTag);
     m_nextItem->setName("next");
@@ -510,7 +510,7 @@ void SplinterScene::toolUnitCheckLightMoveCheck(engine::Node* tool)
     Vec2 p = tool->getPosition();
     if (p.x < 0.1f * size.width) p.x = 0.1f * size.width;
     else if (p.x > size.width) p.x = size.width;
-    const float top = m_obDesignSize.height - 2.5f * (m_strip ? m_strip->getContentSize().height : 0);
+    const float top = m_designSize.height - 2.5f * (m_strip ? m_strip->getContentSize().height : 0);
     if (p.y < 0.5f * size.height) p.y = 0.5f * size.height;
     else if (p.y > top) p.y = top;
     tool->setPosition(p);
@@ -569,9 +569,9 @@ public:
     {
         if (!engine::Layer::init()) return false;
         m_scene.reset(scene);
-        m_obGrips = {thorn};
+        m_grips = {thorn};
         for (engine::Node* arm : arms)
-            if (arm) m_obGrips.push_back(arm);
+            if (arm) m_grips.push_back(arm);
         m_thorn = thorn;
         setTouchMode(engine::TouchMode::OneByOne);
         setTouchPriority(clinic::kit::PopLayer::kTouchPriority - 1);
@@ -584,13 +584,13 @@ public:
     void arm()
     {
         m_armed = true;
-        if (m_touch) m_obStart = inThornParent(m_touch.get());
+        if (m_touch) m_start = inThornParent(m_touch.get());
     }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event*) override
     {
         if (m_touch || !m_thorn->isVisibleInTree()) return false;
-        const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
+        const bool onGrip = std::any_of(m_grips.begin(), m_grips.end(), [touch](const engine::Node* grip) {
             const engine::Size size = grip->getContentSize();
             const Vec2 p = grip->convertTouchToNodeSpace(touch);
             constexpr float kSlack = 12; // a child's finger lands beside thin pincers
@@ -598,13 +598,13 @@ public:
         });
         if (!onGrip) return false;
         m_touch.reset(touch);
-        m_obStart = inThornParent(touch);
+        m_start = inThornParent(touch);
         return true;
     }
     void onTouchMoved(engine::Touch* touch, engine::Event*) override
     {
         if (touch != m_touch.get() || !m_armed) return;
-        const Vec2 moved = inThornParent(touch) - m_obStart;
+        const Vec2 moved = inThornParent(touch) - m_start;
         const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
         if (length < SplinterScene::kFingerPullDistance) return;
         if ((moved.x * kThornInward.x + moved.y * kThornInward.y) / length > kPullIntoFingerCos) return;
@@ -625,10 +625,10 @@ private:
     }
 
     engine::RefPtr<SplinterScene> m_scene;
-    std::vector<engine::Node*> m_obGrips;
+    std::vector<engine::Node*> m_grips;
     engine::Node* m_thorn = nullptr;
     engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
-    Vec2 m_obStart;
+    Vec2 m_start;
     bool m_armed = false;
 };
 
@@ -698,14 +698,14 @@ void SplinterScene::beginShakeAction()
 void SplinterScene::enableFingerPull(float)
 {
     // The shake came first, or there is nothing to take hold of.
-    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu() || !m_thorn || m_fingerPull || !m_thornPull) return;
+    if (!m_shakeArm || !m_shakeArm->isAccelerometerEnabled() || !m_thorn || m_fingerPull || !m_thornPull) return;
     m_fingerPull = true;
     static_cast<ThornPull*>(m_thornPull)->arm();
 }
 
 void SplinterScene::pullThornByFinger()
 {
-    if (!m_shakeArm || !m_shakeArm->getAccelerometerStatu()) return;
+    if (!m_shakeArm || !m_shakeArm->isAccelerometerEnabled()) return;
     startOrResumeShakeOutFlour(m_shakeArm);
 }
 
@@ -801,17 +801,17 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
     const engine::Size size = spray->getContentSize();
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
     spray->addChild(water, -1);
-    playPenshuiSound();
-    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
+    playSpraySound();
+    schedule("spray_sound", [this](float dt) { playSpraySound(dt); }, kSpraySoundInterval);
 }
 
 void SplinterScene::stopWater(kit::DraggableSprite* spray)
 {
     if (m_waterEffect) {
         if (m_waterEffect->getParent()) m_waterEffect->removeFromParentAndCleanup(true);
-        stopPenshuiSound();
+        stopSpraySound();
         if (m_waterSound != -1) {
-            engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_waterSound));
+            engine::AudioEngine::instance()->stopEffect(static_cast<unsigned>(m_waterSound));
             m_waterSound = -1;
         }
     }
@@ -838,12 +838,12 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
     stopWater(spray);
 }
 
-void SplinterScene::playPenshuiSound(float)
+void SplinterScene::playSpraySound(float)
 {
-    m_waterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
+    m_waterSound = static_cast<int32_t>(engine::AudioEngine::instance()->playEffect("shui.mp3"));
 }
 
-void SplinterScene::stopPenshuiSound() { unschedule("spray_sound"); }
+void SplinterScene::stopSpraySound() { unschedule("spray_sound"); }
 
 void SplinterScene::removeSp(engine::Node*)
 {
@@ -864,7 +864,7 @@ void SplinterScene::afterPourOutWater()
         drop->setName("drop");
         drop->setOpacity(0);
         m_overlay6->addChild(drop, kDropZ);
-        m_obDrops.emplace_back(drop);
+        m_drops.emplace_back(drop);
         drop->runAction(engine::make<engine::FadeIn>(kDropFadeIn));
     }
     runPulse(m_tissueBox, 0.8f, 1);
@@ -873,7 +873,7 @@ void SplinterScene::afterPourOutWater()
     if (!m_tissueBox || !dropsSeen) {
         endTissueStep();
     } else {
-        hintDrag(m_tissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), {0.5f, 0.95f});
+        hintDrag(m_tissueBox, m_drops.empty() ? nullptr : m_drops.front().get(), {0.5f, 0.95f});
     }
 }
 
@@ -881,7 +881,7 @@ void SplinterScene::afterPourOutWater()
 
 void SplinterScene::endTissueStep()
 {
-    for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+    for (const engine::RefPtr<engine::Node>& drop : m_drops) {
         drop->stopAllActions();
         drop->setOpacity(0);
     }
@@ -890,7 +890,7 @@ void SplinterScene::endTissueStep()
 
 Vec2 SplinterScene::inDeskLayer(const engine::Touch* touch) const
 {
-    return m_deskLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_deskLayer->convertToNodeSpace(engine::SceneRunner::instance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* SplinterScene::tissueTouchIn(const engine::TouchSet& touches) const
@@ -946,7 +946,7 @@ void SplinterScene::onTouchesMoved(const engine::TouchSet& touches, engine::Even
 void SplinterScene::wipeDropsUnder(engine::Node* tissue)
 {
     const engine::Rect area = tissue->boundingBox();
-    for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+    for (const engine::RefPtr<engine::Node>& drop : m_drops) {
         if (!drop->getParent() || drop->getOpacity() == 0) continue;
         const Vec2 at = m_deskLayer->convertToNodeSpace(drop->getParent()->convertToWorldSpace(drop->getPosition()));
         if (!area.containsPoint(at)) continue;
@@ -1153,7 +1153,7 @@ void SplinterScene::toNextScene(engine::Ref*)
 {
     playButtonSound();
     engine::Scene* next = makeSceneAfter(kScene.id);
-    if (next) engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTransitionTime, next));
+    if (next) engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kTransitionTime, next));
 }
 
 } // namespace clinic

@@ -2,7 +2,7 @@
 #include "game/clinic/TemperatureScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/audio/AudioEngine.h"
@@ -67,7 +67,7 @@ const kit::SceneKind TemperatureScene::kScene = kit::registerScene("temperature"
 
 engine::Scene* TemperatureScene::scene()
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>(kBackground);
     if (background) scene->addChild(background, 0);
@@ -88,7 +88,7 @@ bool TemperatureScene::init()
 {
     if (!kit::GameScene::init()) return false;
     m_overMouth = m_measuring = m_leaving = false;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
+    m_designSize = kit::SceneLayout::kDesignFrame;
     m_character = GameState::getGameInstance()->m_character;
 
     std::srand(unsigned(engine::currentTimeSeconds()));
@@ -100,9 +100,9 @@ bool TemperatureScene::init()
     m_toolLayer = createContentLayer(0);
     m_topLayer = createContentLayer(0);
     if (!m_bodyLayer || !m_toolLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_bodyLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_toolLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_bodyLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_toolLayer, m_designSize);
 
     buildTop();
     buildBody();
@@ -116,7 +116,7 @@ bool TemperatureScene::init()
 
 void TemperatureScene::buildTop()
 {
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    const float w = m_designSize.width, h = m_designSize.height;
     if ((m_topStrip = engine::make<engine::Sprite>("ui_advert.png"))) {
         m_topLayer->addChild(m_topStrip);
         m_topStrip->setAnchorPoint(Vec2(0, 1));
@@ -144,7 +144,7 @@ void TemperatureScene::buildBody()
     if (m_body) {
         m_bodyLayer->addChild(m_body, kBodyZ);
         const engine::Size body = m_body->getContentSize();
-        m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
+        m_body->setPosition(0.5f * m_designSize.width, 0.5f * m_designSize.height - kBodyY * body.height);
     }
     m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::temperatureStyle(), m_character, Complaint::Cold, m_body);
     m_faceRig->initCharacterExpression();
@@ -177,21 +177,21 @@ void TemperatureScene::buildThermometer()
 
 // ---- the eyes ----
 
-void TemperatureScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+void TemperatureScene::moveEyesToFollowTouch(const Vec2& point, engine::Node* node)
 {
-    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveEyesToFollowTouch(point, node);
 }
 
 void TemperatureScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void TemperatureScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void TemperatureScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
@@ -213,16 +213,16 @@ bool TemperatureScene::isThermometerOverMouth() const
 
 void TemperatureScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
 }
 
 void TemperatureScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
     if (sprite != m_thermometer) return;
     if (isThermometerOverMouth()) {
         m_overMouth = true;
-        readyToPutInThermomter();
+        readyToPutInThermometer();
     } else {
         m_overMouth = false;
         returnToOriginalStatus();
@@ -240,7 +240,7 @@ void TemperatureScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     }
 }
 
-void TemperatureScene::readyToPutInThermomter()
+void TemperatureScene::readyToPutInThermometer()
 {
     if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(kPreviewOpacity);
 }
@@ -259,8 +259,8 @@ void TemperatureScene::beginMeasuredTemperature()
     if (m_thermometer) m_thermometer->setVisible(false);
 
     if ((m_numberBar = engine::make<engine::Sprite>("tool_nubmerbar.png"))) {
-        m_obBarSize = m_numberBar->getContentSize();
-        m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
+        m_barSize = m_numberBar->getContentSize();
+        m_numberBar->setPosition(0.5f * m_barSize.width, 0.5f * m_barSize.height);
         m_toolLayer->addChild(m_numberBar, kBarZ);
     }
     if ((m_label = engine::make<clinic::kit::ImageLabelSprite>())) {
@@ -268,7 +268,7 @@ void TemperatureScene::beginMeasuredTemperature()
             m_label->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
         m_label->mapTextWithImageName(".", kPointPicture);
         m_label->mapTextWithImageName("d", kDegreePicture);
-        m_label->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
+        m_label->setPosition(kLabelInBar.x * m_barSize.width, kLabelInBar.y * m_barSize.height);
         m_toolLayer->addChild(m_label, kLabelZ);
     }
     schedule("count", [this](float dt) { changeTemperature(dt); }, kCountInterval);
@@ -277,8 +277,8 @@ void TemperatureScene::beginMeasuredTemperature()
 void TemperatureScene::changeTemperature(float)
 {
     ++m_reading;
-    m_obWholePart = std::to_string(m_reading / 10);
-    m_obTenthsPart = std::to_string(m_reading % 10);
+    m_wholePart = std::to_string(m_reading / 10);
+    m_tenthsPart = std::to_string(m_reading % 10);
     if (m_label)
         m_label->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
                                    kit::ImageLabelSprite::kAlignCenter);
@@ -291,18 +291,18 @@ void TemperatureScene::changeTemperature(float)
 
 std::string TemperatureScene::getShownText() const
 {
-    if (m_obWholePart.empty()) return "";
-    return m_obWholePart + "." + m_obTenthsPart + "d";
+    if (m_wholePart.empty()) return "";
+    return m_wholePart + "." + m_tenthsPart + "d";
 }
 
 void TemperatureScene::toNextScene(engine::Ref*)
 {
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
     if (m_leaving) return;
     engine::Scene* next = makeSceneAfter(kScene.id);
     if (!next) return;
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
 }
 
 } // namespace clinic

@@ -62,7 +62,7 @@ public:
     void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- the steps ---
-    void readyToPutInThermomter();
+    void readyToPutInThermometer();
     void returnToOriginalStatus();
     // Thermometer into the mouth, the number bar and its label, the count every 0.1 s. Runs once.
     void beginMeasuredTemperature();
@@ -72,7 +72,7 @@ public:
     // Click sound, then the drip needle through a 0.3 s fade (once).
     void toNextScene(engine::Ref* sender);
 
-    void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
+    void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the step has not come yet) ---
@@ -106,16 +106,16 @@ private:
     void buildThermometer();
     bool isThermometerOverMouth() const;
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     int m_character = 0;
     int m_reading = 0;
     int m_fever = 0;
     bool m_overMouth = false;
     bool m_measuring = false;
     bool m_leaving = false;
-    std::string m_obWholePart;
-    std::string m_obTenthsPart;
-    engine::Size m_obBarSize;
+    std::string m_wholePart;
+    std::string m_tenthsPart;
+    engine::Size m_barSize;
 
     kit::BackgroundLayer* m_bgLayer = nullptr;          // the scene's
     engine::Layer* m_bodyLayer = nullptr;    // the scene's

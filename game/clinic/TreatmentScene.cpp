@@ -2,7 +2,7 @@
 #include "game/clinic/TreatmentScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
@@ -37,7 +37,7 @@ struct ContentLayer {
 bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = engine::Size(kFrameWidth, kFrameHeight);
+    m_designSize = engine::Size(kFrameWidth, kFrameHeight);
     m_leaving = false;
 
     // Members are reached through a protected pointer-to-member only inside the class.
@@ -52,7 +52,7 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
         if (content.member == &TreatmentScene::m_bodyLayer && !style.bodyLayer) continue;
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        content.pin(layer, m_obDesignSize);
+        content.pin(layer, m_designSize);
         this->*content.member = layer;
     }
 
@@ -113,14 +113,14 @@ std::string TreatmentScene::patientPicture(const char* pattern) const
 void TreatmentScene::nextScene(engine::Ref*)
 {
     if (m_leaving) return;
-    engine::AudioEngine::getInstance()->playEffect("main_button.wav");
+    engine::AudioEngine::instance()->playEffect("main_button.wav");
     engine::Scene* next = makeSceneAfter(sceneKind().id);
     if (!next) {
         engine::log("%.*s: nothing follows in the chain", int(sceneKind().id.size()), sceneKind().id.data());
         return;
     }
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
 }
 
 } // namespace clinic

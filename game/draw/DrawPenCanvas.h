@@ -126,7 +126,7 @@ public:
                   bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
 
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
-    const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
+    const engine::Vec2& getLastPoint() const { return m_lastPoint; }
 
     // Draws the stamps queued in the canvas's textures now (the frame does it in update).
     void drawQueuedStamps();
@@ -187,13 +187,13 @@ private:
     engine::Sprite* m_brushSprite3 = nullptr;       // strong
     engine::RenderTexture* m_renderTexture = nullptr;     // child
     engine::RenderTexture* m_auxRenderTexture = nullptr;  // child, drawn above the main one
-    engine::Vec2 m_obLastPoint;
+    engine::Vec2 m_lastPoint;
     std::vector<Stroke> m_strokes;                          // the fingers down, in order of arrival
     std::vector<engine::RenderTexture*> m_extraAuxTextures; // children, for the second finger on
     engine::RefPtr<DrawUndoHistory> m_undoHistory;
     bool m_recording = false;                     // a segment is open for the running strokes
     const DrawUndoEvent* m_replaying = nullptr;   // the input a replay draws now, else null
-    engine::Rgb m_obLastRandomColor;
+    engine::Rgb m_lastRandomColor;
     unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
     engine::RefPtr<engine::RenderTexture> m_readyCopy;   // prepareUndoCopy's copy of the main texture
     bool m_readyCopyFresh = false;                // it still shows what the main texture shows

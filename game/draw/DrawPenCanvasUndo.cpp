@@ -178,7 +178,7 @@ void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, con
     if (kind != DrawUndoEvent::End) {
         event.brush.reset(m_brush);
         if (drawsByChance(m_brush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
-        if (takesRandomColors(m_brush)) event.color = m_obLastRandomColor;
+        if (takesRandomColors(m_brush)) event.color = m_lastRandomColor;
     }
     segment.events.push_back(std::move(event));
     if (kind == DrawUndoEvent::End) segment.steps.push_back(stroke.serial);
@@ -199,8 +199,8 @@ void DrawPenCanvas::closeSegmentIfQuiet()
 engine::Rgb DrawPenCanvas::nextRandomColor()
 {
     if (m_replaying) return m_replaying->color;
-    m_obLastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
-    return m_obLastRandomColor;
+    m_lastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
+    return m_lastRandomColor;
 }
 
 void DrawPenCanvas::prepareUndoCopy()

@@ -164,7 +164,7 @@ float DrawPensMenu::sliderValue(const DataControl& d)
 
 void DrawPensMenu::setDataControl(const DataControl& data)
 {
-    m_obDataControl = data;
+    m_dataControl = data;
     ResourcesLoader* r = resources();
     m_penTypeSegmentedControl->setSelectedIndex(data.penType);
     m_penTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(data.normalPenColorIndex));
@@ -177,11 +177,11 @@ void DrawPensMenu::setDataControl(const DataControl& data)
 
 void DrawPensMenu::showPenType(const char* key)
 {
-    m_drawPensListLayer->setPenType(m_obDataControl.penType);
-    m_drawPensListLayer->setSelectedIndex(colorIndexOf(m_obDataControl));
-    const float scale = indicatorScale(m_obDataControl);
+    m_drawPensListLayer->setPenType(m_dataControl.penType);
+    m_drawPensListLayer->setSelectedIndex(colorIndexOf(m_dataControl));
+    const float scale = indicatorScale(m_dataControl);
     if (m_penWidthIndicator) m_penWidthIndicator->setScale(scale);
-    if (m_penWidthSlider) m_penWidthSlider->setValue(sliderValue(m_obDataControl));
+    if (m_penWidthSlider) m_penWidthSlider->setValue(sliderValue(m_dataControl));
     if (m_titleLabel && m_titleSticker) {
         m_titleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
         m_titleSticker->reload();
@@ -198,8 +198,8 @@ void DrawPensMenu::notify(const engine::ObjectCallback& callback)
 void DrawPensMenu::penTypeChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    m_obDataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
-    showPenType(titleKey(m_obDataControl.penType, false));
+    m_dataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
+    showPenType(titleKey(m_dataControl.penType, false));
     notify(m_onPenStyleChanged);
 }
 
@@ -208,7 +208,7 @@ void DrawPensMenu::colorChanged(engine::Ref*)
     engine::RefPtr<DrawPensMenu> self(this);   // closing may take the menu off the stage
     const int i = m_drawPensListLayer->getSelectedIndex();
     ResourcesLoader* r = resources();
-    DataControl& d = m_obDataControl;
+    DataControl& d = m_dataControl;
     switch (d.penType) {
     case 0:
         d.normalPenColorIndex = i;
@@ -238,7 +238,7 @@ void DrawPensMenu::colorChanged(engine::Ref*)
 void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
 {
     const float v = m_penWidthSlider->getValue();
-    DataControl& d = m_obDataControl;
+    DataControl& d = m_dataControl;
     float scale = v;
     switch (d.penType) {
     case 0:

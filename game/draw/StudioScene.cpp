@@ -1,6 +1,6 @@
 #include "game/draw/StudioScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -87,10 +87,10 @@ StudioScene::~StudioScene()
     // The studio's own children go first, so the frames and textures only they use can be dropped.
     releaseHostPicture();
     removeAllChildrenWithCleanup(true);
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
     frames->removeUnusedSpriteFrames();
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
 }
 
 void StudioScene::releaseHostPicture()
@@ -112,11 +112,11 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
     setTouchEnabled(true);
 
     m_selectedButtonType = DrawTopBar::kSelectedPen;
-    m_obPenChoices = kInitialPenChoices;
+    m_penChoices = kInitialPenChoices;
     m_selectedStampIndex = 0;
     m_eraserScale = kEraserScale;
 
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     for (const char* atlas : kAtlases) frames->addSpriteFramesWithFile(atlas);
 
     const engine::Size size = getContentSize();
@@ -168,7 +168,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
         // The earlier visit's history goes on from the picture it left.
         if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_drawPenCanvas->setUndoHistory(doodle->getUndoHistory());
         addChild(m_drawPenCanvas, 2);
-        loadBursh();
+        loadBrush();
     }
     update(0);
     scheduleUpdate();
@@ -180,7 +180,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
 void StudioScene::registerWithTouchDispatcher()
 {
     if (!m_drawPenCanvas) return;
-    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
+    engine::SceneRunner::instance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
 }
 
 void StudioScene::loadBackground()
@@ -213,11 +213,11 @@ engine::Vec2 StudioScene::pictureCentre() const
     return centre;
 }
 
-void StudioScene::loadBursh()
+void StudioScene::loadBrush()
 {
     if (!m_drawPenCanvas) return;
     ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
-    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    const DrawPensMenu::DataControl& c = m_penChoices;
     Brush* brush = nullptr;
     if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
         const auto& stamps = r->getStampFiles();
@@ -279,7 +279,7 @@ void StudioScene::loadBursh()
 void StudioScene::loadTopbarPenButton()
 {
     if (!m_drawTopBar) return;
-    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    const DrawPensMenu::DataControl& c = m_penChoices;
     m_drawTopBar->setSelectedButtonType(m_selectedButtonType);
     m_drawTopBar->setPenTypeSelectedIndex(c.penType);
     const int colorIndexes[4] = {c.normalPenColorIndex, c.lightPenColorIndex, c.doubleColorPenColorIndex,
@@ -329,8 +329,8 @@ void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
     DrawPensMenu* menu = engine::make<DrawPensMenu>();
     if (!menu) return;
     menu->setOnClose([this](engine::Ref* sender) { pensMenuClosedCallback(sender); });
-    menu->setOnPenStyleChanged([this](engine::Ref* sender) { pensMenuPenStypeChangedCallback(sender); });
-    menu->setDataControl(m_obPenChoices);
+    menu->setOnPenStyleChanged([this](engine::Ref* sender) { pensMenuPenStyleChangedCallback(sender); });
+    menu->setDataControl(m_penChoices);
     showMenu(menu);
 }
 
@@ -342,7 +342,7 @@ void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
     DrawStampsMenu* menu = engine::make<DrawStampsMenu>();
     if (!menu) return;
     menu->setOnClose([this](engine::Ref* sender) { stampsMenuClosedCallback(sender); });
-    menu->setOnStampChanged([this](engine::Ref* sender) { stampsMenuPenStypeChangedCallback(sender); });
+    menu->setOnStampChanged([this](engine::Ref* sender) { stampsMenuStampChangedCallback(sender); });
     menu->setSelectedIndex(m_selectedStampIndex);
     showMenu(menu);
 }
@@ -352,27 +352,27 @@ void StudioScene::eraserButtonPressedCallback(engine::Ref*, ControlEvent)
     if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
     m_selectedButtonType = DrawTopBar::kSelectedEraser;
     m_eraserScale = kEraserScale;
-    loadBursh();
+    loadBrush();
 }
 
-void StudioScene::pensMenuPenStypeChangedCallback(engine::Ref* sender)
+void StudioScene::pensMenuPenStyleChangedCallback(engine::Ref* sender)
 {
     auto* menu = dynamic_cast<DrawPensMenu*>(sender);
     if (!menu) return;
-    m_obPenChoices = menu->getDataControl();
+    m_penChoices = menu->getDataControl();
     loadTopbarPenButton();
 }
 
 void StudioScene::pensMenuClosedCallback(engine::Ref* sender)
 {
     if (auto* menu = dynamic_cast<DrawPensMenu*>(sender)) {
-        m_obPenChoices = menu->getDataControl();
+        m_penChoices = menu->getDataControl();
         hideMenu(menu);
     }
-    loadBursh();
+    loadBrush();
 }
 
-void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
+void StudioScene::stampsMenuStampChangedCallback(engine::Ref* sender)
 {
     auto* menu = dynamic_cast<DrawStampsMenu*>(sender);
     if (!menu) return;
@@ -383,7 +383,7 @@ void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
 void StudioScene::stampsMenuClosedCallback(engine::Ref* sender)
 {
     if (auto* menu = dynamic_cast<DrawStampsMenu*>(sender)) hideMenu(menu);
-    loadBursh();
+    loadBrush();
 }
 
 void StudioScene::hidePopLayerCallback(engine::Ref*) { m_currentPopLayer = nullptr; }
@@ -392,7 +392,7 @@ bool StudioScene::takeTopBarAction(int button)
 {
     // Two fingers lifted off undo and the clean page together: the first acts, the other would
     // act on a page the first has just changed (and ask about an empty one).
-    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+    const unsigned frame = engine::SceneRunner::instance()->getTotalFrames();
     if (m_topBarActedButton >= 0 && m_topBarActedButton != button && m_topBarActionFrame == frame) return false;
     m_topBarActedButton = button;
     m_topBarActionFrame = frame;
@@ -467,7 +467,7 @@ void StudioScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
     m_leaving = true;
     saveCanvas();
     if (m_drawDelegate) m_drawDelegate->didDoodleFinish(m_backgroundNode.get(), m_doodleCoverNode.get());
-    engine::Director::getInstance()->popScene();
+    engine::SceneRunner::instance()->popScene();
 }
 
 void StudioScene::onBackKey()

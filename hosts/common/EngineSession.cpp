@@ -3,7 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/Language.h"
@@ -26,11 +26,11 @@ namespace pocketclinic::host {
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
     : m_options(options), m_entry(entry), m_services(services)
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     claimDataFolder();
     services.setKiosk(options.kiosk);
-    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::instance()->setSearchPaths({options.assetsDir});
     if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (options.seed) {
         m_pinnedClock = true;
@@ -44,7 +44,7 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
 
 void EngineSession::claimDataFolder()
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     const std::string folder = files->getWritablePath();
     if (folder.empty()) return; // nothing is saved anyway, and FilePaths has said so
     engine::DataFolderLock::Claim claim = engine::DataFolderLock::claim(folder);
@@ -68,13 +68,13 @@ EngineSession::~EngineSession()
     // Answers to album saves of the last frames, the one the window closed in included, are
     // counted before the game goes.
     m_services.deliverAlbumAnswers();
-    engine::Director* director = engine::Director::getInstance();
-    director->end();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
     engine::FramePool::current().drain();
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
-    director->setRenderer(nullptr);
+    runner->setRenderer(nullptr);
     m_renderer.reset();
     if (m_pinnedClock) engine::setTimeSource({});
     if (!m_options.language.empty()) engine::setLanguageOverride(-1);
@@ -83,15 +83,15 @@ EngineSession::~EngineSession()
 bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 {
     m_renderer = std::make_unique<engine::GLES2Renderer>();
-    engine::TextureCache::getInstance()->setLoadsAhead(m_options.loadAhead);
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderer(m_renderer.get());
-    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-    director->setGLDefaultValues();
+    engine::TextureCache::instance()->setLoadsAhead(m_options.loadAhead);
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setRenderer(m_renderer.get());
+    runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    runner->setGLDefaultValues();
     // Where the files come from, so a moved or installed game shows which folder it uses.
-    for (const std::string& path : engine::FilePaths::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
+    for (const std::string& path : engine::FilePaths::instance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
     m_entry.nativeInit(widthPixels, heightPixels);
-    if (!director->getRunningScene()) {
+    if (!runner->getRunningScene()) {
         *error = "the app did not start a scene";
         return false;
     }
@@ -103,8 +103,8 @@ void EngineSession::runFrame(float dt)
     m_services.pump();
     // A slice of the pictures decoded since the last frame (a scene built by a tap, say), so that
     // few wait until they are drawn.
-    engine::TextureCache::getInstance()->uploadDecoded();
-    engine::Director::getInstance()->mainLoop(dt);
+    engine::TextureCache::instance()->uploadDecoded();
+    engine::SceneRunner::instance()->mainLoop(dt);
     ++m_frames;
     if (m_pinnedClock) m_clock += dt;
 }
@@ -116,12 +116,12 @@ void EngineSession::contextRecreated(int widthPixels, int heightPixels)
 
 void EngineSession::resize(int widthPixels, int heightPixels)
 {
-    engine::Director::getInstance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
+    engine::SceneRunner::instance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
 }
 
 bool EngineSession::checkAssets() const
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     std::vector<std::string> missing = files->getMissingFiles();
     std::vector<std::string> unreadable = files->getUnreadableFiles();
     // A text the fonts cannot draw is as much a missing asset as a picture.

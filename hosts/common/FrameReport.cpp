@@ -1,4 +1,4 @@
-// The frame report: timings from the director's phases and the host's finish, counts from the
+// The frame report: timings from the scene runner's phases and the host's finish, counts from the
 // renderer, texture memory from the live textures.
 #include "hosts/common/FrameReport.h"
 
@@ -28,7 +28,7 @@ double percentile(std::vector<double> values, double p)
     return values[rank - 1];
 }
 
-engine::Renderer* renderer() { return engine::Director::getInstance()->getRenderer(); }
+engine::Renderer* renderer() { return engine::SceneRunner::instance()->getRenderer(); }
 
 } // namespace
 
@@ -92,7 +92,7 @@ void FrameReport::frameDone()
     m_inFrame = false;
     const Clock::time_point done = Clock::now();
     const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
-    const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
+    const std::string scene = sceneLabel(engine::SceneRunner::instance()->getRunningScene());
     const Frame frame{ms(m_start - m_between), ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
                       double(engine::Texture::liveTextureBytes()) / (1024.0 * 1024.0),
                       stats.damagedPixels / m_windowPixels};

@@ -1,7 +1,7 @@
 #include "hosts/web/WebHost.h"
 
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/TimeSource.h"
@@ -128,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_touch(int phase, int id, float x, float y)
 {
     // A cancel always passes: it ends a finger that went down before the page was hidden.
     if (!running() || (phase != 3 && g_game->background)) return;
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
     const std::vector<std::pair<int, engine::Vec2>> list = {{id, engine::Vec2(x, y)}};
     switch (phase) {
     case 0: touches->touchesBegan(list); break;
@@ -151,7 +151,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
         return;
     }
     if (key == 0 || key == 1)
-        engine::Director::getInstance()->getKeyDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
+        engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
                                                                                         : engine::KeypadKey::Menu);
 }
 
@@ -159,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
 EMSCRIPTEN_KEEPALIVE void pocket_web_accel(float x, float y, float z)
 {
     if (!takingInput()) return;
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
+    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_visible(int visible)
@@ -213,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_resize(int width, int height)
 }
 
 // Writes the settings file now (the page copies it into the browser's storage).
-EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::SettingsStore::getInstance()->flush(); }
+EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::SettingsStore::instance()->flush(); }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_album_answer(int saved)
 {
@@ -235,12 +235,12 @@ EMSCRIPTEN_KEEPALIVE int pocket_web_locate(const char* place, float* out)
     std::optional<pocketclinic::host::Script> script =
         pocketclinic::host::parseScript(std::string("tap ") + place, "locate", nullptr);
     if (!script || script->commands.size() != 1 || !script->commands[0].place.isNode()) return 0;
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     std::optional<pocketclinic::host::NodeLocation> found =
-        pocketclinic::host::findPlace(director->getRunningScene(), script->commands[0].place);
+        pocketclinic::host::findPlace(runner->getRunningScene(), script->commands[0].place);
     if (!found) return 0;
-    const engine::Vec2 point = director->convertToUI(engine::Vec2(found->x, found->y));
-    const engine::Vec2 anchor = director->convertToUI(engine::Vec2(found->anchorX, found->anchorY));
+    const engine::Vec2 point = runner->convertToUI(engine::Vec2(found->x, found->y));
+    const engine::Vec2 anchor = runner->convertToUI(engine::Vec2(found->anchorX, found->anchorY));
     out[0] = point.x;
     out[1] = point.y;
     out[2] = anchor.x;
@@ -256,7 +256,7 @@ EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
     static std::string names;
     names.clear();
     if (!running()) return "";
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::SceneRunner::instance()->getRunningScene();
     names = pocketclinic::host::sceneLabel(scene);
     for (const std::string& name : pocketclinic::host::childClassNames(scene)) names += "," + name;
     return names.c_str();
@@ -264,7 +264,7 @@ EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
 
 EMSCRIPTEN_KEEPALIVE int pocket_web_setting(const char* key)
 {
-    return key ? engine::SettingsStore::getInstance()->getIntegerForKey(key, 0) : 0;
+    return key ? engine::SettingsStore::instance()->getIntegerForKey(key, 0) : 0;
 }
 
 } // extern "C"

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,7 +27,7 @@ std::string readAll(const std::string& path)
     return text.str();
 }
 
-class FrameReportTest : public DirectorFixture {};
+class FrameReportTest : public SceneRunnerFixture {};
 
 TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
 {
@@ -41,7 +41,7 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
     {
         FrameReport report(path, 640.0 * 960);
         ASSERT_TRUE(report.open(nullptr));
-        director()->setFrameObserver(&report);
+        runner()->setFrameObserver(&report);
         for (int i = 0; i < 5; ++i) {
             step();
             report.frameDone();
@@ -51,7 +51,7 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
         ASSERT_EQ(summary.count("exam_room"), 1u);
         EXPECT_EQ(summary.at("exam_room").frames, 5u);
         EXPECT_LE(summary.at("exam_room").medianTotal, summary.at("exam_room").p99Total);
-        director()->setFrameObserver(nullptr);
+        runner()->setFrameObserver(nullptr);
     }
     const std::string text = readAll(path);
     std::istringstream lines(text);

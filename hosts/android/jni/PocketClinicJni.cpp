@@ -3,7 +3,7 @@
 // samples, pause and resume) and of org.pocketclinic.PubShareService.
 #include "engine/base/Geometry.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/TextureCache.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
@@ -43,7 +43,7 @@ std::string toUtf8(JNIEnv* env, jstring text)
 void touch(void (engine::TouchDispatcher::*phase)(const std::vector<std::pair<int, engine::Vec2>>&), jint id,
            jfloat x, jfloat y)
 {
-    (engine::Director::getInstance()->getTouchDispatcher()->*phase)({{static_cast<int>(id), engine::Vec2(x, y)}});
+    (engine::SceneRunner::instance()->getTouchDispatcher()->*phase)({{static_cast<int>(id), engine::Vec2(x, y)}});
 }
 
 } // namespace
@@ -61,7 +61,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeSetPaths
                                                                                   jstring resourcePath,
                                                                                   jstring writablePath)
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     const std::string resources = toUtf8(env, resourcePath);
     if (!resources.empty()) files->setSearchPaths({resources});
     files->setWritablePath(toUtf8(env, writablePath));
@@ -83,9 +83,9 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeResize(J
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
-    engine::TextureCache::getInstance()->uploadDecoded();
-    engine::Director* director = engine::Director::getInstance();
-    director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    engine::TextureCache::instance()->uploadDecoded();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->mainLoop(static_cast<float>(runner->getAnimationInterval()));
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
@@ -114,7 +114,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesC
 
 JNIEXPORT jboolean JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode)
 {
-    engine::KeyDispatcher* keypad = engine::Director::getInstance()->getKeyDispatcher();
+    engine::KeyDispatcher* keypad = engine::SceneRunner::instance()->getKeyDispatcher();
     switch (keyCode) {
     case kKeycodeBack: return keypad->dispatchKeypad(engine::KeypadKey::Back) ? JNI_TRUE : JNI_FALSE;
     case kKeycodeMenu: return keypad->dispatchKeypad(engine::KeypadKey::Menu) ? JNI_TRUE : JNI_FALSE;
@@ -126,7 +126,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeAccelero
                                                                                      jfloat y, jfloat z)
 {
     // In g, face up (0, 0, -1); stamped with the game's one clock, as every host does.
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
+    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeOnPause(JNIEnv*, jclass)

@@ -3,7 +3,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
@@ -69,16 +69,16 @@ void prepareSurface(int width, int height)
     }
     if (engine::GLContext::getCurrent() != context) engine::GLContext::setCurrent(context);
 
-    engine::Director* director = engine::Director::getInstance();
-    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
     if (!s.renderer) {
         s.renderer = std::make_unique<engine::GLES2Renderer>();
-        director->setRenderer(s.renderer.get());
+        runner->setRenderer(s.renderer.get());
     }
     // Pictures decode on workers while a scene's fade runs (nativeRender uploads them). The
     // renderer draws every frame whole: the Java side's view swaps after each frame, whatever
     // its buffer then holds.
-    engine::TextureCache::getInstance()->setLoadsAhead(true);
+    engine::TextureCache::instance()->setLoadsAhead(true);
 }
 
 void resizeSurface(int width, int height)
