@@ -113,7 +113,7 @@ for size in 640x960 720x1280; do
     play "$name" "$size"
   done
   items+=("$SHOTS/gate_title-$size/gate.png=parental gate, more apps ($shape)"
-          "$SHOTS/gate_mail-$size/gate.png=parental gate, mail: two keys typed ($shape)"
+          "$SHOTS/gate_mail-$size/gate.png=gate, mail: 2 keys typed ($shape)"
           "$SHOTS/cold-$size/hint.png=hint: thermometer ($shape)"
           "$SHOTS/splinter-$size/hint.png=hint: pincers ($shape)"
           "$SHOTS/dog_bite-$size/hint.png=hint: spray ($shape)"
