@@ -18,11 +18,14 @@
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "game/draw/Brush.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/DrawPenCanvas.h"
+#include "game/draw/StudioScene.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,53 +65,35 @@ bool setUpGL()
     return true;
 }
 
-// The brushes the draw scene makes at its starting widths.
-Brush* makeBrush(int type)
+// Every brush kind, in row order (the benchmark's argument is an index here).
+const std::vector<const BrushKind*>& kinds()
 {
-    switch (type) {
-    case kBrushTypeNormalPen: {
-        NormalPen* pen = engine::make<NormalPen>();
-        pen->setColor({196, 0, 0});
-        return pen;
-    }
-    case kBrushTypeLightPen: {
-        LightPen* pen = engine::make<LightPen>();
-        pen->setMainColor({0, 120, 255});
-        pen->setShadowColor({0, 120, 255});
-        pen->setCenterColor({255, 255, 255});
-        pen->setScale(0.5f);
-        return pen;
-    }
-    case kBrushTypeDoubleColorPen: {
-        DoubleColorPen* pen = engine::make<DoubleColorPen>();
-        pen->setOutsideColor({255, 252, 0});
-        pen->setInsideColor({0, 120, 255});
-        pen->setScale(0.5f);
-        return pen;
-    }
-    case kBrushTypeChalkPen: {
-        ChalkPen* pen = engine::make<ChalkPen>();
-        pen->setColor({0, 111, 29});
-        return pen;
-    }
-    case kBrushTypeRandomColorPen:
-        return engine::make<RandomColorPen>();
-    case kBrushTypeStamp: {
-        Stamp* stamp = engine::make<Stamp>();
-        stamp->setFileName("stamp_1.png");
-        return stamp;
-    }
-    default: {
-        Eraser* eraser = engine::make<Eraser>();
-        eraser->setScale(3);
-        return eraser;
-    }
-    }
+    static const std::vector<const BrushKind*> all = [] {
+        std::vector<const BrushKind*> out;
+        for (const BrushKind& kind : brushKinds()) out.push_back(&kind);
+        return out;
+    }();
+    return all;
 }
 
-const char* const kNames[] = {"normal", "light", "double_colour", "chalk", "random_colour", "stamp", "eraser"};
-// Brush sprites each stamp of the stroke draws.
-const int kSpritesPerStamp[] = {1, 3, 2, 1, 1, 1, 1};
+// A kind's brush as the studio first makes it: a pen at its first colour and width, the stamp with
+// the first stamp, the eraser at the studio's eraser scale.
+Brush* brushOf(const BrushKind& kind)
+{
+    BrushChoice choice;
+    choice.colors = penColors(kind, kind.firstColor);
+    choice.scale = kind.inPensMenu() ? kind.firstWidth : 1;
+    choice.frame = "stamp_1.png";
+    if (kind.type == kBrushTypeEraser) choice.scale = StudioScene::kEraserScale;
+    return makeBrush(kind, choice);
+}
+
+bool erases(const BrushKind& kind)
+{
+    for (const BrushLayer& layer : kind.layers)
+        if (layer.erase) return true;
+    return false;
+}
 
 std::vector<Vec2> wave()
 {
@@ -126,12 +111,12 @@ void BM_Stroke(benchmark::State& state)
         state.SkipWithError("no headless GL ES 2.0 context");
         return;
     }
-    const int type = static_cast<int>(state.range(0));
-    state.SetLabel(kNames[type]);
+    const BrushKind& kind = *kinds()[size_t(state.range(0))];
+    state.SetLabel(kind.name);
     srand48(1);
     DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
-    canvas->setBrush(makeBrush(type));
+    canvas->setBrush(brushOf(kind));
     const std::vector<Vec2> points = wave();
     double length = 0;
     for (size_t i = 1; i < points.size(); ++i) length += std::floor(points[i].distance(points[i - 1]));
@@ -148,10 +133,14 @@ void BM_Stroke(benchmark::State& state)
         canvas->drawQueuedStamps();
         glFinish();
     }
-    // Stamps per stroke: one per whole unit per sprite (the chalk steps by 8, the stamp draws one).
-    double stamps = length * kSpritesPerStamp[type];
-    if (type == kBrushTypeChalkPen) stamps = length / 8;
-    if (type == kBrushTypeStamp) stamps = 1;
+    // Stamps per stroke: one per whole unit per sprite (the chalk steps by a fraction of its width,
+    // the stamp draws one).
+    double stamps = length * double(kind.layers.size());
+    if (kind.spacing == BrushKind::Spacing::FractionOfWidth) {
+        const engine::Sprite* sprite = canvas->getBrushSprite1();
+        stamps = length / std::max(1, int(sprite->getContentSize().width * sprite->getScale() / 2.5f));
+    }
+    if (kind.spacing == BrushKind::Spacing::TouchDownOnly) stamps = 1;
     state.counters["stamps"] = benchmark::Counter(stamps * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
     canvas->release();
@@ -168,14 +157,14 @@ void savePixels()
     engine::SceneRunner* runner = engine::SceneRunner::instance();
     engine::TouchDispatcher* touches = runner->getTouchDispatcher();
     const std::vector<Vec2> points = wave();
-    for (int type = kBrushTypeNormalPen; type <= kBrushTypeEraser; ++type) {
+    for (const BrushKind* kind : kinds()) {
         srand48(7);
         DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
         canvas->retain();
         // The eraser needs something to cut into.
-        if (type == kBrushTypeEraser) canvas->clear(0.5f, 0.25f, 0, 1);
+        if (erases(*kind)) canvas->clear(0.5f, 0.25f, 0, 1);
         touches->addMultiTouchHandler(canvas, 0);
-        canvas->setBrush(makeBrush(type));
+        canvas->setBrush(brushOf(*kind));
         auto at = [&](size_t i, float dy) { return runner->convertToUI(points[i] + Vec2(0, dy)); };
         touches->touchesBegan({{1, at(0, 0)}});
         for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 0)}});
@@ -187,17 +176,17 @@ void savePixels()
         for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 30)}, {2, mirror(i)}});
         touches->touchesEnded({{1, at(points.size() - 1, 30)}});
         touches->touchesEnded({{2, mirror(points.size() - 1)}});
-        const std::string path = std::string(dir) + "/" + kNames[type] + ".png";
+        const std::string path = std::string(dir) + "/" + kind->name + ".png";
         canvas->getRenderTexture()->saveToFile(path, true);
         canvas->undo();   // the first finger's stroke: the copy back and the other replayed
-        canvas->getRenderTexture()->saveToFile(std::string(dir) + "/" + kNames[type] + "_undone.png", true);
+        canvas->getRenderTexture()->saveToFile(std::string(dir) + "/" + kind->name + "_undone.png", true);
         touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(canvas));
         canvas->release();
         engine::FramePool::current().drain();
     }
 }
 
-BENCHMARK(BM_Stroke)->DenseRange(kBrushTypeNormalPen, kBrushTypeEraser)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stroke)->DenseRange(0, int(kinds().size()) - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The copy of the whole canvas a frame makes after a stroke, for the next stroke's undo step.
 void BM_UndoCopy(benchmark::State& state)
@@ -208,7 +197,7 @@ void BM_UndoCopy(benchmark::State& state)
     }
     DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
-    canvas->setBrush(makeBrush(kBrushTypeNormalPen));
+    canvas->setBrush(brushOf(*brushKindOf(kBrushTypeNormalPen)));
     const std::vector<Vec2> points = wave();
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,7 +225,7 @@ void BM_Undo(benchmark::State& state)
     state.SetLabel(twoFingers ? "one of two strokes drawn at once" : "a stroke");
     DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
-    canvas->setBrush(makeBrush(kBrushTypeNormalPen));
+    canvas->setBrush(brushOf(*brushKindOf(kBrushTypeNormalPen)));
     engine::SceneRunner* runner = engine::SceneRunner::instance();
     engine::TouchDispatcher* touches = runner->getTouchDispatcher();
     touches->addMultiTouchHandler(canvas, 0);

@@ -5,6 +5,8 @@
 # tap that built the next scene is that frame's input time) and ends three frames after the fade;
 # game-thread time is input + update + visit from the frame report (the GPU's share is not in it).
 #   bench/scene_changes.sh [BUILD_DIR]      SIZES="720x1280 1080x1920" CPUS=0-3 (taskset's list)
+# BEFORE="FLAGS" and BEFORE_ENV="NAME=VALUE ..." say what "before" is instead (e.g. BEFORE= and
+# BEFORE_ENV=POCKET_CLINIC_PICTURE_SET=2x: the 2x pictures against the set the screen picks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -21,9 +23,12 @@ echo "|---|---|---|---|---|"
 for size in $sizes; do
   for chain in splinter dog_bite cold tummy; do
     for mode in before now; do
-      flags=()
-      [ "$mode" = before ] && flags=(--full-frames --no-load-ahead)
-      LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy "${pin[@]}" "$game" --headless --seed 1 --size "$size" \
+      flags=() environment=()
+      if [ "$mode" = before ]; then
+        read -r -a flags <<<"${BEFORE---full-frames --no-load-ahead}"
+        read -r -a environment <<<"${BEFORE_ENV:-}"
+      fi
+      env "${environment[@]}" LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy "${pin[@]}" "$game" --headless --seed 1 --size "$size" \
         --script "tests/play/${chain}_game.play" --stats "$out/$mode.tsv" "${flags[@]}" >/dev/null 2>&1 ||
         { echo "bench/scene_changes.sh: ${chain}_game.play failed at $size ($mode)" >&2; exit 1; }
       awk -F'\t' '

@@ -1,6 +1,7 @@
 # Install rules and the Debian package (CPack's DEB generator). An installed tree is
 #   <prefix>/games/pocket-clinic                (POCKET_INSTALL_BINDIR)
 #   <prefix>/share/pocket-clinic/              the assets (the game looks at ../share/pocket-clinic)
+#   <prefix>/share/pocket-clinic-4x/           the 4x picture set, rendered by the build
 #   <prefix>/share/applications/, share/metainfo/, share/icons/hicolor/
 #   <prefix>/share/man/man6/pocket-clinic.6.gz
 #   <prefix>/share/doc/pocket-clinic/          README (the player's), copyright (both licences, in
@@ -16,6 +17,9 @@ set(POCKET_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pocket-clinic)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(DIRECTORY ${POCKET_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pocket-clinic)
+if(POCKET_HAVE_PICTURES_4X)
+  install(DIRECTORY ${POCKET_PICTURES_4X_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pocket-clinic-4x)
+endif()
 install(FILES data/${POCKET_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/${POCKET_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${POCKET_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/data/${POCKET_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

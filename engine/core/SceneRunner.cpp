@@ -8,6 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/core/SceneTransition.h"
+#include "engine/render/PictureSets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -391,6 +392,7 @@ void SceneRunner::recomputeDesign()
         s.scaleX = s.scaleY = 1;
         s.origin = Vec2();
         s.win = s.designSet ? s.design : frame;
+        PictureSets::shared().setScreenPixelsPerUnit(1);
         return;
     }
     const float rx = frame.width / s.design.width, ry = frame.height / s.design.height;
@@ -416,6 +418,8 @@ void SceneRunner::recomputeDesign()
         s.win = s.design;
         break;
     }
+    // The pictures loaded from now on follow the new density (a resize, a new surface).
+    PictureSets::shared().setScreenPixelsPerUnit(std::max(s.scaleX, s.scaleY));
 }
 
 Size SceneRunner::getWinSize() const { return m_state->win; }

@@ -1,23 +1,31 @@
 #include "engine/platform/Language.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
 namespace engine {
 
-namespace {
-std::atomic<int> g_override{-1};
+int languageOfLocale(std::string_view locale)
+{
+    static const struct { const char* prefix; int number; } kLanguages[] = {
+        {"ja", 1}, {"zh", 2}, {"fr", 3}, {"it", 4}, {"de", 5}, {"es", 6}, {"ru", 7}, {"ko", 8},
+    };
+    if (locale.size() < 2) return 0;
+    // Only a whole language code counts: "ja", "ja_JP.UTF-8", "ja-JP", not "jam". Tags are
+    // lower case by convention only.
+    if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return 0;
+    const char code[2] = {char(std::tolower(static_cast<unsigned char>(locale[0]))),
+                          char(std::tolower(static_cast<unsigned char>(locale[1])))};
+    for (const auto& language : kLanguages)
+        if (code[0] == language.prefix[0] && code[1] == language.prefix[1]) return language.number;
+    return 0;
 }
-
-void setLanguageOverride(int language) { g_override = language; }
 
 int currentLanguage()
 {
-    if (int chosen = g_override; chosen >= 0) return chosen;
     std::string locale;
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
@@ -27,14 +35,7 @@ int currentLanguage()
         if (std::strcmp(name, "LANGUAGE") == 0) locale = locale.substr(0, locale.find(':'));
         if (!locale.empty()) break;
     }
-    static const struct { const char* prefix; int number; } kLanguages[] = {
-        {"ja", 1}, {"zh", 2}, {"fr", 3}, {"it", 4}, {"de", 5}, {"es", 6}, {"ru", 7}, {"ko", 8},
-    };
-    // Only a whole language code counts: "ja", "ja_JP.UTF-8", "ja-JP", not "jam".
-    for (const auto& language : kLanguages)
-        if (locale.compare(0, 2, language.prefix) == 0 && (locale.size() == 2 || !std::isalpha(static_cast<unsigned char>(locale[2]))))
-            return language.number;
-    return 0;
+    return languageOfLocale(locale);
 }
 
 } // namespace engine

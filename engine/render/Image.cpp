@@ -5,6 +5,10 @@
 
 #include <spng.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,14 @@ namespace {
 // Blank images (render targets, read-backs) larger than this are refused rather than allocated.
 constexpr size_t kMaxPixels = size_t(8192) * 8192;
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+#if defined(__GLIBC__)
+// Pixel buffers of a megabyte and more (a 4x background is 10 MB) always get pages of their own,
+// which go back to the system when freed. glibc otherwise raises its threshold past the size of
+// the first such buffer freed, and later ones, decoded on the loader's worker, stay in its arena
+// after they are uploaded: a whole chain at 1080 x 1920 peaked at 233 MB that way, 186 MB this way.
+const bool g_ownPagesForPictures = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+#endif
 
 uint32_t bigEndian(const uint8_t* at) { return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3]; }
 

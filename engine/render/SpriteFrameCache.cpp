@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FilePaths.h"
+#include "engine/render/PictureSets.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
@@ -144,7 +145,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
     FilePaths* files = FilePaths::instance();
-    const std::string full = files->fullPathForFilename(plist);
+    // An atlas of the 4x set names its own 4x texture beside it.
+    const std::string full = PictureSets::shared().fullPathFor(plist);
     if (full.empty()) {
         log("sprite frames: no file %s", plist.c_str());
         return false;
@@ -232,8 +234,15 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
-    std::string full = FilePaths::instance()->fullPathForFilename(plist);
+    std::string full = PictureSets::shared().fullPathFor(plist);
     auto it = m_framesByFile.find(full.empty() ? plist : full);
+    // Loaded from the other picture set (the screen changed density since): the same name there.
+    for (auto other = m_framesByFile.begin(); it == m_framesByFile.end() && other != m_framesByFile.end(); ++other) {
+        const std::string& key = other->first;
+        if (key.size() > plist.size() && key.compare(key.size() - plist.size(), plist.size(), plist) == 0 &&
+            key[key.size() - plist.size() - 1] == '/')
+            it = other;
+    }
     if (it == m_framesByFile.end()) return;
     const std::vector<std::string> names = std::move(it->second);
     m_framesByFile.erase(it);

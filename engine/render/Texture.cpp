@@ -65,12 +65,12 @@ Texture::~Texture()
     live.erase(std::find(live.begin(), live.end(), this));
 }
 
-bool Texture::init(const std::string& fullPath, DecodeOnWorker)
+bool Texture::init(const std::string& fullPath, DecodeOnWorker, float pixelsPerUnit)
 {
     int width = 0, height = 0;
     if (!Image::readPNGSize(fullPath, &width, &height)) return false;
     m_filePath = fullPath;
-    m_pixelsPerUnit = kFilePixelsPerUnit;
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kFilePixelsPerUnit;
     m_pixelsWide = width;
     m_pixelsHigh = height;
     m_loading = PictureLoader::shared().decode(fullPath);
@@ -102,12 +102,12 @@ bool Texture::init(const Image& image, float pixelsPerUnit)
     return upload(image);
 }
 
-bool Texture::init(const std::string& fullPath)
+bool Texture::init(const std::string& fullPath, float pixelsPerUnit)
 {
     Image image;
     if (!image.init(fullPath, true)) return false;
     m_filePath = fullPath;
-    m_pixelsPerUnit = kFilePixelsPerUnit;
+    m_pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : kFilePixelsPerUnit;
     return upload(image, true);
 }
 

@@ -1,7 +1,8 @@
 // A GL texture with its size in pixels and in design units, able to fill itself again after the
 // GL context is lost.
 //
-// Files are drawn at 2 pixels per design unit (content size = pixel size ÷ 2); render textures and
+// Files are drawn at 2 pixels per design unit (content size = pixel size ÷ 2), those of the 4x
+// picture set at 4 (the texture cache says which, engine/render/PictureSets.h); render textures and
 // other pictures made at run time say their own factor (render textures use 1).
 // Pixels are premultiplied by alpha. Row 0 of an image upload is the top (v = 0); a texture that a
 // framebuffer drew into has row 0 at the bottom, which isFlippedY() reports.
@@ -22,7 +23,7 @@ class DecodedPicture;
 class Image;
 class TextureCoverage;
 
-// Pixels per design unit of pictures loaded from files.
+// Pixels per design unit of pictures loaded from files of the 2x set.
 constexpr float kFilePixelsPerUnit = 2.0f;
 
 class Texture : public Ref {
@@ -38,7 +39,7 @@ public:
     // is not a PNG's. A file that breaks after a sound header leaves the texture transparent,
     // logged.
     struct DecodeOnWorker {};
-    bool init(const std::string& fullPath, DecodeOnWorker);
+    bool init(const std::string& fullPath, DecodeOnWorker, float pixelsPerUnit = kFilePixelsPerUnit);
 
     ~Texture() override;
 
@@ -47,8 +48,9 @@ public:
     bool init(const Image& image, float pixelsPerUnit = kFilePixelsPerUnit);
     bool init(Image* image, float pixelsPerUnit = kFilePixelsPerUnit) { return image && init(*image, pixelsPerUnit); }
     // Loads a PNG at an absolute path (the texture cache resolves names first) and reloads from the
-    // same file after a context loss; refuses (with a log line) a bad file.
-    bool init(const std::string& fullPath);
+    // same file after a context loss; refuses (with a log line) a bad file. `pixelsPerUnit`: the
+    // density of the picture set the file belongs to.
+    bool init(const std::string& fullPath, float pixelsPerUnit = kFilePixelsPerUnit);
     // Texture of uninitialised (transparent on most drivers) pixels, e.g. a render target.
     bool init(int pixelsWide, int pixelsHigh, PixelFormat format, float pixelsPerUnit = 1.0f);
     // Replaces the pixels with `image` (same size or not); keeps the pixels-per-unit factor.

@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureSets.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -27,20 +28,22 @@ TextureCache::~TextureCache() { removeAllTextures(); }
 
 std::string TextureCache::keyFor(const std::string& fileName) const
 {
-    const std::string full = FilePaths::instance()->fullPathForFilename(fileName);
+    const std::string full = PictureSets::shared().fullPathFor(fileName);
     return full.empty() ? fileName : full;
 }
 
 Texture* TextureCache::addImage(const std::string& fileName)
 {
     if (fileName.empty()) return nullptr;
-    const std::string full = FilePaths::instance()->fullPathForFilename(fileName);
+    float pixelsPerUnit = kFilePixelsPerUnit;
+    const std::string full = PictureSets::shared().fullPathFor(fileName, &pixelsPerUnit);
     if (full.empty()) {
         log("texture cache: no file %s", fileName.c_str());
         return nullptr;
     }
     if (auto it = m_textures.find(full); it != m_textures.end()) return it->second;
-    Texture* texture = m_loadsAhead ? make<Texture>(full, Texture::DecodeOnWorker{}) : make<Texture>(full);
+    Texture* texture = m_loadsAhead ? make<Texture>(full, Texture::DecodeOnWorker{}, pixelsPerUnit)
+                                    : make<Texture>(full, pixelsPerUnit);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
         FilePaths::instance()->noteUnreadableFile(fileName);

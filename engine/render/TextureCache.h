@@ -1,4 +1,5 @@
-// Textures shared by file: one texture per full path (resolved through the file utilities).
+// Textures shared by file: one texture per full path (resolved through the file utilities, in the
+// picture set the screen's density picks: engine/render/PictureSets.h).
 // The cache holds one reference to each texture it has.
 #pragma once
 

@@ -2,7 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureSets.h"
 #include "engine/render/Texture.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -21,7 +24,35 @@ Image* imageOf(const TextBitmap& bitmap)
     return image;
 }
 
+// The bitmap cut or widened to width × height from its top-left corner (where its first line
+// starts), so that a denser rendering covers exactly the block the 2x one measured.
+void fitBitmap(TextBitmap& bitmap, int width, int height)
+{
+    if (bitmap.width == width && bitmap.height == height) return;
+    std::vector<uint8_t> fitted(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < std::min(height, bitmap.height); ++y)
+        for (int x = 0; x < std::min(width, bitmap.width); ++x) fitted[size_t(y) * width + x] = bitmap.at(x, y);
+    bitmap.coverage = std::move(fitted);
+    bitmap.width = width;
+    bitmap.height = height;
+}
+
+// A rendering of the text at `pixelsPerUnit`, fitted to `width` × `height` pixels when those are set.
+bool rasterizeAt(const std::string& text, const std::string& font, float fontSize, float pixelsPerUnit,
+                 TextAlignment alignment, int width, int height, TextBitmap& out)
+{
+    if (!FontRasterizer::shared().rasterize(text, font, fontSize * pixelsPerUnit, alignment, out)) return false;
+    if (width > 0 && height > 0 && out.width > 0) fitBitmap(out, width, height);
+    return true;
+}
+
 } // namespace
+
+float Label::pixelsPerUnit()
+{
+    // Crisp on the screen: one texel a screen pixel, never fewer than the 2x pictures have.
+    return std::max(kPixelsPerUnit, PictureSets::shared().textPixelsPerUnit());
+}
 
 bool Label::init(const std::string& text, const std::string& fontName, float fontSize,
                            TextAlignment alignment)
@@ -75,15 +106,29 @@ bool Label::render()
         setTextureRect(Rect());
         return true;
     }
-    Size size(bitmap.width / kPixelsPerUnit, bitmap.height / kPixelsPerUnit);
+    // The size in design units is always the 2x rendering's, so layouts stay as they are on any
+    // screen; a denser screen gets the text drawn again at its own density, fitted to that block.
+    const Size size(bitmap.width / kPixelsPerUnit, bitmap.height / kPixelsPerUnit);
+    const float density = pixelsPerUnit();
+    int width = 0, height = 0;
+    if (density > kPixelsPerUnit) {
+        width = int(std::ceil(size.width * density - 1e-3f));
+        height = int(std::ceil(size.height * density - 1e-3f));
+        TextBitmap dense;
+        if (rasterizeAt(m_text, m_fontName, m_fontSize, density, m_alignment, width, height, dense) && dense.width > 0)
+            bitmap = std::move(dense);
+    }
+    const float texelsPerUnit = bitmap.width == width ? density : kPixelsPerUnit;
+    if (texelsPerUnit == kPixelsPerUnit) width = height = 0;
     Texture* texture = nullptr;
-    if (Image* image = imageOf(bitmap)) texture = make<Texture>(image, kPixelsPerUnit);
+    if (Image* image = imageOf(bitmap)) texture = make<Texture>(image, texelsPerUnit);
     if (texture) {
         // After a lost context the text is drawn again from what it was made of.
-        texture->setReloader([text = m_text, font = m_fontName, px = m_fontSize * kPixelsPerUnit,
-                              alignment = m_alignment](Texture& t) {
+        texture->setReloader([text = m_text, font = m_fontName, fontSize = m_fontSize, texelsPerUnit, width,
+                              height, alignment = m_alignment](Texture& t) {
             TextBitmap again;
-            if (!FontRasterizer::shared().rasterize(text, font, px, alignment, again) || again.width == 0) return false;
+            if (!rasterizeAt(text, font, fontSize, texelsPerUnit, alignment, width, height, again) || again.width == 0)
+                return false;
             Image* image = imageOf(again);
             return image && t.updateWithImage(*image);
         });

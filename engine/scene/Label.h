@@ -1,6 +1,7 @@
-// A line (or lines) of text drawn with a font: the text is rasterised into a texture at 2 pixels
-// per design unit, so it stays crisp on the game's screens, and shown as a sprite tinted by the
-// label's colour. The content size is the text block's size in design units.
+// A line (or lines) of text drawn with a font: the text is rasterised into a texture at the
+// screen's pixels per design unit (2 at the least), so it stays crisp on every screen, and shown as
+// a sprite tinted by the label's colour. The content size is the text block's size in design units,
+// as measured at 2 pixels per unit whatever the screen.
 #pragma once
 
 #include "engine/render/FontRasterizer.h"
@@ -14,8 +15,10 @@ class Label : public Sprite {
 public:
     Label() = default;
 
-    // Pixels of the label's texture per design unit.
+    // Pixels per design unit a label's size is measured at (and its texture has, at the least).
     static constexpr float kPixelsPerUnit = 2.0f;
+    // Texels per design unit of labels rendered now: the screen's density, 2 at the least.
+    static float pixelsPerUnit();
 
     // `fontSize` in design units (the em size); `fontName` a name the rasteriser knows (e.g.
     // "ChalkboardSE-Bold"), a font file, or anything else for the fallback font. Lines are split

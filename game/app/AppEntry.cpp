@@ -38,12 +38,6 @@ void AppEntry::nativeInit(int width, int height)
     s_backgroundBeforeStart = false;
 }
 
-void AppEntry::resize(int width, int height)
-{
-    if (!s_delegate || width <= 0 || height <= 0) return; // nativeInit brings the first size
-    engine::SceneRunner::instance()->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-}
-
 bool AppEntry::hasStarted()
 {
     return s_delegate != nullptr;

@@ -1,6 +1,6 @@
 // The entries a host calls into the game: the drawing surface, the app's lifecycle, and the
-// platform's answers. The Android library's JNI exports are thin calls of these; the other hosts
-// reach them through EngineSession.
+// platform's answers. Every host reaches them through EngineSession (hosts/common); only the
+// album's answer and the ignored money value come straight from Android's JNI exports.
 #pragma once
 
 namespace clinic {
@@ -17,9 +17,6 @@ public:
     // call means the context was re-created: the GL state is rebuilt (shaders, textures, render
     // textures, GL defaults), kComeToForegroundNotification is posted, and the running scene goes on.
     static void nativeInit(int width, int height);
-    // The surface changed size (pixels): the running scene is shown whole, the next is laid out for
-    // the new shape. Before the game started it is ignored (nativeInit brings the size).
-    static void resize(int width, int height);
     // Whether nativeInit has started the game.
     static bool hasStarted();
     // Times an application delegate was created (1 after any number of nativeInit calls).

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FilePaths.h"
-#include "engine/platform/Language.h"
+#include "game/app/PlatformServices.h"
 
 #include <cstring>
 
@@ -20,7 +20,7 @@ const char* Languages::fileForLanguage(int language) { return language == 1 ? "j
 
 void Languages::initCurLanguage()
 {
-    m_language = engine::currentLanguage();
+    m_language = PlatformServices::currentLanguage();
     auto* files = engine::FilePaths::instance();
     const std::string path = files->fullPathForFilename(fileForLanguage(m_language));
     if (path.empty()) return;

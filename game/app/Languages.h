@@ -17,7 +17,8 @@ public:
     // pointer). A returned translation stays valid for the life of the instance.
     const char* valueForString(const char* key);
 
-    // Reads the text file for the current language from the resources and parses it.
+    // Reads the text file for the platform's language (PlatformServices::currentLanguage) from the
+    // resources and parses it.
     void initCurLanguage();
 
     int getLanguage() const { return m_language; }

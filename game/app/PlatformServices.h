@@ -1,6 +1,6 @@
 // The game's one way to the platform: every host (desktop, headless, web, Android) installs its
 // own services, and the game's wrappers (MoreApps, LoadingIndicator, PictureSharing,
-// askExitQuestion) ask them. With none installed the wrappers do nothing.
+// askExitQuestion, Languages) ask them. With none installed the wrappers do nothing.
 #pragma once
 
 #include <string>
@@ -23,6 +23,13 @@ public:
     virtual void saveToAlbumWithFile(const std::string& path) = 0;
     // Open a mail composer with the file at the absolute `path` attached.
     virtual void shareByEmailWithFile(const std::string& path) = 0;
+
+    // The player's language, numbered as engine/platform/Language.h says (English 0, Japanese 1,
+    // ...): the device's setting, or a grown-up's choice. Asked when the texts are loaded and
+    // when a question is worded.
+    virtual int language() const = 0;
+    // What the installed services say; English when none are installed.
+    static int currentLanguage() { return installed() ? installed()->language() : 0; }
 
     // Whether the game offers mail and the other apps at all. A kiosk (a school's machine, a small
     // child's) offers neither, and the scenes hide their buttons.

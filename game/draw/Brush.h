@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace clinic::studio {
 
@@ -116,6 +118,19 @@ private:
 class Eraser : public Brush {
 public:
     Eraser() : Brush(kBrushTypeEraser) {}
+};
+
+// A brush of a kind that is only a row of BrushKinds (no class of its own): its type and the
+// tints of its layers, by colour slot.
+class TintedBrush : public Brush {
+public:
+    explicit TintedBrush(int32_t type) : Brush(type) {}
+
+    virtual const std::vector<engine::Rgb>& getColors() const { return m_colors; }
+    virtual void setColors(std::vector<engine::Rgb> colors) { m_colors = std::move(colors); }
+
+private:
+    std::vector<engine::Rgb> m_colors;
 };
 
 } // namespace clinic::studio

@@ -99,7 +99,7 @@ void DrawPenCanvas::setBrush(Brush* brush)
 
     Sprite* made[kMaxBrushLayers] = {};
     if (const BrushKind* kind = brushKindOf(brush->getBrushType())) {
-        const std::vector<Rgb> colors = kind->colors ? kind->colors(*brush) : std::vector<Rgb>{};
+        const PenColors colors = brushColors(*kind, *brush);
         const float s = brush->getScale();
         for (size_t i = 0; i < kind->layers.size() && i < size_t(kMaxBrushLayers); ++i) {
             const BrushLayer& layer = kind->layers[i];

@@ -4,6 +4,7 @@
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/draw/Brush.h"
 #include "game/draw/BrushKinds.h"
 #include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
@@ -23,6 +24,7 @@ bool DrawPenTypeSegmentedControl::init()
     setContentSize(engine::Size(kWidth * s, kHeight * s));
     const std::vector<const BrushKind*> kinds = pensMenuKinds();
     m_buttons.clear();
+    m_tintedIcons.clear();
     for (size_t k = 0; k < kinds.size(); ++k) {
         const BrushButton& kind = kinds[k]->button;
         std::vector<ButtonIcon> icons;
@@ -30,12 +32,15 @@ bool DrawPenTypeSegmentedControl::init()
         std::vector<engine::Sprite*> normalIcons, selectedIcons;
         engine::NinePatchSprite* normal = backgroundWithIcons(kind.normal, icons, kIconScaleNormal, 0, &normalIcons);
         engine::NinePatchSprite* selected = backgroundWithIcons(kind.selected, icons, kIconScaleSelected, 0, &selectedIcons);
-        for (size_t i = 0; i < kind.icons.size(); ++i) {
-            const int which = kind.icons[i].tintSlot;
-            if (which < 0 || which >= kColorSpriteCount || i >= normalIcons.size() || i >= selectedIcons.size()) continue;
-            m_colorSprites[which][0] = normalIcons[i];
-            m_colorSprites[which][1] = selectedIcons[i];
+        std::vector<TintedIcon> tinted;
+        for (size_t i = 0; i < kind.icons.size() && i < normalIcons.size() && i < selectedIcons.size(); ++i) {
+            const BrushButton::Icon& icon = kind.icons[i];
+            if (icon.tint >= 0) tinted.push_back({{normalIcons[i], selectedIcons[i]}, icon.tint});
+            if (icon.sprite < 0 || icon.sprite >= kColorSpriteCount) continue;
+            m_colorSprites[icon.sprite][0] = normalIcons[i];
+            m_colorSprites[icon.sprite][1] = selectedIcons[i];
         }
+        m_tintedIcons.push_back(std::move(tinted));
         CellButton* button = engine::make<CellButton>();
         if (!button) return false;
         button->setPreferredSize(normal->getOriginalSize());
@@ -69,26 +74,34 @@ void DrawPenTypeSegmentedControl::kindTouched(engine::Ref* sender, engine::Contr
     if (const engine::ObjectCallback call = m_onValueChanged) call(this);
 }
 
-void DrawPenTypeSegmentedControl::tint(ColorSprite which, const engine::Rgb& color)
+void DrawPenTypeSegmentedControl::setKindColors(int kind, const std::vector<engine::Rgb>& colors)
 {
-    for (engine::Sprite* sprite : m_colorSprites[which])
-        if (sprite) sprite->setColor(color);
+    if (kind < 0 || size_t(kind) >= m_tintedIcons.size()) return;
+    for (const TintedIcon& icon : m_tintedIcons[size_t(kind)]) {
+        if (icon.tint < 0 || size_t(icon.tint) >= colors.size()) continue;
+        for (engine::Sprite* sprite : icon.sprites)
+            if (sprite) sprite->setColor(colors[size_t(icon.tint)]);
+    }
 }
 
-void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Rgb& color) { tint(kNormalColor, color); }
+void DrawPenTypeSegmentedControl::setNormalPenColor(const engine::Rgb& color)
+{
+    setKindColors(pensMenuIndexOf(kBrushTypeNormalPen), {color});
+}
 
 void DrawPenTypeSegmentedControl::setLightPenColor(const engine::Rgb& color)
 {
-    tint(kLightColor, color);
-    tint(kLightLight, color);
+    setKindColors(pensMenuIndexOf(kBrushTypeLightPen), {color});
 }
 
 void DrawPenTypeSegmentedControl::setDoubleColorPenColor(const engine::Rgb& outside, const engine::Rgb& inside)
 {
-    tint(kDoubleColor1, outside);
-    tint(kDoubleColor2, inside);
+    setKindColors(pensMenuIndexOf(kBrushTypeDoubleColorPen), {outside, inside});
 }
 
-void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Rgb& color) { tint(kChalkColor, color); }
+void DrawPenTypeSegmentedControl::setChalkPenColor(const engine::Rgb& color)
+{
+    setKindColors(pensMenuIndexOf(kBrushTypeChalkPen), {color});
+}
 
 } // namespace clinic::studio

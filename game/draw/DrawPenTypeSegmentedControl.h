@@ -1,6 +1,7 @@
 // The row of the pens menu's kinds (BrushKinds: normal, light, double colour, chalk and random
-// colour, and any kind added since), a button each, laid out as their rows say. The selected kind's button is disabled, which shows its selected background; the pen
-// pictures on both backgrounds are tinted with each kind's current colours.
+// colour, and any kind added since), a button each, laid out as their rows say. The selected
+// kind's button is disabled, which shows its selected background; the pen pictures on both
+// backgrounds are tinted with each kind's current colours.
 #pragma once
 
 #include "engine/base/Callback.h"
@@ -46,7 +47,10 @@ public:
     }
     int getKindCount() const { return int(m_buttons.size()); }
 
-    // Tints of the pen pictures, on the normal and the selected background alike.
+    // Tints the pen pictures of kind `kind` (a menu index), on the normal and the selected
+    // background alike, with a palette entry's colours (BrushButton::Icon::tint picks one each).
+    void setKindColors(int kind, const std::vector<engine::Rgb>& colors);
+    // The same for the first kinds by name.
     void setNormalPenColor(const engine::Rgb& color);
     // The light pen's body and its glow.
     void setLightPenColor(const engine::Rgb& color);
@@ -63,11 +67,16 @@ public:
 
 private:
     void kindTouched(engine::Ref* sender, engine::ControlEvent event);
-    void tint(ColorSprite which, const engine::Rgb& color);
+    // A tinted pen picture of a kind's button: on the normal and on the selected background.
+    struct TintedIcon {
+        engine::Sprite* sprites[2] = {};   // under the button's backgrounds (null when the frame is missing)
+        int tint = 0;                      // which colour of a palette entry
+    };
 
     int m_selectedIndex = -1;
     engine::ObjectCallback m_onValueChanged;
     std::vector<CellButton*> m_buttons;                          // children, in menu order
+    std::vector<std::vector<TintedIcon>> m_tintedIcons;          // by menu index
     engine::Sprite* m_colorSprites[kColorSpriteCount][2] = {};           // under the buttons
 };
 

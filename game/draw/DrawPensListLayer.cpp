@@ -5,59 +5,24 @@
 #include "game/draw/CellButton.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawCellGrid.h"
-#include "game/draw/ResourcesLoader.h"
+#include "game/draw/BrushKinds.h"
+
+#include <algorithm>
 
 namespace clinic::studio {
 namespace {
 
-using engine::Rgb;
-
 constexpr const char* kCellNormal = "draw_xzd1.png";
 constexpr const char* kCellSelected = "draw_xzd.png";
-constexpr const char* kRandomCell = "draw_cbd.png";
+// Swatches per row of the grid (four rows of six for a palette of 24).
+constexpr int kSwatchesPerRow = 6;
 
-// Swatch offsets down on the selected background, by pen type 0 to 3.
-constexpr float kSelectedOffset[4] = {1, 1, 2, 4};
-// The light pen's swatch is drawn large and shown at this scale.
-constexpr float kLightSwatchScale = 0.6f;
-
-// The swatch colours of pen `k` of kind `type`: [0] the first icon's tint, [1] the second's.
-struct Swatch {
-    Rgb tints[2];
-    int count;
-};
-
-std::vector<Swatch> swatches(int type)
+// Rows of `count` cells, kSwatchesPerRow each, the last one shorter.
+std::vector<int> rowsOf(int count)
 {
-    const ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
-    std::vector<Swatch> out;
-    switch (type) {
-    case 0:
-        for (const auto& pen : r->getNormalPenFiles()) out.push_back({{pen.color, {}}, 1});
-        break;
-    case 1:
-        for (const auto& pen : r->getLightPenFiles()) out.push_back({{pen.color, {}}, 1});
-        break;
-    case 2:
-        for (const auto& pen : r->getDoubleColorPenFiles()) out.push_back({{pen.insideColor, pen.outsideColor}, 2});
-        break;
-    case 3:
-        for (const auto& pen : r->getChalkPenFiles()) out.push_back({{pen.color, {}}, 1});
-        break;
-    default:
-        break;
-    }
-    return out;
-}
-
-std::vector<ButtonIcon> swatchIcons(int type, const Swatch& swatch)
-{
-    switch (type) {
-    case 0: return {{"draw_qbbc.png", &swatch.tints[0]}};
-    case 1: return {{"draw_scb.png", &swatch.tints[0]}};
-    case 2: return {{"draw_sscb1.png", &swatch.tints[0]}, {"draw_sscb2.png", &swatch.tints[1]}};
-    default: return {{"draw_fbbc.png", &swatch.tints[0]}};
-    }
+    std::vector<int> rows;
+    for (int left = count; left > 0; left -= kSwatchesPerRow) rows.push_back(std::min(left, kSwatchesPerRow));
+    return rows;
 }
 
 } // namespace
@@ -78,20 +43,24 @@ void DrawPensListLayer::setPenType(int type)
     m_penType = type;
     CellList cells;
     std::vector<int> rows;
-    if (type >= kNormalPen && type <= kChalkPen) {
-        const float scale = type == kLightPen ? kLightSwatchScale : 1.0f;
-        const std::vector<Swatch> all = swatches(type);
-        for (size_t k = 0; k < all.size(); ++k) {
-            const std::vector<ButtonIcon> icons = swatchIcons(type, all[k]);
-            CellButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, scale),
-                                                   backgroundWithIcons(kCellSelected, icons, scale, kSelectedOffset[type]));
+    const BrushKind* kind = pensMenuKind(type);
+    if (kind && kind->palette) {
+        const std::vector<PenColors> entries = kind->palette();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            std::vector<ButtonIcon> icons;
+            for (const SwatchIcon& swatch : kind->swatch)
+                icons.push_back({swatch.frame, swatch.tint >= 0 && size_t(swatch.tint) < entries[k].size()
+                                                   ? &entries[k][size_t(swatch.tint)]
+                                                   : nullptr});
+            CellButton* button = makeCell(backgroundWithIcons(kCellNormal, icons, kind->swatchScale),
+                                          backgroundWithIcons(kCellSelected, icons, kind->swatchScale, kind->swatchDown));
             if (!button) continue;
             button->setTag(kCellTagBase + static_cast<int>(k));
             cells.emplace_back(button);
         }
-        rows = {6, 6, 6, 6};
-    } else {
-        if (CellButton* button = makeCell(backgroundWithIcons(kRandomCell, {}, 1), nullptr)) {
+        rows = rowsOf(int(entries.size()));
+    } else if (kind && kind->loneCell) {
+        if (CellButton* button = makeCell(backgroundWithIcons(kind->loneCell, {}, 1), nullptr)) {
             button->setTag(kCellTagBase);
             cells.emplace_back(button);
         }

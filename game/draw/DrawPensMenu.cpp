@@ -12,7 +12,6 @@
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawPenTypeSegmentedControl.h"
 #include "game/draw/DrawPensListLayer.h"
-#include "game/draw/ResourcesLoader.h"
 #include "game/draw/StarsBar.h"
 
 #include <algorithm>
@@ -30,9 +29,8 @@ constexpr float kSliderWidth = 170, kSliderHeight = 37;
 // the kind is picked in it.
 const char* titleKey(int penType, bool opening)
 {
-    const std::vector<const BrushKind*> kinds = pensMenuKinds();
-    if (kinds.empty()) return "";
-    const BrushKind* kind = kinds[size_t(std::clamp(penType, 0, int(kinds.size()) - 1))];
+    const BrushKind* kind = pensMenuKind(penType);
+    if (!kind) return "";
     return opening ? kind->openTitle : kind->changeTitle;
 }
 
@@ -47,24 +45,11 @@ void fitTitle(engine::Node* title)
     title->setScale(width > room ? room / width : 1);
 }
 
-ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
-
-const DoubleColor& doubleColor(int index)
-{
-    const auto& pairs = resources()->getDoubleColors();
-    return pairs[std::clamp(index, 0, int(pairs.size()) - 1)];
-}
-
-// The colour index the grid marks for a pen type (the random-colour pen has one cell).
+// The colour index the grid marks for the current kind (a kind without a palette has one cell).
 int colorIndexOf(const DrawPensMenu::DataControl& d)
 {
-    switch (d.penType) {
-    case 0: return d.normalPenColorIndex;
-    case 1: return d.lightPenColorIndex;
-    case 2: return d.doubleColorPenColorIndex;
-    case 3: return d.chalkPenColorIndex;
-    default: return 0;
-    }
+    const BrushKind* kind = pensMenuKind(d.penType);
+    return kind && kind->palette ? chosenColorIndex(d, *kind) : 0;
 }
 
 } // namespace
@@ -140,38 +125,26 @@ bool DrawPensMenu::init()
 
 float DrawPensMenu::indicatorScale(const DataControl& d)
 {
-    switch (d.penType) {
-    case 0: return d.normalPenWidth;
-    case 1: return 2 * d.lightPenWidth;
-    case 2: return 2 * d.doubleColorPenWidth;
-    case 3: return d.chalkPenWidth;
-    default: return d.randomColorPenWidth;
-    }
+    const BrushKind* kind = pensMenuKind(d.penType);
+    return kind ? kind->previewPerWidth * chosenWidth(d, *kind) : 1;
 }
 
 float DrawPensMenu::sliderValue(const DataControl& d)
 {
-    float v = 0;
-    switch (d.penType) {
-    case 0: v = (d.normalPenWidth - 0.5f) * 0.5f; break;
-    case 1: v = 2 * d.lightPenWidth; break;
-    case 2: v = 2 * d.doubleColorPenWidth; break;
-    case 3: v = d.chalkPenWidth; break;
-    default: v = d.randomColorPenWidth; break;
-    }
+    const BrushKind* kind = pensMenuKind(d.penType);
+    if (!kind || kind->widthPerSlider == 0) return 0;
+    const float v = (chosenWidth(d, *kind) - kind->widthAtZero) / kind->widthPerSlider;
     return std::clamp(v, 0.0f, 1.0f);
 }
 
 void DrawPensMenu::setDataControl(const DataControl& data)
 {
     m_dataControl = data;
-    ResourcesLoader* r = resources();
     m_penTypeSegmentedControl->setSelectedIndex(data.penType);
-    m_penTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(data.normalPenColorIndex));
-    m_penTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(data.lightPenColorIndex));
-    const DoubleColor& pair = doubleColor(data.doubleColorPenColorIndex);
-    m_penTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
-    m_penTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(data.chalkPenColorIndex));
+    const std::vector<const BrushKind*> kinds = pensMenuKinds();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i]->palette)
+            m_penTypeSegmentedControl->setKindColors(int(i), penColors(*kinds[i], chosenColorIndex(data, *kinds[i])));
     showPenType(titleKey(data.penType, true));
 }
 
@@ -207,29 +180,11 @@ void DrawPensMenu::colorChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);   // closing may take the menu off the stage
     const int i = m_drawPensListLayer->getSelectedIndex();
-    ResourcesLoader* r = resources();
-    DataControl& d = m_dataControl;
-    switch (d.penType) {
-    case 0:
-        d.normalPenColorIndex = i;
-        m_penTypeSegmentedControl->setNormalPenColor(r->getUsedColorAtIndex(i));
-        break;
-    case 1:
-        d.lightPenColorIndex = i;
-        m_penTypeSegmentedControl->setLightPenColor(r->getUsedColorAtIndex(i));
-        break;
-    case 2: {
-        d.doubleColorPenColorIndex = i;
-        const DoubleColor& pair = doubleColor(i);
-        m_penTypeSegmentedControl->setDoubleColorPenColor(pair.outside, pair.inside);
-        break;
-    }
-    case 3:
-        d.chalkPenColorIndex = i;
-        m_penTypeSegmentedControl->setChalkPenColor(r->getUsedColorAtIndex(i));
-        break;
-    default:
-        break;
+    // A kind without a palette (the random-colour pen) has nothing to keep.
+    const BrushKind* kind = pensMenuKind(m_dataControl.penType);
+    if (kind && kind->palette) {
+        chooseColorIndex(m_dataControl, *kind, i);
+        m_penTypeSegmentedControl->setKindColors(pensMenuIndexOf(kind->type), penColors(*kind, i));
     }
     notify(m_onPenStyleChanged);
     notify(m_onClose);
@@ -238,29 +193,11 @@ void DrawPensMenu::colorChanged(engine::Ref*)
 void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
 {
     const float v = m_penWidthSlider->getValue();
-    DataControl& d = m_dataControl;
-    float scale = v;
-    switch (d.penType) {
-    case 0:
-        d.normalPenWidth = 2 * v + 0.5f;
-        scale = d.normalPenWidth;
-        break;
-    case 1:
-        d.lightPenWidth = 0.5f * v;
-        scale = 2 * d.lightPenWidth;
-        break;
-    case 2:
-        d.doubleColorPenWidth = 0.5f * v;
-        scale = 2 * d.doubleColorPenWidth;
-        break;
-    case 3:
-        d.chalkPenWidth = v;
-        break;
-    default:
-        d.randomColorPenWidth = v;
-        break;
-    }
-    if (m_penWidthIndicator) m_penWidthIndicator->setScale(scale);
+    const BrushKind* kind = pensMenuKind(m_dataControl.penType);
+    if (!kind) return;
+    const float width = kind->widthAtZero + kind->widthPerSlider * v;
+    chooseWidth(m_dataControl, *kind, width);
+    if (m_penWidthIndicator) m_penWidthIndicator->setScale(kind->previewPerWidth * width);
 }
 
 void DrawPensMenu::closeTouched(engine::Ref*, engine::ControlEvent)

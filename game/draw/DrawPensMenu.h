@@ -7,6 +7,7 @@
 
 #include "engine/base/Callback.h"
 #include "engine/scene/Layer.h"
+#include "game/draw/PenChoices.h"
 
 #include <cstdint>
 
@@ -27,22 +28,9 @@ class DrawPensMenu : public engine::Layer {
 public:
     DrawPensMenu() = default;
 
-    // The pen choices: kind (0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour), each
-    // kind's colour index (used colours, double colours for the double-colour pen), and each kind's
-    // brush scale.
-    struct DataControl {
-        int32_t penType = 0;
-        int32_t normalPenColorIndex = 0;
-        int32_t lightPenColorIndex = 0;
-        int32_t doubleColorPenColorIndex = 0;
-        int32_t chalkPenColorIndex = 0;
-        float normalPenWidth = 1;
-        float lightPenWidth = 1;
-        float doubleColorPenWidth = 1;
-        float chalkPenWidth = 1;
-        float randomColorPenWidth = 1;
-        bool operator==(const DataControl&) const = default;
-    };
+    // The pen choices: the kind (a menu index of pensMenuKinds()) and each kind's colour index and
+    // width (PenChoices.h).
+    using DataControl = PenChoices;
 
     static constexpr const char* kBackgroundPicture = "DrawResources/ui/draw_uibg3.png";
     static constexpr const char* kIndicatorPicture = "DrawResources/brush/pen_brush_1.png";
@@ -74,11 +62,12 @@ public:
     void onBackKey() override;
 
     // The preview scale of the current kind at its width (the light and double-colour pens' widths
-    // are half their drawn size).
+    // are half their drawn size): its row's previewPerWidth times the width.
     static float indicatorScale(const DataControl& data);
     // Where the slider stands for the current kind's width: the inverse of what moving it sets
-    // (normal 2v + 0.5, light and double colour 0.5v, chalk and random colour v), clamped to 0–1,
-    // so touching the thumb without moving it keeps the width.
+    // (the row's widthAtZero + widthPerSlider × value: normal 2v + 0.5, light and double colour
+    // 0.5v, chalk and random colour v), clamped to 0–1, so touching the thumb without moving it
+    // keeps the width.
     static float sliderValue(const DataControl& data);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "engine/scene/NinePatchSprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/draw/DrawButtonParts.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/DrawButtonParts.h"
 #include "game/draw/DrawTopBarButton.h"
 #include "game/draw/ResourcesLoader.h"
@@ -24,30 +24,17 @@ constexpr float kStampIconScale[2] = {0.5f, 0.65f};
 
 ResourcesLoader* resources() { return Singleton<ResourcesLoader>::instance(); }
 
-// The pen button's icons, bottom to top. `colors` keeps the tints alive for the caller.
-std::vector<ButtonIcon> penIcons(int penType, int colorIndex, Rgb (&colors)[2])
+// The pen button's icons, bottom to top: the kind's button pictures, tinted with its palette entry
+// `colorIndex`. `colors` keeps the tints alive for the caller.
+std::vector<ButtonIcon> penIcons(int penType, int colorIndex, PenColors& colors)
 {
-    ResourcesLoader* r = resources();
-    switch (penType) {
-    case 0:
-        colors[0] = r->getUsedColorAtIndex(colorIndex);
-        return {{"draw_qbicd.png", &colors[0]}, {"draw_qbic.png"}};
-    case 1:
-        colors[0] = r->getUsedColorAtIndex(colorIndex);
-        return {{"draw_ygbicd.png", &colors[0]}, {"draw_ygbic.png"}, {"draw_ygbicg.png", &colors[0]}};
-    case 2: {
-        const auto& pairs = r->getDoubleColors();
-        const DoubleColor& pair = pairs[std::clamp(colorIndex, 0, int(pairs.size()) - 1)];
-        colors[0] = pair.outside;
-        colors[1] = pair.inside;
-        return {{"draw_ssicd1.png", &colors[0]}, {"draw_ssicd2.png", &colors[1]}, {"draw_ssic.png"}};
-    }
-    case 3:
-        colors[0] = r->getUsedColorAtIndex(colorIndex);
-        return {{"draw_fbicd.png", &colors[0]}, {"draw_fbic.png"}};
-    default:
-        return {{"draw_sbic.png"}};
-    }
+    const BrushKind* kind = pensMenuKind(penType);
+    if (!kind) return {};
+    colors = penColors(*kind, colorIndex);
+    std::vector<ButtonIcon> icons;
+    for (const BrushButton::Icon& icon : kind->button.icons)
+        icons.push_back({icon.frame, icon.tint >= 0 && size_t(icon.tint) < colors.size() ? &colors[size_t(icon.tint)] : nullptr});
+    return icons;
 }
 
 // A button of two backgrounds: `normal` for the normal state, `second` for `secondState`, sized
@@ -134,7 +121,7 @@ void DrawTopBar::reloadBackButton()
 
 void DrawTopBar::reloadPenButton()
 {
-    Rgb colors[2];
+    PenColors colors;
     DrawTopBarButton* button = toolButton(penIcons(m_penTypeSelectedIndex, m_penColorSelectedIndex, colors), kToolIconScale);
     install(m_penButton, button, "pens", kPenX);
     m_penButton = button;

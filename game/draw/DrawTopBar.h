@@ -49,10 +49,10 @@ public:
     // Deselects the button of the previous type and selects the one of `type`; the type already
     // held does nothing.
     virtual void setSelectedButtonType(int type);
-    // 0 normal, 1 light, 2 double colour, 3 chalk, 4 random colour. Stored only.
+    // A pens-menu kind (an index of pensMenuKinds(): 0 normal … 4 random colour). Stored only.
     virtual int getPenTypeSelectedIndex() const { return m_penTypeSelectedIndex; }
     virtual void setPenTypeSelectedIndex(int index) { m_penTypeSelectedIndex = index; }
-    // A used colour (pen kinds 0, 1, 3) or a double colour (kind 2). Stored only.
+    // An entry of the pen kind's palette (a used colour; a double colour for the double-colour pen). Stored only.
     virtual int getPenColorSelectedIndex() const { return m_penColorSelectedIndex; }
     virtual void setPenColorSelectedIndex(int index) { m_penColorSelectedIndex = index; }
     // A stamp of the stamp list. Stored only.

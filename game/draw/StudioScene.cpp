@@ -10,6 +10,7 @@
 #include "game/draw/DrawButtonParts.h"
 #include "game/app/LoadingIndicator.h"
 #include "game/draw/Brush.h"
+#include "game/draw/BrushKinds.h"
 #include "game/draw/DropDownPopup.h"
 #include "game/draw/DrawCleanPageQuestion.h"
 #include "game/draw/DrawDoodle.h"
@@ -27,13 +28,6 @@ namespace clinic::studio {
 namespace {
 
 using engine::ControlEvent;
-
-// The choices every visit starts from: the normal pen; colours 3, 6, 3, 1 (normal, light, double
-// colour, chalk); widths 1.0, 0.5, 0.5, 1.0, 1.0 (normal, light, double colour, chalk, random).
-constexpr DrawPensMenu::DataControl kInitialPenChoices{0, 3, 6, 3, 1, 1.0f, 0.5f, 0.5f, 1.0f, 1.0f};
-
-// The light pen's centre line.
-constexpr engine::Rgb kLightPenCentre{255, 255, 255};
 
 // Takes `node` out of its parent without stopping its actions: it belongs to the host.
 void detach(engine::Node* node)
@@ -112,7 +106,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
     setTouchEnabled(true);
 
     m_selectedButtonType = DrawTopBar::kSelectedPen;
-    m_penChoices = kInitialPenChoices;
+    m_penChoices = firstPenChoices();   // every visit starts from the rows' first choices
     m_selectedStampIndex = 0;
     m_eraserScale = kEraserScale;
 
@@ -216,64 +210,21 @@ engine::Vec2 StudioScene::pictureCentre() const
 void StudioScene::loadBrush()
 {
     if (!m_drawPenCanvas) return;
-    ResourcesLoader* r = Singleton<ResourcesLoader>::instance();
     const DrawPensMenu::DataControl& c = m_penChoices;
-    Brush* brush = nullptr;
+    const BrushKind* kind = nullptr;
+    BrushChoice choice;
     if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
-        const auto& stamps = r->getStampFiles();
-        Stamp* stamp = engine::make<Stamp>();
-        stamp->setFileName(stamps[std::clamp(m_selectedStampIndex, 0, int(stamps.size()) - 1)].fileName);
-        stamp->setScale(1.0f);
-        brush = stamp;
+        const auto& stamps = Singleton<ResourcesLoader>::instance()->getStampFiles();
+        kind = brushKindOf(kBrushTypeStamp);
+        choice.frame = stamps[std::clamp(m_selectedStampIndex, 0, int(stamps.size()) - 1)].fileName;
     } else if (m_selectedButtonType == DrawTopBar::kSelectedEraser) {
-        Eraser* eraser = engine::make<Eraser>();
-        eraser->setScale(m_eraserScale);
-        brush = eraser;
-    } else {
-        switch (c.penType) {
-        case 0: {
-            NormalPen* pen = engine::make<NormalPen>();
-            pen->setColor(r->getUsedColorAtIndex(c.normalPenColorIndex));
-            pen->setScale(c.normalPenWidth);
-            brush = pen;
-            break;
-        }
-        case 1: {
-            LightPen* pen = engine::make<LightPen>();
-            const engine::Rgb color = r->getUsedColorAtIndex(c.lightPenColorIndex);
-            pen->setMainColor(color);
-            pen->setShadowColor(color);
-            pen->setCenterColor(kLightPenCentre);
-            pen->setScale(c.lightPenWidth);
-            brush = pen;
-            break;
-        }
-        case 2: {
-            const auto& pairs = r->getDoubleColors();
-            const DoubleColor& pair = pairs[std::clamp(c.doubleColorPenColorIndex, 0, int(pairs.size()) - 1)];
-            DoubleColorPen* pen = engine::make<DoubleColorPen>();
-            pen->setInsideColor(pair.inside);
-            pen->setOutsideColor(pair.outside);
-            pen->setScale(c.doubleColorPenWidth);
-            brush = pen;
-            break;
-        }
-        case 3: {
-            ChalkPen* pen = engine::make<ChalkPen>();
-            pen->setColor(r->getUsedColorAtIndex(c.chalkPenColorIndex));
-            pen->setScale(c.chalkPenWidth);
-            brush = pen;
-            break;
-        }
-        default: {
-            RandomColorPen* pen = engine::make<RandomColorPen>();
-            pen->setScale(c.randomColorPenWidth);
-            brush = pen;
-            break;
-        }
-        }
+        kind = brushKindOf(kBrushTypeEraser);
+        choice.scale = m_eraserScale;
+    } else if ((kind = pensMenuKind(c.penType))) {
+        choice.colors = penColors(*kind, chosenColorIndex(c, *kind));
+        choice.scale = chosenWidth(c, *kind);
     }
-    m_drawPenCanvas->setBrush(brush);
+    if (kind) m_drawPenCanvas->setBrush(makeBrush(*kind, choice));
 }
 
 void StudioScene::loadTopbarPenButton()
@@ -282,9 +233,9 @@ void StudioScene::loadTopbarPenButton()
     const DrawPensMenu::DataControl& c = m_penChoices;
     m_drawTopBar->setSelectedButtonType(m_selectedButtonType);
     m_drawTopBar->setPenTypeSelectedIndex(c.penType);
-    const int colorIndexes[4] = {c.normalPenColorIndex, c.lightPenColorIndex, c.doubleColorPenColorIndex,
-                                 c.chalkPenColorIndex};
-    if (c.penType >= 0 && c.penType < 4) m_drawTopBar->setPenColorSelectedIndex(colorIndexes[c.penType]);
+    // A kind without a palette leaves the colour the bar had.
+    if (const BrushKind* kind = pensMenuKind(c.penType); kind && kind->palette)
+        m_drawTopBar->setPenColorSelectedIndex(chosenColorIndex(c, *kind));
     m_drawTopBar->reloadPenButton();
     if (DrawTopBarButton* pen = m_drawTopBar->getPenButton())
         pen->addHandler(this, ControlEvent::TouchUpInside,

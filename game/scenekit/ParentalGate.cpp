@@ -9,11 +9,11 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/PlatformServices.h"
 #include "game/scenekit/ModalCard.h"
 
 #include <algorithm>
@@ -213,7 +213,7 @@ void ParentalGate::newQuestion()
     } while (typedByAccident(m_answer));
     m_typed.clear();
 
-    const bool japanese = engine::currentLanguage() == 1;
+    const bool japanese = clinic::PlatformServices::currentLanguage() == 1;
     std::string words;
     for (size_t i = 0; i < m_answer.size(); ++i) {
         const int d = m_answer[i] - '0';

@@ -1,14 +1,16 @@
-// Engine start-up, frame stepping and tear-down shared by the desktop and headless hosts.
+// Engine start-up, input, lifecycle, frame stepping and tear-down shared by every host.
 #include "hosts/common/EngineSession.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Accelerometer.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/FontRasterizer.h"
+#include "engine/render/GLRecovery.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/GLES2Renderer.h"
@@ -24,14 +26,26 @@ using namespace clinic::kit;
 namespace pocketclinic::host {
 
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices& services)
-    : m_options(options), m_entry(entry), m_services(services)
+    : EngineSession(options, entry, &services)
+{
+}
+
+EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, clinic::PlatformServices&)
+    : EngineSession(options, entry, static_cast<HostServices*>(nullptr))
+{
+}
+
+EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices* hostServices)
+    : m_options(options), m_entry(entry), m_hostServices(hostServices)
 {
     engine::FilePaths* files = engine::FilePaths::instance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     claimDataFolder();
-    services.setKiosk(options.kiosk);
+    if (m_hostServices) {
+        m_hostServices->setKiosk(options.kiosk);
+        m_hostServices->setLanguage(options.language.empty() ? -1 : options.language == "ja" ? 1 : 0);
+    }
     if (!options.assetsDir.empty()) engine::FilePaths::instance()->setSearchPaths({options.assetsDir});
-    if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (options.seed) {
         m_pinnedClock = true;
         m_clock = kSeededEpoch + *options.seed;
@@ -67,7 +81,7 @@ EngineSession::~EngineSession()
     PictureWriter::finishAll();
     // Answers to album saves of the last frames, the one the window closed in included, are
     // counted before the game goes.
-    m_services.deliverAlbumAnswers();
+    if (m_hostServices) m_hostServices->deliverAlbumAnswers();
     engine::SceneRunner* runner = engine::SceneRunner::instance();
     runner->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
@@ -77,7 +91,6 @@ EngineSession::~EngineSession()
     runner->setRenderer(nullptr);
     m_renderer.reset();
     if (m_pinnedClock) engine::setTimeSource({});
-    if (!m_options.language.empty()) engine::setLanguageOverride(-1);
 }
 
 bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
@@ -95,12 +108,13 @@ bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
         *error = "the app did not start a scene";
         return false;
     }
+    m_started = true;
     return true;
 }
 
 void EngineSession::runFrame(float dt)
 {
-    m_services.pump();
+    if (m_hostServices) m_hostServices->pump();
     // A slice of the pictures decoded since the last frame (a scene built by a tap, say), so that
     // few wait until they are drawn.
     engine::TextureCache::instance()->uploadDecoded();
@@ -116,7 +130,43 @@ void EngineSession::contextRecreated(int widthPixels, int heightPixels)
 
 void EngineSession::resize(int widthPixels, int heightPixels)
 {
+    if (!m_started || widthPixels <= 0 || heightPixels <= 0) return;
     engine::SceneRunner::instance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
+}
+
+void EngineSession::touch(TouchPhase phase, int finger, engine::Vec2 viewPoint)
+{
+    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
+    const std::vector<std::pair<int, engine::Vec2>> one = {{finger, viewPoint}};
+    switch (phase) {
+    case TouchPhase::Began: touches->touchesBegan(one); break;
+    case TouchPhase::Moved: touches->touchesMoved(one); break;
+    case TouchPhase::Ended: touches->touchesEnded(one); break;
+    case TouchPhase::Cancelled: touches->touchesCancelled(one); break;
+    }
+}
+
+bool EngineSession::key(engine::KeypadKey key)
+{
+    return engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(key);
+}
+
+void EngineSession::accelerate(float x, float y, float z)
+{
+    // Stamped with the game's one clock, as every host's samples are.
+    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
+}
+
+void EngineSession::enterBackground(bool contextMayGo)
+{
+    if (contextMayGo && m_started) engine::preserveGLContents();
+    // Before start the app keeps it and starts in the background.
+    m_entry.enterBackground();
+}
+
+void EngineSession::enterForeground()
+{
+    m_entry.enterForeground();
 }
 
 bool EngineSession::checkAssets() const

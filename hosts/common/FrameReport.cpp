@@ -2,6 +2,8 @@
 // renderer, texture memory from the live textures.
 #include "hosts/common/FrameReport.h"
 
+#include "engine/platform/FileIO.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "hosts/common/SceneLabel.h"
@@ -10,7 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pocketclinic::host {
 
@@ -30,6 +39,16 @@ double percentile(std::vector<double> values, double p)
 
 engine::Renderer* renderer() { return engine::SceneRunner::instance()->getRenderer(); }
 
+void append(std::string& text, const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n > 0) text.append(line, std::min(size_t(n), sizeof line - 1));
+}
+
 } // namespace
 
 FrameReport::FrameReport(std::string path, double windowPixels)
@@ -41,13 +60,23 @@ FrameReport::~FrameReport() { finish(); }
 
 bool FrameReport::open(std::string* error)
 {
-    m_file = std::fopen(m_path.c_str(), "w");
-    if (!m_file) {
-        if (error) *error = "cannot write the frame report " + m_path;
+    std::error_code ec;
+    m_target = m_path.empty() || m_path.front() == '/' ? m_path : std::filesystem::absolute(m_path, ec).string();
+    struct stat info;
+    const bool exists = !m_target.empty() && ::stat(m_target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        if (error) *error = "cannot write the frame report " + m_path + ": it is a folder";
         return false;
     }
-    std::fprintf(m_file, "frame\tscene\tinput_ms\tupdate_ms\tvisit_ms\tgpu_ms\ttotal_ms\tdraw_calls\tquads\t"
-                         "blended_screens\topaque_screens\tdamaged_screens\ttexture_mb\n");
+    m_toDevice = exists && !S_ISREG(info.st_mode);
+    std::string folder = std::filesystem::path(m_target).parent_path().string();
+    if (m_target.empty() || (!m_toDevice && ::access(folder.empty() ? "/" : folder.c_str(), W_OK | X_OK) != 0)) {
+        if (error) *error = "cannot write the frame report " + m_path + (m_target.empty() ? "" : ": " + std::string(std::strerror(errno)));
+        return false;
+    }
+    m_open = true;
+    m_text = "frame\tscene\tinput_ms\tupdate_ms\tvisit_ms\tgpu_ms\ttotal_ms\tdraw_calls\tquads\t"
+             "blended_screens\topaque_screens\tdamaged_screens\ttexture_mb\n";
     m_between = Clock::now();
     if (engine::Renderer* r = renderer()) r->setFillCounting(true);
     return true;
@@ -88,7 +117,7 @@ void FrameReport::replayCapture(const std::string& scene, double frameMs)
 
 void FrameReport::frameDone()
 {
-    if (!m_inFrame || !m_file) return;
+    if (!m_inFrame || !m_open) return;
     m_inFrame = false;
     const Clock::time_point done = Clock::now();
     const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
@@ -105,7 +134,7 @@ void FrameReport::frameDone()
         m_between = Clock::now(); // the replays are the report's own time
     }
     if (m_replays && frames.size() == kCaptureAt && !m_replayed.count(scene)) m_captureNext = true;
-    std::fprintf(m_file, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.3f\t%.1f\n", m_frame++,
+    append(m_text, "%lu\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%u\t%lu\t%.3f\t%.3f\t%.3f\t%.1f\n", m_frame++,
                  scene.c_str(), frame.input, frame.update, frame.visit, frame.gpu,
                  frame.input + frame.update + frame.visit + frame.gpu, stats.drawCalls, stats.quads,
                  stats.blendedPixels / m_windowPixels, stats.opaquePixels / m_windowPixels, frame.damaged, frame.textureMB);
@@ -144,25 +173,47 @@ std::map<std::string, FrameReport::SceneSummary> FrameReport::summary() const
 
 bool FrameReport::finish()
 {
-    if (!m_file) return !m_failed;
-    std::fprintf(m_file, "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
-                         "max_texture_mb\tcaptured_frame_ms\treplay_ms\tmax_cpu_ms\tmedian_damaged_screens\n");
+    if (!m_open) return !m_failed;
+    m_open = false;
+    m_text += "\n# scene\tframes\tmedian_ms\tp99_ms\tmedian_cpu_ms\tp99_cpu_ms\tmedian_gpu_ms\tp99_gpu_ms\t"
+              "max_texture_mb\tcaptured_frame_ms\treplay_ms\tmax_cpu_ms\tmedian_damaged_screens\n";
     for (const auto& [scene, s] : summary())
-        std::fprintf(m_file, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\t%.2f\t%.3f\n", scene.c_str(),
-                     s.frames, s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
-                     s.capturedFrame, s.replay, s.maxCpu, s.medianDamaged);
-    // A full disk shows at the latest when the buffered rows go out: the report is then incomplete.
-    const bool written = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    const int savedErrno = errno;
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
+        append(m_text, "# %s\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.1f\t%.2f\t%.2f\t%.2f\t%.3f\n", scene.c_str(),
+               s.frames, s.medianTotal, s.p99Total, s.medianCpu, s.p99Cpu, s.medianGpu, s.p99Gpu, s.maxTextureMB,
+               s.capturedFrame, s.replay, s.maxCpu, s.medianDamaged);
     if (engine::Renderer* r = renderer()) r->setFillCounting(false);
-    if (!written || !closed) {
-        std::fprintf(stderr, "pocket-clinic: cannot write the frame report %s: %s\n", m_path.c_str(),
-                     std::strerror(written ? errno : savedErrno));
+    errno = 0;
+    const bool written = m_toDevice ? writeToDevice() : engine::FilePaths::instance()->writeFile(m_target, m_text.data(), m_text.size());
+    const int reason = errno;
+    m_text.clear();
+    m_text.shrink_to_fit();
+    if (!written) {
+        std::fprintf(stderr, "pocket-clinic: cannot write the frame report %s%s%s\n", m_path.c_str(), reason ? ": " : "",
+                     reason ? std::strerror(reason) : "");
         m_failed = true;
     }
     return !m_failed;
+}
+
+bool FrameReport::writeToDevice() const
+{
+    engine::FileIO& io = engine::FileIO::current();
+    const int fd = io.open(m_target.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < m_text.size();) {
+        const ssize_t n = io.write(fd, m_text.data() + done, m_text.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else {
+            if (n == 0) errno = EIO; // a device that takes nothing would be asked for ever
+            ok = false;
+        }
+    }
+    const int saved = errno;
+    const bool closed = io.close(fd) == 0;
+    if (!ok) errno = saved;
+    return ok && closed;
 }
 
 } // namespace pocketclinic::host

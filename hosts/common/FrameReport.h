@@ -17,7 +17,6 @@
 #include "engine/render/Renderer.h"
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,13 +25,18 @@ namespace pocketclinic::host {
 
 class FrameReport : public engine::FrameObserver {
 public:
-    // Writes to `path`; windowPixels is the window's pixel count (the unit of fill).
+    // Writes to `path` (relative: from the current directory); windowPixels is the window's pixel
+    // count (the unit of fill). The report is kept in memory and written whole by finish(), through
+    // FilePaths::writeFile: a run killed or a disk full on the way leaves the file as it was (or
+    // absent), never a part of a report. A path that is not a regular file (/dev/stdout) is written
+    // straight, as a device can only be.
     FrameReport(std::string path, double windowPixels);
     ~FrameReport() override;
     FrameReport(const FrameReport&) = delete;
     FrameReport& operator=(const FrameReport&) = delete;
 
-    // Opens the file and turns on the renderer's fill counting; false (and `error`) if it cannot.
+    // Checks that the file can be written (its folder exists and takes files) and turns on the
+    // renderer's fill counting; false (and `error`) if it cannot.
     bool open(std::string* error);
     void setReplays(bool on) { m_replays = on; }
 
@@ -48,7 +52,7 @@ public:
     void frameDone();
 
     // Writes the per-scene summary (frames, median and 99th percentile of each time, the largest
-    // texture memory) and closes the file. Also run by the destructor. False, with a line on
+    // texture memory) and writes the file. Also run by the destructor. False, with a line on
     // stderr, when the report could not be written whole (a full disk): the run is then an error.
     bool finish();
 
@@ -73,9 +77,14 @@ private:
         double damaged;
     };
 
+    bool writeToDevice() const;
+
     std::string m_path;
+    std::string m_target; // m_path made absolute
     double m_windowPixels;
-    std::FILE* m_file = nullptr;
+    bool m_open = false;
+    bool m_toDevice = false;
+    std::string m_text; // the report so far
     unsigned long m_frame = 0;
     bool m_inFrame = false;
     Clock::time_point m_between, m_start, m_visit, m_visited;

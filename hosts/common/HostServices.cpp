@@ -1,6 +1,8 @@
 // Recording and the album-answer queue shared by the desktop and headless services.
 #include "hosts/common/HostServices.h"
 
+#include "engine/platform/Language.h"
+
 using namespace clinic;
 
 namespace pocketclinic::host {
@@ -13,6 +15,11 @@ HostServices::HostServices(void (*pictureDidSave)(int saved)) : m_pictureDidSave
 HostServices::~HostServices()
 {
     if (PlatformServices::installed() == this) PlatformServices::install(nullptr);
+}
+
+int HostServices::language() const
+{
+    return m_language >= 0 ? m_language : engine::currentLanguage();
 }
 
 void HostServices::record(const char* method, const std::string& argument)

@@ -38,6 +38,10 @@ public:
     // apps only when it is set (see MakerPage.h).
     void setMakerPage(std::string page) { m_makerPage = std::move(page); }
     const std::string& makerPage() const { return m_makerPage; }
+    // The language a grown-up chose (--lang), numbered as engine/platform/Language.h says; -1
+    // (the default) follows the locale environment.
+    void setLanguage(int language) { m_language = language; }
+    int language() const override;
     bool offersMail() const override { return !m_kiosk; }
     bool offersMoreApps() const override { return !m_kiosk; }
 
@@ -68,6 +72,7 @@ private:
 
     void (*m_pictureDidSave)(int);
     bool m_kiosk = false;
+    int m_language = -1;
     std::string m_makerPage;
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;

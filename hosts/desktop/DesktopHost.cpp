@@ -10,7 +10,6 @@
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FilePaths.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/platform/audio/sdl/SdlAudio.h"
 #include "engine/render/Image.h"
@@ -260,12 +259,12 @@ private:
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE:
             case SDLK_AC_BACK:
-                runner->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+                m_session.key(engine::KeypadKey::Back);
                 break;
             case SDLK_F1:
             case SDLK_MENU:
             case SDLK_APPLICATION:
-                runner->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+                m_session.key(engine::KeypadKey::Menu);
                 break;
             case SDLK_s:
                 jolt();
@@ -348,14 +347,14 @@ private:
     {
         if (m_background) return;
         m_background = true;
-        m_session.entry().enterBackground();
+        m_session.enterBackground(false);
     }
 
     void toForeground()
     {
         if (!m_background) return;
         m_background = false;
-        m_session.entry().enterForeground();
+        m_session.enterForeground();
     }
 
     void jolt()
@@ -372,7 +371,7 @@ private:
             s = m_samples.front();
             m_samples.pop_front();
         }
-        engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(s.x, s.y, s.z);
+        m_session.accelerate(s.x, s.y, s.z);
     }
 
     // Keeps to the scene runner's frame interval when the swap does not wait for the display.
@@ -429,9 +428,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     // (Read from the environment by this SDL; a value the user set wins.)
     setenv("SDL_VIDEO_X11_WMCLASS", "pocket-clinic", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "pocket-clinic", 0);
-    // --assets and --lang before anything reads a file or a text (the window's title does).
     if (!options.assetsDir.empty()) engine::FilePaths::instance()->setSearchPaths({options.assetsDir});
-    if (!options.language.empty()) engine::setLanguageOverride(options.language == "ja" ? 1 : 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());
         return 1;
@@ -439,8 +436,8 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     int status = 0;
     {
         std::string error;
-        const char* title = clinic::Languages::curLanguages()->valueForString("Pocket Clinic");
-        std::unique_ptr<SdlGLContext> context = SdlGLContext::create(title, options.width, options.height, &error);
+        // The title in the player's language once the services can say which it is.
+        std::unique_ptr<SdlGLContext> context = SdlGLContext::create("Pocket Clinic", options.width, options.height, &error);
         if (!context) {
             std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());
             SDL_Quit();
@@ -456,6 +453,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
         {
             DesktopServices services(entry.pictureDidSave, context->window());
             EngineSession session(options, entry, services);
+            SDL_SetWindowTitle(context->window(), clinic::Languages::curLanguages()->valueForString("Pocket Clinic"));
             engine::Size drawable = context->getFramebufferSize();
             if (!session.start(int(drawable.width), int(drawable.height), &error)) {
                 std::fprintf(stderr, "pocket-clinic: %s\n", error.c_str());

@@ -117,42 +117,42 @@ void HeadlessSession::runFrame()
 
 void HeadlessSession::touchBegan(int finger, float x, float y)
 {
-    engine::SceneRunner::instance()->getTouchDispatcher()->touchesBegan({{finger - 1, toView(x, y)}});
+    m_session->touch(EngineSession::TouchPhase::Began, finger - 1, toView(x, y));
 }
 
 void HeadlessSession::touchMoved(int finger, float x, float y)
 {
-    engine::SceneRunner::instance()->getTouchDispatcher()->touchesMoved({{finger - 1, toView(x, y)}});
+    m_session->touch(EngineSession::TouchPhase::Moved, finger - 1, toView(x, y));
 }
 
 void HeadlessSession::touchEnded(int finger, float x, float y)
 {
-    engine::SceneRunner::instance()->getTouchDispatcher()->touchesEnded({{finger - 1, toView(x, y)}});
+    m_session->touch(EngineSession::TouchPhase::Ended, finger - 1, toView(x, y));
 }
 
 void HeadlessSession::accelerate(float x, float y, float z)
 {
-    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
+    m_session->accelerate(x, y, z);
 }
 
 void HeadlessSession::keyBack()
 {
-    engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+    m_session->key(engine::KeypadKey::Back);
 }
 
 void HeadlessSession::keyMenu()
 {
-    engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Menu);
+    m_session->key(engine::KeypadKey::Menu);
 }
 
 void HeadlessSession::enterBackground()
 {
-    m_session->entry().enterBackground();
+    m_session->enterBackground(false);
 }
 
 void HeadlessSession::enterForeground()
 {
-    m_session->entry().enterForeground();
+    m_session->enterForeground();
 }
 
 bool HeadlessSession::loseContext()

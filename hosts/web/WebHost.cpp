@@ -128,14 +128,9 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_touch(int phase, int id, float x, float y)
 {
     // A cancel always passes: it ends a finger that went down before the page was hidden.
     if (!running() || (phase != 3 && g_game->background)) return;
-    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
-    const std::vector<std::pair<int, engine::Vec2>> list = {{id, engine::Vec2(x, y)}};
-    switch (phase) {
-    case 0: touches->touchesBegan(list); break;
-    case 1: touches->touchesMoved(list); break;
-    case 2: touches->touchesEnded(list); break;
-    default: touches->touchesCancelled(list); break;
-    }
+    using Phase = pocketclinic::host::EngineSession::TouchPhase;
+    const Phase phases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+    g_game->session->touch(phases[phase >= 0 && phase < 3 ? phase : 3], id, engine::Vec2(x, y));
 }
 
 // 0 Back, 1 Menu, 2 Previous, 3 Next, 4 Confirm (the last three answer the exit question only).
@@ -150,16 +145,14 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_key(int key)
         if (key >= 0 && key <= 4 && key != 1) question->onKey(kKeys[key]);
         return;
     }
-    if (key == 0 || key == 1)
-        engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(key == 0 ? engine::KeypadKey::Back
-                                                                                        : engine::KeypadKey::Menu);
+    if (key == 0 || key == 1) g_game->session->key(key == 0 ? engine::KeypadKey::Back : engine::KeypadKey::Menu);
 }
 
 // In g, the device's axes.
 EMSCRIPTEN_KEEPALIVE void pocket_web_accel(float x, float y, float z)
 {
     if (!takingInput()) return;
-    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
+    g_game->session->accelerate(x, y, z);
 }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_visible(int visible)
@@ -168,12 +161,11 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_visible(int visible)
     g_game->background = !visible;
     if (visible) {
         g_game->lastFrame = 0;
-        g_game->session->entry().enterForeground();
+        g_game->session->enterForeground();
     } else {
         // A hidden page is where browsers most often take the GL context away, and a lost context
         // can no longer be read: the render textures (the doodle) are copied now.
-        if (!g_game->contextLost) engine::preserveGLContents();
-        g_game->session->entry().enterBackground();
+        g_game->session->enterBackground(!g_game->contextLost);
     }
 }
 

@@ -1,5 +1,6 @@
-// The Android host's services against a scripted JNI: the DDJni lookup, each game call reaching
-// its Java method, and the library load installing the services.
+// The Android host's services against a scripted JNI: the DDJni lookup (through the JNI support's
+// one lookup path), each game call reaching its Java method, the language asked of the Java side,
+// and the library load installing the services.
 #include "game/app/LoadingIndicator.h"
 #include "game/app/MoreApps.h"
 #include "game/app/PictureSharing.h"
@@ -27,11 +28,12 @@ namespace {
 // A JavaVM and JNIEnv whose few functions the bridge uses log what they were asked and answer as
 // the scenario says. Everything else in the tables stays null: a call to it would crash the test.
 struct ScriptedJava {
-    bool getEnvFails = false;
+    jint getEnvAnswer = JNI_OK; // JNI_EDETACHED: the thread is not attached
     bool attachFails = false;
     bool hasClass = true;
     bool hasMethod = true;
     bool methodThrows = false;
+    const char* returnedText = nullptr; // what a String method returns (null: a null reference)
 
     std::vector<std::string> log;
     bool exceptionPending = false;
@@ -51,7 +53,7 @@ struct ScriptedJava {
         current = this;
         vmTable.GetEnv = [](JavaVM*, void** penv, jint version) -> jint {
             current->log.push_back("GetEnv " + std::to_string(version));
-            if (current->getEnvFails) return JNI_EDETACHED;
+            if (current->getEnvAnswer != JNI_OK) return current->getEnvAnswer;
             *penv = &current->env;
             return JNI_OK;
         };
@@ -82,6 +84,21 @@ struct ScriptedJava {
             }
             current->log.push_back(line);
             if (current->methodThrows) current->exceptionPending = true;
+        };
+        envTable.CallStaticObjectMethodV = [](JNIEnv*, jclass, jmethodID, va_list) -> jobject {
+            current->log.push_back("CallStaticObjectMethod");
+            if (current->methodThrows) {
+                current->exceptionPending = true;
+                return nullptr;
+            }
+            return current->returnedText ? reinterpret_cast<jobject>(&current->stringObject) : nullptr;
+        };
+        envTable.GetStringUTFChars = [](JNIEnv*, jstring, jboolean*) -> const char* {
+            current->log.push_back("GetStringUTFChars");
+            return current->returnedText;
+        };
+        envTable.ReleaseStringUTFChars = [](JNIEnv*, jstring, const char*) {
+            current->log.push_back("ReleaseStringUTFChars");
         };
         envTable.NewString = [](JNIEnv*, const jchar* chars, jsize length) -> jstring {
             current->log.push_back("NewString");
@@ -116,7 +133,6 @@ class JavaServicesTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        JavaBridge::setJavaVM(nullptr);
         JniSupport::setJavaVM(nullptr);
         PlatformServices::install(nullptr);
     }
@@ -139,23 +155,27 @@ TEST_F(JavaServicesTest, LookupFollowsTheJavaSideAndLeavesNoExceptionPending)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"thread without JNI environment", [](ScriptedJava& j) { j.getEnvFails = true; }, {versionLine()}},
-        {"attach fails", [](ScriptedJava& j) { j.attachFails = true; }, {versionLine(), "AttachCurrentThread"}},
-        {"class missing", [](ScriptedJava& j) { j.hasClass = false; },
-         {versionLine(), "AttachCurrentThread", findClass, "ExceptionClear"}},
+        {"thread without a JNI environment of this version", [](ScriptedJava& j) { j.getEnvAnswer = JNI_EVERSION; },
+         {versionLine()}},
+        {"detached thread that cannot be attached",
+         [](ScriptedJava& j) {
+             j.getEnvAnswer = JNI_EDETACHED;
+             j.attachFails = true;
+         },
+         {versionLine(), "AttachCurrentThread"}},
+        {"class missing", [](ScriptedJava& j) { j.hasClass = false; }, {versionLine(), findClass, "ExceptionClear"}},
         {"method missing", [](ScriptedJava& j) { j.hasMethod = false; },
-         {versionLine(), "AttachCurrentThread", findClass, lookedUp, "ExceptionClear", "DeleteLocalRef class"}},
+         {versionLine(), findClass, lookedUp, "ExceptionClear", "DeleteLocalRef class"}},
         {"method found", [](ScriptedJava&) {},
-         {versionLine(), "AttachCurrentThread", findClass, lookedUp, "CallStaticVoidMethod", "DeleteLocalRef class"}},
+         {versionLine(), findClass, lookedUp, "CallStaticVoidMethod", "DeleteLocalRef class"}},
         {"method throws", [](ScriptedJava& j) { j.methodThrows = true; },
-         {versionLine(), "AttachCurrentThread", findClass, lookedUp, "CallStaticVoidMethod", "ExceptionClear",
-          "DeleteLocalRef class"}},
+         {versionLine(), findClass, lookedUp, "CallStaticVoidMethod", "ExceptionClear", "DeleteLocalRef class"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedJava java;
         c.script(java);
-        JavaBridge::setJavaVM(&java.vm);
+        JniSupport::setJavaVM(&java.vm);
         JavaServices().showExitConfirmDlg();
         EXPECT_EQ(c.expected, java.log);
         EXPECT_FALSE(java.exceptionPending);
@@ -167,7 +187,7 @@ TEST_F(JavaServicesTest, EachWrapperCallsItsJavaMethodWithItsArgument)
     struct Case {
         const char* method;
         std::function<void()> call;
-        std::vector<std::string> expectedTail; // after GetEnv, AttachCurrentThread, FindClass
+        std::vector<std::string> expectedTail; // after GetEnv and FindClass
     };
     const Case cases[] = {
         {"showExitConfirmDlg", [] { askExitQuestion(); },
@@ -188,12 +208,11 @@ TEST_F(JavaServicesTest, EachWrapperCallsItsJavaMethodWithItsArgument)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         ScriptedJava java;
-        JavaBridge::setJavaVM(&java.vm);
+        JniSupport::setJavaVM(&java.vm);
         JavaServices services;
         PlatformServices::install(&services);
         c.call();
-        std::vector<std::string> expected = {versionLine(), "AttachCurrentThread",
-                                             std::string("FindClass ") + JavaBridge::kBridgeClass};
+        std::vector<std::string> expected = {versionLine(), std::string("FindClass ") + JavaBridge::kBridgeClass};
         expected.insert(expected.end(), c.expectedTail.begin(), c.expectedTail.end());
         EXPECT_EQ(expected, java.log);
         EXPECT_FALSE(java.exceptionPending);
@@ -205,10 +224,57 @@ TEST_F(JavaServicesTest, LibraryLoadHandsOverTheVmAndInstallsTheJavaServices)
     ScriptedJava java;
     EXPECT_EQ(JNI_VERSION_1_4, onLibraryLoad(&java.vm));
     EXPECT_EQ(&java.vm, JniSupport::getJavaVM());
-    EXPECT_EQ(&java.vm, JavaBridge::getJavaVM());
     EXPECT_TRUE(java.log.empty()); // nothing is called at load time
     // From now on the game's calls go to the Java side.
     MoreApps::showMoreApp();
     EXPECT_NE(std::find(java.log.begin(), java.log.end(), "GetStaticMethodID showMoreApp ()V"), java.log.end());
 }
 
+
+TEST_F(JavaServicesTest, TheLanguageIsTheJavaSidesAnswerAndEnglishWithoutOne)
+{
+    const std::string lookedUp = "GetStaticMethodID currentLanguage ()Ljava/lang/String;";
+    const std::string findClass = std::string("FindClass ") + JavaBridge::kBridgeClass;
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedJava&)> script;
+        int expected;
+        std::vector<std::string> expectedLog;
+    };
+    const Case cases[] = {
+        {"a Japanese device reads as English", [](ScriptedJava& j) { j.returnedText = "ja-JP"; }, 0,
+         {versionLine(), findClass, lookedUp, "CallStaticObjectMethod", "GetStringUTFChars", "ReleaseStringUTFChars",
+          "DeleteLocalRef string", "DeleteLocalRef class"}},
+        {"a German device", [](ScriptedJava& j) { j.returnedText = "de"; }, 5,
+         {versionLine(), findClass, lookedUp, "CallStaticObjectMethod", "GetStringUTFChars", "ReleaseStringUTFChars",
+          "DeleteLocalRef string", "DeleteLocalRef class"}},
+        {"a null answer", [](ScriptedJava& j) { j.returnedText = nullptr; }, 0,
+         {versionLine(), findClass, lookedUp, "CallStaticObjectMethod", "DeleteLocalRef class"}},
+        {"the method throws",
+         [](ScriptedJava& j) {
+             j.returnedText = "ja";
+             j.methodThrows = true;
+         },
+         0, {versionLine(), findClass, lookedUp, "CallStaticObjectMethod", "ExceptionClear", "DeleteLocalRef class"}},
+        {"an older Java side without the method",
+         [](ScriptedJava& j) {
+             j.returnedText = "ja";
+             j.hasMethod = false;
+         },
+         0, {versionLine(), findClass, lookedUp, "ExceptionClear", "DeleteLocalRef class"}},
+        {"no DDJni at all", [](ScriptedJava& j) { j.hasClass = false; }, 0, {versionLine(), findClass, "ExceptionClear"}},
+    };
+    JavaServices services;
+    PlatformServices::install(&services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedJava java;
+        c.script(java);
+        JniSupport::setJavaVM(&java.vm);
+        EXPECT_EQ(PlatformServices::currentLanguage(), c.expected);
+        EXPECT_EQ(c.expectedLog, java.log);
+        EXPECT_FALSE(java.exceptionPending);
+    }
+    JniSupport::setJavaVM(nullptr);
+    EXPECT_EQ(PlatformServices::currentLanguage(), 0) << "without a Java VM";
+}

@@ -1,5 +1,6 @@
 // The engine session's options: a seed pins the clock (advancing with the frames) and seeds the
-// generator; the writable directory follows --data; strict assets turn missing files into failure.
+// generator; the writable directory follows --data; strict assets turn missing files into failure;
+// --lang beats the locale in what the services answer; a resize waits for the start.
 #include "hosts/common/EngineSession.h"
 
 #include "hosts/headless/HeadlessServices.h"
@@ -7,6 +8,7 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
+#include "game/app/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,47 @@ TEST_F(EngineSessionTest, AlbumAnswersDueAtTheEndAreCounted)
         EXPECT_EQ(g_answers, 0) << "answers wait for the next frame";
     }
     EXPECT_EQ(g_answers, 2);
+}
+
+TEST_F(EngineSessionTest, TheLanguageIsTheOptionElseTheLocale)
+{
+    const char* const variables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved[4];
+    for (int i = 0; i < 4; ++i) {
+        const char* value = std::getenv(variables[i]);
+        saved[i] = value ? std::optional<std::string>(value) : std::nullopt;
+        unsetenv(variables[i]);
+    }
+    const struct {
+        const char* option;
+        const char* lang;
+        int expected;
+    } cases[] = {
+        {"", "ja_JP.UTF-8", 1}, {"en", "ja_JP.UTF-8", 0}, {"ja", "C.UTF-8", 1}, {"", "C.UTF-8", 0}, {"", "de_DE", 5},
+    };
+    for (const auto& c : cases) {
+        setenv("LANG", c.lang, 1);
+        HostOptions options;
+        options.language = c.option;
+        {
+            EngineSession session(options, inertEntry(), m_services);
+            EXPECT_EQ(clinic::PlatformServices::currentLanguage(), c.expected) << "--lang '" << c.option << "' LANG=" << c.lang;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i]) setenv(variables[i], saved[i]->c_str(), 1);
+        else unsetenv(variables[i]);
+    }
+}
+
+TEST_F(EngineSessionTest, AResizeBeforeTheStartOrToNothingIsIgnored)
+{
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    const engine::Size before = runner->getFrameSize();
+    EngineSession session(HostOptions{}, inertEntry(), m_services);
+    session.resize(800, 600);
+    session.resize(0, 0);
+    EXPECT_EQ(runner->getFrameSize(), before);
 }
 
 } // namespace

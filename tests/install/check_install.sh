@@ -33,6 +33,11 @@ play() {
     grep -q "first_game.play: passed" "$log" || fail "no pass line"
     grep -qF "assets: $assets/" "$log" || fail "the assets did not come from $assets"
     [ -s "$out/work/shots/exam.png" ] || fail "no screenshot"
+    # On a dense screen the pictures come from the 4x set installed beside the assets.
+    (cd "$out/work" && env -u POCKET_CLINIC_ASSETS -u POCKET_CLINIC_PICTURE_SET HOME="$out/home" XDG_DATA_HOME= \
+        SDL_AUDIODRIVER=dummy "$game" --headless --size 1080x1920 --script first_game.play --shots dense --strict-assets) \
+        >"$out/dense.log" 2>&1 || { cat "$out/dense.log"; fail "the game at $game did not play at 1080x1920"; }
+    grep -qF "pictures: the 4x set $assets-4x/" "$out/dense.log" || fail "no 4x pictures from $assets-4x at 1080x1920"
     "$game" --version | grep -qx "pocket-clinic [0-9][0-9.]*" || fail "--version: $("$game" --version)"
 }
 
@@ -95,6 +100,7 @@ deb | deb-system)
         echo "install check: lintian is not installed; its verdict is not checked (tools/setup.sh installs it)"
     fi
     grep -q "./usr/share/pocket-clinic/en.txt$" "$out/contents.txt" || fail "no assets in the package"
+    grep -q "./usr/share/pocket-clinic-4x/pt_bg.png$" "$out/contents.txt" || fail "no 4x picture set in the package"
     if [ "$mode" = deb ]; then
         root=$out/root
         mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"

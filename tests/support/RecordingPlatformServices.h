@@ -9,6 +9,8 @@
 class RecordingPlatformServices : public clinic::PlatformServices {
 public:
     std::vector<std::string> calls;
+    int languageNumber = 0; // what language() answers
+
 
     void showExitConfirmDlg() override { calls.push_back("showExitConfirmDlg"); }
     void showMoreApp() override { calls.push_back("showMoreApp"); }
@@ -16,6 +18,7 @@ public:
     void hideLoadingIndicator() override { calls.push_back("hideLoadingIndicator"); }
     void saveToAlbumWithFile(const std::string& path) override { calls.push_back("saveToAlbumWithFile " + path); }
     void shareByEmailWithFile(const std::string& path) override { calls.push_back("shareByEmailWithFile " + path); }
+    int language() const override { return languageNumber; }
 };
 
 // Installs a recording double for the scope of a test and uninstalls it after.

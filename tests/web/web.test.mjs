@@ -634,6 +634,8 @@ test('the first visit fetches each file once; a second deploy with old file time
     for (const r of host.requests) if (r.status === 200) downloads[r.path] = (downloads[r.path] || 0) + 1;
     for (const [path, n] of Object.entries(downloads)) assert.equal(n, 1, `${path} was downloaded ${n} times on the first visit`);
     for (const f of ['/pocket-clinic.data', '/pocket-clinic.wasm', '/pocket-clinic.js', '/main.js']) assert.equal(downloads[f], 1, f);
+    // The site is the 2x set's: nothing of the 4x picture set is packed or fetched.
+    for (const path of Object.keys(downloads)) assert.ok(!/-4x|\b4x\//.test(path), `the page fetched ${path}`);
     const firstCache = (await page.evaluate(() => caches.keys()))[0];
 
     host.deploy(builds[1], times[1]);

@@ -1,32 +1,30 @@
-// The Java services: method lookup on DDJni and the calls.
+// The Java services: the calls on DDJni, each looked up through the JNI support.
 #include "hosts/android/jni/JavaServices.h"
 
 #include "engine/base/Log.h"
+#include "engine/platform/Language.h"
 #include "hosts/android/jni/JniSupport.h"
 
-#include <atomic>
 #include <string>
 
 namespace android_host {
 
 namespace {
 
-// Written when the library loads, read by whichever thread makes a call.
-std::atomic<JavaVM*> g_javaVM{nullptr};
-
 // An exception the Java side threw out of a bridge method must not stay pending: it would surface
 // in whatever Java code called into the native side this frame. The game goes on without it.
-void clearThrownException(JNIEnv* env, const char* method)
+bool clearThrownException(JNIEnv* env, const char* method)
 {
-    if (!env->ExceptionCheck()) return;
+    if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     engine::log("DDJni.%s threw; ignored", method);
+    return true;
 }
 
 void callVoid(const char* method)
 {
-    JavaBridge::MethodInfo info;
-    if (!JavaBridge::getStaticMethodInfo(info, method, "()V")) return;
+    JniMethod info;
+    if (!JniSupport::getStaticMethodInfo(info, JavaBridge::kBridgeClass, method, "()V")) return;
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
     clearThrownException(info.env, method);
     info.env->DeleteLocalRef(info.classID);
@@ -34,8 +32,8 @@ void callVoid(const char* method)
 
 void callVoidWithString(const char* method, const char* text)
 {
-    JavaBridge::MethodInfo info;
-    if (!JavaBridge::getStaticMethodInfo(info, method, "(Ljava/lang/String;)V")) return;
+    JniMethod info;
+    if (!JniSupport::getStaticMethodInfo(info, JavaBridge::kBridgeClass, method, "(Ljava/lang/String;)V")) return;
     // Null only when the VM is out of memory (the exception is cleared): the call is dropped.
     jstring argument = JniSupport::newJString(info.env, text ? text : "");
     if (argument) {
@@ -46,45 +44,27 @@ void callVoidWithString(const char* method, const char* text)
     info.env->DeleteLocalRef(info.classID);
 }
 
+// The text a static String method returns; "" when it is missing, throws or returns null.
+std::string callString(const char* method)
+{
+    JniMethod info;
+    if (!JniSupport::getStaticMethodInfo(info, JavaBridge::kBridgeClass, method, "()Ljava/lang/String;")) return {};
+    jobject result = info.env->CallStaticObjectMethod(info.classID, info.methodID);
+    std::string text;
+    if (!clearThrownException(info.env, method) && result) {
+        if (const char* chars = info.env->GetStringUTFChars(static_cast<jstring>(result), nullptr)) {
+            text = chars;
+            info.env->ReleaseStringUTFChars(static_cast<jstring>(result), chars);
+        } else {
+            info.env->ExceptionClear(); // out of memory: no text
+        }
+    }
+    if (result) info.env->DeleteLocalRef(result);
+    info.env->DeleteLocalRef(info.classID);
+    return text;
+}
+
 } // namespace
-
-void JavaBridge::setJavaVM(JavaVM* vm)
-{
-    g_javaVM.store(vm);
-}
-
-JavaVM* JavaBridge::getJavaVM()
-{
-    return g_javaVM.load();
-}
-
-bool JavaBridge::getStaticMethodInfo(MethodInfo& info, const char* name, const char* signature)
-{
-    JavaVM* vm = g_javaVM.load();
-    if (!vm) return false;
-
-    JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK || !env) return false;
-    // The thread is attached already (GetEnv succeeded), so this only confirms it.
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK || !env) return false;
-
-    jclass bridgeClass = env->FindClass(kBridgeClass);
-    if (!bridgeClass) {
-        env->ExceptionClear(); // NoClassDefFoundError
-        return false;
-    }
-    jmethodID method = env->GetStaticMethodID(bridgeClass, name, signature);
-    if (!method) {
-        env->ExceptionClear(); // NoSuchMethodError
-        env->DeleteLocalRef(bridgeClass);
-        return false;
-    }
-    info.env = env;
-    info.classID = bridgeClass;
-    info.methodID = method;
-    return true;
-}
-
 
 void JavaServices::showExitConfirmDlg()
 {
@@ -116,13 +96,25 @@ void JavaServices::shareByEmailWithFile(const std::string& path)
     callVoidWithString("shareByEmailWithFile", path.c_str());
 }
 
+int JavaServices::language() const
+{
+    // The platform's language numbers here know no Japanese: a Japanese device reads as English,
+    // so the game on Android shows the English texts, as it always has.
+    const int language = engine::languageOfLocale(callString("currentLanguage"));
+    return language == engine::kJapanese ? engine::kEnglish : language;
+}
+
+JavaServices& javaServices()
+{
+    // Lives until the process ends: the library is never unloaded.
+    static JavaServices services;
+    return services;
+}
+
 jint onLibraryLoad(JavaVM* vm)
 {
     JniSupport::setJavaVM(vm);
-    JavaBridge::setJavaVM(vm);
-    // Lives until the process ends: the library is never unloaded.
-    static JavaServices services;
-    clinic::PlatformServices::install(&services);
+    clinic::PlatformServices::install(&javaServices());
     return JNI_VERSION_1_4;
 }
 

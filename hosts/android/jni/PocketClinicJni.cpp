@@ -1,23 +1,19 @@
 // The library's JNI exports: library load, the natives of org.pocketclinic.PocketClinicRenderer
 // (the rendering thread drives the game through them: surface, frames, touches, keys, accelerometer
-// samples, pause and resume) and of org.pocketclinic.PubShareService.
-#include "engine/base/Geometry.h"
-#include "engine/core/Accelerometer.h"
+// samples, pause and resume) and of org.pocketclinic.PubShareService. The renderer's natives are
+// thin calls of the host's EngineSession, as every host's input and loop are.
 #include "engine/core/SceneRunner.h"
-#include "engine/render/TextureCache.h"
-#include "engine/core/KeyDispatcher.h"
-#include "engine/core/TouchDispatcher.h"
-#include "engine/platform/FilePaths.h"
-#include "engine/render/GLRecovery.h"
 #include "game/app/AppEntry.h"
+#include "game/app/PlatformServices.h"
+#include "hosts/android/jni/AndroidSession.h"
 #include "hosts/android/jni/JavaServices.h"
-#include "hosts/android/jni/Surface.h"
 
 #include <jni.h>
 
 #include <string>
 
 using namespace clinic;
+using pocketclinic::host::EngineSession;
 
 namespace {
 
@@ -40,10 +36,10 @@ std::string toUtf8(JNIEnv* env, jstring text)
     return result;
 }
 
-void touch(void (engine::TouchDispatcher::*phase)(const std::vector<std::pair<int, engine::Vec2>>&), jint id,
-           jfloat x, jfloat y)
+void touch(EngineSession::TouchPhase phase, jint id, jfloat x, jfloat y)
 {
-    (engine::SceneRunner::instance()->getTouchDispatcher()->*phase)({{static_cast<int>(id), engine::Vec2(x, y)}});
+    // Touches before the game started have nothing to reach.
+    if (EngineSession* session = android_host::session()) session->touch(phase, int(id), engine::Vec2(x, y));
 }
 
 } // namespace
@@ -61,63 +57,58 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeSetPaths
                                                                                   jstring resourcePath,
                                                                                   jstring writablePath)
 {
-    engine::FilePaths* files = engine::FilePaths::instance();
-    const std::string resources = toUtf8(env, resourcePath);
-    if (!resources.empty()) files->setSearchPaths({resources});
-    files->setWritablePath(toUtf8(env, writablePath));
+    android_host::setPaths(toUtf8(env, resourcePath), toUtf8(env, writablePath));
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                             jint height)
 {
-    android_host::prepareSurface(width, height);
-    AppEntry::nativeInit(width, height);
+    android_host::surfaceCreated(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeResize(JNIEnv*, jclass, jint width,
                                                                               jint height)
 {
-    android_host::resizeSurface(width, height);
-    AppEntry::resize(width, height);
+    android_host::surfaceChanged(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
-    engine::TextureCache::instance()->uploadDecoded();
-    engine::SceneRunner* runner = engine::SceneRunner::instance();
-    runner->mainLoop(static_cast<float>(runner->getAnimationInterval()));
+    if (EngineSession* session = android_host::session())
+        session->runFrame(static_cast<float>(engine::SceneRunner::instance()->getAnimationInterval()));
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                     jfloat x, jfloat y)
 {
-    touch(&engine::TouchDispatcher::touchesBegan, id, x, y);
+    touch(EngineSession::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
                                                                                    jfloat x, jfloat y)
 {
-    touch(&engine::TouchDispatcher::touchesMoved, id, x, y);
+    touch(EngineSession::TouchPhase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                   jfloat x, jfloat y)
 {
-    touch(&engine::TouchDispatcher::touchesEnded, id, x, y);
+    touch(EngineSession::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
                                                                                      jfloat x, jfloat y)
 {
-    touch(&engine::TouchDispatcher::touchesCancelled, id, x, y);
+    touch(EngineSession::TouchPhase::Cancelled, id, x, y);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode)
 {
-    engine::KeyDispatcher* keypad = engine::SceneRunner::instance()->getKeyDispatcher();
+    EngineSession* session = android_host::session();
+    if (!session) return JNI_FALSE;
     switch (keyCode) {
-    case kKeycodeBack: return keypad->dispatchKeypad(engine::KeypadKey::Back) ? JNI_TRUE : JNI_FALSE;
-    case kKeycodeMenu: return keypad->dispatchKeypad(engine::KeypadKey::Menu) ? JNI_TRUE : JNI_FALSE;
+    case kKeycodeBack: return session->key(engine::KeypadKey::Back) ? JNI_TRUE : JNI_FALSE;
+    case kKeycodeMenu: return session->key(engine::KeypadKey::Menu) ? JNI_TRUE : JNI_FALSE;
     default: return JNI_FALSE;
     }
 }
@@ -125,26 +116,26 @@ JNIEXPORT jboolean JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeKeyD
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeAccelerometer(JNIEnv*, jclass, jfloat x,
                                                                                      jfloat y, jfloat z)
 {
-    // In g, face up (0, 0, -1); stamped with the game's one clock, as every host does.
-    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
+    // In g, face up (0, 0, -1).
+    if (EngineSession* session = android_host::session()) session->accelerate(x, y, z);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeOnPause(JNIEnv*, jclass)
 {
-    // The GL context may be destroyed while the app is away: keep what cannot be made again.
-    if (AppEntry::hasStarted()) engine::preserveGLContents();
-    AppEntry::enterBackground();
+    android_host::enterBackground();
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeOnResume(JNIEnv*, jclass)
 {
-    AppEntry::enterForeground();
+    android_host::enterForeground();
 }
 
 // --- PubShareService (any thread) ---
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PubShareService_pictureDidSave(JNIEnv*, jclass, jint saved)
 {
+    // Straight to the settings store, which is safe from any thread: the answer counts even while
+    // the rendering thread is away (the app in the background).
     AppEntry::pictureDidSave(saved);
 }
 

@@ -1,12 +1,9 @@
-// GL context and renderer for the JNI library.
+// The GL context the JNI library draws with.
 #include "hosts/android/jni/Surface.h"
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
-#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
-#include "engine/render/TextureCache.h"
-#include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 
 #include <EGL/egl.h>
@@ -34,11 +31,10 @@ private:
     engine::Size m_size;
 };
 
-// Live for the rest of the process once made (the renderer outlives any scene that draws).
+// Live for the rest of the process once made (the session draws with them to the end).
 struct SurfaceState {
     std::unique_ptr<engine::HeadlessGLContext> ownContext;
     std::unique_ptr<CurrentEGLContext> foreignContext;
-    std::unique_ptr<engine::GLES2Renderer> renderer;
 };
 
 SurfaceState& state()
@@ -49,7 +45,7 @@ SurfaceState& state()
 
 } // namespace
 
-void prepareSurface(int width, int height)
+bool prepareSurface(int width, int height)
 {
     SurfaceState& s = state();
     engine::GLContext* context = nullptr;
@@ -61,24 +57,11 @@ void prepareSurface(int width, int height)
         context = s.foreignContext.get();
     } else {
         s.ownContext = engine::HeadlessGLContext::create(width, height);
-        if (!s.ownContext) {
-            engine::log("android host: no GL context; the game runs without drawing");
-            return;
-        }
+        if (!s.ownContext) return false;
         context = s.ownContext.get();
     }
     if (engine::GLContext::getCurrent() != context) engine::GLContext::setCurrent(context);
-
-    engine::SceneRunner* runner = engine::SceneRunner::instance();
-    runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-    if (!s.renderer) {
-        s.renderer = std::make_unique<engine::GLES2Renderer>();
-        runner->setRenderer(s.renderer.get());
-    }
-    // Pictures decode on workers while a scene's fade runs (nativeRender uploads them). The
-    // renderer draws every frame whole: the Java side's view swaps after each frame, whatever
-    // its buffer then holds.
-    engine::TextureCache::instance()->setLoadsAhead(true);
+    return true;
 }
 
 void resizeSurface(int width, int height)

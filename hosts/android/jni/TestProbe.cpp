@@ -8,6 +8,7 @@
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppEntry.h"
+#include "game/app/Languages.h"
 #include "game/app/PlatformServices.h"
 #include "game/app/LoadingIndicator.h"
 #include "game/app/PictureSharing.h"
@@ -157,6 +158,17 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*,
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_shakesSeen(JNIEnv*, jclass)
 {
     return shakeCounter().shakes;
+}
+
+JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_language(JNIEnv*, jclass)
+{
+    return PlatformServices::currentLanguage();
+}
+
+JNIEXPORT jstring JNICALL Java_org_pocketclinic_NativeProbe_text(JNIEnv* env, jclass, jstring key)
+{
+    const std::string wanted = toUtf8(env, key);
+    return env->NewStringUTF(Languages::curLanguages()->valueForString(wanted.c_str()));
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_loseGLContext(JNIEnv*, jclass)

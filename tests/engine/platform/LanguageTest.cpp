@@ -1,4 +1,4 @@
-// The language from the locale environment, and the host's override.
+// The language from a locale name and from the locale environment.
 #include "engine/platform/Language.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override
     {
-        engine::setLanguageOverride(-1);
         for (int i = 0; i < 4; ++i) {
             if (m_saved[i]) setenv(kVariables[i], m_saved[i]->c_str(), 1);
             else unsetenv(kVariables[i]);
@@ -67,16 +66,17 @@ TEST_F(LanguageTest, FollowsTheLocaleVariablesInOrder)
     }
 }
 
-TEST_F(LanguageTest, TheHostsChoiceWinsUntilCleared)
+TEST(LanguageOfLocale, TagsAndLocaleNames)
 {
-    setenv("LANG", "ja_JP.UTF-8", 1);
-    engine::setLanguageOverride(0);
-    EXPECT_EQ(engine::currentLanguage(), 0);
-    unsetenv("LANG");
-    engine::setLanguageOverride(1);
-    EXPECT_EQ(engine::currentLanguage(), 1);
-    engine::setLanguageOverride(-1);
-    EXPECT_EQ(engine::currentLanguage(), 0);
+    // The Java side hands over language tags; the environment has locale names.
+    const struct {
+        const char* locale;
+        int expected;
+    } cases[] = {
+        {"ja", 1}, {"ja-JP", 1}, {"ja_JP.UTF-8", 1}, {"zh-Hant-TW", 2}, {"fr-CA", 3}, {"it", 4}, {"de-AT", 5},
+        {"es-419", 6}, {"ru", 7}, {"ko-KR", 8}, {"en-GB", 0}, {"", 0}, {"j", 0}, {"jam", 0}, {"JA-jp", 1}, {"und", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::languageOfLocale(c.locale), c.expected) << "locale \"" << c.locale << '"';
 }
 
 } // namespace

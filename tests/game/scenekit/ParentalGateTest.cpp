@@ -7,7 +7,6 @@
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/Language.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -58,12 +57,6 @@ protected:
         scene->addChild(m_layer);
         start(scene);
     }
-    void TearDown() override
-    {
-        engine::setLanguageOverride(-1);
-        SceneFixture::TearDown();
-    }
-
     ParentalGate* ask()
     {
         return ParentalGate::ask(m_layer, [layer = engine::RefPtr(m_layer)] { layer->send(); });
@@ -96,7 +89,7 @@ TEST_F(ParentalGateTest, AGrownUpsAnswerPassesInOneGoAndRunsTheActionOnce)
     } cases[] = {{0}, {1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
-        engine::setLanguageOverride(c.language);
+        m_platform->services.languageNumber = c.language; // the platform's answer words the question
         m_layer->sent = 0;
         ParentalGate* gate = ask();
         ASSERT_NE(gate, nullptr);

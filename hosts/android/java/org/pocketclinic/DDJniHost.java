@@ -1,6 +1,8 @@
 // What the app's activity does for the game: dialogs, the album, mail, the busy indicator.
 package org.pocketclinic;
 
+import java.util.Locale;
+
 /**
  * The operating-system services behind {@link DDJni}. The activity installs one with
  * {@link DDJni#setHost}. Every method is called on the game's rendering thread and must not block
@@ -25,4 +27,12 @@ public interface DDJniHost {
 
     /** Opens a mail composer with the file at the absolute {@code path} attached. */
     void shareByEmailWithFile(String path);
+
+    /**
+     * The player's language as a language tag; by default the device's (the default locale's).
+     * Asked when the game loads its texts and when it words a grown-ups' question.
+     */
+    default String currentLanguage() {
+        return Locale.getDefault().toLanguageTag();
+    }
 }

@@ -121,8 +121,33 @@ public final class BridgeTest {
               Math.abs(win[0] - 320f) < 1e-3f && Math.abs(win[1] - 480f) < 1e-3f);
         long title = NativeProbe.runningScene();
         check("a scene runs after start", title != 0);
+        // The host's session took the app's folder for this one game, as every host's does.
+        check("the data folder is locked by the game", Files.exists(Paths.get(writable, "pocket-clinic.lock")));
         stepFrames(renderer, 10);
         checkEquals("bridge calls while starting", list(), host.takeCalls());
+
+        // The language is the Java side's answer; without the method (or without DDJni) English.
+        boolean answersLanguage = mode.equals("full");
+        // Android's language numbers know no Japanese: a Japanese device plays in English.
+        host.language = "ja-JP";
+        checkEquals("language of ja-JP", 0, NativeProbe.language());
+        checkEquals("the texts loaded for it", "Stamp", NativeProbe.text("Stamp"));
+        host.language = "de-AT";
+        checkEquals("language of de-AT", answersLanguage ? 5 : 0, NativeProbe.language());
+        host.language = null;
+        checkEquals("a null language", 0, NativeProbe.language());
+        host.language = "ja";
+        host.throwFrom = "currentLanguage";
+        boolean languageEscaped = false;
+        try {
+            checkEquals("a throwing language call", 0, NativeProbe.language());
+        } catch (RuntimeException e) {
+            languageEscaped = true;
+        }
+        host.throwFrom = null;
+        check("an exception from currentLanguage stays on the Java side", !languageEscaped);
+        check("the language asked of the host only when DDJni has the method",
+              (host.languageAsked > 0) == answersLanguage);
 
         // Back asks for the exit dialog; Menu does nothing. A missing method or class is a no-op:
         // a Java exception left pending would be thrown right here.
@@ -267,6 +292,12 @@ public final class BridgeTest {
             new PocketClinicRenderer(property("pocketclinic.resources"), writable, accelerometer);
         renderer.handleOnPause();
         renderer.onSurfaceChanged(640, 960); // before the game: nothing to lay out yet
+        // Input and frames before the first surface have no game to reach, and break nothing.
+        renderer.handleActionDown(0, 10f, 10f);
+        renderer.handleActionUp(0, 10f, 10f);
+        checkEquals("Back before the game is not taken", false, renderer.handleKeyDown(PocketClinicRenderer.KEYCODE_BACK));
+        renderer.onDrawFrame();
+        check("no scene before the first surface", NativeProbe.runningScene() == 0);
         renderer.onSurfaceCreated(640, 960);
         check("a scene runs after a paused start", NativeProbe.runningScene() != 0);
         check("the frame loop stays stopped: the pause was kept", !NativeProbe.isAnimating());

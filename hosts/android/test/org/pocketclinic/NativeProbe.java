@@ -39,6 +39,12 @@ final class NativeProbe {
     /** Shakes the shake scene's sprite reported. */
     static native int shakesSeen();
 
+    /** The language the game's platform services answer with, in the game's numbering. */
+    static native int language();
+
+    /** The game's text for {@code key}, from the table loaded on first use (the key when none). */
+    static native String text(String key);
+
     /** Destroys the library's own GL context as a lost context would (render textures kept first). */
     static native void loseGLContext();
 }

@@ -14,6 +14,9 @@ final class RecordingHost implements DDJniHost {
     volatile int albumAnswer = 1;
     /** A method name whose calls throw after being recorded, or null. */
     volatile String throwFrom;
+    /** What currentLanguage answers; asked often, so counted apart from the calls. */
+    volatile String language = "en";
+    volatile int languageAsked;
 
     private void record(String call) {
         synchronized (this) {
@@ -28,6 +31,13 @@ final class RecordingHost implements DDJniHost {
     @Override public void showLoadingIndicator() { record("showLoadingIndicator"); }
     @Override public void hideLoadingIndicator() { record("hideLoadingIndicator"); }
     @Override public void shareByEmailWithFile(String path) { record("shareByEmailWithFile:" + path); }
+
+    @Override
+    public String currentLanguage() {
+        languageAsked++;
+        if ("currentLanguage".equals(throwFrom)) throw new IllegalStateException("thrown by currentLanguage");
+        return language;
+    }
 
     @Override
     public void saveToAlbumWithFile(String path) {
