@@ -1,15 +1,17 @@
 // The splinter-removal scene (complaint 2): the patient's finger with a splinter above a desk of
-// tools, treated in six steps, each unlocked by the one before: pincers onto the splinter, a shake
-// of the device pulls it out, the spray bottle washes the wound and leaves three drops, tissues
-// wipe them off, the tweezers clean the wound, the plaster goes on; then the next button leads to
-// the result scene.
+// tools, treated in six steps, each unlocked by the one before (SplinterStep); then the
+// skeleton's next button leads on. It stands on TreatmentScene: the hand in the patient layer, the
+// desk and its tools in the tool layer (both centred at the window's bottom), the top strip and
+// the next button; a hint layer of its own (z 5) holds the shake hint. Where things go and how
+// long they take is SplinterLayout's.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "game/clinic/SplinterLayout.h"
+#include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/ShakeSprite.h"
 #include "game/scenekit/DraggableSprite.h"
-#include "game/scenekit/GameScene.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
@@ -24,11 +26,23 @@ class Scene;
 class Sprite;
 } // namespace engine
 
-namespace clinic::kit { class BackgroundLayer; }
-
 namespace clinic {
 
-class SplinterScene : public kit::GameScene, public kit::DraggableSpriteDelegate, public kit::ShakeSpriteDelegate {
+class ThornPull;
+
+// The treatment's steps, in order: each is unlocked by the one before and only then lets its
+// tool act; what a tool does outside its step is at most going back to the desk.
+enum class SplinterStep : uint8_t {
+    Pincers,  // the pincers onto the splinter
+    Shake,    // a shake of the device (or a finger's pull) takes the splinter out
+    Spray,    // the spray bottle washes the wound; released after the water ran, three drops come
+    Tissues,  // tissues from the box wipe the drops
+    Tweezers, // the tweezers clean the wound
+    Plaster,  // the plaster goes on
+    Done,     // the next button shows
+};
+
+class SplinterScene : public TreatmentScene, public kit::DraggableSpriteDelegate, public kit::ShakeSpriteDelegate {
 public:
     SplinterScene() = default;
 
@@ -39,20 +53,22 @@ public:
     static constexpr int kTweezersTag = 6003;
     static constexpr int kPlasterTag = 6004;
     static constexpr int kTissueTag = 6005;
-    static constexpr int kNextButtonTag = 202;
     // The three water drops: 5000, 5001, 5002.
     static constexpr int kFirstDropTag = 5000;
-    static constexpr int kDropCount = 3;
+    static constexpr int kDropCount = SplinterLayout::kDropCount;
     // Seconds between two plays of the spray sound while the water runs.
     static constexpr float kSpraySoundInterval = 3.0f;
 
-    // A new scene: background "bg_zhaci.png", this layer, then the hand, desk, top (z 0) and hint
-    // (z 5) layers.
+    // A new scene: background "bg_zhaci.png", this layer, the skeleton's layers and the hint layer.
     static engine::Scene* scene();
     // This scene's id ("splinter") and factory, registered where the scene is defined.
     static const kit::SceneKind kScene;
     // Null when the scene base cannot be initialised.
     bool init() override;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
+
+    // The step the treatment is at.
+    SplinterStep getStep() const { return m_step; }
 
     // --- tools ---
     void didStartMovingSprite(kit::DraggableSprite* sprite) override;
@@ -67,6 +83,9 @@ public:
     // does (a finger already down then counts from where it is). Once, and only while the shake
     // has not come. After the usual idle wait the gesture hint's hand shows that pull.
     static constexpr float kFingerPullAfter = 4, kFingerPullDistance = 30;
+    // Pincers held over the splinter this long close on it as a release there would; the finger
+    // that holds them is then the one the pull follows (and the only one).
+    static constexpr float kPincersCloseAfter = 1;
     void enableFingerPull(float dt = 0);
     // The finger pulled: as a shake (nothing once the splinter is out).
     void pullThornByFinger();
@@ -80,7 +99,7 @@ public:
     void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
     void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
-    // --- the steps ---
+    // --- the steps: each does nothing outside the step it belongs to ---
     void initTool();
     void readyToMakeOutThorn();
     void returnToOriginalStatus();
@@ -108,16 +127,11 @@ public:
     void setNipperAnimation();
     void moveOutNipper();
     void beginToPasteAnimation();
-    void toNextScene(engine::Ref* sender);
 
     // --- what the scene shows (children of the content layers; valid while the scene lives,
-    // null where a tool's picture is missing or the tool has gone) ---
-    engine::Layer* getTopLayer() const { return m_topLayer; }
-    engine::Layer* getHandLayer() const { return m_handLayer; }
-    engine::Layer* getDeskLayer() const { return m_deskLayer; }
+    // null where a tool's picture is missing or the tool has gone); the hand is in the patient
+    // layer, the desk and the tools in the tool layer ---
     engine::Layer* getHintLayer() const { return m_hintLayer; }
-    kit::BackgroundLayer* getBgLayer() const { return m_bgLayer; }
-    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
     engine::Sprite* getFinger() const { return m_finger; }
     // Overlays 1, 2, 3, 5 and 6 of the finger (1-based as their pictures are numbered; 4 is the splinter).
     engine::Sprite* getOverlay(int number) const;
@@ -136,24 +150,20 @@ public:
     engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
     int32_t getWaterSound() const { return m_waterSound; }
 
-    // --- the state flags ---
-    bool isPincersOnThorn() const { return m_pincersOnThorn; }
-    bool isTweezersOnWound() const { return m_tweezersOnWound; }
-    bool isPlasterOnWound() const { return m_plasterOnWound; }
-    bool isSprayingStarted() const { return m_sprayingStarted; }
-    bool isTweezersFirstTime() const { return m_tweezersFirstTime; }
-    bool isSprayFirstTime() const { return m_sprayFirstTime; }
-    bool isThornReached() const { return m_thornReached; }
-    bool isTweezersApplied() const { return m_tweezersApplied; }
-    bool isWaterApplied() const { return m_waterApplied; }
+    // --- within a step ---
+    // Whether the step's own tool is over its target (the pincers, the tweezers, the plaster), as
+    // its last move left it.
+    bool isToolOverTarget() const { return m_toolOverTarget; }
+    // Whether the tweezers' stroke has begun cleaning the wound (undone when they are lifted off it).
+    bool isWoundCleaned() const { return m_woundCleaned; }
 
 private:
     // The hand's drag for the step: the tool's anchor onto the target's point at `targetFraction`.
     void hintTool(engine::Node* tool, engine::Node* target, engine::Vec2 targetFraction = {0.5f, 0.5f});
-    void buildTop();
-    void buildDesk();
     void buildHand();
     void buildFinger();
+    // Where the splinter flies once pulled, in the finger's space.
+    engine::Vec2 thornExit() const;
     // Whether the tool's position lies in its target rectangle (in the target's space).
     bool isToolOnTarget(const kit::DraggableSprite* tool) const;
 
@@ -174,26 +184,23 @@ private:
     void pauseSprayFades();
     void resumeSprayFades();
     void releaseTissue();
+    // Moves the treatment on from `from` to the step after it; false (and nothing changes) when
+    // the treatment is not at `from`.
+    bool leaveStep(SplinterStep from);
 
-    engine::Size m_designSize;
-    // The chosen patient (GameState), read when the layer is built.
-    int32_t m_character = 0;
+    SplinterStep m_step = SplinterStep::Pincers;
+    bool m_toolOverTarget = false;
+    bool m_woundCleaned = false;
+    // How much of the finger's picture lies below the frame and is not drawn (units).
+    float m_fingerCut = 0;
 
-    // Content layers (GameScene::createContentLayer), owned by the scene once added to it.
-    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_handLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
-    engine::Layer* m_deskLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    // The shake hint's layer over the skeleton's (GameScene::createContentLayer).
     engine::Layer* m_hintLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     bool m_fingerPull = false;
-    engine::Layer* m_thornPull = nullptr; // owned by the tree: in the hint layer, cleared where it is emptied
+    ThornPull* m_thornPull = nullptr; // owned by the tree: in the hint layer, cleared where it is emptied
     engine::Node* m_pullHintEnd = nullptr; // owned by the tree: in the hand layer, where the hand's pull ends
-    // Set by the scene function; owned by the scene.
-    kit::BackgroundLayer* m_bgLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
 
     // Owned through the node tree.
-    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_strip = nullptr; // owned by the tree: in a content layer (cleared where removed early)
-    engine::Sprite* m_desk = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_finger = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_overlay1 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
     engine::Sprite* m_overlay2 = nullptr; // owned by the tree: in a content layer (cleared where removed early)
@@ -218,17 +225,6 @@ private:
     // Held here as well as by the bottle: the particle effect may take itself out of the tree.
     engine::RefPtr<engine::Node> m_waterEffect;
     int32_t m_waterSound = 0;
-
-    bool m_pincersOnThorn = false;
-    bool m_tweezersOnWound = false;
-    bool m_plasterOnWound = false;
-    bool m_sprayingStarted = false;
-    bool m_tweezersFirstTime = true;
-    bool m_sprayFirstTime = true;
-    // Set while the pincers are over the splinter; stays set once they were released there.
-    bool m_thornReached = false;
-    bool m_tweezersApplied = false;
-    bool m_waterApplied = false;
 };
 
 } // namespace clinic

@@ -43,8 +43,8 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
     // Members are reached through a protected pointer-to-member only inside the class.
     const ContentLayer layers[] = {
         {&TreatmentScene::m_bodyLayer, &kit::SceneLayout::scaleLayerToMiddleBottom, kBodyLayerZ},
-        {&TreatmentScene::m_patientLayer, &kit::SceneLayout::scaleLayerToMiddleTop, kPatientLayerZ},
-        {&TreatmentScene::m_toolLayer, &kit::SceneLayout::scaleLayerToLeftbottom, kToolLayerZ},
+        {&TreatmentScene::m_patientLayer, style.patientPin, kPatientLayerZ},
+        {&TreatmentScene::m_toolLayer, style.toolPin, kToolLayerZ},
         {&TreatmentScene::m_menuLayer, &kit::SceneLayout::scaleLayerToLeftTop, kMenuLayerZ},
         {&TreatmentScene::m_stripLayer, &kit::SceneLayout::scaleLayerToLeftTop, kStripLayerZ},
     };

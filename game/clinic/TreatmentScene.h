@@ -19,6 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "game/scenekit/GameScene.h"
+#include "game/scenekit/SceneLayout.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 namespace engine {
 class Layer;
 class ImageMenuItem;
+class Node;
 class Ref;
 class Scene;
 class Sprite;
@@ -42,6 +44,11 @@ struct TreatmentStyle {
     bool nextButtonShown = false;
     // The infusion's fifth layer for the body (pinned middle-bottom, z 1, added before the others).
     bool bodyLayer = false;
+    // How the patient and tool layers are pinned to the window (SceneLayout's scaleLayerTo…): the
+    // splinter's hand stands on its desk, both centred at the window's bottom.
+    using LayerPin = void (*)(engine::Node*, const engine::Size&);
+    LayerPin patientPin = &kit::SceneLayout::scaleLayerToMiddleTop;
+    LayerPin toolPin = &kit::SceneLayout::scaleLayerToLeftbottom;
 };
 
 class TreatmentScene : public kit::GameScene {

@@ -116,30 +116,30 @@ protected:
         advance(1.7f);
     }
 
-    // The scene's steps in the order they are played.
-    enum class Step {
-        Pincers,  // the pincers beckon
-        Shake,    // the pincers are on the splinter, waiting for a shake
-        Spray,    // the splinter is out, the spray beckons
-        Tissue,   // the water is on, three drops to wipe
-        Tweezers, // the drops are wiped, the tweezers beckon
-        Plaster,  // the wound is clean, the plaster beckons
-    };
     // A fresh scene with every step before `target` played as a player would.
-    void walkToStep(Step target)
+    void walkToStep(SplinterStep target)
     {
         build();
-        if (target >= Step::Shake) {
+        if (target >= SplinterStep::Shake) {
             dragToolTo(s().getPincers(), worldCentre(s().getPincers()), onThorn());
             step();
         }
-        if (target >= Step::Spray) {
+        if (target >= SplinterStep::Spray) {
             shake();
             advance(1.1f);
         }
-        if (target >= Step::Tissue) spray();
-        if (target >= Step::Tweezers) wipeAll();
-        if (target >= Step::Plaster) tweezers();
+        if (target >= SplinterStep::Tissues) spray();
+        if (target >= SplinterStep::Tweezers) wipeAll();
+        if (target >= SplinterStep::Plaster) tweezers();
+        EXPECT_EQ(s().getStep(), target) << "the walk did not reach its step";
+    }
+
+    // Finger `id` takes the tool at `grab` and holds it with its position on `target` (world).
+    void holdToolAt(const engine::Node* tool, Vec2 grab, Vec2 target, int id)
+    {
+        const Vec2 to = grab + (target - worldPosition(tool));
+        press(grab, id);
+        for (int i = 1; i <= 6; ++i) move(grab + (to - grab) * (i / 6.0f), id);
     }
 
     SplinterScene& s() const { return *m_scene; }
@@ -158,13 +158,18 @@ TEST_F(SplinterSceneTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
         restartRunner(screen.pixels.width, screen.pixels.height);
         build();
         engine::Scene* scene = runner()->getRunningScene();
-        ASSERT_EQ(scene->getChildrenCount(), 7u) << screen.name;
-        const std::vector<engine::Node*> expected = {s().getBgLayer(), &s(), s().getHandLayer(), s().getDeskLayer(),
-                                                     s().getTopLayer(), s().getHintLayer(), s().getGestureHint()};
-        EXPECT_EQ(scene->getChildren(), expected) << screen.name;
+        ASSERT_EQ(scene->getChildrenCount(), 8u) << screen.name;
+        EXPECT_NE(dynamic_cast<BackgroundLayer*>(scene->getChildren()[0]), nullptr) << screen.name;
+        const std::vector<engine::Node*> expected = {&s(), s().getPatientLayer(), s().getToolLayer(), s().getMenuLayer(),
+                                                     s().getStripLayer(), s().getHintLayer(), s().getGestureHint()};
+        EXPECT_EQ(std::vector<engine::Node*>(scene->getChildren().begin() + 1, scene->getChildren().end()), expected)
+            << screen.name;
         EXPECT_EQ(s().getHintLayer()->getZOrder(), 5);
-        EXPECT_NEAR(s().getTopLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
-        EXPECT_EQ(s().getHandLayer()->getPosition(), Vec2(0, 0)) << screen.name;
+        EXPECT_NEAR(s().getStripLayer()->getPositionY(), screen.topY, 0.01f) << screen.name;
+        EXPECT_EQ(s().getPatientLayer()->getPosition(), Vec2(0, 0)) << screen.name;
+        EXPECT_EQ(s().getToolLayer()->getPosition(), Vec2(0, 0)) << screen.name;
+        EXPECT_EQ(s().getFinger()->getParent(), s().getPatientLayer());
+        EXPECT_EQ(s().getPincers()->getParent(), s().getToolLayer());
 
         EXPECT_FALSE(s().getNextItem()->isVisible());
         EXPECT_EQ(s().getNextItem()->getPosition(), Vec2(290, 410));
@@ -177,9 +182,8 @@ TEST_F(SplinterSceneTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
         EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
         EXPECT_EQ(s().getShakeArm()->getOpacity(), 0);
         EXPECT_FALSE(s().isTouchEnabled());
-        EXPECT_TRUE(s().isSprayFirstTime() && s().isTweezersFirstTime());
-        EXPECT_FALSE(s().isThornReached() || s().isSprayingStarted() || s().isWaterApplied() ||
-                     s().isTweezersApplied());
+        EXPECT_EQ(s().getStep(), SplinterStep::Pincers);
+        EXPECT_FALSE(s().isToolOverTarget() || s().isWoundCleaned());
     }
 }
 
@@ -192,19 +196,20 @@ TEST_F(SplinterSceneTest, PincersReleasedAnywhereButOnTheSplinterGoBackAndPulseA
     dragToolTo(pincers, worldCentre(pincers), {200, 330});
     EXPECT_EQ(pincers->getPosition(), home);
     EXPECT_EQ(pincers->numberOfRunningActions(), 1u);
-    EXPECT_FALSE(s().isThornReached());
+    EXPECT_FALSE(s().isToolOverTarget());
 
     dragToolTo(pincers, worldCentre(pincers), onThorn(), 6, false);
-    EXPECT_TRUE(s().isPincersOnThorn() && s().isThornReached());
+    EXPECT_TRUE(s().isToolOverTarget());
     EXPECT_EQ(s().getPincersArm()->getOpacity(), 80) << "no preview of the pincers on the splinter";
     EXPECT_EQ(pincers->numberOfRunningActions(), 0u);
     move(onThorn() + Vec2(120, 60));
-    EXPECT_FALSE(s().isPincersOnThorn() || s().isThornReached());
+    EXPECT_FALSE(s().isToolOverTarget());
     EXPECT_EQ(s().getShakeArm()->getOpacity(), 0);
     release(onThorn() + Vec2(120, 60));
     EXPECT_EQ(pincers->getPosition(), home);
     EXPECT_EQ(pincers->numberOfRunningActions(), 1u);
     EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(s().getStep(), SplinterStep::Pincers);
 }
 
 TEST_F(SplinterSceneTest, TheSprayBeforeThePincersReachedTheSplinterDoesNothing)
@@ -217,7 +222,7 @@ TEST_F(SplinterSceneTest, TheSprayBeforeThePincersReachedTheSplinterDoesNothing)
     EXPECT_EQ(s().getWaterEffect(), nullptr);
     EXPECT_EQ(plays("shui.mp3"), 0);
     EXPECT_EQ(s().getOverlay(1)->getOpacity(), 160);
-    EXPECT_FALSE(s().isSprayingStarted() || s().isWaterApplied());
+    EXPECT_EQ(s().getStep(), SplinterStep::Pincers);
     release(onSprayTarget());
     EXPECT_EQ(spray->getPosition(), home);
     EXPECT_EQ(spray->numberOfRunningActions(), 0u) << "the spray pulses before its turn";
@@ -226,9 +231,9 @@ TEST_F(SplinterSceneTest, TheSprayBeforeThePincersReachedTheSplinterDoesNothing)
 
 TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAModalHint)
 {
-    walkToStep(Step::Shake);
+    walkToStep(SplinterStep::Shake);
     EXPECT_EQ(s().getPincers(), nullptr);
-    EXPECT_EQ(s().getDeskLayer()->getChildByTag(SplinterScene::kPincersTag), nullptr);
+    EXPECT_EQ(s().getToolLayer()->getChildByTag(SplinterScene::kPincersTag), nullptr);
     ASSERT_EQ(s().getHintLayer()->getChildrenCount(), 2u) << "the shake picture and the finger pull over it";
     auto* pop = dynamic_cast<clinic::kit::PopLayer*>(s().getHintLayer()->getChildren()[0]);
     ASSERT_NE(pop, nullptr);
@@ -257,6 +262,43 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
     EXPECT_EQ(s().getSpray()->numberOfRunningActions(), 1u) << "the spray does not pulse";
 }
 
+// With two hands on the desk a tool acts only in its own step: the spray pours nothing while the
+// pincers merely hover over the splinter, and the plaster does not stick while the tweezers are
+// still cleaning the wound.
+TEST_F(SplinterSceneTest, WithTwoHandsAToolActsOnlyInItsOwnStep)
+{
+    build();
+    holdToolAt(s().getPincers(), worldCentre(s().getPincers()), onThorn(), 0);
+    ASSERT_TRUE(s().isToolOverTarget());
+    holdToolAt(s().getSpray(), sprayGrab(), onSprayTarget(), 1);
+    advance(0.5f * SplinterScene::kPincersCloseAfter); // before the pincers close on the splinter
+    release(onSprayTarget(), 1);
+    EXPECT_EQ(s().getWaterEffect(), nullptr);
+    EXPECT_EQ(plays("shui.mp3"), 0);
+    EXPECT_EQ(s().getOverlay(1)->getOpacity(), 160);
+    EXPECT_TRUE(s().getDrops().empty()) << "drops came with the splinter still in";
+    EXPECT_EQ(s().getStep(), SplinterStep::Pincers);
+    release(onThorn(), 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Shake);
+
+    restartRunner(320, 480);
+    walkToStep(SplinterStep::Tweezers);
+    const Vec2 tweezersGrab = worldCentre(s().getTweezers());
+    const Vec2 tweezersFinger = tweezersGrab + (onWound() - worldPosition(s().getTweezers()));
+    holdToolAt(s().getTweezers(), tweezersGrab, onWound(), 0);
+    ASSERT_TRUE(s().isWoundCleaned());
+    holdToolAt(s().getPlaster(), worldCentre(s().getPlaster()), onPlasterTarget(), 1);
+    EXPECT_EQ(s().getPlasterPreview()->getOpacity(), 0);
+    release(onPlasterTarget(), 1);
+    EXPECT_EQ(s().getStuckPlaster(), nullptr) << "the plaster stuck while the tweezers were still at work";
+    EXPECT_FALSE(s().getNextItem()->isVisible());
+    release(tweezersFinger, 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Plaster);
+    dragToolTo(s().getPlaster(), worldCentre(s().getPlaster()), onPlasterTarget());
+    EXPECT_NE(s().getStuckPlaster(), nullptr);
+    EXPECT_EQ(s().getStep(), SplinterStep::Done);
+}
+
 // Past the shake without an accelerometer: a few seconds into the shake step a finger on the
 // pincers that drags about 30 units any way but into the finger pulls it, as a shake would; not
 // before, not from elsewhere, and only once.
@@ -279,7 +321,7 @@ TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutAnyWayButIntoTheFinger)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restartRunner(320, 480);
-        walkToStep(Step::Shake);
+        walkToStep(SplinterStep::Shake);
         const Vec2 thorn = onThorn();
         advance(SplinterScene::kFingerPullAfter);
         ASSERT_TRUE(s().isFingerPullEnabled());
@@ -294,7 +336,7 @@ TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutAnyWayButIntoTheFinger)
 // followed; the splinter comes out once.
 TEST_F(SplinterSceneTest, AFingerDownBeforeThePullIsAllowedCountsFromThenOn)
 {
-    walkToStep(Step::Shake);
+    walkToStep(SplinterStep::Shake);
     const Vec2 thorn = onThorn();
     const Vec2 out(-40, 0);
     press(thorn, 0);
@@ -324,11 +366,50 @@ TEST_F(SplinterSceneTest, AFingerDownBeforeThePullIsAllowedCountsFromThenOn)
     EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480)) << "pulled twice";
 }
 
+// Pincers held on the splinter close on it after a moment (not when they only pass over it), and
+// the finger that holds them is the one the pull then follows, once the pull is allowed; a second
+// finger is never followed.
+TEST_F(SplinterSceneTest, PincersHeldOnTheSplinterCloseAndTheirFingerPullsItOut)
+{
+    build();
+    DraggableSprite* pincers = s().getPincers();
+    const Vec2 grab = worldCentre(pincers);
+    const Vec2 finger = grab + (onThorn() - worldPosition(pincers));
+    holdToolAt(pincers, grab, onThorn(), 0);
+    advance(0.8f * SplinterScene::kPincersCloseAfter);
+    move(finger + Vec2(120, 60), 0);
+    move(finger, 0);
+    advance(0.5f * SplinterScene::kPincersCloseAfter);
+    EXPECT_EQ(s().getStep(), SplinterStep::Pincers) << "the time over the splinter before it left counted";
+    advance(0.6f * SplinterScene::kPincersCloseAfter);
+    ASSERT_EQ(s().getStep(), SplinterStep::Shake);
+    EXPECT_FALSE(pincers->isVisible()) << "the pincers on the desk stayed with the arms on the splinter";
+    EXPECT_EQ(s().getPincersArm()->getOpacity(), 255);
+
+    const Vec2 out(-40, 0);
+    for (int i = 1; i <= 6; ++i) move(finger + out * (i / 6.0f), 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Shake) << "pulled before the pull was allowed";
+    advance(SplinterScene::kFingerPullAfter);
+    ASSERT_TRUE(s().isFingerPullEnabled());
+    press(onThorn(), 1);
+    move(onThorn() + Vec2(-60, 0), 1);
+    release(onThorn() + Vec2(-60, 0), 1);
+    EXPECT_EQ(s().getStep(), SplinterStep::Shake) << "the second finger pulled";
+    // It counts from where the finger was when the pull came.
+    for (int i = 1; i <= 6; ++i) move(finger + out + Vec2(0, 36) * (i / 6.0f), 0);
+    EXPECT_EQ(s().getStep(), SplinterStep::Spray) << "the finger holding the pincers did not pull";
+    EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
+    release(finger + out + Vec2(0, 36), 0);
+    EXPECT_EQ(s().getPincers(), nullptr);
+    advance(1.05f);
+    EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
+}
+
 // The shake step's hint: after the usual idle wait the hand drags from the splinter back along it,
 // the way a finger pulls.
 TEST_F(SplinterSceneTest, TheShakeStepsHintShowsTheFingerPullWithTheHand)
 {
-    walkToStep(Step::Shake);
+    walkToStep(SplinterStep::Shake);
     GestureHint* hint = s().getGestureHint();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getKind(), GestureHint::Kind::Drag);
@@ -339,7 +420,7 @@ TEST_F(SplinterSceneTest, TheShakeStepsHintShowsTheFingerPullWithTheHand)
 
 TEST_F(SplinterSceneTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)
 {
-    walkToStep(Step::Shake);
+    walkToStep(SplinterStep::Shake);
     shake();
     advance(SplinterScene::kFingerPullAfter + 1);
     EXPECT_FALSE(s().isFingerPullEnabled());
@@ -349,14 +430,13 @@ TEST_F(SplinterSceneTest, AShakeBeforeTheFingerPullIsOfferedLeavesNoPullBehind)
 
 TEST_F(SplinterSceneTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBottleIsReleased)
 {
-    walkToStep(Step::Spray);
+    walkToStep(SplinterStep::Spray);
     dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
     ASSERT_NE(s().getWaterEffect(), nullptr);
     EXPECT_NE(dynamic_cast<engine::ParticleSystem*>(s().getWaterEffect()), nullptr);
     EXPECT_EQ(s().getWaterEffect()->getParent(), s().getSpray());
     EXPECT_EQ(s().getWaterEffect()->getZOrder(), -1);
-    EXPECT_TRUE(s().isSprayingStarted() && s().isWaterApplied());
-    EXPECT_FALSE(s().isSprayFirstTime());
+    EXPECT_EQ(s().getStep(), SplinterStep::Spray);
     EXPECT_EQ(s().getSpray()->getScale(), 1);
 
     advance(0.8f); // half way
@@ -395,7 +475,7 @@ TEST_F(SplinterSceneTest, TheWaterFadesPauseOffTheFingerAndFinishOnlyAfterTheBot
 
 TEST_F(SplinterSceneTest, WhileTheWaterRunsItsSoundPlaysEveryThreeSecondsAndStopsOnRelease)
 {
-    walkToStep(Step::Spray);
+    walkToStep(SplinterStep::Spray);
     audio().clearCalls();
     dragToolTo(s().getSpray(), sprayGrab(), onSprayTarget(), 6, false);
     EXPECT_EQ(plays("shui.mp3"), 1);
@@ -419,7 +499,7 @@ TEST_F(SplinterSceneTest, WhileTheWaterRunsItsSoundPlaysEveryThreeSecondsAndStop
 
 TEST_F(SplinterSceneTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinishesTheJob)
 {
-    walkToStep(Step::Tissue);
+    walkToStep(SplinterStep::Tissues);
     const std::vector<Vec2> drops = dropPoints();
     ASSERT_EQ(drops.size(), 3u);
 
@@ -429,7 +509,7 @@ TEST_F(SplinterSceneTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinish
     EXPECT_EQ(s().getDrops()[1]->getOpacity(), 0);
     EXPECT_EQ(s().getDrops()[2]->getOpacity(), 255);
     EXPECT_EQ(s().getTissue(), nullptr);
-    EXPECT_EQ(s().getDeskLayer()->getChildByTag(SplinterScene::kTissueTag), nullptr) << "the used tissue stayed";
+    EXPECT_EQ(s().getToolLayer()->getChildByTag(SplinterScene::kTissueTag), nullptr) << "the used tissue stayed";
     EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(480, 160)) << "tools came with a drop left";
     EXPECT_TRUE(s().isTouchEnabled());
 
@@ -450,10 +530,10 @@ TEST_F(SplinterSceneTest, ATissueThatLeavesADropBringsNoToolsAndTheNextOneFinish
 
 TEST_F(SplinterSceneTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFinish)
 {
-    walkToStep(Step::Tweezers);
+    walkToStep(SplinterStep::Tweezers);
     DraggableSprite* tweezers = s().getTweezers();
     dragToolTo(tweezers, worldCentre(tweezers), onWound(), 6, false);
-    EXPECT_TRUE(s().isTweezersOnWound() && s().isTweezersApplied());
+    EXPECT_TRUE(s().isToolOverTarget() && s().isWoundCleaned());
     advance(0.4f);
     const int early = s().getOverlay(5)->getOpacity();
     EXPECT_NEAR(early, 64, 3);
@@ -461,7 +541,7 @@ TEST_F(SplinterSceneTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFi
     move(onWound() + Vec2(160, 0));
     advance(0.5f);
     EXPECT_EQ(s().getOverlay(5)->getOpacity(), early);
-    EXPECT_FALSE(s().isTweezersOnWound());
+    EXPECT_FALSE(s().isToolOverTarget());
     move(onWound());
     release(onWound());
     EXPECT_FALSE(tweezers->isTouchEnabled());
@@ -474,13 +554,13 @@ TEST_F(SplinterSceneTest, TweezersReleasedOnTheWoundBeforeTheirFadesEndLetThemFi
 
 TEST_F(SplinterSceneTest, ThePlasterSticksOnlyAfterTheTweezersAndOnlyOnce)
 {
-    walkToStep(Step::Tweezers);
+    walkToStep(SplinterStep::Tweezers);
     DraggableSprite* plaster = s().getPlaster();
     const Vec2 home = plaster->getPosition();
 
     dragToolTo(plaster, worldCentre(plaster), onPlasterTarget(), 6, false);
     EXPECT_EQ(s().getPlasterPreview()->getOpacity(), 0);
-    EXPECT_FALSE(s().isPlasterOnWound());
+    EXPECT_FALSE(s().isToolOverTarget());
     release(onPlasterTarget());
     EXPECT_EQ(plaster->getPosition(), home);
     EXPECT_EQ(plaster->numberOfRunningActions(), 0u);
@@ -534,7 +614,7 @@ TEST_F(SplinterSceneTest, TheSprayBottleIsTakenByItsBodyAsWellAsItsHead)
 // follows only the finger that took it.
 TEST_F(SplinterSceneTest, ATissueFollowsItsFingerHoweverFastAndWipesAllOnTheWay)
 {
-    walkToStep(Step::Tissue);
+    walkToStep(SplinterStep::Tissues);
     const std::vector<Vec2> drops = dropPoints();
     ASSERT_EQ(drops.size(), 3u);
     press({240, 155}, 1);
@@ -564,7 +644,7 @@ TEST_F(SplinterSceneTest, ATissueFollowsItsFingerHoweverFastAndWipesAllOnTheWay)
 // stroke that ends on the wound cleans it fully.
 TEST_F(SplinterSceneTest, TweezersLiftedOffTheWoundUndoTheirCleaningAndLeaveNoFadeHalfWay)
 {
-    walkToStep(Step::Tweezers);
+    walkToStep(SplinterStep::Tweezers);
     DraggableSprite* held = s().getTweezers();
     const Vec2 home = held->getPosition();
     dragToolTo(held, worldCentre(held), onWound(), 6, false);
@@ -572,7 +652,7 @@ TEST_F(SplinterSceneTest, TweezersLiftedOffTheWoundUndoTheirCleaningAndLeaveNoFa
     const Vec2 finger = worldCentre(held) + (onWound() + Vec2(160, 0) - worldPosition(held));
     move(finger);
     release(finger);
-    EXPECT_FALSE(s().isTweezersApplied()) << "lifted elsewhere, it counts as done";
+    EXPECT_FALSE(s().isWoundCleaned()) << "lifted elsewhere, it counts as done";
     advance(1);
     EXPECT_EQ(s().getOverlay(5)->getOpacity(), 0);
     EXPECT_EQ(s().getOverlay(6)->getOpacity(), 255);
@@ -588,7 +668,7 @@ TEST_F(SplinterSceneTest, TweezersLiftedOffTheWoundUndoTheirCleaningAndLeaveNoFa
     tweezers();
     EXPECT_EQ(s().getOverlay(5)->getOpacity(), 255);
     EXPECT_EQ(s().getOverlay(6)->getOpacity(), 0);
-    EXPECT_TRUE(s().isTweezersApplied());
+    EXPECT_TRUE(s().isWoundCleaned());
 }
 
 // The box tapped or held again while the tissue that wiped the last drop flies out: whatever the
@@ -598,14 +678,14 @@ TEST_F(SplinterSceneTest, ASecondTissueTakenWhileTheLastOneFliesOutIsNeverLeftBe
     for (int heldFrames : {0, 1, 10, 30}) {
         SCOPED_TRACE(::testing::Message() << "second tissue held " << heldFrames << " frames");
         restartRunner(640, 960);
-        walkToStep(Step::Tissue);
+        walkToStep(SplinterStep::Tissues);
         wipeThroughAllDrops();
         step(3);
         press({240, 155}, 1);
         step(heldFrames);
         release({240, 155}, 1);
         advance(1.5f);
-        EXPECT_EQ(countSprites(s().getDeskLayer(), "tool_zhijin.png"), 0) << "a tissue stayed on the desk";
+        EXPECT_EQ(countSprites(s().getToolLayer(), "tool_zhijin.png"), 0) << "a tissue stayed on the desk";
         EXPECT_EQ(s().getTissue(), nullptr);
         EXPECT_EQ(s().getTweezers()->getPosition(), Vec2(96, 160));
         EXPECT_EQ(s().getTweezers()->numberOfRunningActions(), 1u);
@@ -617,17 +697,17 @@ TEST_F(SplinterSceneTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
 {
     struct Case {
         const char* name;
-        Step at;
+        SplinterStep at;
         std::function<DraggableSprite*()> tool;
         std::function<Vec2()> grab;
     };
     const Case cases[] = {
-        {"pincers", Step::Pincers, [this] { return s().getPincers(); },
+        {"pincers", SplinterStep::Pincers, [this] { return s().getPincers(); },
          [this] { return worldCentre(s().getPincers()); }},
-        {"spray", Step::Spray, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
-        {"tweezers", Step::Tweezers, [this] { return s().getTweezers(); },
+        {"spray", SplinterStep::Spray, [this] { return s().getSpray(); }, [this] { return sprayGrab(); }},
+        {"tweezers", SplinterStep::Tweezers, [this] { return s().getTweezers(); },
          [this] { return worldCentre(s().getTweezers()); }},
-        {"plaster", Step::Plaster, [this] { return s().getPlaster(); },
+        {"plaster", SplinterStep::Plaster, [this] { return s().getPlaster(); },
          [this] { return worldCentre(s().getPlaster()); }},
     };
     for (const Case& c : cases) {
@@ -647,7 +727,7 @@ TEST_F(SplinterSceneTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
 
 TEST_F(SplinterSceneTest, TheNextButtonLeadsToTheResultScene)
 {
-    walkToStep(Step::Plaster);
+    walkToStep(SplinterStep::Plaster);
     DraggableSprite* plaster = s().getPlaster();
     dragToolTo(plaster, worldCentre(plaster), onPlasterTarget());
     advance(0.6f);
