@@ -27,8 +27,12 @@ struct PixelRect {
 
 class FrameDamage {
 public:
-    // Damage is kept as at most this many rectangles; more are merged where that adds least area.
-    static constexpr size_t kMaxRects = 4;
+    // Damage is kept as at most this many rectangles (before overlaps are cut away); more are
+    // merged where that adds least area.
+    static constexpr size_t kMaxRects = 32;
+    // What one more rectangle (one more scissored pass over the quads it meets) costs, in pixels
+    // of fill: two that the one box around both would waste no more than this on are joined.
+    static constexpr long kPassPixels = 1024;
     // Frames of damage remembered, for buffers that are older than the last frame.
     static constexpr int kHistory = 3;
 
@@ -54,14 +58,21 @@ public:
     // The frame was presented: it is the one the next frame is compared with.
     void presented();
 
-    // This frame's damage in pixels (the rectangles do not overlap).
+    // This frame's damage in pixels (where rectangles overlap, once).
     long damagedPixels() const;
     bool isWholeWindow() const;
     const PixelRect& window() const { return m_window; }
 
-    // Adds `box` to a set of rectangles: united with those it overlaps, the set then kept within
-    // kMaxRects and free of overlaps. A set covering most of `window` becomes `window`.
+    // Adds `box` to a set of rectangles, then covers them again (cover).
     static void addRect(std::vector<PixelRect>& rects, PixelRect box, const PixelRect& window);
+    // Replaces boxes by at most kMaxRects rectangles that cover them: joined where that wastes
+    // least, kept apart where joining would waste more than a pass costs (so small movers far
+    // apart stay small). Where two still overlap the later one is cut to what the earlier does not
+    // cover, unless that makes more than kMaxRects; then they overlap (drawing a rectangle repaints
+    // all of it, so a pixel drawn twice is the same). Most of `window` becomes `window`.
+    static void cover(std::vector<PixelRect>& rects, const PixelRect& window);
+    // The pixels the rectangles cover, each counted once.
+    static long unionArea(const std::vector<PixelRect>& rects);
 
 private:
     struct Entry {

@@ -3,23 +3,21 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
-#include "engine/core/FadeTransition.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
-#include "game/clinic/ChainTable.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/SceneLayout.h"
 #include "game/scenekit/WanderingSprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace clinic {
@@ -28,7 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kClick = "main_button.wav";
 constexpr const char* kBlackPicture = "xianwei_blackbg.png";
 constexpr const char* kSpecimenBackPicture = "xianwei_bg3.png";
 constexpr const char* kViewPicture = "xianwei_bg2.png";
@@ -104,58 +101,24 @@ void MicroscopeScene::onExit()
 
 bool MicroscopeScene::init()
 {
-    if (!kit::GameScene::init()) return false;
+    // Back, middle and front layers, then the skeleton's top layer, in the order the scene adds them.
+    if (!initTreatmentScene({.nextButtonShown = true, .desk = false, .plainLayers = 3})) return false;
+    m_backLayer = getPlainLayer(0);
+    m_middleLayer = getPlainLayer(1);
+    m_frontLayer = getPlainLayer(2);
     engine::SpriteFrameCache::instance()->addSpriteFramesWithFile(kAtlas);
     m_lastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
     m_count = kMinCount + std::rand() % kCountSpread;
-    m_designSize = kit::SceneLayout::kDesignFrame;
-    m_leaving = false;
 
-    // Made in the order the scene adds them (after the background and this layer).
-    m_backLayer = createContentLayer(0);
-    m_middleLayer = createContentLayer(0);
-    m_frontLayer = createContentLayer(0);
-    m_topLayer = createContentLayer(0);
-    if (!m_backLayer || !m_middleLayer || !m_frontLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_designSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_backLayer, m_designSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_middleLayer, m_designSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_frontLayer, m_designSize);
-
-    buildTop();
     buildBack();
     buildMiddle();
     buildFront();
     initCell();
     setTouchEnabled(true);
     // The specimen is only to be looked at: a child who waits is shown the next button.
-    createGestureHint();
     hintTap(m_nextItem);
     return true;
-}
-
-void MicroscopeScene::buildTop()
-{
-    const float w = m_designSize.width, h = m_designSize.height;
-    engine::Sprite* strip = engine::make<engine::Sprite>("ui_advert.png");
-    const float stripHeight = kit::SceneLayout::sizeOf(strip).height;
-    if (strip) {
-        strip->setPosition(w * 0.5f, h - 0.5f * stripHeight);
-        m_topLayer->addChild(strip);
-        kit::SceneLayout::spanWindowWidth(strip);
-    }
-    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
-                                               [this](engine::MenuItem* item) { toNextScene(item); });
-    if (!m_nextItem) return;
-    m_nextItem->setTag(kNextButtonTag);
-    m_nextItem->setName("next");
-    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
-    menu->setPosition(0, 0);
-    m_topLayer->addChild(menu);
-    const engine::Size item = m_nextItem->getContentSize();
-    m_nextItem->setPosition(w - 0.5f * item.width, h - stripHeight - 0.5f * item.height);
-    kit::SceneLayout::moveToWindowRight(m_nextItem);
 }
 
 void MicroscopeScene::buildBack()
@@ -233,16 +196,37 @@ void MicroscopeScene::moveSpecimenTo(const Vec2& position)
     if (m_specimenBack) m_specimenBack->setPosition(position);
 }
 
+namespace {
+
+// The touch of that id in the set, or null.
+engine::Touch* touchOf(const engine::TouchSet& touches, int id)
+{
+    for (engine::Touch* touch : touches)
+        if (touch->getID() == id) return touch;
+    return nullptr;
+}
+
+} // namespace
+
+Vec2 MicroscopeScene::inFrontLayer(const engine::Touch* touch) const
+{
+    const Vec2 gl = engine::SceneRunner::instance()->convertToGL(touch->getLocationInView());
+    return m_frontLayer ? m_frontLayer->convertToNodeSpace(gl) : gl;
+}
+
 void MicroscopeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty()) return;
-    m_lastTouch = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
+    // The finger that lands while none slides the specimen takes it; another is not a jump of it.
+    if (touches.empty() || m_slideFinger != kNoFinger) return;
+    m_slideFinger = touches.front()->getID();
+    m_lastTouch = inFrontLayer(touches.front());
 }
 
 void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
-    if (touches.empty()) return;
-    const Vec2 p = kit::SceneLayout::getLocationByTouchesInNode(touches, m_frontLayer);
+    const engine::Touch* finger = touchOf(touches, m_slideFinger);
+    if (!finger) return;
+    const Vec2 p = inFrontLayer(finger);
     // Without the front picture the back one carries the position.
     const engine::Sprite* carrier = m_specimenFront ? m_specimenFront : m_specimenBack;
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
@@ -250,16 +234,45 @@ void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Ev
     m_lastTouch = p;
 }
 
-void MicroscopeScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
-
-void MicroscopeScene::toNextScene(engine::Ref*)
+bool MicroscopeScene::isCovered(const engine::Node* mover) const
 {
-    if (m_leaving) return;
-    engine::AudioEngine::instance()->playEffect(kClick);
-    engine::Scene* next = makeSceneAfter(kScene.id);
-    if (!next) return;
-    m_leaving = true;
-    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
+    if (!m_view || !m_specimenFront || !mover || !m_specimenFront->isVisible() || m_specimenFront->getOpacity() != 255 ||
+        !m_specimenFront->getParent() || !m_view->getParent())
+        return false;
+    // The front's centre, hole radius and corners in the view's space (both only moved and
+    // scaled: their layers are pinned alike).
+    const engine::Size front = m_specimenFront->getContentSize();
+    auto inView = [this](Vec2 p) { return m_view->convertToNodeSpace(m_specimenFront->convertToWorldSpace(p)); };
+    const Vec2 centre = inView({0.5f * front.width, 0.5f * front.height});
+    const Vec2 edge = inView({(0.5f + kHoleRadius) * front.width, 0.5f * front.height});
+    const Vec2 low = inView({0, 0}), high = inView({front.width, front.height});
+    const float radius = std::hypot(edge.x - centre.x, edge.y - centre.y);
+    // The farthest the mover's quad reaches from its position, whatever its turn.
+    const engine::Size size = mover->getContentSize();
+    const float scale = std::max(std::fabs(mover->getScaleX()), std::fabs(mover->getScaleY()));
+    const float reach = scale * std::hypot(std::max(mover->getAnchorPoint().x, 1 - mover->getAnchorPoint().x) * size.width,
+                                           std::max(mover->getAnchorPoint().y, 1 - mover->getAnchorPoint().y) * size.height);
+    const Vec2 at = mover->getPosition();
+    const bool insideFront = at.x - reach > std::min(low.x, high.x) && at.x + reach < std::max(low.x, high.x) &&
+                             at.y - reach > std::min(low.y, high.y) && at.y + reach < std::max(low.y, high.y);
+    return insideFront && std::hypot(at.x - centre.x, at.y - centre.y) - reach > radius;
+}
+
+void MicroscopeScene::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld)
+{
+    if (m_view)
+        for (engine::Node* mover : m_view->getChildren()) mover->setOpacity(isCovered(mover) ? 0 : 255);
+    TreatmentScene::visit(renderer, parentToWorld);
+}
+
+void MicroscopeScene::onTouchesEnded(const engine::TouchSet& touches, engine::Event*)
+{
+    if (touchOf(touches, m_slideFinger)) m_slideFinger = kNoFinger;
+}
+
+void MicroscopeScene::onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event)
+{
+    onTouchesEnded(touches, event);
 }
 
 void MicroscopeScene::didStartMovingSprite(kit::DraggableSprite*) {}

@@ -5,8 +5,8 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/DraggableSprite.h"
-#include "game/scenekit/GameScene.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <cstdint>
@@ -17,19 +17,19 @@ class ImageMenuItem;
 class Ref;
 class Scene;
 class Sprite;
+class Touch;
 } // namespace engine
 
 namespace clinic {
 
-class MicroscopeScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
+// On the treatment skeleton (TreatmentScene): its top strip, next button and leaving; no desk.
+class MicroscopeScene : public TreatmentScene, public kit::DraggableSpriteDelegate {
 public:
     MicroscopeScene() = default;
 
-    static constexpr int kNextButtonTag = 202;
     // How many cells (and as many germs) fill the view: kMinCount + r mod kCountSpread.
     static constexpr int32_t kMinCount = 15;
     static constexpr int32_t kCountSpread = 5;
-    static constexpr float kFadeToNext = 0.3f;
 
     // A new scene: unused textures dropped, then at z-order 0 in this order the background
     // "xianwei_blackbg.png", this layer, and the back, middle, front and top layers.
@@ -51,18 +51,30 @@ public:
     void onExit() override;
     bool init() override;
 
+    // The specimen front is opaque but for its round hole: beyond this fraction of its width from
+    // its centre every texel is (0.2608 in the picture, plus linear filtering's reach and a margin).
+    static constexpr float kHoleRadius = 0.265f;
+    // Before the frame is drawn: a cell or germ wholly behind the specimen front's opaque part is
+    // not drawn (opacity 0), every other one is (255). The window shows the same pixels, but the
+    // movers nobody can see damage nothing.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
+    // Whether the sprite (a child of the view) is wholly behind the opaque part of the specimen front.
+    bool isCovered(const engine::Node* mover) const;
+
     // Fills the view with count cells and count germs (WanderingSprite) on a 10 × 10 grid of its
     // size, cell and germ by turn; nothing when the count is below 1 or the view is missing.
     void initCell();
-    // The next button: click sound, then the drip-needle scene through a 0.3 s fade. A second
-    // press while the fade is under way does nothing.
-    void toNextScene(engine::Ref* sender);
+    // The next button: the skeleton's nextScene (click sound, then the drip-needle scene through a
+    // 0.3 s fade; a second press while the fade is under way does nothing).
+    void toNextScene(engine::Ref* sender) { nextScene(sender); }
 
     // Sliding the specimen. Points are taken in the front layer's space; a move shifts the
-    // specimen front and back by the finger's step, kept within getSpecimenBounds().
+    // specimen front and back by the finger's step, kept within getSpecimenBounds(). Only the
+    // finger that landed while no other slid it moves it, until it lifts.
     void onTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void onTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void onTouchesCancelled(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The scene has no draggable tool: these do nothing.
     void didStartMovingSprite(kit::DraggableSprite* sprite) override;
@@ -79,7 +91,8 @@ public:
     // picture is missing is left out and reads null) ---
     int32_t getCount() const { return m_count; }
     const engine::Vec2& getLastTouch() const { return m_lastTouch; }
-    engine::Layer* getTopLayer() const { return m_topLayer; }
+    // The skeleton's top layer: strip and next button.
+    engine::Layer* getTopLayer() const { return getStripLayer(); }
     engine::Layer* getBackLayer() const { return m_backLayer; }
     engine::Layer* getMiddleLayer() const { return m_middleLayer; }
     engine::Layer* getFrontLayer() const { return m_frontLayer; }
@@ -87,22 +100,23 @@ public:
     engine::Sprite* getView() const { return m_view; }
     engine::Sprite* getSpecimenFront() const { return m_specimenFront; }
     engine::Sprite* getMicroscope() const { return m_microscope; }
-    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
 
 private:
-    void buildTop();
+    const kit::SceneKind& sceneKind() const override { return kScene; }
     void buildBack();
     void buildMiddle();
     void buildFront();
     void moveSpecimenTo(const engine::Vec2& position);
+    engine::Vec2 inFrontLayer(const engine::Touch* touch) const;
 
-    engine::Size m_designSize;
+    static constexpr int kNoFinger = -1;
+    // The id of the touch that slides the specimen, kNoFinger while none does.
+    int m_slideFinger = kNoFinger;
+
     engine::Vec2 m_lastTouch;
     int32_t m_count = 0;
-    bool m_leaving = false;
 
-    // Content layers (GameScene::createContentLayer): owned by the scene once added to it.
-    engine::Layer* m_topLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
+    // The skeleton's plain layers: owned by the scene once added to it.
     engine::Layer* m_backLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_middleLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
     engine::Layer* m_frontLayer = nullptr; // owned by the tree: the scene's content layer (alive while the scene is)
@@ -112,7 +126,6 @@ private:
     engine::Sprite* m_view = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_specimenFront = nullptr; // owned by the tree: in a content layer
     engine::Sprite* m_microscope = nullptr; // owned by the tree: in a content layer
-    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer's menu
     engine::Sprite* m_hiddenBackground = nullptr;   // the background layer's picture, while on stage
 };
 

@@ -2,18 +2,12 @@
 #include "game/clinic/TemperatureScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/SceneRunner.h"
-#include "engine/core/FadeTransition.h"
 #include "engine/platform/TimeSource.h"
-#include "engine/platform/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
 #include "engine/ui/ImageMenuItem.h"
-#include "game/app/GameState.h"
-#include "game/clinic/ChainTable.h"
 #include "game/scenekit/ImageLabelSprite.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/SceneLayout.h"
@@ -28,8 +22,6 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kBackground = "bg_kanbing_end_start.png";
-constexpr const char* kClick = "main_button.wav";
-constexpr float kFadeToNext = 0.3f;
 
 // Reading and fever, tenths of a degree: base + r mod span.
 constexpr int kStartBase = 360, kStartSpan = 11;
@@ -86,56 +78,23 @@ Vec2 TemperatureScene::thermometerHome() { return kThermometerHome; }
 
 bool TemperatureScene::init()
 {
-    if (!kit::GameScene::init()) return false;
-    m_overMouth = m_measuring = m_leaving = false;
-    m_designSize = kit::SceneLayout::kDesignFrame;
-    m_character = GameState::getGameInstance()->m_character;
+    // Body layer, tool layer, then the skeleton's top layer, in the order the scene receives them.
+    if (!initTreatmentScene({.desk = false, .plainLayers = 2})) return false;
+    m_bodyLayer = getPlainLayer(0);
+    m_toolLayer = getPlainLayer(1);
+    m_overMouth = m_measuring = false;
 
     std::srand(unsigned(engine::currentTimeSeconds()));
     m_reading = kStartBase + std::rand() % kStartSpan;
     m_fever = kFeverBase + std::rand() % kFeverSpan;
 
-    // In the order the scene receives them, after the background and this layer.
-    m_bodyLayer = createContentLayer(0);
-    m_toolLayer = createContentLayer(0);
-    m_topLayer = createContentLayer(0);
-    if (!m_bodyLayer || !m_toolLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_designSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_bodyLayer, m_designSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_toolLayer, m_designSize);
-
-    buildTop();
+    kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_strip).height);
     buildBody();
     buildThermometer();
     setTouchEnabled(true);
     // The thermometer is held at its top end, which goes into the mouth.
-    createGestureHint();
     hintDrag(m_thermometer, getMouth(), {0.3f, 0.85f});
     return true;
-}
-
-void TemperatureScene::buildTop()
-{
-    const float w = m_designSize.width, h = m_designSize.height;
-    if ((m_topStrip = engine::make<engine::Sprite>("ui_advert.png"))) {
-        m_topLayer->addChild(m_topStrip);
-        m_topStrip->setAnchorPoint(Vec2(0, 1));
-        m_topStrip->setPosition(0, h);
-        kit::SceneLayout::spanWindowWidth(m_topStrip);
-    }
-    kit::SceneLayout::fitUnderTop(m_bodyLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(m_topStrip).height);
-    m_nextItem = engine::make<engine::ImageMenuItem>("next1.png", "next2.png",
-                                               [this](engine::MenuItem* item) { toNextScene(item); });
-    if (!m_nextItem) return;
-    m_nextItem->setTag(kNextTag);
-    m_nextItem->setName("next");
-    engine::Menu* menu = engine::make<engine::Menu>(m_nextItem);
-    menu->setPosition(0, 0);
-    const engine::Size item = m_nextItem->getContentSize();
-    m_nextItem->setPosition(w - 0.5f * item.width, h - kit::SceneLayout::sizeOf(m_topStrip).height - 0.5f * item.height);
-    m_topLayer->addChild(menu);
-    kit::SceneLayout::moveToWindowRight(m_nextItem);
-    m_nextItem->setVisible(false);
 }
 
 void TemperatureScene::buildBody()
@@ -293,16 +252,6 @@ std::string TemperatureScene::getShownText() const
 {
     if (m_wholePart.empty()) return "";
     return m_wholePart + "." + m_tenthsPart + "d";
-}
-
-void TemperatureScene::toNextScene(engine::Ref*)
-{
-    engine::AudioEngine::instance()->playEffect(kClick);
-    if (m_leaving) return;
-    engine::Scene* next = makeSceneAfter(kScene.id);
-    if (!next) return;
-    m_leaving = true;
-    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToNext, next));
 }
 
 } // namespace clinic

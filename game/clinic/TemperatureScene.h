@@ -7,8 +7,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "game/clinic/PatientFaceRig.h"
+#include "game/clinic/TreatmentScene.h"
 #include "game/scenekit/DraggableSprite.h"
-#include "game/scenekit/GameScene.h"
 #include "game/scenekit/SceneRegistry.h"
 
 #include <string>
@@ -26,12 +26,12 @@ namespace clinic::kit { class BackgroundLayer; }
 
 namespace clinic {
 
-class TemperatureScene : public kit::GameScene, public kit::DraggableSpriteDelegate {
+// On the treatment skeleton (TreatmentScene): its top strip, next button and leaving; no desk.
+class TemperatureScene : public TreatmentScene, public kit::DraggableSpriteDelegate {
 public:
     TemperatureScene() = default;
 
     static constexpr int kThermometerTag = 4000;
-    static constexpr int kNextTag = 202;
     // Opacity of the thermometer in the mouth while the dragged one is over the mouth.
     static constexpr uint8_t kPreviewOpacity = 80;
     // The thermometer's measuring tip in its picture (fractions of its size: the top end's rounded
@@ -69,8 +69,8 @@ public:
     // One step of the count: a tenth up, the label redrawn; at the fever the count stops and the
     // next button shows.
     void changeTemperature(float dt);
-    // Click sound, then the drip needle through a 0.3 s fade (once).
-    void toNextScene(engine::Ref* sender);
+    // The next button: the skeleton's nextScene (click, then the drip needle through a 0.3 s fade, once).
+    void toNextScene(engine::Ref* sender) { nextScene(sender); }
 
     void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
 
@@ -83,10 +83,8 @@ public:
     engine::Sprite* getThermometerInMouth() const { return m_thermometerInMouth; }
     engine::Sprite* getNumberBar() const { return m_numberBar; }
     kit::ImageLabelSprite* getLabel() const { return m_label; }
-    engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
-    engine::Layer* getBodyLayer() const { return m_bodyLayer; }
-    engine::Layer* getToolLayer() const { return m_toolLayer; }
-    engine::Layer* getTopLayer() const { return m_topLayer; }
+    // The skeleton's top layer: strip and next button.
+    engine::Layer* getTopLayer() const { return getStripLayer(); }
     kit::BackgroundLayer* getBgLayer() const { return m_bgLayer; }
 
     // Tenths of a degree.
@@ -101,28 +99,21 @@ public:
     static engine::Vec2 thermometerHome();
 
 private:
-    void buildTop();
     void buildBody();
     void buildThermometer();
     bool isThermometerOverMouth() const;
 
-    engine::Size m_designSize;
-    int m_character = 0;
+    const kit::SceneKind& sceneKind() const override { return kScene; }
+
     int m_reading = 0;
     int m_fever = 0;
     bool m_overMouth = false;
     bool m_measuring = false;
-    bool m_leaving = false;
     std::string m_wholePart;
     std::string m_tenthsPart;
     engine::Size m_barSize;
 
     kit::BackgroundLayer* m_bgLayer = nullptr;          // the scene's
-    engine::Layer* m_bodyLayer = nullptr;    // the scene's
-    engine::Layer* m_toolLayer = nullptr;    // the scene's
-    engine::Layer* m_topLayer = nullptr;     // the scene's
-    engine::Sprite* m_topStrip = nullptr; // owned by the tree: in the top layer
-    engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the top layer
     engine::Sprite* m_body = nullptr;        // child of the body layer, carries the rig
     engine::RefPtr<PatientFaceRig> m_faceRig;
     kit::DraggableSprite* m_thermometer = nullptr;   // child of the tool layer

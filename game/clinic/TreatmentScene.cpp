@@ -48,7 +48,21 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
         {&TreatmentScene::m_menuLayer, &kit::SceneLayout::scaleLayerToLeftTop, kMenuLayerZ},
         {&TreatmentScene::m_stripLayer, &kit::SceneLayout::scaleLayerToLeftTop, kStripLayerZ},
     };
+    m_plainLayers.clear();
+    for (int i = 0; i < style.plainLayers; ++i) {
+        engine::Layer* layer = createContentLayer(0);
+        if (!layer) return false;
+        kit::SceneLayout::scaleLayerToMiddleBottom(layer, m_designSize);
+        m_plainLayers.push_back(layer);
+    }
+    if (style.plainLayers > 0) {
+        // One layer over the plain ones carries both the strip and the next button.
+        m_stripLayer = m_menuLayer = createContentLayer(0);
+        if (!m_stripLayer) return false;
+        kit::SceneLayout::scaleLayerToMiddleTop(m_stripLayer, m_designSize);
+    }
     for (const ContentLayer& content : layers) {
+        if (style.plainLayers > 0) break;
         if (content.member == &TreatmentScene::m_bodyLayer && !style.bodyLayer) continue;
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
@@ -87,6 +101,10 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
         engine::log("treatment scene: missing picture next1.png");
     }
 
+    if (!style.desk) {
+        createGestureHint();
+        return true;
+    }
     m_desk = engine::make<engine::Sprite>("tool_desk.png");
     if (!m_desk) {
         // The tools hang off the desk: without its picture an empty desk of its size holds them.

@@ -1,6 +1,7 @@
 // The screen skeleton every treatment scene shares (arm blood draw, drip needle, infusion, dog
-// bite): four content layers pinned in the 320 × 480 frame, the top strip, the next button just
-// under it, and the desk at the bottom of the tool layer.
+// bite, temperature, microscope): four content layers pinned in the 320 × 480 frame, the top
+// strip, the next button just under it, and the desk at the bottom of the tool layer (or, for the
+// temperature and the microscope, plain layers of their own under one top layer and no desk).
 //
 // How a scene uses it:
 //   class InfusionScene : public TreatmentScene, public DraggableSpriteDelegate { ... };
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Layer;
@@ -44,6 +46,12 @@ struct TreatmentStyle {
     bool nextButtonShown = false;
     // The infusion's fifth layer for the body (pinned middle-bottom, z 1, added before the others).
     bool bodyLayer = false;
+    // Whether the desk is made (the temperature and the microscope have none).
+    bool desk = true;
+    // Above 0, the layers above are not made; instead this many plain layers pinned middle-bottom
+    // (getPlainLayer), then one top layer pinned middle-top that holds the strip and then the next
+    // button's menu, all at z-order 0 in that order (the temperature and the microscope).
+    int plainLayers = 0;
     // How the patient and tool layers are pinned to the window (SceneLayout's scaleLayerTo…): the
     // splinter's hand stands on its desk, both centred at the window's bottom.
     using LayerPin = void (*)(engine::Node*, const engine::Size&);
@@ -76,6 +84,8 @@ public:
     engine::Layer* getToolLayer() const { return m_toolLayer; }
     // Null unless the style asked for it.
     engine::Layer* getBodyLayer() const { return m_bodyLayer; }
+    // The style's plain layers, bottom first; null past their count.
+    engine::Layer* getPlainLayer(size_t index) const { return index < m_plainLayers.size() ? m_plainLayers[index] : nullptr; }
     engine::Sprite* getStrip() const { return m_strip; }
     engine::ImageMenuItem* getNextItem() const { return m_nextItem; }
     engine::Sprite* getDesk() const { return m_desk; }
@@ -87,7 +97,7 @@ protected:
 
     // Steps of the skeleton, in order: the scene base; design frame 320 × 480; the content layers
     // (created, retained until the scene takes them, pinned); the patient number from
-    // GameState; the top strip; the next button; the desk. False only when the scene base
+    // GameState; the top strip; the next button; the desk; the gesture hint. False only when the scene base
     // or a layer cannot be made.
     bool initTreatmentScene(const TreatmentStyle& style);
 
@@ -109,6 +119,7 @@ protected:
     engine::Sprite* m_strip = nullptr; // owned by the tree: in the strip or menu layer
     engine::ImageMenuItem* m_nextItem = nullptr; // owned by the tree: in the strip or menu layer
     engine::Sprite* m_desk = nullptr; // owned by the tree: in the tool layer
+    std::vector<engine::Layer*> m_plainLayers; // owned by the tree: the scene's content layers
 
 private:
     bool m_leaving = false;

@@ -145,4 +145,63 @@ TEST(FrameDamage, RectanglesStayFewAndDisjoint)
     EXPECT_EQ(most, std::vector<PixelRect>{kWindow}) << "most of the window is all of it";
 }
 
+// Many small movers over a large window (a microscope's drifting cells): the cover keeps to their
+// own pixels rather than the box around them all, in few rectangles that overlap little, and covers
+// every box; its area counts each pixel once.
+TEST(FrameDamage, ManySmallMoversAreCoveredByAboutTheirOwnPixels)
+{
+    constexpr int kBigW = 1080, kBigH = 1920;
+    const PixelRect window{0, 0, kBigW, kBigH};
+    auto grid = [](int side, int step, int shift) {
+        std::vector<PixelRect> boxes;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j) {
+                const PixelRect box{100 + i * step, 300 + j * step, 100 + i * step + side, 300 + j * step + side};
+                boxes.push_back(box);
+                if (shift) boxes.push_back({box.x0 + shift, box.y0 + shift, box.x1 + shift, box.y1 + shift});
+            }
+        return boxes;
+    };
+    std::vector<PixelRect> chain; // each overlaps the next by a corner
+    for (int i = 0; i < 30; ++i) chain.push_back({100 + i * 25, 300 + i * 40, 100 + i * 25 + 90, 300 + i * 40 + 90});
+    const struct {
+        const char* name;
+        std::vector<PixelRect> boxes;
+        double slack; // the cover's area at most this times the boxes' own
+    } cases[] = {
+        {"36 movers apart", grid(90, 150, 0), 1.2},
+        {"36 movers, where each was and is", grid(90, 150, 2), 1.2},
+        {"36 movers with overlapping neighbours", grid(90, 80, 2), 1.25},
+        {"a chain of corner overlaps", chain, 1.3},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> own(size_t(kBigW) * kBigH, 0), drawn(own.size(), 0);
+        for (const PixelRect& b : c.boxes)
+            for (int y = b.y0; y < b.y1; ++y)
+                for (int x = b.x0; x < b.x1; ++x) own[size_t(y) * kBigW + size_t(x)] = 1;
+        std::vector<PixelRect> rects = c.boxes;
+        FrameDamage::cover(rects, window);
+        for (const PixelRect& r : rects)
+            for (int y = r.y0; y < r.y1; ++y)
+                for (int x = r.x0; x < r.x1; ++x) ++drawn[size_t(y) * kBigW + size_t(x)];
+        long ownArea = 0, drawnArea = 0, uncovered = 0, twice = 0;
+        for (size_t p = 0; p < own.size(); ++p) {
+            ownArea += own[p];
+            drawnArea += drawn[p] > 0;
+            uncovered += own[p] && !drawn[p];
+            twice += drawn[p] > 1;
+        }
+        EXPECT_EQ(uncovered, 0) << c.name;
+        EXPECT_EQ(FrameDamage::unionArea(rects), drawnArea) << c.name;
+        EXPECT_LE(twice, drawnArea / 10) << c.name << ": rectangles overlap much";
+        EXPECT_LE(double(drawnArea), c.slack * double(ownArea)) << c.name << ": " << rects.size() << " rectangles";
+        EXPECT_LE(rects.size(), FrameDamage::kMaxRects) << c.name;
+    }
+
+    // Neighbours a pixel apart are one pass, not two.
+    std::vector<PixelRect> near{{100, 100, 190, 190}, {191, 100, 281, 190}};
+    FrameDamage::cover(near, window);
+    EXPECT_EQ(near, (std::vector<PixelRect>{{100, 100, 281, 190}})) << show(near);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/platform/TimeSource.h"
+#include "engine/render/Image.h"
 #include "engine/platform/audio/RecordingAudio.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,7 @@
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/WanderingSprite.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace clinic;
@@ -243,6 +245,31 @@ TEST_F(MicroscopeSceneTest, FingerIsTakenInTheFrontLayersSpace)
     EXPECT_NEAR(scene->getFrontLayer()->convertToNodeSpace({155, 200}).x, scene->getLastTouch().x, 0.01f);
 }
 
+// Two fingers: the one that landed first slides the specimen, step by step; the second neither
+// moves it nor makes the first one's next step a jump; once the first lifts, a new finger takes it.
+TEST_F(MicroscopeSceneTest, OnlyTheFingerThatTookTheSpecimenSlidesIt)
+{
+    MicroscopeScene* scene = look();
+    auto x = [scene] { return scene->getSpecimenFront()->getPositionX(); };
+    press({150, 240}, 0);
+    press({300, 400}, 1);
+    EXPECT_NEAR(160, x(), 0.01f) << "a landing moves nothing";
+    move({154, 240}, 0);
+    EXPECT_NEAR(164, x(), 0.01f) << "the first finger's step, not the distance to the second";
+    move({290, 400}, 1);
+    EXPECT_NEAR(164, x(), 0.01f) << "the second finger slides nothing";
+    move({156, 240}, 0);
+    EXPECT_NEAR(166, x(), 0.01f);
+    release({156, 240}, 0);
+    move({280, 400}, 1);
+    EXPECT_NEAR(166, x(), 0.01f) << "nor after the first lifted";
+    press({100, 240}, 2);
+    move({97, 240}, 2);
+    EXPECT_NEAR(163, x(), 0.01f) << "a finger landing while none slides takes it";
+    release({280, 400}, 1);
+    release({97, 240}, 2);
+}
+
 TEST_F(MicroscopeSceneTest, WhenTheStartLiesOutsideTheBoundsTheFirstMoveSnapsToTheNearerOne)
 {
     const struct {
@@ -276,6 +303,84 @@ TEST_F(MicroscopeSceneTest, TheVerticalBoundFollowsTheViewsWidthNotItsHeight)
     EXPECT_NEAR(260, bounds.getMaxY(), 0.01f);
     EXPECT_NEAR(160 - kReach, bounds.getMinX(), 0.01f);
     EXPECT_NEAR(160 + kReach, bounds.getMaxX(), 0.01f);
+}
+
+// Movers wholly behind the specimen front's opaque frame are not drawn. The hole's centre is the
+// view's (109, 109) at the start; its radius 0.265 × 400 = 106; a 26-unit cell at scale 1 reaches
+// 13·√2 ≈ 18.38 from its position, whatever its turn.
+TEST_F(MicroscopeSceneTest, OnlyMoversWhollyBehindTheOpaqueFrameAreLeftUndrawn)
+{
+    const float reach = 13 * std::sqrt(2.0f), radius = MicroscopeScene::kHoleRadius * 400;
+    const float offRight = 109 + radius + reach; // distance from the centre, along x
+    const struct {
+        const char* name;
+        Vec2 at;       // in the view
+        float scale;
+        bool covered;
+    } cases[] = {
+        {"the view's corner", {0, 0}, 1, true},
+        {"the middle of the hole", {109, 109}, 1, false},
+        {"a hair inside the hole's reach", {offRight - 0.5f, 109}, 1, false},
+        {"a hair beyond it", {offRight + 0.5f, 109}, 1, true},
+        {"beyond it, but breathing larger", {offRight + 0.5f, 109}, 1.05f, false},
+        {"beyond it along the diagonal", {109 + (radius + reach + 0.5f) / std::sqrt(2.0f), 109 + (radius + reach + 0.5f) / std::sqrt(2.0f)}, 1, true},
+        {"past the front picture's own edge", {109, 109 + 240 - reach + 1}, 1, false},
+    };
+    MicroscopeScene* scene = look();
+    ASSERT_NE(nullptr, scene);
+    std::vector<WanderingSprite*> cells = sprites(scene, "xianwei_xibao.png");
+    ASSERT_FALSE(cells.empty());
+    WanderingSprite* cell = cells.front();
+    cell->stopAllActions();
+    cell->unscheduleAllCallbacks();
+    for (const auto& c : cases) {
+        cell->setPosition(c.at);
+        cell->setScale(c.scale);
+        cell->setRotation(45);
+        EXPECT_EQ(c.covered, scene->isCovered(cell)) << c.name;
+        step();
+        EXPECT_EQ(c.covered ? 0 : 255, cell->getOpacity()) << c.name << ": drawn as judged, in the next frame";
+    }
+
+    // A front that is not wholly opaque, or not shown, covers nothing.
+    cell->setPosition(Vec2(0, 0));
+    scene->getSpecimenFront()->setOpacity(254);
+    EXPECT_FALSE(scene->isCovered(cell));
+    scene->getSpecimenFront()->setOpacity(255);
+    scene->getSpecimenFront()->setVisible(false);
+    EXPECT_FALSE(scene->isCovered(cell));
+    step();
+    EXPECT_EQ(255, cell->getOpacity());
+    scene->getSpecimenFront()->setVisible(true);
+    EXPECT_TRUE(scene->isCovered(cell));
+
+    // The hole follows the specimen: slid right by its reach, the hole's right edge moves with it.
+    cell->setPosition(Vec2(offRight + 0.5f, 109));
+    slide({100, 200}, {{40, 0}});
+    EXPECT_FALSE(scene->isCovered(cell));
+}
+
+// What the covering relies on: the real front picture is wholly opaque beyond kHoleRadius of its
+// width from its centre, with a texel to spare for linear filtering, and has a hole inside it.
+TEST_F(MicroscopeSceneTest, TheRealFrontPictureIsOpaqueBeyondTheHoleRadius)
+{
+    engine::RefPtr<engine::Image> front(engine::make<engine::Image>(std::string(POCKET_ASSETS_DIR) + "/xianwei_bg1.png"));
+    ASSERT_NE(nullptr, front.get());
+    const int w = front->getWidth(), h = front->getHeight();
+    const float opaqueFrom = MicroscopeScene::kHoleRadius * float(w) - 1;
+    int opaqueInside = 0, seeThrough = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(x + 0.5f - 0.5f * float(w), y + 0.5f - 0.5f * float(h));
+            const uint8_t alpha = front->getData()[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3];
+            if (d < 0.2f * float(w)) seeThrough += alpha == 0;
+            if (d >= opaqueFrom) {
+                ++outside;
+                opaqueInside += alpha == 255;
+            }
+        }
+    EXPECT_EQ(outside, opaqueInside) << "texels beyond " << opaqueFrom << " of " << w << " that are not opaque";
+    EXPECT_GT(seeThrough, 0) << "no hole";
 }
 
 TEST_F(MicroscopeSceneTest, NextButtonLeadsToTheDripNeedleOnce)

@@ -120,7 +120,7 @@ TEST_F(TemperatureSceneTest, SceneIsBackgroundLayerBodyToolsAndTop)
     EXPECT_FLOAT_EQ(0.75f, tool->getScale());
 
     ASSERT_NE(nullptr, scene->getNextItem());
-    EXPECT_EQ(TemperatureScene::kNextTag, scene->getNextItem()->getTag());
+    EXPECT_EQ(TemperatureScene::kNextButtonTag, scene->getNextItem()->getTag());
     EXPECT_FALSE(scene->getNextItem()->isVisible());
     EXPECT_EQ(nullptr, scene->getNumberBar());
 }
@@ -298,10 +298,10 @@ TEST_F(TemperatureSceneTest, NextLeadsToTheDripNeedleOnce)
     for (int tick = 0; tick < 10; ++tick) frame(0.1f);
     ASSERT_TRUE(scene->getNextItem()->isVisible());
     audio().clearCalls();
+    // A second press before the fade takes over does nothing, the click included.
     tapNode(scene->getNextItem());
     tapNode(scene->getNextItem());
-    EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1", "playEffect main_button.wav -> 2"}),
-              audio().calls());
+    EXPECT_EQ((std::vector<std::string>{"playEffect main_button.wav -> 1"}), audio().calls());
     waitFade(0.3f);
     EXPECT_NE(nullptr, runningLayer<HandDripScene>());
 }
