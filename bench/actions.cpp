@@ -7,7 +7,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -38,9 +38,9 @@ Action* loop(int i)
 // A running scene with `count` nodes; `withActions` / `withUpdates` choose what each node has.
 void populate(int count, bool withActions, bool withUpdates)
 {
-    Director::resetForTests();
+    SceneRunner::resetForTests();
     Scene* scene = engine::make<Scene>();
-    Director::getInstance()->runWithScene(scene);
+    SceneRunner::instance()->runWithScene(scene);
     for (int i = 0; i < count; ++i) {
         Ticking* node = engine::make<Ticking>();
         scene->addChild(node);
@@ -52,10 +52,10 @@ void populate(int count, bool withActions, bool withUpdates)
 
 void runFrames(benchmark::State& state)
 {
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Scheduler* scheduler = SceneRunner::instance()->getScheduler();
     for (auto _ : state) scheduler->update(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Director::resetForTests();
+    SceneRunner::resetForTests();
 }
 
 void BM_FrameActionsAndUpdates(benchmark::State& state)
@@ -83,8 +83,8 @@ BENCHMARK(BM_FrameUpdatesOnly)->Arg(10000);
 void BM_RunAndStopActions(benchmark::State& state)
 {
     populate(int(state.range(0)), false, false);
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    const auto& nodes = Director::getInstance()->getRunningScene()->getChildren();
+    Scheduler* scheduler = SceneRunner::instance()->getScheduler();
+    const auto& nodes = SceneRunner::instance()->getRunningScene()->getChildren();
     for (auto _ : state) {
         for (size_t i = 0; i < nodes.size(); ++i) {
             nodes[i]->stopAllActions();
@@ -94,7 +94,7 @@ void BM_RunAndStopActions(benchmark::State& state)
         FramePool::current().drain();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Director::resetForTests();
+    SceneRunner::resetForTests();
 }
 BENCHMARK(BM_RunAndStopActions)->Arg(10000);
 

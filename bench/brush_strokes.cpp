@@ -7,7 +7,7 @@
 // the next stroke's undo step (prepareUndoCopy): that copy is made here between the iterations,
 // outside the timing, and timed on its own by BM_UndoCopy, with BM_Undo for taking a step back.
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
@@ -49,18 +49,18 @@ bool setUpGL()
     if (!context) return false;
     engine::GLContext::setCurrent(context.get());
     renderer = std::make_unique<engine::GLES2Renderer>();
-    engine::Director* director = engine::Director::getInstance();
-    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-    director->setGLDefaultValues();
-    director->setFrameSize(engine::Size(kWidth, kHeight));
-    director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
-    director->setRenderer(renderer.get());
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    runner->setGLDefaultValues();
+    runner->setFrameSize(engine::Size(kWidth, kHeight));
+    runner->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
+    runner->setRenderer(renderer.get());
     // A 40 × 40 stamp, as the stamp atlas's pictures are about.
     engine::Image* image = engine::make<engine::Image>(80, 80);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) image->setPixel(x, y, {255, 120, 0, 255});
     engine::Texture* texture = engine::make<engine::Texture>(image);
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+    engine::SpriteFrameCache::instance()->addSpriteFrame(
         engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 40, 40)), "stamp_1.png");
     return true;
 }
@@ -154,8 +154,8 @@ void savePixels()
 {
     const char* dir = std::getenv("POCKET_BRUSH_PIXELS");
     if (!dir || !*dir || !setUpGL()) return;
-    engine::Director* director = engine::Director::getInstance();
-    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    engine::TouchDispatcher* touches = runner->getTouchDispatcher();
     const std::vector<Vec2> points = wave();
     for (const BrushKind* kind : kinds()) {
         srand48(7);
@@ -165,13 +165,13 @@ void savePixels()
         if (erases(*kind)) canvas->clear(0.5f, 0.25f, 0, 1);
         touches->addMultiTouchHandler(canvas, 0);
         canvas->setBrush(brushOf(*kind));
-        auto at = [&](size_t i, float dy) { return director->convertToUI(points[i] + Vec2(0, dy)); };
+        auto at = [&](size_t i, float dy) { return runner->convertToUI(points[i] + Vec2(0, dy)); };
         touches->touchesBegan({{1, at(0, 0)}});
         for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 0)}});
         touches->touchesEnded({{1, at(points.size() - 1, 0)}});
         canvas->prepareUndoCopy();
         // Two fingers, one a mirror of the wave, moving in the same events.
-        auto mirror = [&](size_t i) { return director->convertToUI(Vec2(points[i].x, 480 - points[i].y)); };
+        auto mirror = [&](size_t i) { return runner->convertToUI(Vec2(points[i].x, 480 - points[i].y)); };
         touches->touchesBegan({{1, at(0, 30)}, {2, mirror(0)}});
         for (size_t i = 1; i < points.size(); ++i) touches->touchesMoved({{1, at(i, 30)}, {2, mirror(i)}});
         touches->touchesEnded({{1, at(points.size() - 1, 30)}});
@@ -226,20 +226,20 @@ void BM_Undo(benchmark::State& state)
     DrawPenCanvas* canvas = engine::make<DrawPenCanvas>(kWidth, kHeight);
     canvas->retain();
     canvas->setBrush(brushOf(*brushKindOf(kBrushTypeNormalPen)));
-    engine::Director* director = engine::Director::getInstance();
-    engine::TouchDispatcher* touches = director->getTouchDispatcher();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    engine::TouchDispatcher* touches = runner->getTouchDispatcher();
     touches->addMultiTouchHandler(canvas, 0);
     const std::vector<Vec2> points = wave();
     for (auto _ : state) {
         state.PauseTiming();
-        touches->touchesBegan({{1, director->convertToUI(points[0])}});
-        if (twoFingers) touches->touchesBegan({{2, director->convertToUI(points[0] + Vec2(0, 20))}});
+        touches->touchesBegan({{1, runner->convertToUI(points[0])}});
+        if (twoFingers) touches->touchesBegan({{2, runner->convertToUI(points[0] + Vec2(0, 20))}});
         for (size_t i = 1; i < points.size(); ++i) {
-            touches->touchesMoved({{1, director->convertToUI(points[i])}});
-            if (twoFingers) touches->touchesMoved({{2, director->convertToUI(points[i] + Vec2(0, 20))}});
+            touches->touchesMoved({{1, runner->convertToUI(points[i])}});
+            if (twoFingers) touches->touchesMoved({{2, runner->convertToUI(points[i] + Vec2(0, 20))}});
         }
-        touches->touchesEnded({{1, director->convertToUI(points.back())}});
-        if (twoFingers) touches->touchesEnded({{2, director->convertToUI(points.back() + Vec2(0, 20))}});
+        touches->touchesEnded({{1, runner->convertToUI(points.back())}});
+        if (twoFingers) touches->touchesEnded({{2, runner->convertToUI(points.back() + Vec2(0, 20))}});
         glFinish();
         state.ResumeTiming();
         canvas->undo();

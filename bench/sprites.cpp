@@ -3,7 +3,7 @@
 // Workload: N sprites from one atlas (frames of 64 × 64 or 16 × 16 texels, drawn one texel per
 // pixel), premultiplied "over" blending, each moving and bouncing off the window's edges.
 // A frame is update + draw + glFinish. The same workload runs three ways:
-//   engine  — sprites in a scene, drawn by the director through the batched GLES2 renderer;
+//   engine  — sprites in a scene, drawn by the scene runner through the batched GLES2 renderer;
 //   raw     — a minimal direct GL loop (one buffer upload, one draw call): the bound;
 //   SDL2    — SDL's own renderer (offscreen video driver, its GLES2 backend): the peer.
 // After the Google Benchmark cases, the program prints figures: the largest N whose median frame
@@ -11,7 +11,7 @@
 // 10,000 nodes, window read-back and PNG save times. `--no-figures` skips that part.
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -173,12 +173,12 @@ struct EngineWorkload : Workload {
     bool setUp(int n, int size) override
     {
         headless();
-        engine::Director::resetForTests();
-        engine::Director* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(kWidth, kHeight));
+        engine::SceneRunner::resetForTests();
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
+        runner->setRenderer(&renderer());
+        runner->setFrameSize(engine::Size(kWidth, kHeight));
         // One design unit per pixel; files are 2 texels per unit, so scale 2 draws 1 texel per pixel.
-        director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
+        runner->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::NoBorder);
         if (!atlas) {
             atlas.reset(engine::make<engine::Texture>(makeAtlas(), engine::kFilePixelsPerUnit));
         }
@@ -200,8 +200,8 @@ struct EngineWorkload : Workload {
             layer->addChild(sprite);
             sprites.push_back(sprite);
         }
-        director->runWithScene(scene);
-        director->mainLoop(kDt);
+        runner->runWithScene(scene);
+        runner->mainLoop(kDt);
         return true;
     }
     void update()
@@ -212,14 +212,14 @@ struct EngineWorkload : Workload {
     void frame() override
     {
         update();
-        engine::Director::getInstance()->mainLoop(kDt);
+        engine::SceneRunner::instance()->mainLoop(kDt);
         finishFrame();
     }
     unsigned drawCalls() const override { return renderer().getDrawCallCount(); }
     void tearDown() override
     {
         sprites.clear();
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
     }
 
     engine::RefPtr<engine::Texture> atlas;
@@ -509,14 +509,14 @@ double cpuPerNodeNs(int n, bool submitToGL)
     EngineWorkload& w = engineWorkload();
     w.setUp(n, 16);
     CollectingRenderer collecting;
-    if (!submitToGL) engine::Director::getInstance()->setRenderer(&collecting);
+    if (!submitToGL) engine::SceneRunner::instance()->setRenderer(&collecting);
     for (int i = 0; i < 4; ++i) w.frame();
     std::vector<double> times;
     for (int i = 0; i < 31; ++i) {
         glFinish();
         const double start = threadCpuMs();
         w.update();
-        engine::Director::getInstance()->mainLoop(kDt);
+        engine::SceneRunner::instance()->mainLoop(kDt);
         times.push_back(threadCpuMs() - start);
     }
     glFinish();
@@ -531,7 +531,7 @@ void BM_CpuPerVisibleNode(benchmark::State& state)
     w.setUp(n, 16);
     for (auto _ : state) {
         w.update();
-        engine::Director::getInstance()->mainLoop(kDt);
+        engine::SceneRunner::instance()->mainLoop(kDt);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
@@ -570,11 +570,11 @@ BENCHMARK(BM_WindowReadBack)->Unit(benchmark::kMillisecond);
 double pngSaveMs(int repeats)
 {
     headless();
-    engine::Director::resetForTests();
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderer(&renderer());
-    director->setFrameSize(engine::Size(kWidth, kHeight));
-    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+    engine::SceneRunner::resetForTests();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setRenderer(&renderer());
+    runner->setFrameSize(engine::Size(kWidth, kHeight));
+    runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
     engine::RenderTexture* rt = engine::make<engine::RenderTexture>(320, 480);
     rt->retain();
     engine::Texture* atlas = engine::make<engine::Texture>(makeAtlas(), 1.0f);
@@ -596,7 +596,7 @@ double pngSaveMs(int repeats)
     }
     std::filesystem::remove(path);
     rt->release();
-    engine::Director::resetForTests();
+    engine::SceneRunner::resetForTests();
     return median(times);
 }
 

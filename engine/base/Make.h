@@ -14,7 +14,7 @@ namespace engine {
 //   no arguments, calls init, and gives an empty pointer when init says no.
 // - Any other class (an action, a frame) takes `args` in its constructor; a node made that way is
 //   then initialised with init().
-// The new object also belongs to the frame's pool until the director drains it at the end of the
+// The new object also belongs to the frame's pool until the scene runner drains it at the end of the
 // frame, so a raw pointer taken from the result is valid until then even when the counted pointer
 // is gone; to keep the object longer, hold a RefPtr or give it to the scene tree.
 template <class T, class... Args>

@@ -41,7 +41,7 @@ private:
     unsigned m_referenceCount = 1;
 };
 
-// Holds references to release at the end of the frame; the director drains it once a frame.
+// Holds references to release at the end of the frame; the scene runner drains it once a frame.
 class FramePool {
 public:
     static FramePool& current();

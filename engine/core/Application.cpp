@@ -12,7 +12,7 @@ Application::~Application()
     if (g_shared == this) g_shared = nullptr;
 }
 
-Application* Application::sharedApplication() { return g_shared; }
+Application* Application::instance() { return g_shared; }
 
 int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
 

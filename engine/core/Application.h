@@ -12,9 +12,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     // The shared application, or null once it is destroyed.
-    static Application* sharedApplication();
+    static Application* instance();
 
-    // Once, when the host has a GL view and the director is ready: set up and run the first scene.
+    // Once, when the host has a GL view and the scene runner is ready: set up and run the first scene.
     // Returns false when the game cannot start.
     virtual bool applicationDidFinishLaunching() = 0;
     // The app went to the background: stop the frame loop, pause audio.

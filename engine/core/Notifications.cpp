@@ -14,7 +14,7 @@ struct Notifications::Observer {
     bool removed = false;
 };
 
-Notifications* Notifications::getInstance()
+Notifications* Notifications::instance()
 {
     static Notifications center;
     return &center;
@@ -22,7 +22,7 @@ Notifications* Notifications::getInstance()
 
 void Notifications::resetForTests()
 {
-    auto& observers = getInstance()->m_observers;
+    auto& observers = instance()->m_observers;
     for (auto& o : observers) o->removed = true;
     observers.clear();
 }

@@ -17,7 +17,7 @@ namespace engine {
 
 class Notifications {
 public:
-    static Notifications* getInstance();
+    static Notifications* instance();
 
     // callback(posted object) on every post of `name` whose object is `object`; a null `object`
     // accepts every post. An observation is known by its observer and name: the same pair again

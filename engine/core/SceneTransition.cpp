@@ -1,6 +1,6 @@
 #include "engine/core/SceneTransition.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 
@@ -29,8 +29,8 @@ void SceneTransition::onEnter()
     Scene::onEnter();
     // Both scenes are on the stage until the end: input would reach the one going away, and a key
     // would reach both.
-    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
-    Director::getInstance()->getKeyDispatcher()->setDispatchEvents(false);
+    SceneRunner::instance()->getTouchDispatcher()->setDispatchEvents(false);
+    SceneRunner::instance()->getKeyDispatcher()->setDispatchEvents(false);
     if (m_outScene && m_outScene->isRunning()) m_outScene->onExitTransitionDidStart();
     if (!m_inScene->isRunning()) m_inScene->onEnter();
     scheduleUpdate();
@@ -39,8 +39,8 @@ void SceneTransition::onEnter()
 void SceneTransition::onExit()
 {
     Scene::onExit();
-    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
-    Director::getInstance()->getKeyDispatcher()->setDispatchEvents(true);
+    SceneRunner::instance()->getTouchDispatcher()->setDispatchEvents(true);
+    SceneRunner::instance()->getKeyDispatcher()->setDispatchEvents(true);
     if (m_outScene && m_outScene->isRunning()) m_outScene->onExit();
     if (!m_inSceneHandedOver && m_inScene->isRunning()) {
         m_inScene->onExitTransitionDidStart();
@@ -51,9 +51,9 @@ void SceneTransition::onExit()
 void SceneTransition::cleanup()
 {
     Scene::cleanup();
-    Director* director = Director::getInstance();
-    if (m_outScene && !director->isSceneInStack(m_outScene)) m_outScene->cleanup();
-    if (!m_inSceneHandedOver && !director->isSceneInStack(m_inScene)) m_inScene->cleanup();
+    SceneRunner* runner = SceneRunner::instance();
+    if (m_outScene && !runner->isSceneInStack(m_outScene)) m_outScene->cleanup();
+    if (!m_inSceneHandedOver && !runner->isSceneInStack(m_inScene)) m_inScene->cleanup();
 }
 
 void SceneTransition::update(float dt)
@@ -70,7 +70,7 @@ void SceneTransition::finish()
     m_finished = true;
     unscheduleUpdate();
     progress(1);
-    Director::getInstance()->transitionFinished(this);
+    SceneRunner::instance()->transitionFinished(this);
 }
 
 void SceneTransition::progress(float) {}

@@ -1,9 +1,9 @@
 // A scene that shows the switch from the running scene (out) to the next one (in) over a duration.
 //
-// Lifecycle, driven by the director: when the transition becomes the running scene it keeps the
+// Lifecycle, driven by the scene runner: when the transition becomes the running scene it keeps the
 // old scene on the stage as its out scene (which gets onExitTransitionDidStart), enters the in
 // scene and turns touch and key dispatch off. Its update advances by the frame's dt; when the duration is
-// over it asks the director to put the in scene in its place (next frame). Then the out scene gets
+// over it asks the scene runner to put the in scene in its place (next frame). Then the out scene gets
 // onExit (and cleanup, unless it stays on the scene stack, as under a push), touch and key
 // dispatch come back on and the in scene gets onEnterTransitionDidFinish. A transition replaced before it has
 // finished exits both scenes.
@@ -46,7 +46,7 @@ protected:
     virtual void visitScenes(Renderer* renderer, const AffineTransform& parentToWorld);
 
 private:
-    friend class Director;
+    friend class SceneRunner;
     void setOutScene(Scene* scene);
     void handOverInScene() { m_inSceneHandedOver = true; }
 

@@ -17,7 +17,7 @@ public:
     Vec2 getLocationInView() const { return m_point; }
     Vec2 getPreviousLocationInView() const { return m_previous; }
     Vec2 getStartLocationInView() const { return m_start; }
-    // GL (design) coordinates, origin bottom-left, converted through the director.
+    // GL (design) coordinates, origin bottom-left, converted through the scene runner.
     Vec2 getLocation() const;
     Vec2 getPreviousLocation() const;
     Vec2 getStartLocation() const;

@@ -1,6 +1,6 @@
 #include "engine/core/TouchDispatcher.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 
 #include <algorithm>
 
@@ -129,7 +129,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<std::pair<int, Vec
         if (phase == Phase::Began) {
             // A finger that lands in a letter-boxed window's bars is not on the game: it, its
             // moves and its end reach nothing.
-            if (!Director::getInstance()->isInGameArea(point)) continue;
+            if (!SceneRunner::instance()->isInGameArea(point)) continue;
             // A finger reported down twice: the old touch is dropped without an end.
             if (auto old = m_touches.find(id); old != m_touches.end()) forgetTouch(old->second.get());
             auto* fresh = new Touch(id, point);

@@ -98,7 +98,7 @@ std::string FilePaths::defaultAssetsDirectory()
     return absoluteDirectory("assets");
 }
 
-FilePaths* FilePaths::getInstance()
+FilePaths* FilePaths::instance()
 {
     static FilePaths* instance = new FilePaths();
     return instance;

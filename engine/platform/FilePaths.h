@@ -14,7 +14,7 @@ namespace engine {
 class FilePaths {
 public:
     // The process-wide instance, created on first call, never destroyed.
-    static FilePaths* getInstance();
+    static FilePaths* instance();
 
     // The assets folder a fresh process searches: $POCKET_CLINIC_ASSETS when set and not empty,
     // otherwise share/pocket-clinic/ beside the executable's folder (`<exe dir>/../share/

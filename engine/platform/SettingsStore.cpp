@@ -16,7 +16,7 @@
 
 namespace engine {
 
-SettingsStore* SettingsStore::getInstance()
+SettingsStore* SettingsStore::instance()
 {
     static SettingsStore* instance = new SettingsStore();
     return instance;
@@ -103,7 +103,7 @@ void SettingsStore::reset()
 
 void SettingsStore::ensureLoadedLocked()
 {
-    std::string folder = FilePaths::getInstance()->getWritablePath();
+    std::string folder = FilePaths::instance()->getWritablePath();
     std::string path = folder.empty() ? std::string() : folder + kFileName;
     if (m_loaded && path == m_loadedPath) return;
     // Values set but not flushed belong to the directory they were set under.
@@ -256,7 +256,7 @@ bool SettingsStore::flushLocked()
     }
     std::string text = settingsfile::serialize(m_values);
     // Only the player's own account reads the settings.
-    if (!FilePaths::getInstance()->writeFile(m_loadedPath, text.data(), text.size(), true, 0600)) return false;
+    if (!FilePaths::instance()->writeFile(m_loadedPath, text.data(), text.size(), true, 0600)) return false;
     m_stamp = stampOf(m_loadedPath);
     m_changed.clear();
     m_dirty = false;

@@ -30,7 +30,7 @@ public:
     // The process-wide instance, created on first call, never destroyed. The file is read on the
     // first get or set, and again whenever the writable directory has changed since; changes not
     // yet flushed by then are flushed to the old directory first, so none is lost.
-    static SettingsStore* getInstance();
+    static SettingsStore* instance();
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     // Changes the value in memory; flush() makes it last.

@@ -1,6 +1,6 @@
 #include "engine/render/GLRecovery.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
@@ -15,13 +15,13 @@ void recoverGLContext()
 {
     // Everything made so far belongs to the old context, whatever the host told us.
     bumpGLContextGeneration();
-    Director* director = Director::getInstance();
-    if (Renderer* renderer = director->getRenderer()) renderer->contextRecreated();
-    TextureCache::getInstance()->reloadAllTextures();
+    SceneRunner* runner = SceneRunner::instance();
+    if (Renderer* renderer = runner->getRenderer()) renderer->contextRecreated();
+    TextureCache::instance()->reloadAllTextures();
     // Run-time pictures (labels, render textures) live outside the cache.
     Texture::forEachLiveTexture([](Texture& texture) { texture.reload(); });
     RenderTexture::recoverAll();
-    director->setGLDefaultValues();
+    runner->setGLDefaultValues();
 }
 
 } // namespace engine

@@ -9,7 +9,7 @@ void preserveGLContents();
 
 // After a new GL context is current (GLContext::setCurrent): the renderer's cached state and
 // shaders, every live texture (cached files and run-time pictures), render-texture framebuffers
-// and their preserved pixels, then the director's GL defaults. The running scene goes on.
+// and their preserved pixels, then the scene runner's GL defaults. The running scene goes on.
 void recoverGLContext();
 
 } // namespace engine

@@ -255,7 +255,7 @@ bool Image::saveToFile(const std::string& path, bool withAlpha, PngSpeed speed) 
     // path is taken as given (a relative one from the current directory, as fopen would).
     std::error_code error;
     std::string absolute = path.empty() || path.front() == '/' ? path : std::filesystem::absolute(path, error).string();
-    return FilePaths::getInstance()->writeFile(absolute, png);
+    return FilePaths::instance()->writeFile(absolute, png);
 }
 
 } // namespace engine

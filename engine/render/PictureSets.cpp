@@ -69,7 +69,7 @@ std::vector<std::string> PictureSets::denseFolders() const
 {
     std::vector<std::string> folders;
     std::error_code error;
-    for (const std::string& path : FilePaths::getInstance()->getSearchPaths()) {
+    for (const std::string& path : FilePaths::instance()->getSearchPaths()) {
         const std::string folder = denseFolderOf(path);
         if (fs::is_directory(folder, error)) folders.push_back(folder);
     }
@@ -90,7 +90,7 @@ float PictureSets::pixelsPerUnit() const
 std::string PictureSets::fullPathFor(const std::string& fileName, float* pixelsPerUnit)
 {
     if (pixelsPerUnit) *pixelsPerUnit = 2.0f;
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     if (fileName.empty()) return files->fullPathForFilename(fileName);
     if (fileName.front() == '/') {
         if (pixelsPerUnit) *pixelsPerUnit = pixelsPerUnitOf(fileName);
@@ -108,7 +108,7 @@ std::string PictureSets::fullPathFor(const std::string& fileName, float* pixelsP
 
 float PictureSets::pixelsPerUnitOf(const std::string& fullPath) const
 {
-    for (const std::string& path : FilePaths::getInstance()->getSearchPaths()) {
+    for (const std::string& path : FilePaths::instance()->getSearchPaths()) {
         const std::string folder = denseFolderOf(path);
         if (fullPath.compare(0, folder.size(), folder) == 0) return kDensePixelsPerUnit;
     }

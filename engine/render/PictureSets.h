@@ -3,7 +3,7 @@
 // picked by the screen's pixels per design unit. A picture has the same size in design units in
 // both sets, so the choice changes how sharp things are and nothing else.
 //
-// The director reports the screen's density whenever its scale changes (start-up, a resize, a new
+// The scene runner reports the screen's density whenever its scale changes (start-up, a resize, a new
 // surface after a lost context); textures loaded from then on come from the set it picks, and a
 // texture already loaded keeps the set it came from (its size in units is the same either way).
 // Safe to call from any thread.
@@ -23,7 +23,7 @@ public:
     static constexpr float kDenseFrom = 2.5f;
     static constexpr float kDensePixelsPerUnit = 4.0f;
 
-    // The window's pixels per design unit (the director's scale). Logs a line when the set in use
+    // The window's pixels per design unit (the scene runner's scale). Logs a line when the set in use
     // changes.
     void setScreenPixelsPerUnit(float pixelsPerUnit);
     float screenPixelsPerUnit() const;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Sprite.h"
@@ -140,7 +140,7 @@ bool RenderTexture::createFramebuffer()
 int RenderTexture::getPixelsWide() const { return m_texture ? m_texture->getPixelsWide() : 0; }
 int RenderTexture::getPixelsHigh() const { return m_texture ? m_texture->getPixelsHigh() : 0; }
 
-Renderer* RenderTexture::renderer() const { return Director::getInstance()->getRenderer(); }
+Renderer* RenderTexture::renderer() const { return SceneRunner::instance()->getRenderer(); }
 
 void RenderTexture::begin()
 {

@@ -118,7 +118,7 @@ public:
     virtual void setCapture(FrameCapture* capture) { (void)capture; }
     virtual void replay(const FrameCapture& capture) { (void)capture; }
     // Starts a frame on the window: resets the draw-call count, binds the window framebuffer with
-    // the director's design-to-pixel mapping (scale and viewport origin) and clears it to the
+    // the scene runner's design-to-pixel mapping (scale and viewport origin) and clears it to the
     // clear colour.
     virtual void beginFrame() = 0;
     // Ends the window frame begun by beginFrame(): sends what is queued to GL. True when the

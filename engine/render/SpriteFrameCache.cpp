@@ -123,7 +123,7 @@ bool parseAtlas(const char* xml, size_t size, AtlasDescription& out)
     return true;
 }
 
-SpriteFrameCache* SpriteFrameCache::getInstance()
+SpriteFrameCache* SpriteFrameCache::instance()
 {
     if (!g_instance) g_instance = new SpriteFrameCache();
     return g_instance;
@@ -144,7 +144,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     // An atlas of the 4x set names its own 4x texture beside it.
     const std::string full = PictureSets::shared().fullPathFor(plist);
     if (full.empty()) {
@@ -169,7 +169,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         } else if (textureFile[0] != '/') {
             textureFile = directoryOf(full) + textureFile;
         }
-        texture = TextureCache::getInstance()->addImage(textureFile);
+        texture = TextureCache::instance()->addImage(textureFile);
         if (!texture) {
             log("sprite frames: no texture %s for %s", textureFile.c_str(), full.c_str());
             return false;
@@ -191,7 +191,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& fu
               f.rect.origin.y + h <= high)) {
             log("sprite frames: %s: frame %s lies outside its %g x %g texture; left out", fullPlistPath.c_str(),
                 f.name.c_str(), double(wide), double(high));
-            FilePaths::getInstance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
+            FilePaths::instance()->noteUnreadableFile(plist + " (frame " + f.name + " outside its texture)");
             continue;
         }
         addSpriteFrame(make<SpriteFrame>(texture, f.rect, f.rotated, f.offset, f.originalSize), f.name);

@@ -39,7 +39,7 @@ bool parseAtlas(const char* xml, size_t size, AtlasDescription& out);
 
 class SpriteFrameCache {
 public:
-    static SpriteFrameCache* getInstance();
+    static SpriteFrameCache* instance();
     static void destroyInstance();
 
     // Adds every frame of an atlas file (resolved through the search paths). Its texture is the

@@ -94,7 +94,7 @@ bool Texture::finishLoading()
         return true;
     }
     log("texture: cannot load %s", m_filePath.c_str());
-    FilePaths::getInstance()->noteUnreadableFile(m_filePath);
+    FilePaths::instance()->noteUnreadableFile(m_filePath);
     Image blank;
     blank.init(m_pixelsWide, m_pixelsHigh);
     upload(blank);

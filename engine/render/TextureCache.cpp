@@ -15,7 +15,7 @@ namespace {
 TextureCache* g_instance = nullptr;
 }
 
-TextureCache* TextureCache::getInstance()
+TextureCache* TextureCache::instance()
 {
     if (!g_instance) g_instance = new TextureCache();
     return g_instance;
@@ -49,7 +49,7 @@ Texture* TextureCache::addImage(const std::string& fileName)
                                     : make<Texture>(full, pixelsPerUnit);
     if (!texture) {
         log("texture cache: cannot load %s", full.c_str());
-        FilePaths::getInstance()->noteUnreadableFile(fileName);
+        FilePaths::instance()->noteUnreadableFile(fileName);
         return nullptr;
     }
     texture->retain();

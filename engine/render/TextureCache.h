@@ -16,7 +16,7 @@ class Texture;
 
 class TextureCache {
 public:
-    static TextureCache* getInstance();
+    static TextureCache* instance();
     // Drops every texture and the cache itself (tests, shutdown).
     static void destroyInstance();
 

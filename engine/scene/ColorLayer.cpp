@@ -1,6 +1,6 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 
 namespace engine {
 namespace {
@@ -13,7 +13,7 @@ bool ColorLayer::init() { return init(Rgba{0, 0, 0, 0}); }
 
 bool ColorLayer::init(const Rgba& color)
 {
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = SceneRunner::instance()->getWinSize();
     return init(color, win.width, win.height);
 }
 

@@ -1,11 +1,11 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 
 namespace engine {
 namespace {
-Director* director() { return Director::getInstance(); }
+SceneRunner* runner() { return SceneRunner::instance(); }
 } // namespace
 
 bool Layer::init()
@@ -13,30 +13,30 @@ bool Layer::init()
     if (!Node::init()) return false;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(director()->getWinSize());
+    setContentSize(runner()->getWinSize());
     return true;
 }
 
 void Layer::onEnter()
 {
     if (m_touchEnabled) registerTouches();
-    if (m_keypadEnabled) director()->getKeyDispatcher()->addDelegate(this);
-    if (m_accelerometerEnabled) director()->getAccelerometer()->setDelegate(this);
+    if (m_keypadEnabled) runner()->getKeyDispatcher()->addDelegate(this);
+    if (m_accelerometerEnabled) runner()->getAccelerometer()->setDelegate(this);
     Node::onEnter();
 }
 
 void Layer::onExit()
 {
     if (m_touchEnabled) unregisterTouches();
-    if (m_keypadEnabled) director()->getKeyDispatcher()->removeDelegate(this);
-    if (m_accelerometerEnabled && director()->getAccelerometer()->getDelegate() == this)
-        director()->getAccelerometer()->setDelegate(nullptr);
+    if (m_keypadEnabled) runner()->getKeyDispatcher()->removeDelegate(this);
+    if (m_accelerometerEnabled && runner()->getAccelerometer()->getDelegate() == this)
+        runner()->getAccelerometer()->setDelegate(nullptr);
     Node::onExit();
 }
 
 void Layer::registerWithTouchDispatcher()
 {
-    TouchDispatcher* dispatcher = director()->getTouchDispatcher();
+    TouchDispatcher* dispatcher = runner()->getTouchDispatcher();
     if (m_touchMode == TouchMode::OneByOne)
         dispatcher->addTouchHandler(this, m_touchPriority, m_swallowsTouches);
     else
@@ -47,7 +47,7 @@ void Layer::registerTouches() { registerWithTouchDispatcher(); }
 
 void Layer::unregisterTouches()
 {
-    TouchDispatcher* dispatcher = director()->getTouchDispatcher();
+    TouchDispatcher* dispatcher = runner()->getTouchDispatcher();
     dispatcher->removeDelegate(static_cast<TouchHandler*>(this));
     dispatcher->removeDelegate(static_cast<MultiTouchHandler*>(this));
 }
@@ -94,8 +94,8 @@ void Layer::setKeypadEnabled(bool enabled)
     if (m_keypadEnabled == enabled) return;
     m_keypadEnabled = enabled;
     if (!isRunning()) return;
-    if (enabled) director()->getKeyDispatcher()->addDelegate(this);
-    else director()->getKeyDispatcher()->removeDelegate(this);
+    if (enabled) runner()->getKeyDispatcher()->addDelegate(this);
+    else runner()->getKeyDispatcher()->removeDelegate(this);
 }
 
 void Layer::setAccelerometerEnabled(bool enabled)
@@ -103,7 +103,7 @@ void Layer::setAccelerometerEnabled(bool enabled)
     if (m_accelerometerEnabled == enabled) return;
     m_accelerometerEnabled = enabled;
     if (!isRunning()) return;
-    Accelerometer* accelerometer = director()->getAccelerometer();
+    Accelerometer* accelerometer = runner()->getAccelerometer();
     if (enabled) accelerometer->setDelegate(this);
     else if (accelerometer->getDelegate() == this) accelerometer->setDelegate(nullptr);
 }

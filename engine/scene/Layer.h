@@ -25,13 +25,13 @@ class Layer : public Node,
 public:
     Layer() = default;
 
-    // Content size: the director's window size (design units).
+    // Content size: the scene runner's window size (design units).
     bool init() override;
 
     void onEnter() override;
     void onExit() override;
 
-    // Registers with the director's touch dispatcher as the mode, priority and swallowing say.
+    // Registers with the scene runner's touch dispatcher as the mode, priority and swallowing say.
     // Overrides register their own way; removal takes this layer out of both handler lists.
     virtual void registerWithTouchDispatcher();
 

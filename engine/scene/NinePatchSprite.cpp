@@ -45,7 +45,7 @@ bool NinePatchSprite::init() { return Node::init(); }
 
 bool NinePatchSprite::init(const std::string& fileName, const Rect& capInsets)
 {
-    Texture* texture = TextureCache::getInstance()->addImage(fileName);
+    Texture* texture = TextureCache::instance()->addImage(fileName);
     if (!texture) {
         log("nine-patch: no picture %s", fileName.c_str());
         return false;
@@ -55,7 +55,7 @@ bool NinePatchSprite::init(const std::string& fileName, const Rect& capInsets)
 
 bool NinePatchSprite::init(FrameName name, const Rect& capInsets)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name.name);
+    SpriteFrame* frame = SpriteFrameCache::instance()->getSpriteFrameByName(name.name);
     if (!frame) {
         log("nine-patch: no sprite frame %s", name.name.c_str());
         return false;

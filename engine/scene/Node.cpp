@@ -2,7 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
@@ -19,8 +19,8 @@ namespace {
 // Arrival stamps for equal-z ordering; one counter for all nodes keeps the rule simple.
 unsigned g_arrivalCounter = 0;
 
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actionManager() { return SceneRunner::instance()->getActionManager(); }
+Scheduler* scheduler() { return SceneRunner::instance()->getScheduler(); }
 
 bool drawsBefore(const Node* a, const Node* b)
 {

@@ -143,7 +143,7 @@ public:
     // pixels were not tracked.
     std::string describeForChecks() const;
 
-    // --- actions (run through the director's action manager) ---
+    // --- actions (run through the scene runner's action manager) ---
     // Returns the action; the node retains it while it runs.
     Action* runAction(Action* action);
     void stopAllActions();
@@ -155,7 +155,7 @@ public:
     // by the animation). Plain nodes show nothing; the sprite class overrides it.
     virtual void setDisplayFrameFromAnimation(Ref* frame) { (void)frame; }
 
-    // --- schedules (through the director's scheduler; paused while off the stage) ---
+    // --- schedules (through the scene runner's scheduler; paused while off the stage) ---
     // Calls update(dt) every frame.
     void scheduleUpdate();
     void unscheduleUpdate();

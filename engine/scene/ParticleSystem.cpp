@@ -25,7 +25,7 @@ ParticleSystem::~ParticleSystem()
 
 bool ParticleSystem::init(const std::string& plistFile)
 {
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     std::string path = files->fullPathForFilename(plistFile);
     if (path.empty()) {
         log("particles: no description %s", plistFile.c_str());
@@ -51,7 +51,7 @@ bool ParticleSystem::init(const std::string& plistFile)
             const size_t slash = plistFile.find_last_of('/');
             picture = (slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1)) + written;
         }
-        texture = TextureCache::getInstance()->addImage(picture);
+        texture = TextureCache::instance()->addImage(picture);
         if (!texture) log("particles: %s: no picture %s", plistFile.c_str(), picture.c_str());
     } else if (description->hasEmbeddedImage) {
         log("particles: %s: embedded pictures are not read; drawing squares", plistFile.c_str());

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 
 namespace engine {
 
@@ -10,8 +10,8 @@ bool Scene::init()
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     // A scene is laid out for the window it is built in: a frame that changed shape applies now.
-    Director::getInstance()->layOutNewScene();
-    setContentSize(Director::getInstance()->getWinSize());
+    SceneRunner::instance()->layOutNewScene();
+    setContentSize(SceneRunner::instance()->getWinSize());
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The root of what the director shows: a window-sized node placed by its lower-left corner.
+// The root of what the scene runner shows: a window-sized node placed by its lower-left corner.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -9,7 +9,7 @@ class Scene : public Node {
 public:
     Scene() = default;
 
-    // Content size: the director's window size (design units).
+    // Content size: the scene runner's window size (design units).
     bool init() override;
 };
 

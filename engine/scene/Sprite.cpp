@@ -70,13 +70,13 @@ bool Sprite::init(Texture* texture, const Rect& rect, bool rotated)
 
 bool Sprite::init(const std::string& fileName)
 {
-    Texture* texture = TextureCache::getInstance()->addImage(fileName);
+    Texture* texture = TextureCache::instance()->addImage(fileName);
     return texture && init(texture);
 }
 
 bool Sprite::init(const std::string& fileName, const Rect& rect)
 {
-    Texture* texture = TextureCache::getInstance()->addImage(fileName);
+    Texture* texture = TextureCache::instance()->addImage(fileName);
     return texture && init(texture, rect, false);
 }
 
@@ -89,7 +89,7 @@ bool Sprite::init(SpriteFrame* frame)
 
 bool Sprite::init(FrameName name)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name.name);
+    SpriteFrame* frame = SpriteFrameCache::instance()->getSpriteFrameByName(name.name);
     return frame && init(frame);
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 bool SpriteBatch::init(const std::string& fileName, unsigned capacity)
 {
-    return init(TextureCache::getInstance()->addImage(fileName), capacity);
+    return init(TextureCache::instance()->addImage(fileName), capacity);
 }
 
 bool SpriteBatch::init(Texture* texture, unsigned capacity)

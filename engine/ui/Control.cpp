@@ -1,7 +1,7 @@
 #include "engine/ui/Control.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace {
 
 int g_priorityForNewControls = 0;
 
-TouchDispatcher* dispatcher() { return Director::getInstance()->getTouchDispatcher(); }
+TouchDispatcher* dispatcher() { return SceneRunner::instance()->getTouchDispatcher(); }
 
 } // namespace
 

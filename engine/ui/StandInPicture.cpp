@@ -17,7 +17,7 @@ namespace {
 // The size the file's header claims, when it can be read and is a picture's.
 bool sizeFromHeader(const std::string& file, int* width, int* height)
 {
-    const std::string path = FilePaths::getInstance()->fullPathForFilename(file);
+    const std::string path = FilePaths::instance()->fullPathForFilename(file);
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary);
     uint8_t header[Image::kPNGHeaderBytes] = {};
@@ -30,7 +30,7 @@ bool sizeFromHeader(const std::string& file, int* width, int* height)
 Sprite* makeStandInPicture(const std::string& file, bool pressed)
 {
     const std::string key = std::string("stand-in/") + (pressed ? "pressed/" : "") + file;
-    TextureCache* cache = TextureCache::getInstance();
+    TextureCache* cache = TextureCache::instance();
     Texture* texture = cache->getTextureForKey(key);
     if (!texture) {
         int width = kStandInPixels, height = kStandInPixels;

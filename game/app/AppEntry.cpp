@@ -2,7 +2,7 @@
 #include "game/app/AppEntry.h"
 
 #include "engine/base/Geometry.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Notifications.h"
 #include "engine/render/GLRecovery.h"
 #include "game/app/ClinicApp.h"
@@ -16,20 +16,20 @@ bool AppEntry::s_backgroundBeforeStart = false;
 
 void AppEntry::nativeInit(int width, int height)
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     if (s_delegate) {
         // The Java side re-created the GL context (after the background, say): only GL state is
         // rebuilt. No second delegate, no new title scene.
         engine::recoverGLContext();
         // A new surface may come with a new size (turned, or another display).
         const engine::Size size(static_cast<float>(width), static_cast<float>(height));
-        if (width > 0 && height > 0 && !(director->getFrameSize() == size)) director->setFrameSize(size);
-        engine::Notifications::getInstance()->postNotification(kComeToForegroundNotification, nullptr);
-        // Observers may have touched GL state; the director's defaults are what frames expect.
-        director->setGLDefaultValues();
+        if (width > 0 && height > 0 && !(runner->getFrameSize() == size)) runner->setFrameSize(size);
+        engine::Notifications::instance()->postNotification(kComeToForegroundNotification, nullptr);
+        // Observers may have touched GL state; the scene runner's defaults are what frames expect.
+        runner->setGLDefaultValues();
         return;
     }
-    director->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    runner->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     s_delegate = new ClinicApp();
     ++s_delegatesCreated;
     s_delegate->run();

@@ -31,7 +31,7 @@ public:
     static void pictureDidSave(int saved);
     static void changeTotalMoney(int money);
 
-    // Destroys the delegate and forgets that the game started (tests; the director is theirs).
+    // Destroys the delegate and forgets that the game started (tests; the scene runner is theirs).
     static void resetForTests();
 
 private:

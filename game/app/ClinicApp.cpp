@@ -2,7 +2,7 @@
 #include "game/app/ClinicApp.h"
 #include "game/app/GameSound.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -25,44 +25,44 @@ float ClinicApp::designHeightFor(float frameWidth, float frameHeight)
 
 bool ClinicApp::applicationDidFinishLaunching()
 {
-    engine::FilePaths::getInstance()->setPopupNotify(false);
+    engine::FilePaths::instance()->setPopupNotify(false);
 
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     // The frame size in pixels, as the host set it before launching.
-    const engine::Size frame = director->getFrameSize();
+    const engine::Size frame = runner->getFrameSize();
     if (frame.width > 0 && frame.height > 0) {
         // The width is fixed and the height follows the window's shape, from a 3:4 tablet to a
         // 21:9 phone; a window of another shape (a landscape desktop window) shows the nearest one
         // whole, with bars, and a window resized while playing lays out the next scene anew.
-        director->setDesignFollowsFrame(kDesignWidth, kWidestShape, kTallestShape);
+        runner->setDesignFollowsFrame(kDesignWidth, kWidestShape, kTallestShape);
     } else {
-        director->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
+        runner->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
                                           engine::ResolutionPolicy::NoBorder);
     }
-    director->setDisplayStats(false);
-    director->setAnimationInterval(kFrameInterval);
+    runner->setDisplayStats(false);
+    runner->setAnimationInterval(kFrameInterval);
 
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::instance();
     audio->preloadBackgroundMusic(kMusic);
     for (const char* effect : kEffects) audio->preloadEffect(effect);
     audio->setBackgroundMusicVolume(kMusicVolume);
     // A player who muted the game last time finds it muted.
     GameSound::apply();
 
-    director->runWithScene(TitleScene::kScene.make());
+    runner->runWithScene(TitleScene::kScene.make());
     return true;
 }
 
 void ClinicApp::applicationDidEnterBackground()
 {
-    engine::Director::getInstance()->stopAnimation();
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::SceneRunner::instance()->stopAnimation();
+    engine::AudioEngine::instance()->pauseBackgroundMusic();
 }
 
 void ClinicApp::applicationWillEnterForeground()
 {
-    engine::Director::getInstance()->startAnimation();
-    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::SceneRunner::instance()->startAnimation();
+    engine::AudioEngine::instance()->resumeBackgroundMusic();
 }
 
 } // namespace clinic

@@ -16,7 +16,7 @@ public:
     static constexpr float kWidestShape = 4.0f / 3, kTallestShape = 21.0f / 9;
     static constexpr double kFrameInterval = 1.0 / 60;
 
-    // Called once the director knows the frame size (pixels). Always true.
+    // Called once the scene runner knows the frame size (pixels). Always true.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, then pauses the music (whatever the title's sound switch says).
     void applicationDidEnterBackground() override;

@@ -21,18 +21,18 @@ const char* Languages::fileForLanguage(int language) { return language == 1 ? "j
 void Languages::initCurLanguage()
 {
     m_language = PlatformServices::currentLanguage();
-    auto* files = engine::FilePaths::getInstance();
+    auto* files = engine::FilePaths::instance();
     const std::string path = files->fullPathForFilename(fileForLanguage(m_language));
     if (path.empty()) return;
     const std::vector<uint8_t> data = files->getFileData(path);
     if (data.empty()) return;
-    parseTable(reinterpret_cast<const char*>(data.data()), data.size(), m_obTable);
+    parseTable(reinterpret_cast<const char*>(data.data()), data.size(), m_table);
 }
 
 const char* Languages::valueForString(const char* key)
 {
     // operator[] records a missing key with an empty text, which reads as "no translation".
-    const std::string& value = m_obTable[key];
+    const std::string& value = m_table[key];
     return value.empty() ? key : value.c_str();
 }
 

@@ -33,13 +33,13 @@ public:
     static const char* fileForLanguage(int language);
 
     // An instance over a given table, without reading any file (tests, tools).
-    explicit Languages(std::map<std::string, std::string> table) : m_obTable(std::move(table)) {}
+    explicit Languages(std::map<std::string, std::string> table) : m_table(std::move(table)) {}
 
 private:
     Languages();
 
     int m_language = 0;
-    std::map<std::string, std::string> m_obTable;
+    std::map<std::string, std::string> m_table;
 };
 
 } // namespace clinic

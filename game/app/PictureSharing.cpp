@@ -27,7 +27,7 @@ void PictureSharing::pictureDidSave(int saved)
     // both read the same old value: the read and the write are one step here.
     static std::mutex counterMutex;
     std::lock_guard<std::mutex> lock(counterMutex);
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::instance();
     const int counter = pictureCounter();
     store->setIntegerForKey(kPictureCounterKey, counter < INT_MAX ? counter + 1 : counter);
     store->flush();
@@ -35,7 +35,7 @@ void PictureSharing::pictureDidSave(int saved)
 
 int PictureSharing::pictureCounter()
 {
-    return std::max(0, engine::SettingsStore::getInstance()->getIntegerForKey(kPictureCounterKey, 0));
+    return std::max(0, engine::SettingsStore::instance()->getIntegerForKey(kPictureCounterKey, 0));
 }
 
 } // namespace clinic

@@ -188,11 +188,11 @@ Vec2 ArmBloodDrawScene::standInTarget(const engine::Node* tool) const
     return {box.getMidX(), box.getMidY()};
 }
 
-void ArmBloodDrawScene::actionToolZhaZhen(engine::Node* needle) { pushNeedleIn(needle); }
+void ArmBloodDrawScene::actionToolNeedleIn(engine::Node* needle) { pushNeedleIn(needle); }
 
-void ArmBloodDrawScene::needlePushedIn(engine::Node* needle) { actionToolZhaZhenCallBack(needle); }
+void ArmBloodDrawScene::needlePushedIn(engine::Node* needle) { actionToolNeedleInCallBack(needle); }
 
-void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
+void ArmBloodDrawScene::actionToolNeedleInCallBack(engine::Node* needle)
 {
     if (!needle || needle->getTag() != kNeedleTag || needle != getToolByTag(kNeedleTag)) return;
     removeTipArrow();
@@ -201,7 +201,7 @@ void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
         m_tipArrow->setRotation(kArrowRotation);
         m_tipArrow->setAnchorPoint(Vec2(0.5f, 1));
         m_tipArrow->setOpacity(0);
-        tipJianTouTipAction(m_tipArrow, needle);
+        tipArrowAction(m_tipArrow, needle);
     } else {
         engine::log("arm_blood: missing picture tip_jiantou.png");
     }
@@ -209,7 +209,7 @@ void ArmBloodDrawScene::actionToolZhaZhenCallBack(engine::Node* needle)
     tipToMoveToolAction(m_toolLayer->getChildByTag(kTubeTag));
 }
 
-void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* needle)
+void ArmBloodDrawScene::tipArrowAction(engine::Node* arrow, engine::Node* needle)
 {
     if (!arrow || !needle) return;
     arrow->setPosition(onNode(needle, kArrowFrom));
@@ -219,7 +219,7 @@ void ArmBloodDrawScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* n
         engine::make<engine::Call>([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
-void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
+void ArmBloodDrawScene::arrowGlided(engine::Node* arrow) { tipArrowAction(arrow, arrow->getParent()); }
 
 void ArmBloodDrawScene::removeTipArrow()
 {
@@ -242,10 +242,10 @@ void ArmBloodDrawScene::moveTube(kit::DraggableSprite* tube, const Vec2& p)
     dockTool(tube, needle, kTubeOnNeedleZ, kTubeTag);
     tube->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kDockSlide, onNode(needle, kTubeDock)),
-        engine::make<engine::Call>([self = engine::RefPtr(this), node = tube] { self->actionToolXiXueCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = tube] { self->actionToolDrawBloodCallBack(node); })));
 }
 
-void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
+void ArmBloodDrawScene::actionToolDrawBloodCallBack(engine::Node* tube)
 {
     if (!tube) return;
     // The texture comes through a batch node, as the blood is drawn from it frame by frame.
@@ -288,7 +288,7 @@ void ArmBloodDrawScene::actionToolXiXueCallBack(engine::Node* tube)
     }
 }
 
-void ArmBloodDrawScene::actionXueDi(engine::Node* drop)
+void ArmBloodDrawScene::actionBloodDrop(engine::Node* drop)
 {
     if (!drop) return;
     startDrop(drop);
@@ -304,13 +304,13 @@ void ArmBloodDrawScene::startDrop(engine::Node* drop)
     const float fall = drop->getContentSize().height - kDropFall * in.height;
     drop->runAction(engine::make<engine::Sequence>(
         engine::make<engine::Spawn>(engine::make<engine::MoveBy>(kDropTime, Vec2(0, fall)), engine::make<engine::ScaleTo>(kDropTime, 1)),
-        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionXueDi(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionBloodDrop(node); })));
 }
 
 void ArmBloodDrawScene::bloodFilled(engine::Node* fillOrTube)
 {
     engine::Node* tube = fillOrTube == m_bloodFill ? fillOrTube->getParent() : fillOrTube;
-    actionToolBaZhen(nullptr, tube);
+    actionToolNeedleOut(nullptr, tube);
 }
 
 void ArmBloodDrawScene::removeBloodDrop()
@@ -321,7 +321,7 @@ void ArmBloodDrawScene::removeBloodDrop()
     m_bloodDrop = nullptr;
 }
 
-void ArmBloodDrawScene::actionToolBaZhen(engine::Node*, engine::Node* tube)
+void ArmBloodDrawScene::actionToolNeedleOut(engine::Node*, engine::Node* tube)
 {
     removeBloodDrop();
     if (!tube) return;

@@ -50,21 +50,21 @@ public:
     // after touching the mask: it leaves and the stains finish their fade.
     void didEndMovingSprite(kit::DraggableSprite* tool) override;
 
-    // The needle, docked, is pushed in: 1 s up and to the left; then actionToolZhaZhenCallBack.
-    void actionToolZhaZhen(engine::Node* needle);
+    // The needle, docked, is pushed in: 1 s up and to the left; then actionToolNeedleInCallBack.
+    void actionToolNeedleIn(engine::Node* needle);
     // After the push: the tip arrow on the needle starts its glide and the tube becomes current.
     // Nothing for any other node.
-    void actionToolZhaZhenCallBack(engine::Node* needle);
+    void actionToolNeedleInCallBack(engine::Node* needle);
     // One glide of the tip arrow towards the needle's port (0.5 s), then the next one, for ever.
-    void tipJianTouTipAction(engine::Node* arrow, engine::Node* needle);
+    void tipArrowAction(engine::Node* arrow, engine::Node* needle);
     // The tube has docked: the blood rises in 2 s (ten frames) while a drop falls every 0.4 s;
-    // then actionToolBaZhen.
-    void actionToolXiXueCallBack(engine::Node* tube);
+    // then actionToolNeedleOut.
+    void actionToolDrawBloodCallBack(engine::Node* tube);
     // One fall of the blood drop into the tube (0.4 s), then the next one.
-    void actionXueDi(engine::Node* drop);
+    void actionBloodDrop(engine::Node* drop);
     // The tube is full: the drop goes, the needle slides back in 0.5 s and leaves to the left with
     // the tube on it.
-    void actionToolBaZhen(engine::Node* ignored, engine::Node* tube);
+    void actionToolNeedleOut(engine::Node* ignored, engine::Node* tube);
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or the
     // node is gone) ---

@@ -14,7 +14,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -125,7 +125,7 @@ constexpr float kPlasterShrinkTime = 0.4f, kPlasterShrink = 0.5f;
 float windowTopIn(const engine::Node* node)
 {
     if (!node) return H;
-    const float windowHeight = engine::Director::getInstance()->getWinSize().height;
+    const float windowHeight = engine::SceneRunner::instance()->getWinSize().height;
     return node->convertToNodeSpace(Vec2(0, windowHeight)).y;
 }
 
@@ -156,7 +156,7 @@ bool DogBiteScene::init()
 {
     if (!initTreatmentScene({.deskZ = 0})) return false;
     setTouchEnabled(true);
-    m_obWaterBeads.clear();
+    m_waterBeads.clear();
     m_tissue = nullptr;
     m_tissueHeld = m_tissueBoxLeaving = false;
     m_spraySound = -1;
@@ -261,10 +261,10 @@ void DogBiteScene::createThirdToolSets()
     // A syringe that stands in for its missing picture has no plunger: its needle comes out at once.
     if (syringe && !isStandIn(syringe)) {
         const engine::Size size = syringe->getContentSize();
-        m_obPlungerStart = Vec2(kPlungerStart.x * size.width, kPlungerStart.y * size.height);
-        m_obPlungerEnd = Vec2(kPlungerEnd.x * size.width, kPlungerEnd.y * size.height);
+        m_plungerStart = Vec2(kPlungerStart.x * size.width, kPlungerStart.y * size.height);
+        m_plungerEnd = Vec2(kPlungerEnd.x * size.width, kPlungerEnd.y * size.height);
         if (kit::DraggableSprite* plunger = engine::make<clinic::kit::DraggableSprite>("tool_zhenguan2.png")) {
-            plunger->setPosition(m_obPlungerStart);
+            plunger->setPosition(m_plungerStart);
             plunger->setTag(kPlungerTag);
             plunger->setName("plunger");
             plunger->setDelegate(this);
@@ -371,7 +371,7 @@ void DogBiteScene::moveCurrentTool(kit::DraggableSprite* tool, const Vec2& p)
     case kSyringeTag:
         if (hits(innerRect(getTargetMaskBox(), 0.1f, 0.1f, 0.9f, 0.9f), p)) {
             setTipCircleOpacity(0);
-            dockAndSlide(tool, kSyringeDockZ, [self = engine::RefPtr(this), tool] { self->actionToolZhaZhen(tool); });
+            dockAndSlide(tool, kSyringeDockZ, [self = engine::RefPtr(this), tool] { self->actionToolNeedleIn(tool); });
         }
         break;
     case kPlasterTag:
@@ -505,36 +505,36 @@ void DogBiteScene::startWater(kit::DraggableSprite* spray)
     water->setPosition(kWaterAt.x * size.width, kWaterAt.y * size.height);
     spray->addChild(water, kWaterZ);
     m_waterEffect.reset(water);
-    playPenshuiSound();
-    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
+    playSpraySound();
+    schedule("spray_sound", [this](float dt) { playSpraySound(dt); }, kSpraySoundInterval);
 }
 
 void DogBiteScene::stopWater()
 {
     if (m_waterEffect && m_waterEffect->getParent()) m_waterEffect->removeFromParentAndCleanup(true);
     m_waterEffect.reset();
-    stopPenshuiSound();
+    stopSpraySound();
     if (m_spraySound != -1) {
-        engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_spraySound));
+        engine::AudioEngine::instance()->stopEffect(static_cast<unsigned>(m_spraySound));
         m_spraySound = -1;
     }
 }
 
-void DogBiteScene::playPenshuiSound(float)
+void DogBiteScene::playSpraySound(float)
 {
-    m_spraySound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
+    m_spraySound = static_cast<int32_t>(engine::AudioEngine::instance()->playEffect("shui.mp3"));
 }
 
-void DogBiteScene::stopPenshuiSound() { unschedule("spray_sound"); }
+void DogBiteScene::stopSpraySound() { unschedule("spray_sound"); }
 
 void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
 {
     setTipCircleOpacity(0);
     stopWater();
-    if (m_obWaterBeads.empty()) createShuiZhuArray();
+    if (m_waterBeads.empty()) createWaterBeadArray();
     resume(m_wound);
     actionToolMoveOutScene(nullptr, spray);
-    const bool beadsSeen = !m_obWaterBeads.empty() && m_obWaterBeads.front()->getTexture();
+    const bool beadsSeen = !m_waterBeads.empty() && m_waterBeads.front()->getTexture();
     if (!m_tissueBox || !beadsSeen) {
         // No box to take a tissue from, or no beads to see: the second set comes at once.
         setTouchEnabled(false);
@@ -544,7 +544,7 @@ void DogBiteScene::endSprayOnWound(kit::DraggableSprite* spray)
     makeToolCurrent(kTissueBoxTag);
 }
 
-void DogBiteScene::createShuiZhuArray()
+void DogBiteScene::createWaterBeadArray()
 {
     if (!m_arm) return;
     const std::string file = patientPicture("character_%d_hanzhu.png");
@@ -560,12 +560,12 @@ void DogBiteScene::createShuiZhuArray()
         bead->setName("drop");
         bead->setOpacity(0);
         m_arm->addChild(bead, kBeadZ);
-        m_obWaterBeads.emplace_back(bead);
+        m_waterBeads.emplace_back(bead);
         bead->runAction(engine::make<engine::FadeIn>(kBeadFadeIn));
     }
 }
 
-void DogBiteScene::actionShuiZhu(engine::Node* bead)
+void DogBiteScene::actionWaterBead(engine::Node* bead)
 {
     bead->setOpacity(0);
     bead->stopAllActions();
@@ -577,7 +577,7 @@ void DogBiteScene::actionShuiZhu(engine::Node* bead)
     bead->runAction(engine::make<engine::Sequence>(
         engine::make<engine::FadeIn>(spec.fadeIn), engine::make<engine::MoveBy>(spec.dropTime, engine::Vec2{0, -spec.drop * B}),
         engine::make<engine::FadeOut>(kBeadFadeOut),
-        engine::make<engine::Call>([self = engine::RefPtr(this), node = bead] { self->actionShuiZhu(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = bead] { self->actionWaterBead(node); })));
 }
 
 // ---- first set: the tissue ----
@@ -593,7 +593,7 @@ void DogBiteScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event
     if (!m_tissue) {
         // No tissue to wipe with: the touch on the box ends the step, as a wipe would.
         engine::log("dog bite: missing picture tool_zhijin.png");
-        for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
+        for (const engine::RefPtr<engine::Sprite>& bead : m_waterBeads) {
             bead->stopAllActions();
             bead->setOpacity(0);
         }
@@ -616,7 +616,7 @@ void DogBiteScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event
 
 Vec2 DogBiteScene::inToolLayer(const engine::Touch* touch) const
 {
-    return m_toolLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_toolLayer->convertToNodeSpace(engine::SceneRunner::instance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* DogBiteScene::tissueTouchIn(const engine::TouchSet& touches) const
@@ -635,7 +635,7 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
     if (!m_tissue->boundingBox().containsPoint(p)) return;
     m_tissue->setPosition(p);
     const engine::Rect tissue = m_tissue->boundingBox();
-    for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
+    for (const engine::RefPtr<engine::Sprite>& bead : m_waterBeads) {
         if (!bead->getParent()) continue;
         const Vec2 at = m_toolLayer->convertToNodeSpace(bead->getParent()->convertToWorldSpace(bead->getPosition()));
         if (!tissue.containsPoint(at) || bead->getOpacity() == 0) continue;
@@ -645,7 +645,7 @@ void DogBiteScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event
         bead->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kBeadWipe),
                                   engine::make<engine::ScaleTo>(kBeadWipe, kBeadWipedScale.x, kBeadWipedScale.y)),
-            engine::make<engine::Call>([self = engine::RefPtr(this), node = bead.get()] { self->actionShuiZhu(node); })));
+            engine::make<engine::Call>([self = engine::RefPtr(this), node = bead.get()] { self->actionWaterBead(node); })));
     }
 }
 
@@ -672,7 +672,7 @@ void DogBiteScene::releaseTissue()
         sendTissue({0.5f * W + 0.5f * k, kTissueBackY * d});
         return;
     }
-    for (const engine::RefPtr<engine::Sprite>& bead : m_obWaterBeads) {
+    for (const engine::RefPtr<engine::Sprite>& bead : m_waterBeads) {
         bead->stopAllActions();
         bead->setOpacity(0);
     }
@@ -702,15 +702,15 @@ void DogBiteScene::actionToolRemove(engine::Node* node)
 
 // ---- third set: the injection ----
 
-void DogBiteScene::actionToolZhaZhen(engine::Node* syringe)
+void DogBiteScene::actionToolNeedleIn(engine::Node* syringe)
 {
     syringe->runAction(engine::make<engine::Sequence>(
         engine::make<engine::MoveTo>(kNeedleInTime, armPoint(kNeedleIn)),
         engine::make<engine::Call>(
-            [self = engine::RefPtr(this), node = syringe] { self->actionToolZhaZhenCallBack(node); })));
+            [self = engine::RefPtr(this), node = syringe] { self->actionToolNeedleInCallBack(node); })));
 }
 
-void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
+void DogBiteScene::actionToolNeedleInCallBack(engine::Node* syringe)
 {
     if (auto* touchable = dynamic_cast<kit::DraggableSprite*>(syringe)) touchable->setTouchEnabled(false);
     auto* plunger = dynamic_cast<kit::DraggableSprite*>(syringe->getChildByTag(kPlungerTag));
@@ -727,10 +727,10 @@ void DogBiteScene::actionToolZhaZhenCallBack(engine::Node* syringe)
     }
     m_tipArrow->setAnchorPoint({0.5f, 1});
     syringe->addChild(m_tipArrow, kArrowZ);
-    tipJianTouTipAction(m_tipArrow, syringe);
+    tipArrowAction(m_tipArrow, syringe);
 }
 
-void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe)
+void DogBiteScene::tipArrowAction(engine::Node* arrow, engine::Node* syringe)
 {
     if (!arrow || !syringe) return;
     const engine::Size s = syringe->getContentSize();
@@ -742,12 +742,12 @@ void DogBiteScene::tipJianTouTipAction(engine::Node* arrow, engine::Node* syring
         engine::make<engine::Call>([self = engine::RefPtr(this), node = arrow] { self->arrowGlided(node); })));
 }
 
-void DogBiteScene::arrowGlided(engine::Node* arrow) { tipJianTouTipAction(arrow, arrow->getParent()); }
+void DogBiteScene::arrowGlided(engine::Node* arrow) { tipArrowAction(arrow, arrow->getParent()); }
 
 void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
 {
     const Vec2 at = plunger->getPosition();
-    if (at.x < m_obPlungerStart.x || at.y < m_obPlungerStart.y) plunger->setPosition(m_obPlungerStart);
+    if (at.x < m_plungerStart.x || at.y < m_plungerStart.y) plunger->setPosition(m_plungerStart);
     plunger->setTouchEnabled(false);
     if (m_tipArrow) {
         m_tipArrow->stopAllActions();
@@ -755,11 +755,11 @@ void DogBiteScene::pushPlunger(kit::DraggableSprite* plunger)
         m_tipArrow = nullptr;
     }
     plunger->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::MoveTo>(kPlungerPush, m_obPlungerEnd),
-        engine::make<engine::Call>([self = engine::RefPtr(this), node = plunger] { self->actionToolBaZhen(node); })));
+        engine::make<engine::MoveTo>(kPlungerPush, m_plungerEnd),
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = plunger] { self->actionToolNeedleOut(node); })));
 }
 
-void DogBiteScene::actionToolBaZhen(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
+void DogBiteScene::actionToolNeedleOut(engine::Node* plunger) { pullSyringeOut(plunger->getParent()); }
 
 void DogBiteScene::pullSyringeOut(engine::Node* syringe)
 {

@@ -68,20 +68,20 @@ public:
     void actionToolMoveInSceneCallBack(engine::Node* tool);
 
     // Plays "shui.mp3" and keeps its id; scheduled every 3 s while the water runs.
-    void playPenshuiSound(float dt = 0);
+    void playSpraySound(float dt = 0);
     // Unschedules the repeat (the sound that plays is stopped by the caller).
-    void stopPenshuiSound();
+    void stopSpraySound();
 
-    void createShuiZhuArray();
+    void createWaterBeadArray();
     // One cycle of a wiped bead's trickle (it stays out of sight at the wiped scale).
-    void actionShuiZhu(engine::Node* bead);
+    void actionWaterBead(engine::Node* bead);
     // Removes a finished tissue (and forgets it).
     void actionToolRemove(engine::Node* node);
 
-    void actionToolZhaZhen(engine::Node* syringe);
-    void actionToolZhaZhenCallBack(engine::Node* syringe);
-    void tipJianTouTipAction(engine::Node* arrow, engine::Node* syringe);
-    void actionToolBaZhen(engine::Node* plunger);
+    void actionToolNeedleIn(engine::Node* syringe);
+    void actionToolNeedleInCallBack(engine::Node* syringe);
+    void tipArrowAction(engine::Node* arrow, engine::Node* syringe);
+    void actionToolNeedleOut(engine::Node* plunger);
     // The needle comes out (back to the dock point) and the syringe leaves the scene.
     void pullSyringeOut(engine::Node* syringe);
 
@@ -105,10 +105,10 @@ public:
     kit::DraggableSprite* getTissue() const { return m_tissue; }
     // Held by the scene as well as by the bottle, so it never dangles.
     engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
-    const std::vector<engine::RefPtr<engine::Sprite>>& getWaterBeads() const { return m_obWaterBeads; }
+    const std::vector<engine::RefPtr<engine::Sprite>>& getWaterBeads() const { return m_waterBeads; }
     int32_t getSpraySound() const { return m_spraySound; }
-    const engine::Vec2& getPlungerStart() const { return m_obPlungerStart; }
-    const engine::Vec2& getPlungerEnd() const { return m_obPlungerEnd; }
+    const engine::Vec2& getPlungerStart() const { return m_plungerStart; }
+    const engine::Vec2& getPlungerEnd() const { return m_plungerEnd; }
 
 protected:
     void moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p) override;
@@ -155,11 +155,11 @@ private:
     // The tissue box is on its way out: no more tissues.
     bool m_tissueBoxLeaving = false;
     engine::RefPtr<engine::Node> m_waterEffect;
-    std::vector<engine::RefPtr<engine::Sprite>> m_obWaterBeads;
+    std::vector<engine::RefPtr<engine::Sprite>> m_waterBeads;
     // Id of the last "shui.mp3" played; −1 when none plays.
     int32_t m_spraySound = -1;
-    engine::Vec2 m_obPlungerStart;
-    engine::Vec2 m_obPlungerEnd;
+    engine::Vec2 m_plungerStart;
+    engine::Vec2 m_plungerEnd;
 };
 
 } // namespace clinic

@@ -2,7 +2,7 @@
 #include "game/clinic/ExamRoomScene.h"
 
 #include "engine/actions/FadeIn.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -74,8 +74,8 @@ engine::Scene* ExamRoomScene::scene() { return buildScene<ExamRoomScene>(nullptr
 bool ExamRoomScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    m_designSize = kit::SceneLayout::kDesignFrame;
+    const float w = m_designSize.width, h = m_designSize.height;
     GameState* shared = GameState::getGameInstance();
     m_character = shared->m_character;
     m_complaint = shared->m_complaint;
@@ -87,8 +87,8 @@ bool ExamRoomScene::init()
     m_patientLayer = createContentLayer(kPatientLayerZ);
     m_topLayer = createContentLayer(kTopLayerZ);
     if (!m_patientLayer || !m_topLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_patientLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_patientLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_designSize);
 
     if ((m_topStrip = engine::make<engine::Sprite>("ui_advert.png"))) {
         m_topLayer->addChild(m_topStrip);
@@ -160,40 +160,40 @@ void ExamRoomScene::addSymptomTip()
 
 void ExamRoomScene::topMenuCallBack(engine::Ref* sender)
 {
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item || item->getTag() != kNextTag) return;
-    engine::Director::getInstance()->replaceScene(
+    engine::SceneRunner::instance()->replaceScene(
         engine::make<engine::FadeTransition>(kFadeToDoor, SurgeryDoorScene::kScene.make()));
 }
 
-void ExamRoomScene::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
+void ExamRoomScene::moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node)
 {
-    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveEyesToFollowTouch(point, node);
 }
 
 void ExamRoomScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void ExamRoomScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void ExamRoomScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
 
 void ExamRoomScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
 }
 
 void ExamRoomScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
 }
 
 void ExamRoomScene::didEndMovingSprite(kit::DraggableSprite*) {}

@@ -47,7 +47,7 @@ public:
     void didMoveSprite(kit::DraggableSprite* sprite) override;
     void didEndMovingSprite(kit::DraggableSprite* sprite) override;
 
-    void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
+    void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
 
     // Valid while the scene lives; null when not built (missing picture).
     PatientFaceRig* getFaceRig() const { return m_faceRig.get(); }
@@ -60,7 +60,7 @@ private:
     void addComplaintOverlay();
     void addSymptomTip();
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     int m_character = 0;
     Complaint m_complaint = Complaint::None;
     kit::BackgroundLayer* m_bgLayer = nullptr;            // the scene's (handed over by the scene function)

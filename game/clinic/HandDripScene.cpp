@@ -115,11 +115,11 @@ void HandDripScene::needleWillDock(kit::DraggableSprite*)
         m_toolLayer->reorderChild(plaster, kPlasterBelowHandZ);
 }
 
-void HandDripScene::actionToolZhaZhen(engine::Node* needle) { pushNeedleIn(needle); }
+void HandDripScene::actionToolNeedleIn(engine::Node* needle) { pushNeedleIn(needle); }
 
-void HandDripScene::needlePushedIn(engine::Node* needle) { actionToolZhaZhenCallBack(needle); }
+void HandDripScene::needlePushedIn(engine::Node* needle) { actionToolNeedleInCallBack(needle); }
 
-void HandDripScene::actionToolZhaZhenCallBack(engine::Node*)
+void HandDripScene::actionToolNeedleInCallBack(engine::Node*)
 {
     m_currentTool = kPlasterTag;
     tipToMoveToolAction(m_toolLayer->getChildByTag(kPlasterTag));

@@ -42,10 +42,10 @@ public:
     void didStartMovingSprite(kit::DraggableSprite* tool) override;
     // The drip needle's box: its tip (top-left corner) within x 0 … W − w and y d … 0.95·h.
     void checkToolMoveIsOutScope(engine::Node* tool) override;
-    // The needle, docked, is pushed in: 1 s up and to the left; then actionToolZhaZhenCallBack.
-    void actionToolZhaZhen(engine::Node* needle);
+    // The needle, docked, is pushed in: 1 s up and to the left; then actionToolNeedleInCallBack.
+    void actionToolNeedleIn(engine::Node* needle);
     // The plaster becomes the current tool.
-    void actionToolZhaZhenCallBack(engine::Node* needle);
+    void actionToolNeedleInCallBack(engine::Node* needle);
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing) ---
     engine::Sprite* getHand() const { return m_hand; }

@@ -14,7 +14,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -82,16 +82,16 @@ bool InfusionScene::init()
     setTouchEnabled(true);
     m_tissue = nullptr;
     m_tissueInHand = m_freshDrag = false;
-    m_obSweatBeads.clear();
+    m_sweatBeads.clear();
     m_complaint = GameState::getGameInstance()->m_complaint;
 
     buildDrip();
     buildBody();
-    if (m_complaint == Complaint::Diarrhoea) createHanZhuArray();
+    if (m_complaint == Complaint::Diarrhoea) createSweatBeadArray();
     buildDesk();
     // No goal here; the hint shows what the tissues are for: from the box to the nose or a bead.
     engine::Node* wipe = m_complaint == Complaint::Cold ? static_cast<engine::Node*>(rig() ? rig()->m_nose : nullptr)
-                         : m_obSweatBeads.empty() ? nullptr : m_obSweatBeads.front().get();
+                         : m_sweatBeads.empty() ? nullptr : m_sweatBeads.front().get();
     hintDrag(m_tissueBox, wipe);
     return true;
 }
@@ -110,7 +110,7 @@ void InfusionScene::buildDrip()
     if ((m_dripDrop = engine::make<engine::Sprite>("tool_diaozhengdi.png"))) {
         m_dripDrop->setAnchorPoint(Vec2(0.5f, 1));
         m_dripBottle->addChild(m_dripDrop, kDripPartsZ);
-        actionYeDiCallBack(m_dripDrop);
+        actionDripDropCallBack(m_dripDrop);
     }
     if ((m_dripLiquid = engine::make<engine::Sprite>("tool_diaozhengshui.png"))) {
         m_dripLiquid->setAnchorPoint(Vec2(0, 0));
@@ -124,9 +124,9 @@ void InfusionScene::buildBody()
     char name[64];
     std::snprintf(name, sizeof name, "character_%d_shenti_%d.png", m_character, complaintNumber(m_complaint));
     if ((m_body = engine::make<engine::Sprite>(name))) {
-        m_obBodySize = m_body->getContentSize();
+        m_bodySize = m_body->getContentSize();
         m_body->setAnchorPoint(Vec2(0, 0));
-        m_body->setPosition((W - m_obBodySize.width) * 0.5f, -kBodyBelowFrame * m_obBodySize.height);
+        m_body->setPosition((W - m_bodySize.width) * 0.5f, -kBodyBelowFrame * m_bodySize.height);
         m_bodyLayer->addChild(m_body, kBodyZ);
     } else {
         engine::log("infusion: missing picture %s", name);
@@ -165,7 +165,7 @@ void InfusionScene::buildDesk()
                 engine::make<engine::Call>(
                     [self = engine::RefPtr(this), node = m_icePack] { self->actionToolMoveInCallBack(node); })));
         if (m_body && (m_foreheadMark = engine::make<engine::Sprite>("tool_bingdai.png"))) {
-            m_foreheadMark->setPosition(kForehead.x * m_obBodySize.width, kForehead.y * m_obBodySize.height);
+            m_foreheadMark->setPosition(kForehead.x * m_bodySize.width, kForehead.y * m_bodySize.height);
             m_foreheadMark->setVisible(false);
             m_body->addChild(m_foreheadMark, 0);
         }
@@ -176,7 +176,7 @@ void InfusionScene::buildDesk()
 
 // ---- the drip ----
 
-void InfusionScene::actionYeDiCallBack(engine::Node* drop)
+void InfusionScene::actionDripDropCallBack(engine::Node* drop)
 {
     if (!drop || !m_dripBottle) return;
     const engine::Size bottle = m_dripBottle->getContentSize();
@@ -188,12 +188,12 @@ void InfusionScene::actionYeDiCallBack(engine::Node* drop)
         engine::make<engine::ScaleTo>(kDropSwell, 1.0f),
         engine::make<engine::MoveBy>(kDropFall, Vec2(0, -2 * drop->getContentSize().height)),
         engine::make<engine::FadeOut>(kDropFade), engine::make<engine::Delay>(kDropWait),
-        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionYeDiCallBack(node); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this), node = drop] { self->actionDripDropCallBack(node); })));
 }
 
 // ---- sweat beads ----
 
-void InfusionScene::createHanZhuArray()
+void InfusionScene::createSweatBeadArray()
 {
     if (!m_body || m_character < 1 || m_character > 4) return;
     const float bl = kit::SceneLayout::sizeOf(rig()->m_browLeft).width;
@@ -208,14 +208,14 @@ void InfusionScene::createHanZhuArray()
         }
         const BeadPlace& place = kBeads[m_character - 1][n];
         const float brow = n == 0 ? bl : n == 2 ? br : 0;
-        bead->setPosition(place.xA * m_obBodySize.width + place.xb * brow, place.yB * m_obBodySize.height);
+        bead->setPosition(place.xA * m_bodySize.width + place.xb * brow, place.yB * m_bodySize.height);
         bead->setName("sweat");
         m_body->addChild(bead, 0);
-        m_obSweatBeads.emplace_back(bead);
+        m_sweatBeads.emplace_back(bead);
     }
 }
 
-void InfusionScene::actionHanZhuCallBack(engine::Node* bead)
+void InfusionScene::actionSweatBeadCallBack(engine::Node* bead)
 {
     if (!bead) return;
     bead->stopAllActions();
@@ -226,9 +226,9 @@ void InfusionScene::actionHanZhuCallBack(engine::Node* bead)
 
 // ---- the tissue ----
 
-void InfusionScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+void InfusionScene::moveEyesToFollowTouch(const Vec2& point, engine::Node* node)
 {
-    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveEyesToFollowTouch(point, node);
 }
 
 Vec2 InfusionScene::inDesk(const engine::Node* node) const
@@ -239,7 +239,7 @@ Vec2 InfusionScene::inDesk(const engine::Node* node) const
 void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
     if (m_tissue || !m_tissueBox || !m_desk) return;
     engine::Touch* taker = nullptr;
     for (engine::Touch* touch : touches)
@@ -262,7 +262,7 @@ void InfusionScene::onTouchesBegan(const engine::TouchSet& touches, engine::Even
 
 Vec2 InfusionScene::inDesk(const engine::Touch* touch) const
 {
-    return m_desk->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_desk->convertToNodeSpace(engine::SceneRunner::instance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* InfusionScene::tissueTouchIn(const engine::TouchSet& touches) const
@@ -275,7 +275,7 @@ const engine::Touch* InfusionScene::tissueTouchIn(const engine::TouchSet& touche
 void InfusionScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
     if (!m_tissue || !m_desk || m_tissue->getParent() != m_desk || !m_tissueInHand) return;
     const engine::Touch* touch = tissueTouchIn(touches);
     if (!touch) return;
@@ -297,9 +297,9 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
         nose->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kNoseWiped.x, kNoseWiped.y)),
             engine::make<engine::Delay>(away),
-            engine::make<engine::Call>([target = engine::RefPtr(rig())] { target->playBitiAnimation(); })));
+            engine::make<engine::Call>([target = engine::RefPtr(rig())] { target->playNoseAnimation(); })));
     } else if (m_complaint == Complaint::Diarrhoea) {
-        for (const auto& held : m_obSweatBeads) {
+        for (const auto& held : m_sweatBeads) {
             engine::Sprite* bead = held.get();
             if (bead->getOpacity() == 0 || !tissueBox.containsPoint(inDesk(bead))) continue;
             m_freshDrag = false;
@@ -308,7 +308,7 @@ void InfusionScene::wipeUnder(const engine::Rect& tissueBox)
             bead->runAction(engine::make<engine::Sequence>(
                 engine::make<engine::Spawn>(engine::make<engine::FadeOut>(kWipe), engine::make<engine::ScaleTo>(kWipe, kBeadWiped.x, kBeadWiped.y)),
                 engine::make<engine::Call>(
-                    [self = engine::RefPtr(this), node = bead] { self->actionHanZhuCallBack(node); })));
+                    [self = engine::RefPtr(this), node = bead] { self->actionSweatBeadCallBack(node); })));
         }
     }
 }
@@ -366,12 +366,12 @@ void InfusionScene::actionToolMoveInCallBack(engine::Node* node)
 void InfusionScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 {
     // The fresh-drag flag is the tissue's (held by the layer's touch); a tool's drag leaves it alone.
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
 }
 
 void InfusionScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
     if (sprite != m_icePack || !m_foreheadMark || !m_body) return;
     const Vec2 p = m_body->convertToNodeSpace(sprite->getParent()->convertToWorldSpace(sprite->getPosition()));
     if (!m_foreheadMark->boundingBox().containsPoint(p)) return;
@@ -381,7 +381,7 @@ void InfusionScene::didMoveSprite(kit::DraggableSprite* sprite)
     m_body->addChild(sprite, 0);
     sprite->setPosition(p);
     sprite->runAction(engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kIcePackDock,
-                               Vec2(kIcePackOnForehead.x * m_obBodySize.width, kIcePackOnForehead.y * m_obBodySize.height)),
+                               Vec2(kIcePackOnForehead.x * m_bodySize.width, kIcePackOnForehead.y * m_bodySize.height)),
         engine::make<engine::ScaleTo>(kIcePackDock, kIcePackOnForeheadScale)));
 }
 

@@ -40,15 +40,15 @@ public:
     bool init() override;
 
     // --- the face rig (the infusion's copy) ---
-    void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
+    void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
 
     // The five sweat beads on the body, in list order.
-    void createHanZhuArray();
+    void createSweatBeadArray();
     // One drop of the drip: it swells at the bottle's spout (0.5 s), falls twice its height (0.4 s),
     // fades (0.2 s) and waits 2 s; then the next. For ever.
-    void actionYeDiCallBack(engine::Node* drop);
+    void actionDripDropCallBack(engine::Node* drop);
     // A wiped bead comes back: 1 to 3 s away, then it grows and fades in (0.5 s).
-    void actionHanZhuCallBack(engine::Node* bead);
+    void actionSweatBeadCallBack(engine::Node* bead);
     // Removes the node with clean-up; the tissue's removal lets the box give a new one.
     void actionToolRemove(engine::Node* node);
     // The ice pack can be picked up.
@@ -83,7 +83,7 @@ public:
     kit::DraggableSprite* getTissue() const { return m_tissue; }
     kit::DraggableSprite* getIcePack() const { return m_icePack; }
     engine::Sprite* getForeheadMark() const { return m_foreheadMark; }
-    const std::vector<engine::RefPtr<engine::Sprite>>& getSweatBeads() const { return m_obSweatBeads; }
+    const std::vector<engine::RefPtr<engine::Sprite>>& getSweatBeads() const { return m_sweatBeads; }
     bool isFreshDrag() const { return m_freshDrag; }
 
 protected:
@@ -104,7 +104,7 @@ private:
     PatientFaceRig* rig() const { return m_faceRig.get(); }
     engine::RefPtr<PatientFaceRig> m_faceRig;
     engine::Sprite* m_body = nullptr;          // child of the body layer, carries the rig and beads
-    engine::Size m_obBodySize;
+    engine::Size m_bodySize;
     engine::Sprite* m_dripBottle = nullptr;    // child of the patient layer
     engine::Sprite* m_dripDrop = nullptr;      // children of the bottle
     engine::Sprite* m_dripLiquid = nullptr; // owned by the tree: child of the bottle
@@ -117,7 +117,7 @@ private:
     engine::RefPtr<engine::Touch> m_tissueTouch; // that touch, while the tissue is in hand
     // The tissue in hand has wiped nothing yet (the ice pack's drag has no part in it).
     bool m_freshDrag = false;
-    std::vector<engine::RefPtr<engine::Sprite>> m_obSweatBeads;
+    std::vector<engine::RefPtr<engine::Sprite>> m_sweatBeads;
 };
 
 } // namespace clinic

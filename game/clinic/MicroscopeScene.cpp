@@ -2,7 +2,7 @@
 #include "game/clinic/MicroscopeScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/render/Renderer.h"
@@ -46,7 +46,7 @@ constexpr int kGrid = 10;
 // A picture of the scene's atlas by its frame name, else from its own file.
 engine::Sprite* pictureSprite(const char* name)
 {
-    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) return engine::make<engine::Sprite>(engine::FrameName{name});
+    if (engine::SpriteFrameCache::instance()->findSpriteFrame(name)) return engine::make<engine::Sprite>(engine::FrameName{name});
     return engine::make<engine::Sprite>(name);
 }
 
@@ -69,12 +69,12 @@ engine::Scene* MicroscopeScene::scene()
     return scene;
 }
 
-MicroscopeScene::~MicroscopeScene() { engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
+MicroscopeScene::~MicroscopeScene() { engine::SpriteFrameCache::instance()->removeSpriteFramesFromFile(kAtlas); }
 
 void MicroscopeScene::onEnter()
 {
     kit::GameScene::onEnter();
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    engine::Renderer* renderer = engine::SceneRunner::instance()->getRenderer();
     kit::BackgroundLayer* background = nullptr;
     if (getParent())
         for (engine::Node* sibling : getParent()->getChildren())
@@ -93,7 +93,7 @@ void MicroscopeScene::onExit()
     if (m_hiddenBackground) {
         m_hiddenBackground->setVisible(true);
         m_hiddenBackground = nullptr;
-        if (engine::Renderer* renderer = engine::Director::getInstance()->getRenderer())
+        if (engine::Renderer* renderer = engine::SceneRunner::instance()->getRenderer())
             renderer->setClearColor(engine::RgbaF(0, 0, 0, 1));
     }
     kit::GameScene::onExit();
@@ -106,8 +106,8 @@ bool MicroscopeScene::init()
     m_backLayer = getPlainLayer(0);
     m_middleLayer = getPlainLayer(1);
     m_frontLayer = getPlainLayer(2);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
-    m_obLastTouch = Vec2(0, 0);
+    engine::SpriteFrameCache::instance()->addSpriteFramesWithFile(kAtlas);
+    m_lastTouch = Vec2(0, 0);
     std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
     m_count = kMinCount + std::rand() % kCountSpread;
 
@@ -210,7 +210,7 @@ engine::Touch* touchOf(const engine::TouchSet& touches, int id)
 
 Vec2 MicroscopeScene::inFrontLayer(const engine::Touch* touch) const
 {
-    const Vec2 gl = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
+    const Vec2 gl = engine::SceneRunner::instance()->convertToGL(touch->getLocationInView());
     return m_frontLayer ? m_frontLayer->convertToNodeSpace(gl) : gl;
 }
 
@@ -219,7 +219,7 @@ void MicroscopeScene::onTouchesBegan(const engine::TouchSet& touches, engine::Ev
     // The finger that lands while none slides the specimen takes it; another is not a jump of it.
     if (touches.empty() || m_slideFinger != kNoFinger) return;
     m_slideFinger = touches.front()->getID();
-    m_obLastTouch = inFrontLayer(touches.front());
+    m_lastTouch = inFrontLayer(touches.front());
 }
 
 void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
@@ -230,8 +230,8 @@ void MicroscopeScene::onTouchesMoved(const engine::TouchSet& touches, engine::Ev
     // Without the front picture the back one carries the position.
     const engine::Sprite* carrier = m_specimenFront ? m_specimenFront : m_specimenBack;
     const Vec2 from = carrier ? carrier->getPosition() : kMiddle;
-    moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_obLastTouch.x, from.y + p.y - m_obLastTouch.y)));
-    m_obLastTouch = p;
+    moveSpecimenTo(clampSpecimen(Vec2(from.x + p.x - m_lastTouch.x, from.y + p.y - m_lastTouch.y)));
+    m_lastTouch = p;
 }
 
 bool MicroscopeScene::isCovered(const engine::Node* mover) const

@@ -90,7 +90,7 @@ public:
     // --- what the scene shows (owned by the node tree, valid while the scene lives; a node whose
     // picture is missing is left out and reads null) ---
     int32_t getCount() const { return m_count; }
-    const engine::Vec2& getLastTouch() const { return m_obLastTouch; }
+    const engine::Vec2& getLastTouch() const { return m_lastTouch; }
     // The skeleton's top layer: strip and next button.
     engine::Layer* getTopLayer() const { return getStripLayer(); }
     engine::Layer* getBackLayer() const { return m_backLayer; }
@@ -113,7 +113,7 @@ private:
     // The id of the touch that slides the specimen, kNoFinger while none does.
     int m_slideFinger = kNoFinger;
 
-    engine::Vec2 m_obLastTouch;
+    engine::Vec2 m_lastTouch;
     int32_t m_count = 0;
 
     // The skeleton's plain layers: owned by the scene once added to it.

@@ -1,7 +1,7 @@
 // The patient choice.
 #include "game/clinic/PatientChoiceScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
@@ -57,14 +57,14 @@ engine::Scene* PatientChoiceScene::scene() { return buildScene<PatientChoiceScen
 bool PatientChoiceScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    m_designSize = kit::SceneLayout::kDesignFrame;
+    const float w = m_designSize.width, h = m_designSize.height;
 
     m_bottomLayer = createContentLayer(kBottomLayerZ);
     m_topLayer = createContentLayer(kTopLayerZ);
     if (!m_topLayer || !m_bottomLayer) return false;
-    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_bottomLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_bottomLayer, m_designSize);
 
     if (engine::Sprite* title = engine::make<engine::Sprite>("title.png")) {
         m_topLayer->addChild(title);
@@ -113,13 +113,13 @@ engine::ImageMenuItem* PatientChoiceScene::getPatientItem(int patient) const
 
 void PatientChoiceScene::homeCallback(engine::Ref*)
 {
-    engine::AudioEngine::getInstance()->playEffect(kClick);
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTitle, TitleScene::kScene.make()));
+    engine::AudioEngine::instance()->playEffect(kClick);
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTitle, TitleScene::kScene.make()));
 }
 
 int PatientChoiceScene::getGameStartTimes()
 {
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::instance();
     // A damaged or edited store may hold anything: below zero reads as no game yet.
     const int stored = std::max(0, store->getIntegerForKey(kStartTimesKey, 0));
     if (stored > kMaxCountedStarts - 1) return kMaxCountedStarts;
@@ -133,7 +133,7 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
 {
     auto* item = dynamic_cast<engine::Node*>(sender);
     if (!item) return;
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
     const int patient = item->getTag() - kFirstPatientTag;
     m_lastPatient = patient;
 
@@ -148,7 +148,7 @@ void PatientChoiceScene::menuCallback(engine::Ref* sender)
     const int count = getGameStartTimes();
     shared->m_complaint = complaintFromNumber(count <= kComplaintCount ? count : r % kComplaintCount + 1);
 
-    engine::Director::getInstance()->replaceScene(
+    engine::SceneRunner::instance()->replaceScene(
         engine::make<engine::FadeTransition>(kFadeToExam, ExamRoomScene::kScene.make()));
 }
 

@@ -48,7 +48,7 @@ public:
     int getLastTappedPatient() const { return m_lastPatient; }
 
 private:
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     engine::Layer* m_topLayer = nullptr;    // scene's, pinned to the top-left corner
     engine::Layer* m_bottomLayer = nullptr; // scene's, pinned to the bottom edge's middle
     engine::ImageMenuItem* m_patientItems[4] = {}; // owned by the tree: in the bottom layer's menu

@@ -118,7 +118,7 @@ const PatientFaceRig::Style& PatientFaceRig::resultStyle() { return kResult; }
 PatientFaceRig::PatientFaceRig(const Style& style, int patient, Complaint complaint, engine::Sprite* body)
     : m_body(body), m_style(&style), m_character(patient), m_complaint(complaint)
 {
-    if (m_body) m_obBodySize = m_body->getContentSize();
+    if (m_body) m_bodySize = m_body->getContentSize();
 }
 
 engine::Sprite* PatientFaceRig::addPart(const char* pattern, int variant, engine::Vec2 anchor)
@@ -140,7 +140,7 @@ void PatientFaceRig::initCharacterExpression()
     const int index = m_character - 1;
     const Style& style = *m_style;
     const FacePlacement& at = kPlacement[index];
-    const float W = m_obBodySize.width, H = m_obBodySize.height;
+    const float W = m_bodySize.width, H = m_bodySize.height;
     auto onBody = [&](engine::Vec2 fraction) { return engine::Vec2(fraction.x * W, fraction.y * H); };
 
     m_browLeft = addPart("character_%d_brow_left_%d.png", style.browVariant, {0.5f, 0});
@@ -187,11 +187,11 @@ void PatientFaceRig::initCharacterExpression()
     const float shift = style.referenceShift[index] * eyeballWidth;
     if (m_eyeLeft) {
         const engine::Vec2 p = m_eyeLeft->getPosition();
-        m_obEyeLeftRef = engine::Vec2(p.x + shift, p.y + kReferenceRaise * m_eyeLeft->getContentSize().height);
+        m_eyeLeftRef = engine::Vec2(p.x + shift, p.y + kReferenceRaise * m_eyeLeft->getContentSize().height);
     }
     if (m_eyeRight) {
         const engine::Vec2 p = m_eyeRight->getPosition();
-        m_obEyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_eyeRight->getContentSize().height);
+        m_eyeRightRef = engine::Vec2(p.x - shift, p.y + kReferenceRaise * m_eyeRight->getContentSize().height);
     }
 
     const bool nose = style.nose == NoseRule::Always || (style.nose == NoseRule::ColdOnly && m_complaint == Complaint::Cold);
@@ -201,11 +201,11 @@ void PatientFaceRig::initCharacterExpression()
         const engine::Size size = m_nose->getContentSize();
         m_nose->setPosition(static_cast<float>(place.xW * W + place.xN * size.width),
                              static_cast<float>(place.yH * H + place.yN * size.height));
-        playBitiAnimation();
+        playNoseAnimation();
     }
     if (style.browLoops) {
-        playMeimaoAnimationLeft();
-        playMeimaoAnimationRight();
+        playLeftBrowAnimation();
+        playRightBrowAnimation();
     }
 }
 
@@ -229,12 +229,12 @@ void PatientFaceRig::follow(engine::Sprite* eye, engine::Sprite* eyeball, const 
     eyeball->setPosition(eye->convertToNodeSpace(calculateRoundPosition(target, centre)));
 }
 
-void PatientFaceRig::moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node)
+void PatientFaceRig::moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node)
 {
     if (!m_style->followsEyes || !m_body || !node) return;
     const engine::Vec2 target = node->convertToWorldSpace(point);
-    follow(m_eyeLeft, m_eyeballLeft, m_obEyeLeftRef, target);
-    follow(m_eyeRight, m_eyeballRight, m_obEyeRightRef, target);
+    follow(m_eyeLeft, m_eyeballLeft, m_eyeLeftRef, target);
+    follow(m_eyeRight, m_eyeballRight, m_eyeRightRef, target);
 }
 
 void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
@@ -248,18 +248,18 @@ void PatientFaceRig::browLoop(engine::Sprite* brow, float degrees, bool left)
         engine::make<engine::Delay>(kBrowRest),
         engine::make<engine::Call>([self = engine::RefPtr(this), left] {
             if (left) {
-                self->playMeimaoAnimationLeft();
+                self->playLeftBrowAnimation();
             } else {
-                self->playMeimaoAnimationRight();
+                self->playRightBrowAnimation();
             }
         })));
 }
 
-void PatientFaceRig::playMeimaoAnimationLeft() { browLoop(m_browLeft, kBrowTilt, true); }
+void PatientFaceRig::playLeftBrowAnimation() { browLoop(m_browLeft, kBrowTilt, true); }
 
-void PatientFaceRig::playMeimaoAnimationRight() { browLoop(m_browRight, -kBrowTilt, false); }
+void PatientFaceRig::playRightBrowAnimation() { browLoop(m_browRight, -kBrowTilt, false); }
 
-void PatientFaceRig::playBitiAnimation()
+void PatientFaceRig::playNoseAnimation()
 {
     if (!m_nose) return;
     if (m_style->noseOpacityReset) m_nose->setOpacity(255);
@@ -270,7 +270,7 @@ void PatientFaceRig::playBitiAnimation()
         engine::make<engine::Delay>(kNoseHold),
         engine::make<engine::ScaleTo>(kNoseBackTime, 1, 1),
         engine::make<engine::Delay>(rest),
-        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->playBitiAnimation(); })));
+        engine::make<engine::Call>([self = engine::RefPtr(this)] { self->playNoseAnimation(); })));
 }
 
 } // namespace clinic

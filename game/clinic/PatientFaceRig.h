@@ -42,11 +42,11 @@ public:
         bool hideRightEyeball[4];    // per patient
         EyeballStart eyeballStart[4];
         float referenceShift[4];     // per patient, eyeball widths: left reference right, right reference left
-        bool followsEyes;            // whether moveYanzhuToFollowToucheEvent moves anything
+        bool followsEyes;            // whether moveEyesToFollowTouch moves anything
         bool browLoops;
         NoseRule nose;
         NosePlace nosePlace[4];
-        bool noseOpacityReset;       // playBitiAnimation sets the nose opaque first
+        bool noseOpacityReset;       // playNoseAnimation sets the nose opaque first
     };
 
     PatientFaceRig(const Style& style, int patient, Complaint complaint, engine::Sprite* body);
@@ -65,24 +65,24 @@ public:
 
     // Turns both eyeballs towards `point`, given in `node`'s coordinates: each sits 4 world units
     // from its eye's centre on the line towards the point (on the centre when the point is there).
-    void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
+    void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
     // The point 4 units from `eyeCentre` towards `target` (both world coordinates); the centre
     // itself when they coincide.
     static engine::Vec2 calculateRoundPosition(const engine::Vec2& target, const engine::Vec2& eyeCentre);
 
     // Start or restart a loop (the sprite's running actions are stopped first, so loops never stack).
     // Nose: stretch to y 1.3 (0.8 s), hold 0.8 s, back (0.4 s), wait 2.8 + 0, 1 or 2 s.
-    void playBitiAnimation();
+    void playNoseAnimation();
     // Brows: tilt to +10 (left) or −10 (right) degrees in 1/15 s, hold 1 s, back in 0.2 s, wait 0.2 s.
-    void playMeimaoAnimationLeft();
-    void playMeimaoAnimationRight();
+    void playLeftBrowAnimation();
+    void playRightBrowAnimation();
 
     // Distance of an eyeball from its eye's centre while following, world units.
     static constexpr float kEyeballRadius = 4;
 
     // Parts, children of m_body (owned through the node tree); null when not built.
     engine::Sprite* m_body = nullptr; // borrowed: the body sprite the rig was built on (the scene's tree holds it; the rig lives no longer than its scene)
-    engine::Size m_obBodySize;
+    engine::Size m_bodySize;
     engine::Sprite* m_browLeft = nullptr; // owned by the tree: child of m_body
     engine::Sprite* m_browRight = nullptr; // owned by the tree: child of m_body
     engine::Sprite* m_eyeLeft = nullptr; // owned by the tree: child of m_body
@@ -93,8 +93,8 @@ public:
     engine::Sprite* m_nose = nullptr; // owned by the tree: child of m_body
     // Eye reference points, body coordinates: each eye's lower-left corner raised by 0.1 of its
     // height (and shifted by the style's reference shift).
-    engine::Vec2 m_obEyeLeftRef;
-    engine::Vec2 m_obEyeRightRef;
+    engine::Vec2 m_eyeLeftRef;
+    engine::Vec2 m_eyeRightRef;
 
     int getCharacter() const { return m_character; }
     const Style& getStyle() const { return *m_style; }

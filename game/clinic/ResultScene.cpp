@@ -14,7 +14,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/audio/AudioEngine.h"
@@ -81,7 +81,7 @@ engine::Sprite* pictureOrPlaceholder(const std::string& file)
     return engine::make<engine::Sprite>();
 }
 
-void playButtonSound() { engine::AudioEngine::getInstance()->playEffect("main_button.wav"); }
+void playButtonSound() { engine::AudioEngine::instance()->playEffect("main_button.wav"); }
 
 // Re-parents the node. Without clean-up its actions (the bite's blink) go on where it lands.
 void moveNode(engine::Node* node, engine::Node* parent, int z, bool cleanup = false)
@@ -101,7 +101,7 @@ const kit::SceneKind ResultScene::kScene = kit::registerScene("result", [] { ret
 
 engine::Scene* ResultScene::scene(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     ResultScene* layer = engine::make<ResultScene>(a, t, b);
     if (!layer) {
@@ -118,7 +118,7 @@ bool ResultScene::init() { return init(nullptr, nullptr, nullptr); }
 bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* b)
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kFrame;
+    m_designSize = kFrame;
 
     // The background goes to the scene right after this layer, before the content layers.
     m_bgLayer.reset(engine::make<kit::BackgroundLayer>("bg_kanbing_end_start.png"));
@@ -141,21 +141,21 @@ bool ResultScene::init(engine::Node* a, engine::RenderTexture* t, engine::Node* 
     for (const auto& content : contentLayers) {
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        content.pin(layer, m_obDesignSize);
+        content.pin(layer, m_designSize);
         this->*content.member = layer;
     }
-    kit::SceneLayout::scaleLayerToRightbottom(this, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToRightbottom(this, m_designSize);
 
     engine::Sprite* strip = pictureOrPlaceholder("ui_advert.png");
     strip->setAnchorPoint({0, 1});
-    strip->setPosition(0, m_obDesignSize.height);
+    strip->setPosition(0, m_designSize.height);
     m_stripLayer->addChild(strip);
     kit::SceneLayout::spanWindowWidth(strip);
     kit::SceneLayout::fitUnderTop(m_pictureLayer, kit::SceneLayout::kPatientHairTop, kit::SceneLayout::sizeOf(strip).height);
 
     engine::Node* picture = engine::make<engine::Node>();
     picture->setAnchorPoint({0.5f, 0.5f});
-    picture->setContentSize(m_obDesignSize);
+    picture->setContentSize(m_designSize);
     picture->setPosition(kPictureAt);
     m_pictureNode.reset(picture);
     m_pictureLayer->addChild(picture, kPictureZ);
@@ -219,10 +219,10 @@ void ResultScene::buildButtons()
         m_homeItem->setPosition(kButtonInset * s.width, kButtonInset * s.height);
     }
     if (m_cameraItem)
-        m_cameraItem->setPosition(0.5f * m_obDesignSize.width, kButtonInset * m_cameraItem->getContentSize().height);
+        m_cameraItem->setPosition(0.5f * m_designSize.width, kButtonInset * m_cameraItem->getContentSize().height);
     if (m_emailItem) {
         const engine::Size s = m_emailItem->getContentSize();
-        m_emailItem->setPosition(m_obDesignSize.width - kButtonInset * s.width, kButtonInset * s.height);
+        m_emailItem->setPosition(m_designSize.width - kButtonInset * s.width, kButtonInset * s.height);
         // A kiosk offers no mail; a hidden item takes no touches.
         if (!PlatformServices::mailOffered()) m_emailItem->setVisible(false);
     }
@@ -261,7 +261,7 @@ void ResultScene::buildBody()
     m_body->setAnchorPoint({0.5f, 0});
     m_body->setPosition(160, 0);
     m_pictureNode->addChild(m_body, kBodyZ);
-    m_obBodySize = m_body->getContentSize();
+    m_bodySize = m_body->getContentSize();
 }
 
 void ResultScene::initCharacterExpression()
@@ -269,7 +269,7 @@ void ResultScene::initCharacterExpression()
     m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::resultStyle(), m_character, m_complaint, m_body);
     m_faceRig->initCharacterExpression();
 
-    const float w = m_obBodySize.width, h = m_obBodySize.height;
+    const float w = m_bodySize.width, h = m_bodySize.height;
     if (m_complaint == Complaint::Splinter) {
         m_complaintOverlay = pictureOrPlaceholder("zhaci_bd.png");
         m_complaintOverlay->setAnchorPoint({0, 0});
@@ -313,7 +313,7 @@ void ResultScene::addStar()
     engine::Sprite* star = engine::make<engine::Sprite>("ui_gy.png");
     if (!star) return;
     const double x = randomFraction(), y = randomFraction();
-    star->setPosition(static_cast<float>(m_obDesignSize.width * x), static_cast<float>(m_obDesignSize.height * y));
+    star->setPosition(static_cast<float>(m_designSize.width * x), static_cast<float>(m_designSize.height * y));
     star->setOpacity(0);
     star->setScale(0);
     m_starsLayer->addChild(star);
@@ -355,7 +355,7 @@ void ResultScene::replayClickCallBack(engine::Ref*)
     GameState* game = GameState::getGameInstance();
     game->m_character = 0;
     game->m_complaint = Complaint::None;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kTitleFade, TitleScene::kScene.make()));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kTitleFade, TitleScene::kScene.make()));
 }
 
 std::string ResultScene::getPicturePath() const
@@ -408,9 +408,9 @@ void ResultScene::clickDrawButton(engine::Ref*)
     if (m_studioOpen) return;
     // Another scene change (Home) came first in this frame and wins; building the studio now would
     // take the picture out of a scene on its way out.
-    if (engine::Director::getInstance()->isSceneChangePending()) return;
+    if (engine::SceneRunner::instance()->isSceneChangePending()) return;
     m_studioOpen = true;
-    engine::Director::getInstance()->pushScene(clinic::studio::StudioScene::scene(this));
+    engine::SceneRunner::instance()->pushScene(clinic::studio::StudioScene::scene(this));
 }
 
 // ---- the drawing studio hand-over ----

@@ -116,7 +116,7 @@ private:
     // frame; `done(saved)` runs once the file is complete (SceneLayout::saveScreenToFile).
     bool savePicture(const std::string& name, std::function<void(bool saved)> done);
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     int32_t m_character = 0;
     Complaint m_complaint = Complaint::None;
 
@@ -139,7 +139,7 @@ private:
     // Owned through the node tree.
     engine::RenderTexture* m_renderTexture = nullptr; // owned by the tree: in the picture or draw-button layer
     engine::Sprite* m_body = nullptr; // owned by the tree: in the picture or draw-button layer
-    engine::Size m_obBodySize;
+    engine::Size m_bodySize;
     // The still, happy face on the body.
     engine::RefPtr<PatientFaceRig> m_faceRig;
     engine::Sprite* m_complaintOverlay = nullptr; // owned by the tree: in the picture or draw-button layer

@@ -19,7 +19,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -128,12 +128,12 @@ bool SplinterScene::init()
     if (!initTreatmentScene(style)) return false;
     m_step = SplinterStep::Pincers;
     m_toolOverTarget = m_woundCleaned = false;
-    m_obDrops.clear();
+    m_drops.clear();
     m_waterEffect.reset();
     m_waterSound = 0;
     m_hintLayer = createContentLayer(5);
     if (!m_hintLayer) return false;
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_hintLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_hintLayer, m_designSize);
     m_desk->setPositionY(L::kDeskY);
 
     buildHand();
@@ -364,7 +364,7 @@ void SplinterScene::toolUnitCheckLightMoveCheck(engine::Node* tool)
     Vec2 p = tool->getPosition();
     if (p.x < L::kSprayMinX * size.width) p.x = L::kSprayMinX * size.width;
     else if (p.x > size.width) p.x = size.width;
-    const float top = m_obDesignSize.height - L::kSprayTopStrips * kit::SceneLayout::sizeOf(m_strip).height;
+    const float top = m_designSize.height - L::kSprayTopStrips * kit::SceneLayout::sizeOf(m_strip).height;
     if (p.y < L::kSprayMinY * size.height) p.y = L::kSprayMinY * size.height;
     else if (p.y > top) p.y = top;
     tool->setPosition(p);
@@ -609,17 +609,17 @@ void SplinterScene::startWater(kit::DraggableSprite* spray)
     water->setScale(L::kWaterScale);
     water->setPosition(L::at(L::kWaterAt, spray->getContentSize()));
     spray->addChild(water, -1);
-    playPenshuiSound();
-    schedule("spray_sound", [this](float dt) { playPenshuiSound(dt); }, kSpraySoundInterval);
+    playSpraySound();
+    schedule("spray_sound", [this](float dt) { playSpraySound(dt); }, kSpraySoundInterval);
 }
 
 void SplinterScene::stopWater(kit::DraggableSprite* spray)
 {
     if (m_waterEffect) {
         if (m_waterEffect->getParent()) m_waterEffect->removeFromParentAndCleanup(true);
-        stopPenshuiSound();
+        stopSpraySound();
         if (m_waterSound != -1) {
-            engine::AudioEngine::getInstance()->stopEffect(static_cast<unsigned>(m_waterSound));
+            engine::AudioEngine::instance()->stopEffect(static_cast<unsigned>(m_waterSound));
             m_waterSound = -1;
         }
     }
@@ -646,12 +646,12 @@ void SplinterScene::releaseSpray(kit::DraggableSprite* spray)
     stopWater(spray);
 }
 
-void SplinterScene::playPenshuiSound(float)
+void SplinterScene::playSpraySound(float)
 {
-    m_waterSound = static_cast<int32_t>(engine::AudioEngine::getInstance()->playEffect("shui.mp3"));
+    m_waterSound = static_cast<int32_t>(engine::AudioEngine::instance()->playEffect("shui.mp3"));
 }
 
-void SplinterScene::stopPenshuiSound() { unschedule("spray_sound"); }
+void SplinterScene::stopSpraySound() { unschedule("spray_sound"); }
 
 void SplinterScene::removeSp(engine::Node*)
 {
@@ -673,7 +673,7 @@ void SplinterScene::afterPourOutWater()
         drop->setName("drop");
         drop->setOpacity(0);
         m_overlay6->addChild(drop, L::kDropZ);
-        m_obDrops.emplace_back(drop);
+        m_drops.emplace_back(drop);
         drop->runAction(engine::make<engine::FadeIn>(L::kDropFadeIn));
     }
     runPulse(m_tissueBox, L::kToolPulseLow, L::kToolPulseHigh);
@@ -682,7 +682,7 @@ void SplinterScene::afterPourOutWater()
     if (!m_tissueBox || !dropsSeen) {
         endTissueStep();
     } else {
-        hintDrag(m_tissueBox, m_obDrops.empty() ? nullptr : m_obDrops.front().get(), L::kTissueHintAt);
+        hintDrag(m_tissueBox, m_drops.empty() ? nullptr : m_drops.front().get(), L::kTissueHintAt);
     }
 }
 
@@ -691,7 +691,7 @@ void SplinterScene::afterPourOutWater()
 void SplinterScene::endTissueStep()
 {
     if (m_step != SplinterStep::Tissues) return;
-    for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+    for (const engine::RefPtr<engine::Node>& drop : m_drops) {
         drop->stopAllActions();
         drop->setOpacity(0);
     }
@@ -700,7 +700,7 @@ void SplinterScene::endTissueStep()
 
 Vec2 SplinterScene::inDeskLayer(const engine::Touch* touch) const
 {
-    return m_toolLayer->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return m_toolLayer->convertToNodeSpace(engine::SceneRunner::instance()->convertToGL(touch->getLocationInView()));
 }
 
 const engine::Touch* SplinterScene::tissueTouchIn(const engine::TouchSet& touches) const
@@ -755,7 +755,7 @@ void SplinterScene::onTouchesMoved(const engine::TouchSet& touches, engine::Even
 void SplinterScene::wipeDropsUnder(engine::Node* tissue)
 {
     const engine::Rect area = tissue->boundingBox();
-    for (const engine::RefPtr<engine::Node>& drop : m_obDrops) {
+    for (const engine::RefPtr<engine::Node>& drop : m_drops) {
         if (!drop->getParent() || drop->getOpacity() == 0) continue;
         const Vec2 at = m_toolLayer->convertToNodeSpace(drop->getParent()->convertToWorldSpace(drop->getPosition()));
         if (!area.containsPoint(at)) continue;

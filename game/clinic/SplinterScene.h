@@ -114,8 +114,8 @@ public:
     void beginShakeCallBack(engine::Node* tip);
     void animationAfterShake();
     // Plays "shui.mp3" and keeps its effect id; scheduled every 3 s while the water runs.
-    void playPenshuiSound(float dt = 0);
-    void stopPenshuiSound();
+    void playSpraySound(float dt = 0);
+    void stopSpraySound();
     void afterPourOutWater();
     // Step 4 over without a wipe (no tissue box, no tissue or no drops to see): the drops go,
     // the tweezers and the plaster come in.
@@ -146,7 +146,7 @@ public:
     kit::DraggableSprite* getTweezers() const { return m_tweezers; }
     kit::DraggableSprite* getPlaster() const { return m_plaster; }
     kit::DraggableSprite* getTissue() const { return m_tissue; }
-    const std::vector<engine::RefPtr<engine::Node>>& getDrops() const { return m_obDrops; }
+    const std::vector<engine::RefPtr<engine::Node>>& getDrops() const { return m_drops; }
     engine::Node* getWaterEffect() const { return m_waterEffect.get(); }
     int32_t getWaterSound() const { return m_waterSound; }
 
@@ -221,7 +221,7 @@ private:
     kit::DraggableSprite* m_tissue = nullptr; // owned by the tree: child of the desk layer while held; cleared when it leaves
     engine::RefPtr<engine::Touch> m_tissueTouch;
 
-    std::vector<engine::RefPtr<engine::Node>> m_obDrops;
+    std::vector<engine::RefPtr<engine::Node>> m_drops;
     // Held here as well as by the bottle: the particle effect may take itself out of the tree.
     engine::RefPtr<engine::Node> m_waterEffect;
     int32_t m_waterSound = 0;

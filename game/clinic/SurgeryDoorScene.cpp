@@ -5,7 +5,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -83,7 +83,7 @@ SurgeryDoorScene::~SurgeryDoorScene()
 bool SurgeryDoorScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
+    m_designSize = kit::SceneLayout::kDesignFrame;
     m_complaint = GameState::getGameInstance()->m_complaint;
 
     m_corridorLayer = createContentLayer(kCorridorLayerZ);
@@ -91,13 +91,13 @@ bool SurgeryDoorScene::init()
     if (!m_corridorLayer || !m_topLayer) return false;
     // Centred rather than against the left edge, so that on a window wider than 2:3 the doors and
     // the sign stay in the middle (the same place on every other shape).
-    kit::SceneLayout::scaleLayerToMiddleBottom(m_corridorLayer, m_obDesignSize);
-    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToMiddleBottom(m_corridorLayer, m_designSize);
+    kit::SceneLayout::scaleLayerToMiddleTop(m_topLayer, m_designSize);
 
     if (engine::Sprite* sign = engine::make<engine::Sprite>("door_sroom.png")) {
         m_topLayer->addChild(sign);
         sign->setAnchorPoint(engine::Vec2(0.5f, 1));
-        sign->setPosition(m_obDesignSize.width * 0.5f, m_obDesignSize.height);
+        sign->setPosition(m_designSize.width * 0.5f, m_designSize.height);
     }
     buildCorridor();
     return true;
@@ -105,7 +105,7 @@ bool SurgeryDoorScene::init()
 
 void SurgeryDoorScene::buildCorridor()
 {
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    const float w = m_designSize.width, h = m_designSize.height;
     const float y1 = static_cast<float>(h * kLowerStripY);
     const float y2 = static_cast<float>(h * kUpperStripY);
     float zh = 0;
@@ -162,7 +162,7 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
 {
     auto* door = dynamic_cast<engine::Node*>(sender);
     if (!door) return;
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
 
     if (m_complaint != Complaint::None && door->getTag() == kFirstDoorTag + complaintNumber(m_complaint)) {
         if (m_errorMark && m_errorMark->getParent()) {
@@ -171,7 +171,7 @@ void SurgeryDoorScene::menuCallback(engine::Ref* sender)
         }
         const kit::SceneKind* first = chains().first(m_complaint);
         if (engine::Scene* next = first ? first->make() : nullptr)
-            engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTreatment, next));
+            engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToTreatment, next));
         return;
     }
 

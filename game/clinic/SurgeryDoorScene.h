@@ -44,7 +44,7 @@ public:
 private:
     void buildCorridor();
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     Complaint m_complaint = Complaint::None;
     // Retained: it moves from door to door and is reused, never rebuilt.
     engine::Sprite* m_errorMark = nullptr; // counted by hand: retained here, released in the destructor

@@ -59,7 +59,7 @@ const kit::SceneKind TemperatureScene::kScene = kit::registerScene("temperature"
 
 engine::Scene* TemperatureScene::scene()
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     kit::BackgroundLayer* background = engine::make<kit::BackgroundLayer>(kBackground);
     if (background) scene->addChild(background, 0);
@@ -103,7 +103,7 @@ void TemperatureScene::buildBody()
     if (m_body) {
         m_bodyLayer->addChild(m_body, kBodyZ);
         const engine::Size body = m_body->getContentSize();
-        m_body->setPosition(0.5f * m_obDesignSize.width, 0.5f * m_obDesignSize.height - kBodyY * body.height);
+        m_body->setPosition(0.5f * m_designSize.width, 0.5f * m_designSize.height - kBodyY * body.height);
     }
     m_faceRig = engine::make<PatientFaceRig>(PatientFaceRig::temperatureStyle(), m_character, Complaint::Cold, m_body);
     m_faceRig->initCharacterExpression();
@@ -136,21 +136,21 @@ void TemperatureScene::buildThermometer()
 
 // ---- the eyes ----
 
-void TemperatureScene::moveYanzhuToFollowToucheEvent(const Vec2& point, engine::Node* node)
+void TemperatureScene::moveEyesToFollowTouch(const Vec2& point, engine::Node* node)
 {
-    if (m_faceRig) m_faceRig->moveYanzhuToFollowToucheEvent(point, node);
+    if (m_faceRig) m_faceRig->moveEyesToFollowTouch(point, node);
 }
 
 void TemperatureScene::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void TemperatureScene::onTouchesMoved(const engine::TouchSet& touches, engine::Event*)
 {
     if (touches.empty()) return;
-    moveYanzhuToFollowToucheEvent(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
+    moveEyesToFollowTouch(kit::SceneLayout::getLocationByTouchesInNode(touches, this), this);
 }
 
 void TemperatureScene::onTouchesEnded(const engine::TouchSet&, engine::Event*) {}
@@ -172,16 +172,16 @@ bool TemperatureScene::isThermometerOverMouth() const
 
 void TemperatureScene::didStartMovingSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
 }
 
 void TemperatureScene::didMoveSprite(kit::DraggableSprite* sprite)
 {
-    moveYanzhuToFollowToucheEvent(sprite->getPosition(), sprite->getParent());
+    moveEyesToFollowTouch(sprite->getPosition(), sprite->getParent());
     if (sprite != m_thermometer) return;
     if (isThermometerOverMouth()) {
         m_overMouth = true;
-        readyToPutInThermomter();
+        readyToPutInThermometer();
     } else {
         m_overMouth = false;
         returnToOriginalStatus();
@@ -199,7 +199,7 @@ void TemperatureScene::didEndMovingSprite(kit::DraggableSprite* sprite)
     }
 }
 
-void TemperatureScene::readyToPutInThermomter()
+void TemperatureScene::readyToPutInThermometer()
 {
     if (m_thermometerInMouth) m_thermometerInMouth->setOpacity(kPreviewOpacity);
 }
@@ -218,8 +218,8 @@ void TemperatureScene::beginMeasuredTemperature()
     if (m_thermometer) m_thermometer->setVisible(false);
 
     if ((m_numberBar = engine::make<engine::Sprite>("tool_nubmerbar.png"))) {
-        m_obBarSize = m_numberBar->getContentSize();
-        m_numberBar->setPosition(0.5f * m_obBarSize.width, 0.5f * m_obBarSize.height);
+        m_barSize = m_numberBar->getContentSize();
+        m_numberBar->setPosition(0.5f * m_barSize.width, 0.5f * m_barSize.height);
         m_toolLayer->addChild(m_numberBar, kBarZ);
     }
     if ((m_label = engine::make<clinic::kit::ImageLabelSprite>())) {
@@ -227,7 +227,7 @@ void TemperatureScene::beginMeasuredTemperature()
             m_label->mapTextWithImageName(std::to_string(digit).c_str(), numbered(kDigitPattern, digit).c_str());
         m_label->mapTextWithImageName(".", kPointPicture);
         m_label->mapTextWithImageName("d", kDegreePicture);
-        m_label->setPosition(kLabelInBar.x * m_obBarSize.width, kLabelInBar.y * m_obBarSize.height);
+        m_label->setPosition(kLabelInBar.x * m_barSize.width, kLabelInBar.y * m_barSize.height);
         m_toolLayer->addChild(m_label, kLabelZ);
     }
     schedule("count", [this](float dt) { changeTemperature(dt); }, kCountInterval);
@@ -236,8 +236,8 @@ void TemperatureScene::beginMeasuredTemperature()
 void TemperatureScene::changeTemperature(float)
 {
     ++m_reading;
-    m_obWholePart = std::to_string(m_reading / 10);
-    m_obTenthsPart = std::to_string(m_reading % 10);
+    m_wholePart = std::to_string(m_reading / 10);
+    m_tenthsPart = std::to_string(m_reading % 10);
     if (m_label)
         m_label->setTextWithSpace(getShownText().c_str(), 0, kit::ImageLabelSprite::kFileTypeImage,
                                    kit::ImageLabelSprite::kAlignCenter);
@@ -250,8 +250,8 @@ void TemperatureScene::changeTemperature(float)
 
 std::string TemperatureScene::getShownText() const
 {
-    if (m_obWholePart.empty()) return "";
-    return m_obWholePart + "." + m_obTenthsPart + "d";
+    if (m_wholePart.empty()) return "";
+    return m_wholePart + "." + m_tenthsPart + "d";
 }
 
 } // namespace clinic

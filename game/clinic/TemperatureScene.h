@@ -62,7 +62,7 @@ public:
     void onTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // --- the steps ---
-    void readyToPutInThermomter();
+    void readyToPutInThermometer();
     void returnToOriginalStatus();
     // Thermometer into the mouth, the number bar and its label, the count every 0.1 s. Runs once.
     void beginMeasuredTemperature();
@@ -72,7 +72,7 @@ public:
     // The next button: the skeleton's nextScene (click, then the drip needle through a 0.3 s fade, once).
     void toNextScene(engine::Ref* sender) { nextScene(sender); }
 
-    void moveYanzhuToFollowToucheEvent(const engine::Vec2& point, engine::Node* node);
+    void moveEyesToFollowTouch(const engine::Vec2& point, engine::Node* node);
 
     // --- what the scene shows (valid while the scene lives; null where a picture is missing or
     // the step has not come yet) ---
@@ -109,9 +109,9 @@ private:
     int m_fever = 0;
     bool m_overMouth = false;
     bool m_measuring = false;
-    std::string m_obWholePart;
-    std::string m_obTenthsPart;
-    engine::Size m_obBarSize;
+    std::string m_wholePart;
+    std::string m_tenthsPart;
+    engine::Size m_barSize;
 
     kit::BackgroundLayer* m_bgLayer = nullptr;          // the scene's
     engine::Sprite* m_body = nullptr;        // child of the body layer, carries the rig

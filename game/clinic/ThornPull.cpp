@@ -16,9 +16,9 @@ bool ThornPull::init(engine::Node* thorn, const std::vector<engine::Node*>& grip
                      std::function<void()> pulled)
 {
     if (!thorn || !engine::Layer::init()) return false;
-    m_obGrips = {thorn};
+    m_grips = {thorn};
     for (engine::Node* grip : grips)
-        if (grip) m_obGrips.push_back(grip);
+        if (grip) m_grips.push_back(grip);
     m_thorn = thorn;
     m_distance = distance;
     m_pulled = std::move(pulled);
@@ -32,21 +32,21 @@ bool ThornPull::init(engine::Node* thorn, const std::vector<engine::Node*>& grip
 void ThornPull::arm()
 {
     m_armed = true;
-    if (m_touch) m_obStart = inThornParent(m_touch.get());
-    else if (m_held) m_obStart = m_obHeldAt;
+    if (m_touch) m_start = inThornParent(m_touch.get());
+    else if (m_held) m_start = m_heldAt;
 }
 
 void ThornPull::holdFromDrag(Vec2 world)
 {
     m_held = true;
-    m_obHeldAt = m_obStart = inThornParent(world);
+    m_heldAt = m_start = inThornParent(world);
 }
 
 bool ThornPull::heldMoved(Vec2 world)
 {
     if (!m_held) return false;
-    m_obHeldAt = inThornParent(world);
-    if (!m_armed || !pulls(m_obHeldAt - m_obStart)) return false;
+    m_heldAt = inThornParent(world);
+    if (!m_armed || !pulls(m_heldAt - m_start)) return false;
     m_held = false;
     return true;
 }
@@ -54,7 +54,7 @@ bool ThornPull::heldMoved(Vec2 world)
 bool ThornPull::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (m_touch || m_held || !m_thorn->isVisibleInTree()) return false;
-    const bool onGrip = std::any_of(m_obGrips.begin(), m_obGrips.end(), [touch](const engine::Node* grip) {
+    const bool onGrip = std::any_of(m_grips.begin(), m_grips.end(), [touch](const engine::Node* grip) {
         const engine::Size size = grip->getContentSize();
         const Vec2 p = grip->convertTouchToNodeSpace(touch);
         constexpr float kSlack = L::kGripSlack;
@@ -62,13 +62,13 @@ bool ThornPull::onTouchBegan(engine::Touch* touch, engine::Event*)
     });
     if (!onGrip) return false;
     m_touch.reset(touch);
-    m_obStart = inThornParent(touch);
+    m_start = inThornParent(touch);
     return true;
 }
 
 void ThornPull::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (touch != m_touch.get() || !m_armed || !pulls(inThornParent(touch) - m_obStart)) return;
+    if (touch != m_touch.get() || !m_armed || !pulls(inThornParent(touch) - m_start)) return;
     m_touch.reset();
     // The scene takes the hint away, this layer with it.
     engine::RefPtr<ThornPull> self(this);

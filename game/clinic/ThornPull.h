@@ -49,13 +49,13 @@ private:
     engine::Vec2 inThornParent(const engine::Touch* touch) const;
     engine::Vec2 inThornParent(engine::Vec2 world) const;
 
-    std::vector<engine::Node*> m_obGrips; // borrowed: see init
+    std::vector<engine::Node*> m_grips; // borrowed: see init
     engine::Node* m_thorn = nullptr;      // borrowed: see init
     float m_distance = 0;
     std::function<void()> m_pulled;
     engine::RefPtr<engine::Touch> m_touch; // the followed finger, while it is down
-    engine::Vec2 m_obStart;
-    engine::Vec2 m_obHeldAt; // where the pincers' finger is, in the splinter's parent's space
+    engine::Vec2 m_start;
+    engine::Vec2 m_heldAt; // where the pincers' finger is, in the splinter's parent's space
     bool m_held = false;
     bool m_armed = false;
 };

@@ -8,7 +8,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -63,16 +63,16 @@ engine::Scene* TitleScene::scene() { return buildScene<TitleScene>("pt_bg.png");
 bool TitleScene::init()
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = kit::SceneLayout::kDesignFrame;
-    engine::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
+    m_designSize = kit::SceneLayout::kDesignFrame;
+    engine::AudioEngine::instance()->playBackgroundMusic(kMusic, true);
 
     m_topLayer = engine::make<engine::Layer>();
     m_bottomLayer = engine::make<engine::Layer>();
     if (!m_topLayer || !m_bottomLayer) return false;
     addChild(m_topLayer, 1);
-    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToLeftTop(m_topLayer, m_designSize);
     addChild(m_bottomLayer, 1);
-    kit::SceneLayout::scaleLayerToLeftbottom(m_bottomLayer, m_obDesignSize);
+    kit::SceneLayout::scaleLayerToLeftbottom(m_bottomLayer, m_designSize);
 
     buildTop();
     buildBottom();
@@ -81,7 +81,7 @@ bool TitleScene::init()
 
 void TitleScene::buildTop()
 {
-    const float w = m_obDesignSize.width, h = m_obDesignSize.height;
+    const float w = m_designSize.width, h = m_designSize.height;
 
     if (engine::Sprite* title = engine::make<engine::Sprite>("title.png")) {
         m_topLayer->addChild(title, 1);
@@ -125,7 +125,7 @@ void TitleScene::buildTop()
 
 void TitleScene::buildBottom()
 {
-    const float w = m_obDesignSize.width;
+    const float w = m_designSize.width;
     engine::Call* revealPlay = engine::make<engine::Call>([self = engine::RefPtr(this)] { self->startButtonAction(); });
     if (engine::Sprite* picture = engine::make<engine::Sprite>("pt_hs.png")) {
         m_bottomLayer->addChild(picture, 0);
@@ -161,11 +161,11 @@ void TitleScene::startButtonAction()
 
 void TitleScene::menuCallback(engine::Ref* sender)
 {
-    engine::AudioEngine::getInstance()->playEffect(kClick);
+    engine::AudioEngine::instance()->playEffect(kClick);
     auto* item = dynamic_cast<engine::Node*>(sender);
     switch (item ? item->getTag() : engine::kNodeTagInvalid) {
     case kPlayTag:
-        engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToChoice, PatientChoiceScene::kScene.make()));
+        engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kFadeToChoice, PatientChoiceScene::kScene.make()));
         break;
     case kMoreAppsTag:
         kit::ParentalGate::ask(this, [self = engine::RefPtr(this)] { self->showMoreApps(); });
@@ -215,7 +215,7 @@ void TitleScene::showSoundState(bool muted)
 void TitleScene::musicCallback(engine::Ref*)
 {
     GameState* shared = GameState::getGameInstance();
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::instance();
     const char* icon = nullptr;
     if (shared->m_musicOn) {
         audio->stopBackgroundMusic();

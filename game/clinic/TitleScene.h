@@ -61,7 +61,7 @@ private:
     void showSoundState(bool muted);
     static void soundSwitched(bool muted);
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     // Children of this layer (z-order 1 each), pinned to the top-left and bottom-left corners.
     engine::Layer* m_topLayer = nullptr; // owned by the tree: child of this layer
     engine::Layer* m_bottomLayer = nullptr; // owned by the tree: child of this layer

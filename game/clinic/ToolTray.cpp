@@ -87,12 +87,12 @@ engine::Node* ToolTray::createTrayTool(const TrayToolSpec& spec, engine::Node* p
     sprite->setTag(spec.tag);
     if (spec.name) sprite->setName(spec.name);
     if (touchable) {
-        touchable->setDelegate(&m_obOwnDrags);
+        touchable->setDelegate(&m_ownDrags);
         touchable->setTouchEnabled(spec.touchesOn);
     }
     parent->addChild(sprite, spec.z);
-    m_obTools.push_back({spec.tag, engine::RefPtr<engine::Node>(sprite), home, spec.pulseHigh, spec.pulseLow});
-    m_obTools.back().standIn = standIn;
+    m_tools.push_back({spec.tag, engine::RefPtr<engine::Node>(sprite), home, spec.pulseHigh, spec.pulseLow});
+    m_tools.back().standIn = standIn;
     return sprite;
 }
 
@@ -116,7 +116,7 @@ engine::Vec2 ToolTray::standInTarget(const engine::Node*) const
 void ToolTray::playDueSteps(float)
 {
     std::vector<engine::RefPtr<kit::DraggableSprite>> due;
-    due.swap(m_obDueSteps);
+    due.swap(m_dueSteps);
     for (const engine::RefPtr<kit::DraggableSprite>& tool : due)
         // Still this tray's current tool, not docked, gone or taken by a finger meanwhile.
         if (tool->getParent() && findTool(tool.get()) && tool->getTag() == m_currentTool && !isHeld(tool.get()))
@@ -129,23 +129,23 @@ void ToolTray::playStep(kit::DraggableSprite* tool)
     const engine::Vec2 target = standInTarget(tool);
     if (m_part) tool->setPosition(tool->getParent()->convertToNodeSpace(m_part->convertToWorldSpace(target)));
     tool->setTouchEnabled(true);
-    m_obOwnDrags.didStartMovingSprite(tool);
+    m_ownDrags.didStartMovingSprite(tool);
     withOwnFreshDrag(tool, [&] { moveCurrentTool(tool, target); });
     // A tool that docked (its touches off) gets no end call, as under a finger.
-    if (tool->getParent() && tool->isTouchEnabled()) m_obOwnDrags.didEndMovingSprite(tool);
+    if (tool->getParent() && tool->isTouchEnabled()) m_ownDrags.didEndMovingSprite(tool);
     tool->setTouchEnabled(false);
 }
 
 const ToolTray::TrayTool* ToolTray::findTool(int tag) const
 {
-    for (const TrayTool& tool : m_obTools)
+    for (const TrayTool& tool : m_tools)
         if (tool.tag == tag) return &tool;
     return nullptr;
 }
 
 const ToolTray::TrayTool* ToolTray::findTool(const engine::Node* node) const
 {
-    for (const TrayTool& tool : m_obTools)
+    for (const TrayTool& tool : m_tools)
         if (tool.node.get() == node) return &tool;
     return nullptr;
 }
@@ -168,9 +168,9 @@ void ToolTray::removeTool(engine::Node* tool)
     // Keep it alive past its removal from the tree while the registry lets go of it.
     engine::RefPtr<engine::Node> keep(tool);
     tool->removeFromParentAndCleanup(true);
-    m_obTools.erase(std::remove_if(m_obTools.begin(), m_obTools.end(),
+    m_tools.erase(std::remove_if(m_tools.begin(), m_tools.end(),
                                    [tool](const TrayTool& entry) { return entry.node.get() == tool; }),
-                    m_obTools.end());
+                    m_tools.end());
 }
 
 // ---- beckoning ----
@@ -190,9 +190,9 @@ void ToolTray::tipToMoveToolAction(engine::Node* tool)
         auto* touchable = dynamic_cast<kit::DraggableSprite*>(tool);
         if (!touchable) return;
         // On the next frame: the step that made it current finishes first.
-        for (const engine::RefPtr<kit::DraggableSprite>& due : m_obDueSteps)
+        for (const engine::RefPtr<kit::DraggableSprite>& due : m_dueSteps)
             if (due.get() == touchable) return;
-        m_obDueSteps.emplace_back(touchable);
+        m_dueSteps.emplace_back(touchable);
         scheduleOnce("due_steps", [this](float dt) { playDueSteps(dt); }, 0);
         return;
     }
@@ -267,7 +267,7 @@ void ToolTray::withOwnFreshDrag(kit::DraggableSprite* tool, Call call)
     engine::RefPtr<kit::DraggableSprite> keep(tool);
     if (const TrayTool* entry = findTool(tool)) m_freshDrag = entry->freshDrag;
     call();
-    for (TrayTool& entry : m_obTools)
+    for (TrayTool& entry : m_tools)
         if (entry.node.get() == tool) entry.freshDrag = m_freshDrag;
 }
 
@@ -302,7 +302,7 @@ void ToolTray::didMoveSprite(kit::DraggableSprite* tool)
 
 void ToolTray::didEndMovingSprite(kit::DraggableSprite* tool)
 {
-    if (m_needleSteps)
+    if (m_hasNeedleSteps)
         endNeedleStepDrag(tool);
     else if (m_freshDrag)
         actionToolReturnHome(tool);
@@ -436,8 +436,8 @@ void ToolTray::actionToolAllEndCallBack(engine::Node*)
 
 void ToolTray::useNeedleSteps(const NeedleSteps& steps, engine::Node* stain1, engine::Node* stain2)
 {
-    m_needleSteps = true;
-    m_obNeedleSteps = steps;
+    m_hasNeedleSteps = true;
+    m_needleSteps = steps;
     m_needleStains[0] = stain1;
     m_needleStains[1] = stain2;
 }
@@ -455,15 +455,15 @@ void ToolTray::moveCurrentTool(kit::DraggableSprite* tool, const engine::Vec2& p
 
 void ToolTray::toolDidLeaveScene(engine::Node* tool)
 {
-    if (!m_needleSteps || tool->getTag() != m_obNeedleSteps.swabTag) return;
+    if (!m_hasNeedleSteps || tool->getTag() != m_needleSteps.swabTag) return;
     setTipCircleOpacity(0);
-    makeToolCurrent(m_obNeedleSteps.needleTag);
+    makeToolCurrent(m_needleSteps.needleTag);
 }
 
 bool ToolTray::moveNeedleStepTool(kit::DraggableSprite* tool, const engine::Vec2& p)
 {
-    if (!m_needleSteps) return false;
-    const NeedleSteps& steps = m_obNeedleSteps;
+    if (!m_hasNeedleSteps) return false;
+    const NeedleSteps& steps = m_needleSteps;
     const int tag = tool->getTag();
     if (tag != steps.swabTag && tag != steps.needleTag && tag != steps.plasterTag) return false;
     const bool inside = m_targetMask && getTargetMaskBox().containsPoint(p);
@@ -481,7 +481,7 @@ void ToolTray::endNeedleStepDrag(kit::DraggableSprite* tool)
     setTipCircleOpacity(0);
     if (m_freshDrag)
         actionToolReturnHome(tool);
-    else if (m_needleSteps && tool->getTag() == m_obNeedleSteps.swabTag)
+    else if (m_hasNeedleSteps && tool->getTag() == m_needleSteps.swabTag)
         finishSwab(tool, {m_needleStains[0], m_needleStains[1]});
 }
 
@@ -490,17 +490,17 @@ void ToolTray::dockNeedle(kit::DraggableSprite* needle)
     m_freshDrag = false;
     setTipCircleOpacity(0);
     needleWillDock(needle);
-    dockTool(needle, m_part, m_obNeedleSteps.needleZ, m_obNeedleSteps.needleTagOnPart);
+    dockTool(needle, m_part, m_needleSteps.needleZ, m_needleSteps.needleTagOnPart);
     needle->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.needleDock)),
+        engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_needleSteps.needleDock)),
         engine::make<engine::Call>([self = engine::RefPtr(this), node = needle] { self->pushNeedleIn(node); })));
 }
 
 void ToolTray::pushNeedleIn(engine::Node* needle)
 {
-    if (!needle || !m_part || !m_needleSteps) return;
+    if (!needle || !m_part || !m_hasNeedleSteps) return;
     needle->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_obNeedleSteps.needlePushedIn)),
+        engine::make<engine::MoveTo>(kStepPushIn, partPoint(m_needleSteps.needlePushedIn)),
         engine::make<engine::Call>([self = engine::RefPtr(this), node = needle] { self->needlePushedIn(node); })));
 }
 
@@ -508,10 +508,10 @@ void ToolTray::dockPlaster(kit::DraggableSprite* plaster)
 {
     m_freshDrag = false;
     setTipCircleOpacity(0);
-    if (m_obNeedleSteps.removeTipCircleWithPlaster) removeTipCircle();
-    dockTool(plaster, m_part, m_obNeedleSteps.plasterZ);
+    if (m_needleSteps.removeTipCircleWithPlaster) removeTipCircle();
+    dockTool(plaster, m_part, m_needleSteps.plasterZ);
     plaster->runAction(engine::make<engine::Sequence>(
-        engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_obNeedleSteps.plasterDock)),
+        engine::make<engine::Spawn>(engine::make<engine::MoveTo>(kStepDockSlide, partPoint(m_needleSteps.plasterDock)),
                               engine::make<engine::RotateTo>(kStepPlasterTurnTime, kStepPlasterTurn)),
         engine::make<engine::Call>([self = engine::RefPtr(this), node = plaster] { self->plasterDocked(node); })));
 }

@@ -258,7 +258,7 @@ private:
         bool freshDrag = false;
         bool standIn = false;
     };
-    // Plays the steps of the tools in m_obDueSteps that are still current (scheduled once).
+    // Plays the steps of the tools in m_dueSteps that are still current (scheduled once).
     void playDueSteps(float dt);
     void playStep(kit::DraggableSprite* tool);
     void dockNeedle(kit::DraggableSprite* needle);
@@ -285,13 +285,13 @@ private:
     void toolReturnedHome(engine::Node* tool);
     void toolLeftScene(engine::Node* tool);
 
-    std::vector<TrayTool> m_obTools;
-    bool m_needleSteps = false;
-    NeedleSteps m_obNeedleSteps;
+    std::vector<TrayTool> m_tools;
+    bool m_hasNeedleSteps = false;
+    NeedleSteps m_needleSteps;
     engine::Node* m_needleStains[2] = {nullptr, nullptr}; // children of the part
-    OwnDrags m_obOwnDrags{*this};
+    OwnDrags m_ownDrags{*this};
     // Tools that play their own step on the next frame; held so that none is freed meanwhile.
-    std::vector<engine::RefPtr<kit::DraggableSprite>> m_obDueSteps;
+    std::vector<engine::RefPtr<kit::DraggableSprite>> m_dueSteps;
 };
 
 } // namespace clinic

@@ -2,7 +2,7 @@
 #include "game/clinic/TreatmentScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
@@ -37,7 +37,7 @@ struct ContentLayer {
 bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
 {
     if (!kit::GameScene::init()) return false;
-    m_obDesignSize = engine::Size(kFrameWidth, kFrameHeight);
+    m_designSize = engine::Size(kFrameWidth, kFrameHeight);
     m_leaving = false;
 
     // Members are reached through a protected pointer-to-member only inside the class.
@@ -52,21 +52,21 @@ bool TreatmentScene::initTreatmentScene(const TreatmentStyle& style)
     for (int i = 0; i < style.plainLayers; ++i) {
         engine::Layer* layer = createContentLayer(0);
         if (!layer) return false;
-        kit::SceneLayout::scaleLayerToMiddleBottom(layer, m_obDesignSize);
+        kit::SceneLayout::scaleLayerToMiddleBottom(layer, m_designSize);
         m_plainLayers.push_back(layer);
     }
     if (style.plainLayers > 0) {
         // One layer over the plain ones carries both the strip and the next button.
         m_stripLayer = m_menuLayer = createContentLayer(0);
         if (!m_stripLayer) return false;
-        kit::SceneLayout::scaleLayerToMiddleTop(m_stripLayer, m_obDesignSize);
+        kit::SceneLayout::scaleLayerToMiddleTop(m_stripLayer, m_designSize);
     }
     for (const ContentLayer& content : layers) {
         if (style.plainLayers > 0) break;
         if (content.member == &TreatmentScene::m_bodyLayer && !style.bodyLayer) continue;
         engine::Layer* layer = createContentLayer(content.z);
         if (!layer) return false;
-        content.pin(layer, m_obDesignSize);
+        content.pin(layer, m_designSize);
         this->*content.member = layer;
     }
 
@@ -131,14 +131,14 @@ std::string TreatmentScene::patientPicture(const char* pattern) const
 void TreatmentScene::nextScene(engine::Ref*)
 {
     if (m_leaving) return;
-    engine::AudioEngine::getInstance()->playEffect("main_button.wav");
+    engine::AudioEngine::instance()->playEffect("main_button.wav");
     engine::Scene* next = makeSceneAfter(sceneKind().id);
     if (!next) {
         engine::log("%.*s: nothing follows in the chain", int(sceneKind().id.size()), sceneKind().id.data());
         return;
     }
     m_leaving = true;
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(kNextSceneFade, next));
 }
 
 } // namespace clinic

@@ -76,7 +76,7 @@ public:
 
     // --- what the skeleton built (owned by the node tree; valid while the scene lives; a node
     // whose picture is missing is left out and reads null) ---
-    const engine::Size& getDesignSize() const { return m_obDesignSize; }
+    const engine::Size& getDesignSize() const { return m_designSize; }
     int32_t getCharacter() const { return m_character; }
     engine::Layer* getStripLayer() const { return m_stripLayer; }
     engine::Layer* getMenuLayer() const { return m_menuLayer; }
@@ -107,7 +107,7 @@ protected:
     // The scene's picture name with the patient number for "%d" ("character_%d_arm.png").
     std::string patientPicture(const char* pattern) const;
 
-    engine::Size m_obDesignSize;
+    engine::Size m_designSize;
     // The %d in the patient's picture names, read when the layer is built.
     int32_t m_character = 0;
     // Content layers: retained by GameScene until the scene assembly has added them, then owned by the scene.

@@ -43,11 +43,11 @@ class NormalPen : public Brush {
 public:
     NormalPen() : Brush(kBrushTypeNormalPen) {}
 
-    virtual engine::Rgb getColor() const { return m_obColor; }
-    virtual void setColor(engine::Rgb color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_color; }
+    virtual void setColor(engine::Rgb color) { m_color = color; }
 
 private:
-    engine::Rgb m_obColor;
+    engine::Rgb m_color;
 };
 
 // A glowing pen: a core in the main colour, a faint wide glow in the shadow colour, and a thin
@@ -56,17 +56,17 @@ class LightPen : public Brush {
 public:
     LightPen() : Brush(kBrushTypeLightPen) {}
 
-    virtual engine::Rgb getMainColor() const { return m_obMainColor; }
-    virtual void setMainColor(engine::Rgb color) { m_obMainColor = color; }
-    virtual engine::Rgb getShadowColor() const { return m_obShadowColor; }
-    virtual void setShadowColor(engine::Rgb color) { m_obShadowColor = color; }
-    virtual engine::Rgb getCenterColor() const { return m_obCenterColor; }
-    virtual void setCenterColor(engine::Rgb color) { m_obCenterColor = color; }
+    virtual engine::Rgb getMainColor() const { return m_mainColor; }
+    virtual void setMainColor(engine::Rgb color) { m_mainColor = color; }
+    virtual engine::Rgb getShadowColor() const { return m_shadowColor; }
+    virtual void setShadowColor(engine::Rgb color) { m_shadowColor = color; }
+    virtual engine::Rgb getCenterColor() const { return m_centerColor; }
+    virtual void setCenterColor(engine::Rgb color) { m_centerColor = color; }
 
 private:
-    engine::Rgb m_obMainColor;
-    engine::Rgb m_obShadowColor;
-    engine::Rgb m_obCenterColor;
+    engine::Rgb m_mainColor;
+    engine::Rgb m_shadowColor;
+    engine::Rgb m_centerColor;
 };
 
 // A line of the inside colour within a line twice as wide of the outside colour.
@@ -74,25 +74,25 @@ class DoubleColorPen : public Brush {
 public:
     DoubleColorPen() : Brush(kBrushTypeDoubleColorPen) {}
 
-    virtual engine::Rgb getOutsideColor() const { return m_obOutsideColor; }
-    virtual void setOutsideColor(engine::Rgb color) { m_obOutsideColor = color; }
-    virtual engine::Rgb getInsideColor() const { return m_obInsideColor; }
-    virtual void setInsideColor(engine::Rgb color) { m_obInsideColor = color; }
+    virtual engine::Rgb getOutsideColor() const { return m_outsideColor; }
+    virtual void setOutsideColor(engine::Rgb color) { m_outsideColor = color; }
+    virtual engine::Rgb getInsideColor() const { return m_insideColor; }
+    virtual void setInsideColor(engine::Rgb color) { m_insideColor = color; }
 
 private:
-    engine::Rgb m_obOutsideColor;
-    engine::Rgb m_obInsideColor;
+    engine::Rgb m_outsideColor;
+    engine::Rgb m_insideColor;
 };
 
 class ChalkPen : public Brush {
 public:
     ChalkPen() : Brush(kBrushTypeChalkPen) {}
 
-    virtual engine::Rgb getColor() const { return m_obColor; }
-    virtual void setColor(engine::Rgb color) { m_obColor = color; }
+    virtual engine::Rgb getColor() const { return m_color; }
+    virtual void setColor(engine::Rgb color) { m_color = color; }
 
 private:
-    engine::Rgb m_obColor;
+    engine::Rgb m_color;
 };
 
 // Takes a new colour of the random-colour table on every touch-down and every move.

@@ -2,7 +2,7 @@
 #include "game/draw/DrawUndoHistory.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
@@ -66,7 +66,7 @@ DrawPenCanvas::DrawPenCanvas() = default;
 
 DrawPenCanvas::~DrawPenCanvas()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
+    engine::SceneRunner::instance()->getTouchDispatcher()->removeDelegate(
         static_cast<engine::MultiTouchHandler*>(this));
     if (m_brush) m_brush->release();
     if (m_brushSprite1) m_brushSprite1->release();
@@ -104,7 +104,7 @@ bool DrawPenCanvas::init(float width, float height, float pixelsPerUnit)
     setBrush(pen);
     m_undoHistory.reset(engine::make<DrawUndoHistory>(m_pixelsWide, m_pixelsHigh, m_pixelsPerUnit));
 
-    m_obLastPoint = Vec2();
+    m_lastPoint = Vec2();
     return true;
 }
 
@@ -197,7 +197,7 @@ void DrawPenCanvas::touchBeganAtPoint(const Vec2& point)
 {
     endStroke(kPointTouch);
     startStroke(kPointTouch, point);
-    m_obLastPoint = point;
+    m_lastPoint = point;
 }
 
 void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
@@ -210,7 +210,7 @@ void DrawPenCanvas::touchMovedAtPoint(const Vec2& from, const Vec2& to)
         m_looseAux = true;
         continueStroke(from, to, drawsInnerLines(m_brush) ? ensureAux() : m_auxRenderTexture);
     }
-    m_obLastPoint = to;
+    m_lastPoint = to;
 }
 
 bool DrawPenCanvas::drawsInnerLines(const Brush* brush)
@@ -321,7 +321,7 @@ void DrawPenCanvas::stampLine(RenderTexture* target, const Vec2& from, const Vec
         divisor = d;
     }
     // Drawn with the identity transform: the world space of a render texture is its own pixels.
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    engine::Renderer* renderer = engine::SceneRunner::instance()->getRenderer();
     for (int i = 0; i < n; i += step) {
         const float t = static_cast<float>(i) / divisor;
         sprite->setPosition(Vec2(from.x + t * dx, from.y + t * dy));
@@ -337,7 +337,7 @@ void DrawPenCanvas::stampLine(RenderTexture* target, const Vec2& from, const Vec
 
 // --- touches ---
 
-Vec2 DrawPenCanvas::toScene(const Vec2& viewPoint) { return engine::Director::getInstance()->convertToGL(viewPoint); }
+Vec2 DrawPenCanvas::toScene(const Vec2& viewPoint) { return engine::SceneRunner::instance()->convertToGL(viewPoint); }
 
 DrawPenCanvas::Stroke* DrawPenCanvas::strokeOf(int touchId)
 {
@@ -388,7 +388,7 @@ void DrawPenCanvas::endStroke(int touchId)
         closeSegmentIfQuiet();
         break;
     }
-    m_obLastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
+    m_lastPoint = m_strokes.empty() ? Vec2() : m_strokes.back().lastPoint;
 }
 
 void DrawPenCanvas::onTouchesBegan(const engine::TouchSet& touches, engine::Event*)
@@ -401,7 +401,7 @@ void DrawPenCanvas::onTouchesBegan(const engine::TouchSet& touches, engine::Even
         if (point.x < 0 || point.y < 0 || point.x > m_contentSize.width || point.y > m_contentSize.height) continue;
         const size_t before = m_strokes.size();
         startStroke(touch->getID(), point);
-        if (m_strokes.size() != before) m_obLastPoint = point;
+        if (m_strokes.size() != before) m_lastPoint = point;
     }
 }
 
@@ -415,7 +415,7 @@ void DrawPenCanvas::onTouchesMoved(const engine::TouchSet& touches, engine::Even
         if (!stroke) continue;
         const Vec2 to = toScene(touch->getLocationInView());
         moveStroke(*stroke, to);
-        m_obLastPoint = to;
+        m_lastPoint = to;
     }
 }
 
@@ -426,7 +426,7 @@ void DrawPenCanvas::onTouchesEnded(const engine::TouchSet& touches, engine::Even
         // Moves without a begin drew straight into the first aux texture.
         if (m_looseAux) mergeAux(m_auxRenderTexture);
         m_looseAux = false;
-        m_obLastPoint = Vec2();
+        m_lastPoint = Vec2();
         return;
     }
     for (const engine::Touch* touch : touches) endStroke(touch->getID());
@@ -515,7 +515,7 @@ void DrawPenCanvas::onEnter()
 
 void DrawPenCanvas::onExit()
 {
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
     touches->removeDelegate(static_cast<engine::MultiTouchHandler*>(this));
     Sprite::onExit();
 }

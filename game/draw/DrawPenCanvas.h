@@ -134,7 +134,7 @@ public:
                   bool randomRotation, std::vector<engine::Vec2>* points = nullptr);
 
     // Where the latest stroke continues from; (0, 0) while no stroke runs.
-    const engine::Vec2& getLastPoint() const { return m_obLastPoint; }
+    const engine::Vec2& getLastPoint() const { return m_lastPoint; }
 
     // Whether what the canvas shows is its main texture alone (every aux texture empty and
     // hidden, nothing tinted or faded), so its pixels may be copied for the whole canvas.
@@ -214,7 +214,7 @@ private:
     engine::Sprite* m_brushSprite3 = nullptr;       // strong
     engine::RenderTexture* m_renderTexture = nullptr;     // child
     engine::RenderTexture* m_auxRenderTexture = nullptr;  // child, drawn above the main one
-    engine::Vec2 m_obLastPoint;
+    engine::Vec2 m_lastPoint;
     int m_pixelsWide = 0, m_pixelsHigh = 0;
     float m_pixelsPerUnit = 1;
     engine::Rect m_touched;                       // units the open segment's stamps covered
@@ -226,7 +226,7 @@ private:
     engine::RefPtr<DrawUndoHistory> m_undoHistory;
     bool m_recording = false;                     // a segment is open for the running strokes
     const DrawUndoEvent* m_replaying = nullptr;   // the input a replay draws now, else null
-    engine::Rgb m_obLastRandomColor;
+    engine::Rgb m_lastRandomColor;
     unsigned short m_seedBefore[3] = {};           // the generator's state before the live input
     engine::RefPtr<engine::RenderTexture> m_readyCopy;   // prepareUndoCopy's copy of the main texture
     bool m_readyCopyFresh = false;                // it still shows what the main texture shows

@@ -1,7 +1,7 @@
 // The pen canvas's undo: recording strokes into its DrawUndoHistory, and taking steps back.
 #include "game/draw/DrawPenCanvas.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/RenderTexture.h"
 #include "game/draw/Brush.h"
 #include "game/draw/BrushKinds.h"
@@ -204,7 +204,7 @@ void DrawPenCanvas::record(int kind, const Stroke& stroke, const Vec2& from, con
     if (kind != DrawUndoEvent::End) {
         event.brush.reset(m_brush);
         if (drawsByChance(m_brush)) std::copy(m_seedBefore, m_seedBefore + 3, event.seed);
-        if (takesRandomColors(m_brush)) event.color = m_obLastRandomColor;
+        if (takesRandomColors(m_brush)) event.color = m_lastRandomColor;
     }
     segment.events.push_back(std::move(event));
     if (kind == DrawUndoEvent::End) segment.steps.push_back(stroke.serial);
@@ -264,7 +264,7 @@ void DrawPenCanvas::restore(const DrawUndoHistory::Segment& segment)
         // Nothing was drawn there before: clear the area (blending off, so the clear replaces).
         const float d = m_pixelsPerUnit;
         m_renderTexture->begin();
-        engine::Director::getInstance()->getRenderer()->drawSolidRect(
+        engine::SceneRunner::instance()->getRenderer()->drawSolidRect(
             engine::AffineTransform::identity(), engine::Rect(a.x / d, a.y / d, a.w / d, a.h / d), engine::Rgba{0, 0, 0, 0},
             engine::BlendFunc::kDisable);
         m_renderTexture->end();
@@ -281,8 +281,8 @@ void DrawPenCanvas::restore(const DrawUndoHistory::Segment& segment)
 engine::Rgb DrawPenCanvas::nextRandomColor()
 {
     if (m_replaying) return m_replaying->color;
-    m_obLastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
-    return m_obLastRandomColor;
+    m_lastRandomColor = Singleton<ResourcesLoader>::instance()->randomColor();
+    return m_lastRandomColor;
 }
 
 void DrawPenCanvas::prepareUndoCopy()

@@ -75,19 +75,19 @@ void DrawPensListLayer::setPenType(int type)
 
 void DrawPensListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons)
 {
-    replaceCells(this, m_obAllButtons, std::move(buttons));
+    replaceCells(this, m_allButtons, std::move(buttons));
 }
 
 void DrawPensListLayer::setSelectedIndex(int index)
 {
     m_selectedIndex = index;
-    chooseCell(m_obAllButtons, index);
+    chooseCell(m_allButtons, index);
 }
 
 void DrawPensListLayer::setLayout(const std::vector<int>& rows)
 {
-    m_obLayout = rows;
-    layOutCells(this, m_obAllButtons, rows);
+    m_layout = rows;
+    layOutCells(this, m_allButtons, rows);
 }
 
 void DrawPensListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)

@@ -40,11 +40,11 @@ public:
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
     // The cells, children of the grid, in order.
-    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
+    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_allButtons; }
     // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
     virtual void setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons);
     // Cells per row, top row first.
-    virtual const std::vector<int>& getLayout() const { return m_obLayout; }
+    virtual const std::vector<int>& getLayout() const { return m_layout; }
     // Stores the rows and centres each cell in an equal rectangle of the grid.
     virtual void setLayout(const std::vector<int>& rows);
 
@@ -54,8 +54,8 @@ private:
     engine::ObjectCallback m_onValueChanged;
     int m_penType = -1;
     int m_selectedIndex = -1;
-    std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
-    std::vector<int> m_obLayout;
+    std::vector<engine::RefPtr<CellButton>> m_allButtons;   // also children
+    std::vector<int> m_layout;
 };
 
 } // namespace clinic::studio

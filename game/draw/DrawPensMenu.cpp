@@ -139,7 +139,7 @@ float DrawPensMenu::sliderValue(const DataControl& d)
 
 void DrawPensMenu::setDataControl(const DataControl& data)
 {
-    m_obDataControl = data;
+    m_dataControl = data;
     m_penTypeSegmentedControl->setSelectedIndex(data.penType);
     const std::vector<const BrushKind*> kinds = pensMenuKinds();
     for (size_t i = 0; i < kinds.size(); ++i)
@@ -150,11 +150,11 @@ void DrawPensMenu::setDataControl(const DataControl& data)
 
 void DrawPensMenu::showPenType(const char* key)
 {
-    m_drawPensListLayer->setPenType(m_obDataControl.penType);
-    m_drawPensListLayer->setSelectedIndex(colorIndexOf(m_obDataControl));
-    const float scale = indicatorScale(m_obDataControl);
+    m_drawPensListLayer->setPenType(m_dataControl.penType);
+    m_drawPensListLayer->setSelectedIndex(colorIndexOf(m_dataControl));
+    const float scale = indicatorScale(m_dataControl);
     if (m_penWidthIndicator) m_penWidthIndicator->setScale(scale);
-    if (m_penWidthSlider) m_penWidthSlider->setValue(sliderValue(m_obDataControl));
+    if (m_penWidthSlider) m_penWidthSlider->setValue(sliderValue(m_dataControl));
     if (m_titleLabel && m_titleSticker) {
         m_titleLabel->setString(clinic::Languages::curLanguages()->valueForString(key));
         m_titleSticker->reload();
@@ -171,8 +171,8 @@ void DrawPensMenu::notify(const engine::ObjectCallback& callback)
 void DrawPensMenu::penTypeChanged(engine::Ref*)
 {
     engine::RefPtr<DrawPensMenu> self(this);
-    m_obDataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
-    showPenType(titleKey(m_obDataControl.penType, false));
+    m_dataControl.penType = m_penTypeSegmentedControl->getSelectedIndex();
+    showPenType(titleKey(m_dataControl.penType, false));
     notify(m_onPenStyleChanged);
 }
 
@@ -181,9 +181,9 @@ void DrawPensMenu::colorChanged(engine::Ref*)
     engine::RefPtr<DrawPensMenu> self(this);   // closing may take the menu off the stage
     const int i = m_drawPensListLayer->getSelectedIndex();
     // A kind without a palette (the random-colour pen) has nothing to keep.
-    const BrushKind* kind = pensMenuKind(m_obDataControl.penType);
+    const BrushKind* kind = pensMenuKind(m_dataControl.penType);
     if (kind && kind->palette) {
-        chooseColorIndex(m_obDataControl, *kind, i);
+        chooseColorIndex(m_dataControl, *kind, i);
         m_penTypeSegmentedControl->setKindColors(pensMenuIndexOf(kind->type), penColors(*kind, i));
     }
     notify(m_onPenStyleChanged);
@@ -193,10 +193,10 @@ void DrawPensMenu::colorChanged(engine::Ref*)
 void DrawPensMenu::widthChanged(engine::Ref*, engine::ControlEvent)
 {
     const float v = m_penWidthSlider->getValue();
-    const BrushKind* kind = pensMenuKind(m_obDataControl.penType);
+    const BrushKind* kind = pensMenuKind(m_dataControl.penType);
     if (!kind) return;
     const float width = kind->widthAtZero + kind->widthPerSlider * v;
-    chooseWidth(m_obDataControl, *kind, width);
+    chooseWidth(m_dataControl, *kind, width);
     if (m_penWidthIndicator) m_penWidthIndicator->setScale(kind->previewPerWidth * width);
 }
 

@@ -56,7 +56,7 @@ public:
     // chosen, the slider and the preview at the kind's width, the kind's title.
     void setDataControl(const DataControl& data);
     // The latest choices.
-    const DataControl& getDataControl() const { return m_obDataControl; }
+    const DataControl& getDataControl() const { return m_dataControl; }
 
     // The close notification.
     void onBackKey() override;
@@ -89,7 +89,7 @@ private:
     engine::Label* m_titleLabel = nullptr;                              // held by the sticker
     engine::Sprite* m_background = nullptr;                             // child
     engine::Node* m_closeButton = nullptr;                              // child
-    DataControl m_obDataControl;
+    DataControl m_dataControl;
 };
 
 } // namespace clinic::studio

@@ -42,19 +42,19 @@ void DrawStampsListLayer::loadButtons()
 
 void DrawStampsListLayer::setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons)
 {
-    replaceCells(this, m_obAllButtons, std::move(buttons));
+    replaceCells(this, m_allButtons, std::move(buttons));
 }
 
 void DrawStampsListLayer::setSelectedIndex(int index)
 {
     m_selectedIndex = index;
-    chooseCell(m_obAllButtons, index);
+    chooseCell(m_allButtons, index);
 }
 
 void DrawStampsListLayer::setLayout(const std::vector<int>& rows)
 {
-    m_obLayout = rows;
-    layOutCells(this, m_obAllButtons, rows);
+    m_layout = rows;
+    layOutCells(this, m_allButtons, rows);
 }
 
 void DrawStampsListLayer::cellTouched(engine::Ref* sender, engine::ControlEvent)

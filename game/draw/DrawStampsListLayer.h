@@ -34,10 +34,10 @@ public:
     virtual int getSelectedIndex() const { return m_selectedIndex; }
     // Enables every cell, then disables cell `index` (none when out of range). Sends nothing.
     virtual void setSelectedIndex(int index);
-    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_obAllButtons; }
+    virtual const std::vector<engine::RefPtr<CellButton>>& getAllButtons() const { return m_allButtons; }
     // Takes the old cells off (they live on to the end of the frame) and adds the new ones.
     virtual void setAllButtons(std::vector<engine::RefPtr<CellButton>> buttons);
-    virtual const std::vector<int>& getLayout() const { return m_obLayout; }
+    virtual const std::vector<int>& getLayout() const { return m_layout; }
     // Stores the rows (cells per row, top first) and centres each cell in an equal rectangle.
     virtual void setLayout(const std::vector<int>& rows);
 
@@ -49,8 +49,8 @@ private:
 
     engine::ObjectCallback m_onValueChanged;
     int m_selectedIndex = -1;
-    std::vector<engine::RefPtr<CellButton>> m_obAllButtons;   // also children
-    std::vector<int> m_obLayout;
+    std::vector<engine::RefPtr<CellButton>> m_allButtons;   // also children
+    std::vector<int> m_layout;
 };
 
 } // namespace clinic::studio

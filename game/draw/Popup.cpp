@@ -3,7 +3,7 @@
 #include "engine/actions/Call.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/ui/Control.h"
@@ -65,7 +65,7 @@ void Popup::stopTakingInput()
     // slides away keeps its start.
     setTouchEnabled(false);
     if (!m_subNode) return;
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
     std::vector<engine::Node*> nodes{m_subNode};
     while (!nodes.empty()) {
         engine::Node* node = nodes.back();
@@ -101,7 +101,7 @@ void Popup::setSubNode(engine::Node* node)
 
 void Popup::registerWithTouchDispatcher()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
+    engine::SceneRunner::instance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
 }
 
 bool Popup::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

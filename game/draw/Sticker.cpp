@@ -66,9 +66,9 @@ bool Sticker::init(engine::Sprite* sprite, float borderWidth, const engine::Rgba
     if (!engine::Sprite::init()) return false;
     engine::assignRetained(m_sprite, sprite);
     m_borderWidth = borderWidth;
-    m_obBorderColor = borderColor;
-    m_obShadowOffset = shadowOffset;
-    m_obShadowColor = shadowColor;
+    m_borderColor = borderColor;
+    m_shadowOffset = shadowOffset;
+    m_shadowColor = shadowColor;
     reload();
     return true;
 }
@@ -93,22 +93,22 @@ void Sticker::setBorderWidth(float width)
 
 void Sticker::setBorderColor(const engine::RgbaF& color)
 {
-    if (sameColor(color, m_obBorderColor)) return;
-    m_obBorderColor = color;
+    if (sameColor(color, m_borderColor)) return;
+    m_borderColor = color;
     reload();
 }
 
 void Sticker::setShadowOffset(const engine::Size& offset)
 {
-    if (offset.width == m_obShadowOffset.width && offset.height == m_obShadowOffset.height) return;
-    m_obShadowOffset = offset;
+    if (offset.width == m_shadowOffset.width && offset.height == m_shadowOffset.height) return;
+    m_shadowOffset = offset;
     reload();
 }
 
 void Sticker::setShadowColor(const engine::RgbaF& color)
 {
-    if (sameColor(color, m_obShadowColor)) return;
-    m_obShadowColor = color;
+    if (sameColor(color, m_shadowColor)) return;
+    m_shadowColor = color;
     reload();
 }
 
@@ -177,7 +177,7 @@ RenderTexture* Sticker::silhouette(engine::Sprite* sprite, const engine::RgbaF& 
 RenderTexture* Sticker::makeBorder() const
 {
     const float b = m_borderWidth;
-    RenderTexture* shape = silhouette(m_sprite, m_obBorderColor);
+    RenderTexture* shape = silhouette(m_sprite, m_borderColor);
     if (!shape) return nullptr;
     shape->setVisible(true);
     const engine::Size size = shape->getSprite()->getContentSize();
@@ -207,11 +207,11 @@ void Sticker::reload()
     // A negative width draws no outline either (it would shrink the texture under the picture).
     setBorderRenderTexture(m_borderWidth > 0 && m_sprite ? makeBorder() : nullptr);
 
-    const engine::Size& offset = m_obShadowOffset;
+    const engine::Size& offset = m_shadowOffset;
     RenderTexture* shadow = nullptr;
     if ((offset.width != 0 || offset.height != 0) && m_sprite) {
         engine::Sprite* outline = m_borderRenderTexture ? m_borderRenderTexture->getSprite() : m_sprite;
-        shadow = silhouette(outline, m_obShadowColor);
+        shadow = silhouette(outline, m_shadowColor);
     }
     setShadowRenderTexture(shadow);
 

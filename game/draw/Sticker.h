@@ -34,11 +34,11 @@ public:
     // These four store the value and reload, and do nothing for the value already held.
     virtual float getBorderWidth() const { return m_borderWidth; }
     virtual void setBorderWidth(float width);
-    virtual engine::RgbaF getBorderColor() const { return m_obBorderColor; }
+    virtual engine::RgbaF getBorderColor() const { return m_borderColor; }
     virtual void setBorderColor(const engine::RgbaF& color);
-    virtual engine::Size getShadowOffset() const { return m_obShadowOffset; }
+    virtual engine::Size getShadowOffset() const { return m_shadowOffset; }
     virtual void setShadowOffset(const engine::Size& offset);
-    virtual engine::RgbaF getShadowColor() const { return m_obShadowColor; }
+    virtual engine::RgbaF getShadowColor() const { return m_shadowColor; }
     virtual void setShadowColor(const engine::RgbaF& color);
 
     // Tints the sticker, the picture, and the outline and shadow, all alike.
@@ -66,9 +66,9 @@ private:
 
     engine::Sprite* m_sprite = nullptr;   // strong
     float m_borderWidth = 0;
-    engine::RgbaF m_obBorderColor;
-    engine::Size m_obShadowOffset;
-    engine::RgbaF m_obShadowColor;
+    engine::RgbaF m_borderColor;
+    engine::Size m_shadowOffset;
+    engine::RgbaF m_shadowColor;
     engine::RenderTexture* m_borderRenderTexture = nullptr;   // strong
     engine::RenderTexture* m_shadowRenderTexture = nullptr;   // strong
 };

@@ -22,21 +22,21 @@ std::vector<StudioPictures*>& live()
 StudioPictures::StudioPictures()
 {
     live().push_back(this);
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     for (const char* atlas : StudioScene::kAtlases) frames->addSpriteFramesWithFile(atlas);
     std::vector<std::string> files;
     for (const BrushKind& kind : brushKinds())
         for (const BrushLayer& layer : kind.layers)
             if (layer.picture && std::find(files.begin(), files.end(), layer.picture) == files.end()) files.push_back(layer.picture);
     for (const std::string& file : files)
-        if (engine::Texture* picture = engine::TextureCache::getInstance()->addImage(file)) m_pictures.emplace_back(picture);
+        if (engine::Texture* picture = engine::TextureCache::instance()->addImage(file)) m_pictures.emplace_back(picture);
 }
 
 StudioPictures::~StudioPictures()
 {
     std::erase(live(), this);
     if (!live().empty()) return;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     for (const char* atlas : StudioScene::kAtlases) frames->removeSpriteFramesFromFile(atlas);
 }
 

@@ -1,6 +1,6 @@
 #include "game/draw/StudioScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -62,11 +62,11 @@ engine::Size drawnSize(engine::Node* node)
 
 } // namespace
 
-float StudioScene::canvasDensity() { return std::max(engine::Director::getInstance()->getScaleX(), 1e-3f); }
+float StudioScene::canvasDensity() { return std::max(engine::SceneRunner::instance()->getScaleX(), 1e-3f); }
 
 engine::Size StudioScene::drawingAreaSize()
 {
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Size window = engine::SceneRunner::instance()->getWinSize();
     return engine::Size(window.width, window.height - topBarHeight());
 }
 
@@ -95,12 +95,12 @@ StudioScene::~StudioScene()
     // The studio's own children go first, so the frames and textures only they use can be dropped.
     releaseHostPicture();
     removeAllChildrenWithCleanup(true);
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     // A host that loaded them ahead keeps them for the next visit.
     if (!StudioPictures::anyHeld())
         for (const char* atlas : kAtlases) frames->removeSpriteFramesFromFile(atlas);
     frames->removeUnusedSpriteFrames();
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
 }
 
 void StudioScene::releaseHostPicture()
@@ -122,11 +122,11 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
     setTouchEnabled(true);
 
     m_selectedButtonType = DrawTopBar::kSelectedPen;
-    m_obPenChoices = firstPenChoices();   // every visit starts from the rows' first choices
+    m_penChoices = firstPenChoices();   // every visit starts from the rows' first choices
     m_selectedStampIndex = 0;
     m_eraserScale = kEraserScale;
 
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::instance();
     for (const char* atlas : kAtlases) frames->addSpriteFramesWithFile(atlas);
 
     const engine::Size size = getContentSize();
@@ -184,7 +184,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
         // The earlier visit's history goes on from the picture it left.
         if (auto* doodle = dynamic_cast<DrawDoodle*>(cover)) m_drawPenCanvas->setUndoHistory(doodle->getUndoHistory());
         addChild(m_drawPenCanvas, 2);
-        loadBursh();
+        loadBrush();
     }
     update(0);
     scheduleUpdate();
@@ -196,7 +196,7 @@ bool StudioScene::build(StudioSceneDelegate* delegate)
 void StudioScene::registerWithTouchDispatcher()
 {
     if (!m_drawPenCanvas) return;
-    engine::Director::getInstance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
+    engine::SceneRunner::instance()->getTouchDispatcher()->addMultiTouchHandler(m_drawPenCanvas, 0);
 }
 
 void StudioScene::loadBackground()
@@ -229,10 +229,10 @@ engine::Vec2 StudioScene::pictureCentre() const
     return centre;
 }
 
-void StudioScene::loadBursh()
+void StudioScene::loadBrush()
 {
     if (!m_drawPenCanvas) return;
-    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    const DrawPensMenu::DataControl& c = m_penChoices;
     const BrushKind* kind = nullptr;
     BrushChoice choice;
     if (m_selectedButtonType == DrawTopBar::kSelectedStamp) {
@@ -252,7 +252,7 @@ void StudioScene::loadBursh()
 void StudioScene::loadTopbarPenButton()
 {
     if (!m_drawTopBar) return;
-    const DrawPensMenu::DataControl& c = m_obPenChoices;
+    const DrawPensMenu::DataControl& c = m_penChoices;
     m_drawTopBar->setSelectedButtonType(m_selectedButtonType);
     m_drawTopBar->setPenTypeSelectedIndex(c.penType);
     // A kind without a palette leaves the colour the bar had.
@@ -302,8 +302,8 @@ void StudioScene::penButtonPressedCallback(engine::Ref*, ControlEvent)
     DrawPensMenu* menu = engine::make<DrawPensMenu>();
     if (!menu) return;
     menu->setOnClose([this](engine::Ref* sender) { pensMenuClosedCallback(sender); });
-    menu->setOnPenStyleChanged([this](engine::Ref* sender) { pensMenuPenStypeChangedCallback(sender); });
-    menu->setDataControl(m_obPenChoices);
+    menu->setOnPenStyleChanged([this](engine::Ref* sender) { pensMenuPenStyleChangedCallback(sender); });
+    menu->setDataControl(m_penChoices);
     showMenu(menu);
 }
 
@@ -315,7 +315,7 @@ void StudioScene::stampButtonPressedCallback(engine::Ref*, ControlEvent)
     DrawStampsMenu* menu = engine::make<DrawStampsMenu>();
     if (!menu) return;
     menu->setOnClose([this](engine::Ref* sender) { stampsMenuClosedCallback(sender); });
-    menu->setOnStampChanged([this](engine::Ref* sender) { stampsMenuPenStypeChangedCallback(sender); });
+    menu->setOnStampChanged([this](engine::Ref* sender) { stampsMenuStampChangedCallback(sender); });
     menu->setSelectedIndex(m_selectedStampIndex);
     showMenu(menu);
 }
@@ -325,27 +325,27 @@ void StudioScene::eraserButtonPressedCallback(engine::Ref*, ControlEvent)
     if (m_drawTopBar) m_drawTopBar->setSelectedButtonType(DrawTopBar::kSelectedEraser);
     m_selectedButtonType = DrawTopBar::kSelectedEraser;
     m_eraserScale = kEraserScale;
-    loadBursh();
+    loadBrush();
 }
 
-void StudioScene::pensMenuPenStypeChangedCallback(engine::Ref* sender)
+void StudioScene::pensMenuPenStyleChangedCallback(engine::Ref* sender)
 {
     auto* menu = dynamic_cast<DrawPensMenu*>(sender);
     if (!menu) return;
-    m_obPenChoices = menu->getDataControl();
+    m_penChoices = menu->getDataControl();
     loadTopbarPenButton();
 }
 
 void StudioScene::pensMenuClosedCallback(engine::Ref* sender)
 {
     if (auto* menu = dynamic_cast<DrawPensMenu*>(sender)) {
-        m_obPenChoices = menu->getDataControl();
+        m_penChoices = menu->getDataControl();
         hideMenu(menu);
     }
-    loadBursh();
+    loadBrush();
 }
 
-void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
+void StudioScene::stampsMenuStampChangedCallback(engine::Ref* sender)
 {
     auto* menu = dynamic_cast<DrawStampsMenu*>(sender);
     if (!menu) return;
@@ -356,7 +356,7 @@ void StudioScene::stampsMenuPenStypeChangedCallback(engine::Ref* sender)
 void StudioScene::stampsMenuClosedCallback(engine::Ref* sender)
 {
     if (auto* menu = dynamic_cast<DrawStampsMenu*>(sender)) hideMenu(menu);
-    loadBursh();
+    loadBrush();
 }
 
 void StudioScene::hidePopLayerCallback(engine::Ref*) { m_currentPopLayer = nullptr; }
@@ -365,7 +365,7 @@ bool StudioScene::takeTopBarAction(int button)
 {
     // Two fingers lifted off undo and the clean page together: the first acts, the other would
     // act on a page the first has just changed (and ask about an empty one).
-    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+    const unsigned frame = engine::SceneRunner::instance()->getTotalFrames();
     if (m_topBarActedButton >= 0 && m_topBarActedButton != button && m_topBarActionFrame == frame) return false;
     m_topBarActedButton = button;
     m_topBarActionFrame = frame;
@@ -446,7 +446,7 @@ void StudioScene::backButtonPressedCallback(engine::Ref*, ControlEvent)
     m_leaving = true;
     saveCanvas();
     if (m_drawDelegate) m_drawDelegate->didDoodleFinish(m_backgroundNode.get(), m_doodleCoverNode.get());
-    engine::Director::getInstance()->popScene();
+    engine::SceneRunner::instance()->popScene();
 }
 
 void StudioScene::onBackKey()

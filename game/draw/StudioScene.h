@@ -85,7 +85,7 @@ public:
     // 0 pen, 1 stamp, 2 eraser.
     int getSelectedButtonType() const { return m_selectedButtonType; }
     // Pen kind, the kinds' colour indexes and widths.
-    const DrawPensMenu::DataControl& getPenChoices() const { return m_obPenChoices; }
+    const DrawPensMenu::DataControl& getPenChoices() const { return m_penChoices; }
     int getSelectedStampIndex() const { return m_selectedStampIndex; }
     float getEraserScale() const { return m_eraserScale; }
     // The pens or stamps menu's pop layer while one is shown (until it starts hiding), else null.
@@ -105,9 +105,9 @@ public:
     void cleanPageAnsweredCallback(engine::Ref* question);
 
     // Menu callbacks, each with the menu.
-    void pensMenuPenStypeChangedCallback(engine::Ref* menu);
+    void pensMenuPenStyleChangedCallback(engine::Ref* menu);
     void pensMenuClosedCallback(engine::Ref* menu);
-    void stampsMenuPenStypeChangedCallback(engine::Ref* menu);
+    void stampsMenuStampChangedCallback(engine::Ref* menu);
     void stampsMenuClosedCallback(engine::Ref* menu);
     // The pop layer starts hiding: it is no longer the current one.
     void hidePopLayerCallback(engine::Ref* popLayer);
@@ -118,7 +118,7 @@ public:
     // that the picture's lower edge stays on the scene's bottom edge. The doodle is centred here.
     engine::Vec2 pictureCentre() const;
     // A new brush from the choices, handed to the canvas.
-    void loadBursh();
+    void loadBrush();
     // The top bar's tool and pen, and a rebuilt, reconnected pen button.
     void loadTopbarPenButton();
     // The top bar's stamp, and a rebuilt, reconnected stamp button.
@@ -151,7 +151,7 @@ private:
     StudioSceneDelegate* m_drawDelegate = nullptr;     // a counted host is kept by the holder; any other outlives the studio
     engine::RefPtr<engine::Ref> m_drawDelegateHolder; // the delegate, when it is counted
     int m_selectedButtonType = 0;
-    DrawPensMenu::DataControl m_obPenChoices;
+    DrawPensMenu::DataControl m_penChoices;
     int m_selectedStampIndex = 0;
     float m_eraserScale = kEraserScale;
     engine::RefPtr<engine::Node> m_backgroundNode;   // also a child while the studio is open

@@ -1,7 +1,7 @@
 #include "game/scenekit/BackgroundLayer.h"
 
 #include "engine/base/Make.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -122,7 +122,7 @@ void BackgroundLayer::visit(engine::Renderer* renderer, const engine::AffineTran
 {
     const bool still = nodeToParentTransform().concat(parentToWorld) == engine::AffineTransform::identity();
     if (!g_windowCopies || !renderer || !isVisible() || !still || !renderer->drawsWindow() ||
-        renderer != engine::Director::getInstance()->getRenderer()) {
+        renderer != engine::SceneRunner::instance()->getRenderer()) {
         engine::Layer::visit(renderer, parentToWorld);
         return;
     }
@@ -154,7 +154,7 @@ void BackgroundLayer::visit(engine::Renderer* renderer, const engine::AffineTran
 
 bool BackgroundLayer::init(const std::string& file)
 {
-    return init(engine::TextureCache::getInstance()->addImage(file), keepsTopEdge(file));
+    return init(engine::TextureCache::instance()->addImage(file), keepsTopEdge(file));
 }
 
 bool BackgroundLayer::init(engine::Texture* texture, bool keepTopEdge)
@@ -165,7 +165,7 @@ bool BackgroundLayer::init(engine::Texture* texture, bool keepTopEdge)
     if (!m_backgroundSprite) return false;
     addChild(m_backgroundSprite);
 
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     m_backgroundSprite->setPosition(win.width * 0.5f, win.height * 0.5f);
     // Filling a window taller than 9:16 would zoom the picture until its sides (and what is drawn
     // near them) are cut away; the zoom stops at the 9:16 one and the picture is mirrored at its
@@ -181,7 +181,7 @@ bool BackgroundLayer::init(engine::Texture* texture, bool keepTopEdge)
 
 void BackgroundLayer::extendMirrored(engine::Texture* texture, float scale)
 {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     const engine::Size picture = texture->getContentSize();
     // The part of the window not covered by the picture, in the picture's own units, shared
     // between the top and the bottom (or all at the bottom).

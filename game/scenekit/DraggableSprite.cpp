@@ -1,6 +1,6 @@
 #include "game/scenekit/DraggableSprite.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 
 namespace clinic::kit {
@@ -15,8 +15,8 @@ bool DraggableSprite::init(const std::string& file)
 void DraggableSprite::initSprite()
 {
     m_delegate = nullptr;
-    m_obLastPoint = {};
-    m_obTouchRect = {};
+    m_lastPoint = {};
+    m_touchRect = {};
     m_hasTouchRect = false;
     m_isMoving = false;
     m_touchEnabled = true;
@@ -25,13 +25,13 @@ void DraggableSprite::initSprite()
 
 void DraggableSprite::setRect(const engine::Rect& rect)
 {
-    m_obTouchRect = rect;
+    m_touchRect = rect;
     m_hasTouchRect = true;
 }
 
 engine::Rect DraggableSprite::getRect() const
 {
-    if (m_hasTouchRect) return m_obTouchRect;
+    if (m_hasTouchRect) return m_touchRect;
     const engine::Size size = getContentSize();
     const float w = size.width <= 20 ? 20 : size.width;
     const float h = size.height <= 20 ? 20 : size.height;
@@ -40,12 +40,12 @@ engine::Rect DraggableSprite::getRect() const
 
 void DraggableSprite::registerTouch()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
+    engine::SceneRunner::instance()->getTouchDispatcher()->addTouchHandler(this, kTouchPriority, true);
 }
 
 void DraggableSprite::unregisterTouch()
 {
-    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(
+    engine::SceneRunner::instance()->getTouchDispatcher()->removeDelegate(
         static_cast<engine::TouchHandler*>(this));
     // The dispatcher forgets the touches it claimed for us: the drag, if any, is over.
     m_isMoving = false;
@@ -64,7 +64,7 @@ void DraggableSprite::setTouchEnabled(bool enabled)
 
 engine::Vec2 DraggableSprite::getPointInParentNode(engine::Touch* touch, engine::Node* node) const
 {
-    const engine::Vec2 gl = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
+    const engine::Vec2 gl = engine::SceneRunner::instance()->convertToGL(touch->getLocationInView());
     return node->convertToNodeSpace(gl);
 }
 
@@ -90,7 +90,7 @@ bool DraggableSprite::onTouchBegan(engine::Touch* touch, engine::Event*)
     if (m_isMoving) return true;
     m_isMoving = true;
     m_touch = touch;
-    m_obLastPoint = inParent;
+    m_lastPoint = inParent;
     if (m_delegate) m_delegate->didStartMovingSprite(this);
     return true;
 }
@@ -101,8 +101,8 @@ void DraggableSprite::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
     if (!isHeldBy(touch) || !getParent()) return;
     const engine::Vec2 point = getPointInParentNode(touch, getParent());
-    setPosition(getPosition() + (point - m_obLastPoint));
-    m_obLastPoint = point;
+    setPosition(getPosition() + (point - m_lastPoint));
+    m_lastPoint = point;
     if (m_delegate) m_delegate->didMoveSprite(this);
 }
 

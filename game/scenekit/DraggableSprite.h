@@ -67,8 +67,8 @@ public:
 
 protected:
     DraggableSpriteDelegate* m_delegate = nullptr; // borrowed: the scene (or its tray) that made the tool; called only while the tool is on the stage under it
-    engine::Vec2 m_obLastPoint;     // last finger position in the parent's space
-    engine::Rect m_obTouchRect;
+    engine::Vec2 m_lastPoint;     // last finger position in the parent's space
+    engine::Rect m_touchRect;
     bool m_hasTouchRect = false;
     bool m_isMoving = false;
     bool m_touchEnabled = true;

@@ -11,7 +11,7 @@ namespace clinic::kit {
 bool GameScene::init()
 {
     if (!BackKeyLayer::init()) return false;
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     return true;
 }
 
@@ -74,7 +74,7 @@ void GameScene::addContentLayersToScene(engine::Scene* scene)
 
 engine::Scene* GameScene::beginScene(const char* backgroundFile)
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::TextureCache::instance()->removeUnusedTextures();
     engine::Scene* scene = engine::make<engine::Scene>();
     if (backgroundFile) {
         if (BackgroundLayer* background = engine::make<kit::BackgroundLayer>(backgroundFile)) scene->addChild(background, 0);

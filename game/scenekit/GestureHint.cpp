@@ -56,8 +56,8 @@ void GestureHint::addToScene(engine::Node* node)
 void GestureHint::set(Kind kind, Spot from, Spot to)
 {
     m_kind = kind;
-    m_obFrom = std::move(from);
-    m_obTo = std::move(to);
+    m_from = std::move(from);
+    m_to = std::move(to);
     restartWait();
 }
 
@@ -94,14 +94,14 @@ void GestureHint::onEnter()
 void GestureHint::onExit()
 {
     // Fingers lifted while another scene was on top never reach this one.
-    m_obFingers.clear();
+    m_fingers.clear();
     unscheduleUpdate();
     engine::Layer::onExit();
 }
 
 void GestureHint::update(float dt)
 {
-    if (m_kind == Kind::None || isShowing() || !m_obFingers.empty() || ParentalGate::shown()) return;
+    if (m_kind == Kind::None || isShowing() || !m_fingers.empty() || ParentalGate::shown()) return;
     m_waited += dt;
     if (m_waited >= kWaitSeconds) show();
 }
@@ -119,8 +119,8 @@ void GestureHint::show()
 {
     m_waited = 0;
     engine::Vec2 from, to;
-    if (!pointOf(m_obFrom, &from)) return;
-    if (m_kind == Kind::Drag && !pointOf(m_obTo, &to)) return;
+    if (!pointOf(m_from, &from)) return;
+    if (m_kind == Kind::Drag && !pointOf(m_to, &to)) return;
     const engine::Vec2 start = convertToNodeSpace(m_kind == Kind::Tap ? from + kTapFrom : from);
     const engine::Vec2 end = convertToNodeSpace(m_kind == Kind::Tap ? from : to);
 
@@ -161,8 +161,8 @@ void GestureHint::hide()
 bool GestureHint::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     hide();
-    if (std::find(m_obFingers.begin(), m_obFingers.end(), touch->getID()) == m_obFingers.end())
-        m_obFingers.push_back(touch->getID());
+    if (std::find(m_fingers.begin(), m_fingers.end(), touch->getID()) == m_fingers.end())
+        m_fingers.push_back(touch->getID());
     return true; // claimed, to hear of its end; not swallowed, so everyone else still gets it
 }
 
@@ -171,7 +171,7 @@ void GestureHint::onTouchCancelled(engine::Touch* touch, engine::Event*) { finge
 
 void GestureHint::fingerUp(const engine::Touch* touch)
 {
-    std::erase(m_obFingers, touch->getID());
+    std::erase(m_fingers, touch->getID());
 }
 
 } // namespace clinic::kit

@@ -57,7 +57,7 @@ public:
 
     Kind getKind() const { return m_kind; }
     // The node the gesture starts from (the tool, the button), or null.
-    engine::Node* getFrom() const { return m_obFrom.node.get(); }
+    engine::Node* getFrom() const { return m_from.node.get(); }
     // The hand is on screen (fading in, moving or fading out).
     bool isShowing() const;
     // Seconds waited so far.
@@ -85,10 +85,10 @@ private:
     void fingerUp(const engine::Touch* touch);
 
     Kind m_kind = Kind::None;
-    Spot m_obFrom, m_obTo;
+    Spot m_from, m_to;
     engine::Sprite* m_hand = nullptr; // child
     float m_waited = 0;
-    std::vector<int> m_obFingers; // ids of the touches down
+    std::vector<int> m_fingers; // ids of the touches down
 };
 
 } // namespace clinic::kit

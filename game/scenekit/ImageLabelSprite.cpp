@@ -9,19 +9,19 @@ namespace clinic::kit {
 void ImageLabelSprite::mapTextWithImageName(const char* character, const char* imageName)
 {
     if (!character || !imageName) return;
-    m_obCharacterMap[character] = imageName;
+    m_characterMap[character] = imageName;
 }
 
 void ImageLabelSprite::setTextWithSpace(const char* text, float space, ImageLabelSpriteFileType fileType,
                                           ImageLabelSpriteTextAlignment alignment)
 {
-    m_obGlyphs.clear();
+    m_glyphs.clear();
     removeAllChildrenWithCleanup(true);
 
     float total = 0;
     for (const char* c = text ? text : ""; *c; ++c) {
-        const auto found = m_obCharacterMap.find(std::string(1, *c));
-        if (found == m_obCharacterMap.end()) {
+        const auto found = m_characterMap.find(std::string(1, *c));
+        if (found == m_characterMap.end()) {
             engine::log("ImageLabelSprite: no picture for '%c'", *c);
             continue;
         }
@@ -31,14 +31,14 @@ void ImageLabelSprite::setTextWithSpace(const char* text, float space, ImageLabe
             engine::log("ImageLabelSprite: missing picture %s", found->second.c_str());
             continue;
         }
-        m_obGlyphs.emplace_back(glyph);
+        m_glyphs.emplace_back(glyph);
         total += space + glyph->getContentSize().width;
     }
 
     setAnchorPoint(engine::Vec2(0, 0));
     const float offset = alignment == kAlignLeft ? 0 : alignment == kAlignCenter ? -total / 2 : -total;
-    for (size_t i = 0; i < m_obGlyphs.size(); ++i) {
-        engine::Sprite* glyph = m_obGlyphs[i].get();
+    for (size_t i = 0; i < m_glyphs.size(); ++i) {
+        engine::Sprite* glyph = m_glyphs[i].get();
         glyph->setAnchorPoint(engine::Vec2(0, 0));
         glyph->setPosition(float(i) * (space + glyph->getContentSize().width) + offset, 0);
         addChild(glyph);

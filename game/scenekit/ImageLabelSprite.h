@@ -43,11 +43,11 @@ public:
                           ImageLabelSpriteTextAlignment alignment);
 
     // The glyphs of the current text, in text order (owned by the label).
-    const std::vector<engine::RefPtr<engine::Sprite>>& getGlyphs() const { return m_obGlyphs; }
+    const std::vector<engine::RefPtr<engine::Sprite>>& getGlyphs() const { return m_glyphs; }
 
 private:
-    std::vector<engine::RefPtr<engine::Sprite>> m_obGlyphs;
-    std::map<std::string, std::string> m_obCharacterMap;
+    std::vector<engine::RefPtr<engine::Sprite>> m_glyphs;
+    std::map<std::string, std::string> m_characterMap;
 };
 
 } // namespace clinic::kit

@@ -1,6 +1,6 @@
 #include "game/scenekit/ModalCard.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
@@ -15,7 +15,7 @@ const engine::Rgba kDim{40, 26, 20, 150};
 
 engine::Sprite* ModalCard::addTo(engine::Layer* layer, const char* picture, int touchPriority)
 {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     layer->setContentSize(win);
     if (engine::ColorLayer* dim = engine::make<engine::ColorLayer>(kDim, win.width, win.height)) layer->addChild(dim);
 

@@ -6,7 +6,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/TimeSource.h"
@@ -62,10 +62,10 @@ Failures g_failures;
 void startLock()
 {
     g_failures.lockLeft = ParentalGate::kLockSeconds;
-    engine::Director::getInstance()->getScheduler()->scheduleFunction(
+    engine::SceneRunner::instance()->getScheduler()->scheduleFunction(
         [](float dt) {
             g_failures.lockLeft -= dt;
-            if (g_failures.lockLeft <= 0) engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_failures);
+            if (g_failures.lockLeft <= 0) engine::SceneRunner::instance()->getScheduler()->unscheduleFunction(&g_failures);
         },
         &g_failures);
 }
@@ -94,7 +94,7 @@ bool typedByAccident(const std::string& digits)
 
 bool ParentalGate::isEnabled()
 {
-    return engine::SettingsStore::getInstance()->getIntegerForKey(kSettingKey, 1) != 0;
+    return engine::SettingsStore::instance()->getIntegerForKey(kSettingKey, 1) != 0;
 }
 
 ParentalGate* ParentalGate::shown() { return g_shown; }
@@ -109,7 +109,7 @@ bool ParentalGate::cancelShown()
 void ParentalGate::forgetFailures()
 {
     g_failures = Failures{};
-    engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_failures);
+    engine::SceneRunner::instance()->getScheduler()->unscheduleFunction(&g_failures);
 }
 
 ParentalGate* ParentalGate::ask(engine::Node* owner, engine::Callback onPass)

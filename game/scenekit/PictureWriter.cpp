@@ -1,7 +1,7 @@
 // The photo writer: one worker thread, jobs in order.
 #include "game/scenekit/PictureWriter.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/Image.h"
 
@@ -57,8 +57,8 @@ public:
             if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
         }
         m_wake.notify_all();
-        // Registered again on every hand-over: a fresh director (tests) has a fresh scheduler.
-        engine::Director::getInstance()->getScheduler()->scheduleFunction([this](float) { frame(); }, this);
+        // Registered again on every hand-over: a fresh scene runner (tests) has a fresh scheduler.
+        engine::SceneRunner::instance()->getScheduler()->scheduleFunction([this](float) { frame(); }, this);
     }
 
     // One frame: the jobs whose time has come are waited for and delivered, in order.
@@ -81,7 +81,7 @@ public:
             job->image = nullptr;
             if (job->done) job->done(job->saved);
         }
-        if (m_handed.empty()) engine::Director::getInstance()->getScheduler()->unscheduleFunction(this);
+        if (m_handed.empty()) engine::SceneRunner::instance()->getScheduler()->unscheduleFunction(this);
     }
 
     int pending() const { return int(m_handed.size()); }

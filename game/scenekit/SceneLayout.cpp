@@ -1,7 +1,7 @@
 #include "game/scenekit/SceneLayout.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
@@ -17,7 +17,7 @@ namespace clinic::kit {
 
 namespace {
 
-engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+engine::Size windowSize() { return engine::SceneRunner::instance()->getWinSize(); }
 
 } // namespace
 
@@ -103,11 +103,11 @@ void SceneLayout::moveToWindowRight(engine::Node* node)
 engine::Vec2 SceneLayout::getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node)
 {
     if (touches.empty() || !node) return {};
-    const engine::Vec2 gl = engine::Director::getInstance()->convertToGL(touches.front()->getLocationInView());
+    const engine::Vec2 gl = engine::SceneRunner::instance()->convertToGL(touches.front()->getLocationInView());
     return node->convertToNodeSpace(gl);
 }
 
-void SceneLayout::changZOrderForNode(engine::Node* node, int z)
+void SceneLayout::changeZOrderForNode(engine::Node* node, int z)
 {
     engine::Node* parent = node ? node->getParent() : nullptr;
     if (!parent) return;
@@ -128,10 +128,10 @@ std::string SceneLayout::convertIntToString(int32_t value)
 
 SceneLayout::PhotoSize SceneLayout::photoSize()
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     const engine::Size win = windowSize();
     // The window's pixels of the game (its bars left out), the longer side at most kMaxPhotoSide.
-    float pixelsPerUnit = std::max(director->getScaleX(), 1e-3f);
+    float pixelsPerUnit = std::max(runner->getScaleX(), 1e-3f);
     const float longer = std::max(win.width, win.height) * pixelsPerUnit;
     if (longer > kMaxPhotoSide) pixelsPerUnit *= kMaxPhotoSide / longer;
     // Window sizes in units carry float error (568.89 × 3.375 is 1919.9998): that is 1920 pixels.
@@ -155,7 +155,7 @@ bool SceneLayout::saveScreenToFile(const std::string& name, const std::vector<en
 
     engine::Image* image = target->newImage();
     if (!image) return false;
-    const std::string path = engine::FilePaths::getInstance()->getWritablePath() + name;
+    const std::string path = engine::FilePaths::instance()->getWritablePath() + name;
     PictureWriter::write(image, path, false, [path, done = std::move(done)](bool saved) {
         if (!saved) engine::log("SceneLayout: could not write %s", path.c_str());
         if (done) done(saved);
@@ -170,13 +170,13 @@ void SceneLayout::save(engine::Ref* sender)
 
 void SceneLayout::save(engine::Ref*, const std::string& name)
 {
-    PictureSharing::saveToAlbumWithFile(engine::FilePaths::getInstance()->getWritablePath() + name);
+    PictureSharing::saveToAlbumWithFile(engine::FilePaths::instance()->getWritablePath() + name);
 }
 
 void SceneLayout::mail(engine::Ref*)
 {
-    engine::TextureCache::getInstance()->removeUnusedTextures();
-    PictureSharing::shareByEmailWithFile(engine::FilePaths::getInstance()->getWritablePath() + "screen.png");
+    engine::TextureCache::instance()->removeUnusedTextures();
+    PictureSharing::shareByEmailWithFile(engine::FilePaths::instance()->getWritablePath() + "screen.png");
 }
 
 } // namespace clinic::kit

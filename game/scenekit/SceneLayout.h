@@ -61,7 +61,7 @@ public:
     // One touch of the set (the first), from view coordinates into `node`'s space.
     static engine::Vec2 getLocationByTouchesInNode(const engine::TouchSet& touches, engine::Node* node);
     // Re-inserts `node` under its parent with z-order `z` (with clean-up: its actions stop).
-    static void changZOrderForNode(engine::Node* node, int z);
+    static void changeZOrderForNode(engine::Node* node, int z);
     static std::string convertIntToString(int32_t value);
     static bool isGlVersionCorrect() { return true; }
     // The node's content size; zero for null (a picture that could not be loaded), so that layout

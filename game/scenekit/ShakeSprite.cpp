@@ -3,7 +3,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include <cmath>
@@ -25,8 +25,8 @@ constexpr unsigned kBounceTimes = 2;
 constexpr engine::Vec2 kTip1Offset{-0.6f, 0};
 constexpr engine::Vec2 kTip2Offset{0.6f, 0.2f};
 
-engine::Accelerometer* accelerometer() { return engine::Director::getInstance()->getAccelerometer(); }
-engine::TouchDispatcher* touchDispatcher() { return engine::Director::getInstance()->getTouchDispatcher(); }
+engine::Accelerometer* accelerometer() { return engine::SceneRunner::instance()->getAccelerometer(); }
+engine::TouchDispatcher* touchDispatcher() { return engine::SceneRunner::instance()->getTouchDispatcher(); }
 
 } // namespace
 
@@ -48,7 +48,7 @@ void ShakeSprite::initSprite()
     m_accelerometerEnabled = true;
     m_lastX = m_lastY = m_lastZ = 0;
     m_thresholdX = m_thresholdY = m_thresholdZ = kThreshold;
-    m_obTipBase1 = m_obTipBase2 = {};
+    m_tipBase1 = m_tipBase2 = {};
     m_bobOffset = 0;
     m_bobLimit = kBobLimit;
     m_bobGrowing = true;
@@ -81,7 +81,7 @@ engine::Rect ShakeSprite::getRect() const
 
 engine::Vec2 ShakeSprite::getPointInParentNode(engine::Touch* touch, engine::Node* node) const
 {
-    return node->convertToNodeSpace(engine::Director::getInstance()->convertToGL(touch->getLocationInView()));
+    return node->convertToNodeSpace(engine::SceneRunner::instance()->convertToGL(touch->getLocationInView()));
 }
 
 void ShakeSprite::onEnter()
@@ -144,14 +144,14 @@ void ShakeSprite::startAccelerateTipAction()
     removeTipSprites();
     const engine::Vec2 p = getPosition();
     const engine::Size size = getContentSize();
-    m_obTipBase1 = {p.x + kTip1Offset.x * size.width, p.y + kTip1Offset.y * size.height};
-    m_obTipBase2 = {p.x + kTip2Offset.x * size.width, p.y + kTip2Offset.y * size.height};
+    m_tipBase1 = {p.x + kTip1Offset.x * size.width, p.y + kTip1Offset.y * size.height};
+    m_tipBase2 = {p.x + kTip2Offset.x * size.width, p.y + kTip2Offset.y * size.height};
     if (engine::Node* parent = getParent()) {
         const struct {
             engine::RefPtr<engine::Sprite>* member;
             const char* file;
             engine::Vec2 base;
-        } tips[] = {{&m_tipSprite1, "tool_jt_1.png", m_obTipBase1}, {&m_tipSprite2, "tool_jt_2.png", m_obTipBase2}};
+        } tips[] = {{&m_tipSprite1, "tool_jt_1.png", m_tipBase1}, {&m_tipSprite2, "tool_jt_2.png", m_tipBase2}};
         for (const auto& tip : tips) {
             engine::Sprite* arrow = engine::make<engine::Sprite>(tip.file);
             if (!arrow) continue;
@@ -179,8 +179,8 @@ void ShakeSprite::updateTipSpritePosition(float)
     if (m_bobOffset >= m_bobLimit) m_bobGrowing = false;
     else if (m_bobOffset <= 0) m_bobGrowing = true;
     const engine::Vec2 down(0, static_cast<float>(m_bobOffset));
-    if (m_tipSprite1) m_tipSprite1->setPosition(m_obTipBase1 - down);
-    if (m_tipSprite2) m_tipSprite2->setPosition(m_obTipBase2 - down);
+    if (m_tipSprite1) m_tipSprite1->setPosition(m_tipBase1 - down);
+    if (m_tipSprite2) m_tipSprite2->setPosition(m_tipBase2 - down);
 }
 
 } // namespace clinic::kit

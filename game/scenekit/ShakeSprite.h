@@ -57,7 +57,7 @@ public:
     // Arms or disarms the shake test. On the stage it also takes the engine's one accelerometer
     // listener (or frees it if it is this sprite); off the stage only the flag changes.
     void setAccelerometerEnabled(bool enabled);
-    bool getAccelerometerStatu() const { return m_accelerometerEnabled; }
+    bool isAccelerometerEnabled() const { return m_accelerometerEnabled; }
 
     // Shows the two arrows "tool_jt_1.png" and "tool_jt_2.png" beside the sprite (in its parent,
     // z-order 2) and starts their bobbing; a second call replaces the arrows of the first.
@@ -92,7 +92,7 @@ protected:
     // Children of this sprite's parent; also held here, so a parent that drops them leaves no
     // dangling pointer.
     engine::RefPtr<engine::Sprite> m_tipSprite1, m_tipSprite2;
-    engine::Vec2 m_obTipBase1, m_obTipBase2;
+    engine::Vec2 m_tipBase1, m_tipBase2;
     int32_t m_bobOffset = 0;
     int32_t m_bobLimit = kBobLimit;
     bool m_bobGrowing = true;

@@ -18,7 +18,7 @@ constexpr float kLargest = 1.0f, kSmallest = 0.8f;
 
 bool WanderingSprite::init(const char* file)
 {
-    const bool framed = file && engine::SpriteFrameCache::getInstance()->findSpriteFrame(file);
+    const bool framed = file && engine::SpriteFrameCache::instance()->findSpriteFrame(file);
     if (!file || !(framed ? engine::Sprite::init(engine::FrameName{file}) : engine::Sprite::init(file))) return false;
     m_growing = false;
     return true;

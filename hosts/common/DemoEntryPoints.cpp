@@ -3,7 +3,7 @@
 #include "hosts/common/AppEntryPoints.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/scene/Scene.h"
 #include "game/app/PictureSharing.h"
@@ -21,17 +21,17 @@ class DemoApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override
     {
-        engine::Director* director = engine::Director::getInstance();
-        const engine::Size frame = director->getFrameSize();
-        director->setDesignResolutionSize(320, 320 * frame.height / frame.width, engine::ResolutionPolicy::NoBorder);
-        director->setAnimationInterval(1.0 / 60);
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
+        const engine::Size frame = runner->getFrameSize();
+        runner->setDesignResolutionSize(320, 320 * frame.height / frame.width, engine::ResolutionPolicy::NoBorder);
+        runner->setAnimationInterval(1.0 / 60);
         engine::Scene* scene = DemoLayer::scene();
         if (!scene) return false;
-        director->runWithScene(scene);
+        runner->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
+    void applicationDidEnterBackground() override { engine::SceneRunner::instance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::SceneRunner::instance()->startAnimation(); }
 };
 
 std::unique_ptr<DemoApplication>& demoApplication()
@@ -47,7 +47,7 @@ void demoNativeInit(int width, int height)
         engine::recoverGLContext();
         return;
     }
-    engine::Director::getInstance()->setFrameSize(engine::Size(float(width), float(height)));
+    engine::SceneRunner::instance()->setFrameSize(engine::Size(float(width), float(height)));
     app = std::make_unique<DemoApplication>();
     app->run();
 }

@@ -89,7 +89,7 @@ engine::Texture* pictureTexture(const char* name)
         else if (std::strcmp(name, kItem) == 0) image.reset(roundedRect(136, 56, 18, false));
         else if (std::strcmp(name, kItemPressed) == 0) image.reset(roundedRect(136, 56, 18, true));
     }
-    return image ? engine::TextureCache::getInstance()->addImage(image.get(), name) : nullptr;
+    return image ? engine::TextureCache::instance()->addImage(image.get(), name) : nullptr;
 }
 
 } // namespace pocketclinic::host::demo

@@ -1,7 +1,7 @@
 // The engine demo scene.
 #include "hosts/common/DemoScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
@@ -98,7 +98,7 @@ engine::Scene* DemoLayer::scene()
 bool DemoLayer::init()
 {
     if (!Layer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     const float cx = win.width / 2;
 
     if (engine::ColorLayer* background = engine::make<engine::ColorLayer>(engine::Rgba{214, 236, 240, 255}))
@@ -165,13 +165,13 @@ bool DemoLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
     if (!hits(m_ball, touch)) return false;
     m_dragging = true;
-    m_obGrip = m_ball->getPosition() - touch->getLocation();
+    m_grip = m_ball->getPosition() - touch->getLocation();
     return true;
 }
 
 void DemoLayer::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (m_dragging) m_ball->setPosition(touch->getLocation() + m_obGrip);
+    if (m_dragging) m_ball->setPosition(touch->getLocation() + m_grip);
 }
 
 void DemoLayer::onTouchEnded(engine::Touch*, engine::Event*)
@@ -201,7 +201,7 @@ void DemoLayer::didAccelerate(const engine::Acceleration& a)
     bool jolt = std::fabs(a.x) >= kJoltG || std::fabs(a.y) >= kJoltG || std::fabs(a.z) >= kJoltG;
     // One jolt is several samples past the threshold; it counts once.
     if (jolt && !m_jolted) {
-        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        engine::SettingsStore* store = engine::SettingsStore::instance();
         store->setIntegerForKey(kShakeSetting, store->getIntegerForKey(kShakeSetting, 0) + 1);
         store->flush();
     }
@@ -210,14 +210,14 @@ void DemoLayer::didAccelerate(const engine::Acceleration& a)
 
 void DemoLayer::onNext(engine::Ref*)
 {
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoSecondLayer::scene()));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoSecondLayer::scene()));
 }
 
 void DemoLayer::onPhoto(engine::Ref*)
 {
     engine::GLContext* context = engine::GLContext::getCurrent();
     engine::Image* image = context ? context->readWindowPixels() : nullptr;
-    std::string path = engine::FilePaths::getInstance()->getWritablePath() + kPhotoFile;
+    std::string path = engine::FilePaths::instance()->getWritablePath() + kPhotoFile;
     if (image && image->saveToFile(path, false)) clinic::PictureSharing::saveToAlbumWithFile(path);
 }
 
@@ -231,7 +231,7 @@ engine::Scene* DemoSecondLayer::scene()
 bool DemoSecondLayer::init()
 {
     if (!Layer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     if (engine::ColorLayer* background = engine::make<engine::ColorLayer>(engine::Rgba{250, 230, 200, 255})) addChild(background, -1);
     addLabel(this, "Second scene", 28, engine::Vec2(win.width / 2, win.height / 2), DemoLayer::kTagLabel);
     addLabel(this, "Back returns", 14, engine::Vec2(win.width / 2, win.height / 2 - 40), -1);
@@ -241,7 +241,7 @@ bool DemoSecondLayer::init()
 
 void DemoSecondLayer::onBackKey()
 {
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoLayer::scene()));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(0.3f, DemoLayer::scene()));
 }
 
 } // namespace pocketclinic::host

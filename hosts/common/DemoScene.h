@@ -56,7 +56,7 @@ private:
     engine::Sprite* m_star = nullptr;     // child
     bool m_dragging = false;
     bool m_jolted = false;                // the last sample was past the jolt threshold
-    engine::Vec2 m_obGrip;                 // ball position minus finger, while dragging
+    engine::Vec2 m_grip;                 // ball position minus finger, while dragging
     long m_clockShown = -1;               // the clock second the clock label shows
 };
 

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FilePaths.h"
@@ -40,14 +40,14 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, c
 EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, HostServices* hostServices)
     : m_options(options), m_entry(entry), m_hostServices(hostServices)
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     claimDataFolder();
     if (m_hostServices) {
         m_hostServices->setKiosk(options.kiosk);
         m_hostServices->setLanguage(options.language.empty() ? -1 : options.language == "ja" ? 1 : 0);
     }
-    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::instance()->setSearchPaths({options.assetsDir});
     if (options.seed) {
         m_pinnedClock = true;
         m_clock = kSeededEpoch + *options.seed;
@@ -60,7 +60,7 @@ EngineSession::EngineSession(const HostOptions& options, AppEntryPoints entry, H
 
 void EngineSession::claimDataFolder()
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     const std::string folder = files->getWritablePath();
     if (folder.empty()) return; // nothing is saved anyway, and FilePaths has said so
     engine::DataFolderLock::Claim claim = engine::DataFolderLock::claim(folder);
@@ -82,17 +82,17 @@ EngineSession::~EngineSession()
     // released) while the scene that asked for it lives.
     PictureWriter::finishAll();
     // A setting saved in the last frames is on disk before the game goes.
-    engine::SettingsStore::getInstance()->finishWrites();
+    engine::SettingsStore::instance()->finishWrites();
     // Answers to album saves of the last frames, the one the window closed in included, are
     // counted before the game goes.
     if (m_hostServices) m_hostServices->deliverAlbumAnswers();
-    engine::Director* director = engine::Director::getInstance();
-    director->end();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->end();
     // end() hands the scenes to the pool; draining runs their exits and frees them.
     engine::FramePool::current().drain();
     engine::SpriteFrameCache::destroyInstance();
     engine::TextureCache::destroyInstance();
-    director->setRenderer(nullptr);
+    runner->setRenderer(nullptr);
     m_renderer.reset();
     if (m_pinnedClock) engine::setTimeSource({});
 }
@@ -100,18 +100,18 @@ EngineSession::~EngineSession()
 bool EngineSession::start(int widthPixels, int heightPixels, std::string* error)
 {
     m_renderer = std::make_unique<engine::GLES2Renderer>();
-    engine::TextureCache::getInstance()->setLoadsAhead(m_options.loadAhead);
+    engine::TextureCache::instance()->setLoadsAhead(m_options.loadAhead);
     // Backgrounds drawn every frame as pictures, for comparisons with their window copies.
     if (const char* off = std::getenv("POCKET_CLINIC_NO_WINDOW_COPIES"); off && *off && *off != '0')
         clinic::kit::BackgroundLayer::setWindowCopies(false);
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderer(m_renderer.get());
-    director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-    director->setGLDefaultValues();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setRenderer(m_renderer.get());
+    runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+    runner->setGLDefaultValues();
     // Where the files come from, so a moved or installed game shows which folder it uses.
-    for (const std::string& path : engine::FilePaths::getInstance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
+    for (const std::string& path : engine::FilePaths::instance()->getSearchPaths()) engine::log("assets: %s", path.c_str());
     m_entry.nativeInit(widthPixels, heightPixels);
-    if (!director->getRunningScene()) {
+    if (!runner->getRunningScene()) {
         *error = "the app did not start a scene";
         return false;
     }
@@ -124,8 +124,8 @@ void EngineSession::runFrame(float dt)
     if (m_hostServices) m_hostServices->pump();
     // A slice of the pictures decoded since the last frame (a scene built by a tap, say), so that
     // few wait until they are drawn.
-    engine::TextureCache::getInstance()->uploadDecoded();
-    engine::Director::getInstance()->mainLoop(dt);
+    engine::TextureCache::instance()->uploadDecoded();
+    engine::SceneRunner::instance()->mainLoop(dt);
     ++m_frames;
     if (m_pinnedClock) m_clock += dt;
 }
@@ -138,12 +138,12 @@ void EngineSession::contextRecreated(int widthPixels, int heightPixels)
 void EngineSession::resize(int widthPixels, int heightPixels)
 {
     if (!m_started || widthPixels <= 0 || heightPixels <= 0) return;
-    engine::Director::getInstance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
+    engine::SceneRunner::instance()->setFrameSize(engine::Size(float(widthPixels), float(heightPixels)));
 }
 
 void EngineSession::touch(TouchPhase phase, int finger, engine::Vec2 viewPoint)
 {
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = engine::SceneRunner::instance()->getTouchDispatcher();
     const std::vector<std::pair<int, engine::Vec2>> one = {{finger, viewPoint}};
     switch (phase) {
     case TouchPhase::Began: touches->touchesBegan(one); break;
@@ -155,13 +155,13 @@ void EngineSession::touch(TouchPhase phase, int finger, engine::Vec2 viewPoint)
 
 bool EngineSession::key(engine::KeypadKey key)
 {
-    return engine::Director::getInstance()->getKeyDispatcher()->dispatchKeypad(key);
+    return engine::SceneRunner::instance()->getKeyDispatcher()->dispatchKeypad(key);
 }
 
 void EngineSession::accelerate(float x, float y, float z)
 {
     // Stamped with the game's one clock, as every host's samples are.
-    engine::Director::getInstance()->getAccelerometer()->setAcceleration(x, y, z);
+    engine::SceneRunner::instance()->getAccelerometer()->setAcceleration(x, y, z);
 }
 
 void EngineSession::enterBackground(bool contextMayGo)
@@ -178,7 +178,7 @@ void EngineSession::enterForeground()
 
 bool EngineSession::checkAssets() const
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     std::vector<std::string> missing = files->getMissingFiles();
     std::vector<std::string> unreadable = files->getUnreadableFiles();
     // A text the fonts cannot draw is as much a missing asset as a picture.

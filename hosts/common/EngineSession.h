@@ -45,7 +45,7 @@ public:
     // width × height pixels. False, with `error` set, when nothing could be started.
     bool start(int widthPixels, int heightPixels, std::string* error);
     // One frame of `dt` seconds: what the services have due (album answers, dialogs), then the
-    // director's frame. A pinned clock advances by `dt`.
+    // scene runner's frame. A pinned clock advances by `dt`.
     void runFrame(float dt);
     // After the host destroyed its context and made a new one current: the app's native
     // initialisation runs again and rebuilds the GL state.

@@ -1,7 +1,7 @@
 #include "hosts/common/ExitQuestionPresenter.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Scene.h"
 #include "game/scenekit/ParentalGate.h"
 
@@ -20,7 +20,7 @@ ExitQuestion::Answer ExitQuestionPresenter::askGate()
     if (!m_gatePass) {
         m_gatePass.reset(new GatePass());
         m_gatePass->release(); // the RefPtr holds the only reference
-        ParentalGate::ask(engine::Director::getInstance()->getRunningScene(),
+        ParentalGate::ask(engine::SceneRunner::instance()->getRunningScene(),
                           [pass = m_gatePass] { pass->pass(); });
     }
     if (m_gatePass->passed) {
@@ -42,7 +42,7 @@ void ExitQuestionPresenter::dismiss()
 
 ExitQuestion::Answer ExitQuestionPresenter::update()
 {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* running = engine::SceneRunner::instance()->getRunningScene();
     if (m_requested && !m_question && running) {
         m_requested = false;
         m_question.reset(engine::make<ExitQuestion>());

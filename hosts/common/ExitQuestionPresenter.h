@@ -19,7 +19,7 @@ public:
     // A kiosk's way out: after "leave" the parental gate (ParentalGate) asks for a grown-up, and
     // update() answers Leave only once the gate is passed (KeepPlaying when it is not).
     void setGuardsLeaving(bool guards) { m_guardsLeaving = guards; }
-    // Once a frame, before the director's frame. Shows a requested question, moves it onto a new
+    // Once a frame, before the scene runner's frame. Shows a requested question, moves it onto a new
     // running scene, and returns what the player answered since the last call (None when
     // nothing): after KeepPlaying the question is gone; after Leave it stays on screen for the
     // host to quit over.

@@ -1,4 +1,4 @@
-// The frame report: timings from the director's phases and the host's finish, counts from the
+// The frame report: timings from the scene runner's phases and the host's finish, counts from the
 // renderer, texture memory from the live textures.
 #include "hosts/common/FrameReport.h"
 
@@ -37,7 +37,7 @@ double percentile(std::vector<double> values, double p)
     return values[rank - 1];
 }
 
-engine::Renderer* renderer() { return engine::Director::getInstance()->getRenderer(); }
+engine::Renderer* renderer() { return engine::SceneRunner::instance()->getRenderer(); }
 
 void append(std::string& text, const char* format, ...)
 {
@@ -121,7 +121,7 @@ void FrameReport::frameDone()
     m_inFrame = false;
     const Clock::time_point done = Clock::now();
     const engine::FrameStats stats = renderer() ? renderer()->getFrameStats() : engine::FrameStats{};
-    const std::string scene = sceneLabel(engine::Director::getInstance()->getRunningScene());
+    const std::string scene = sceneLabel(engine::SceneRunner::instance()->getRunningScene());
     const Frame frame{ms(m_start - m_between), ms(m_visit - m_start), ms(m_visited - m_visit), ms(done - m_visited),
                       double(engine::Texture::liveTextureBytes()) / (1024.0 * 1024.0),
                       stats.damagedPixels / m_windowPixels};
@@ -183,7 +183,7 @@ bool FrameReport::finish()
                s.capturedFrame, s.replay, s.maxCpu, s.medianDamaged);
     if (engine::Renderer* r = renderer()) r->setFillCounting(false);
     errno = 0;
-    const bool written = m_toDevice ? writeToDevice() : engine::FilePaths::getInstance()->writeFile(m_target, m_text.data(), m_text.size());
+    const bool written = m_toDevice ? writeToDevice() : engine::FilePaths::instance()->writeFile(m_target, m_text.data(), m_text.size());
     const int reason = errno;
     m_text.clear();
     m_text.shrink_to_fit();

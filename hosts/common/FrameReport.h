@@ -1,5 +1,5 @@
 // The frame report (`--stats FILE`): where each frame's time goes and what it draws, one line a
-// frame, then a summary per scene. Hosts make one, give it to the director as its frame observer,
+// frame, then a summary per scene. Hosts make one, give it to the scene runner as its frame observer,
 // and call frameDone() once the frame's GL work has finished (after the swap's glFinish).
 //
 // Columns, tab-separated: frame, scene (its id, or "(transition)"), input ms (everything on the game
@@ -13,7 +13,7 @@
 // times as a bare GL loop; the summary puts that frame's time beside the replays' median.
 #pragma once
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/Renderer.h"
 
 #include <chrono>

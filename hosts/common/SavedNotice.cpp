@@ -9,7 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
@@ -37,11 +37,11 @@ bool SavedNotice::init(const std::string& picture)
 {
     if (!Node::init()) return false;
     // Read afresh: the file of that name changes with every photo.
-    engine::TextureCache::getInstance()->removeTextureForKey(picture);
+    engine::TextureCache::instance()->removeTextureForKey(picture);
     engine::Sprite* photo = engine::make<engine::Sprite>(picture);
     if (!photo) return false;
-    engine::TextureCache::getInstance()->removeTextureForKey(picture);
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::TextureCache::instance()->removeTextureForKey(picture);
+    const engine::Size window = engine::SceneRunner::instance()->getWinSize();
     const engine::Size size = photo->getContentSize();
     if (size.width <= 0 || size.height <= 0) return false;
     const float scale = window.width * kWidthOfWindow / size.width;

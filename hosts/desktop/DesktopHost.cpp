@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FilePaths.h"
@@ -89,7 +89,7 @@ public:
             m_session.runFrame(dt);
             tracePlaces();
             // A frame that changed nothing leaves the shown one up: no swap (pace() keeps time).
-            const bool changed = engine::Director::getInstance()->isWindowChanged();
+            const bool changed = engine::SceneRunner::instance()->isWindowChanged();
             if (m_report) {
                 // The report's GPU time: until this frame's GL work is done, before the swap waits
                 // for the display.
@@ -167,12 +167,12 @@ private:
     void tracePlaces()
     {
         if (m_tracedPlaces.empty() || m_session.frames() % 10 != 0) return;
-        engine::Director* director = engine::Director::getInstance();
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
         std::string line;
         for (const Place& place : m_tracedPlaces) {
-            std::optional<NodeLocation> found = findPlace(director->getRunningScene(), place);
+            std::optional<NodeLocation> found = findPlace(runner->getRunningScene(), place);
             if (!found || !found->visible) continue;
-            const engine::Vec2 at = director->convertToUI(engine::Vec2(found->x, found->y));
+            const engine::Vec2 at = runner->convertToUI(engine::Vec2(found->x, found->y));
             char text[96];
             std::snprintf(text, sizeof text, "%s%s at %.0f,%.0f", line.empty() ? "" : "; ", place.describe().c_str(),
                           at.x, at.y);
@@ -225,7 +225,7 @@ private:
 
     void handle(const SDL_Event& event)
     {
-        engine::Director* director = engine::Director::getInstance();
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
         switch (event.type) {
         case SDL_QUIT:
             // A kiosk is left only through the exit question, the window's close button included.
@@ -277,13 +277,13 @@ private:
             if (event.button.button == SDL_BUTTON_LEFT && !m_fingerDown) {
                 m_fingerDown = true;
                 m_finger = toView(event.button.x, event.button.y);
-                director->getTouchDispatcher()->touchBegan(m_finger);
+                runner->getTouchDispatcher()->touchBegan(m_finger);
             }
             break;
         case SDL_MOUSEMOTION:
             if (m_fingerDown && (event.motion.state & SDL_BUTTON_LMASK)) {
                 m_finger = toView(event.motion.x, event.motion.y);
-                director->getTouchDispatcher()->touchMoved(m_finger);
+                runner->getTouchDispatcher()->touchMoved(m_finger);
             }
             if (m_shake.feed(double(event.motion.timestamp) / 1000.0, float(event.motion.x),
                              (event.motion.state & SDL_BUTTON_RMASK) != 0))
@@ -293,7 +293,7 @@ private:
             if (event.button.button == SDL_BUTTON_LEFT && m_fingerDown) {
                 m_fingerDown = false;
                 m_finger = toView(event.button.x, event.button.y);
-                director->getTouchDispatcher()->touchEnded(m_finger);
+                runner->getTouchDispatcher()->touchEnded(m_finger);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -335,7 +335,7 @@ private:
             // A finger that cannot be followed any more is cancelled, not lifted.
             if (m_fingerDown) {
                 m_fingerDown = false;
-                engine::Director::getInstance()->getTouchDispatcher()->touchCancelled(m_finger);
+                engine::SceneRunner::instance()->getTouchDispatcher()->touchCancelled(m_finger);
             }
             break;
         default:
@@ -374,10 +374,10 @@ private:
         m_session.accelerate(s.x, s.y, s.z);
     }
 
-    // Keeps to the director's frame interval when the swap does not wait for the display.
+    // Keeps to the scene runner's frame interval when the swap does not wait for the display.
     void pace(Uint64 frameStart, double frequency)
     {
-        const double interval = engine::Director::getInstance()->getAnimationInterval();
+        const double interval = engine::SceneRunner::instance()->getAnimationInterval();
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
         if (spent + 0.001 < interval) SDL_Delay(Uint32((interval - spent) * 1000));
     }
@@ -403,7 +403,7 @@ private:
 // The window's icon, from the game's own icon picture; without it the window has none.
 void setWindowIcon(SDL_Window* window)
 {
-    std::vector<uint8_t> png = engine::FilePaths::getInstance()->getFileData("icons/pocket-clinic-64.png");
+    std::vector<uint8_t> png = engine::FilePaths::instance()->getFileData("icons/pocket-clinic-64.png");
     engine::RefPtr<engine::Image> image(engine::make<engine::Image>(1, 1));
     if (png.empty() || !image || !image->initWithPNGData(png.data(), png.size(), false)) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->getData(), image->getWidth(), image->getHeight(),
@@ -428,7 +428,7 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
     // (Read from the environment by this SDL; a value the user set wins.)
     setenv("SDL_VIDEO_X11_WMCLASS", "pocket-clinic", 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "pocket-clinic", 0);
-    if (!options.assetsDir.empty()) engine::FilePaths::getInstance()->setSearchPaths({options.assetsDir});
+    if (!options.assetsDir.empty()) engine::FilePaths::instance()->setSearchPaths({options.assetsDir});
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "pocket-clinic: no display (%s); --headless runs without one\n", SDL_GetError());
         return 1;
@@ -470,13 +470,13 @@ int runDesktop(const HostOptions& options, AppEntryPoints entry)
                         report.reset();
                         status = 1;
                     } else {
-                        engine::Director::getInstance()->setFrameObserver(report.get());
+                        engine::SceneRunner::instance()->setFrameObserver(report.get());
                         loop.setFrameReport(report.get());
                     }
                 }
                 if (status == 0) loop.run();
                 if (report) {
-                    engine::Director::getInstance()->setFrameObserver(nullptr);
+                    engine::SceneRunner::instance()->setFrameObserver(nullptr);
                     loop.setFrameReport(nullptr);
                     report->finish();
                 }

@@ -2,7 +2,7 @@
 #include "hosts/desktop/DesktopServices.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "hosts/common/MakerPage.h"
 #include "hosts/common/SavedNotice.h"
 #include "hosts/desktop/PicturesFolder.h"
@@ -66,7 +66,7 @@ void DesktopServices::mail(const std::string& path)
         return;
     }
     engine::log("mail: no mail program; the picture is %s", saved.c_str());
-    SavedNotice::showOver(engine::Director::getInstance()->getRunningScene(), saved);
+    SavedNotice::showOver(engine::SceneRunner::instance()->getRunningScene(), saved);
     if (!spawnDetached({"xdg-open", albumFolder()}, &error)) engine::log("mail: %s", error.c_str());
 }
 
@@ -85,9 +85,9 @@ void DesktopServices::onPump()
     case ExitQuestion::Answer::None:
         if (!wasShowing && m_exitQuestion.isShowing()) {
             // Where the buttons are in the window's pixels, for whoever drives the window from outside.
-            engine::Director* director = engine::Director::getInstance();
-            const engine::Vec2 keep = director->convertToUI(m_exitQuestion.question()->keepCentre());
-            const engine::Vec2 leave = director->convertToUI(m_exitQuestion.question()->leaveCentre());
+            engine::SceneRunner* runner = engine::SceneRunner::instance();
+            const engine::Vec2 keep = runner->convertToUI(m_exitQuestion.question()->keepCentre());
+            const engine::Vec2 leave = runner->convertToUI(m_exitQuestion.question()->leaveCentre());
             engine::log("exit question: shown (keep playing at %.0f,%.0f; leave at %.0f,%.0f)", keep.x, keep.y,
                         leave.x, leave.y);
         }

@@ -88,7 +88,7 @@ std::string copyIntoAlbum(const std::string& source, const std::string& albumDir
     engine::FilePaths::sweepTemporaries(albumDir);
     // Through the one writing seam: a temporary, fsync, then a rename that takes the first free
     // name, so a crash leaves the picture whole or not at all and two saves never share a name.
-    std::string saved = engine::FilePaths::getInstance()->writeNewFile(
+    std::string saved = engine::FilePaths::instance()->writeNewFile(
         [&](int n) { return albumDir + "/Pocket Clinic " + std::to_string(n) + ".png"; }, data.data(), data.size());
     if (saved.empty()) {
         *error = "cannot write a picture into " + albumDir;

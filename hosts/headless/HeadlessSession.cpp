@@ -5,7 +5,7 @@
 #include "game/scenekit/ParentalGate.h"
 
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/FilePaths.h"
@@ -31,7 +31,7 @@ namespace {
 
 engine::Vec2 toView(float x, float y)
 {
-    return engine::Director::getInstance()->convertToUI(engine::Vec2(x, y));
+    return engine::SceneRunner::instance()->convertToUI(engine::Vec2(x, y));
 }
 
 // Test suites set POCKET_CLINIC_UNFINISHED_FRAMES=1 (tools/test.sh does): what they check does
@@ -57,14 +57,14 @@ HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entr
 bool HeadlessSession::finishReport()
 {
     if (!m_report) return true;
-    engine::Director::getInstance()->setFrameObserver(nullptr);
+    engine::SceneRunner::instance()->setFrameObserver(nullptr);
     return m_report->finish();
 }
 
 HeadlessSession::~HeadlessSession()
 {
     if (m_report) {
-        engine::Director::getInstance()->setFrameObserver(nullptr);
+        engine::SceneRunner::instance()->setFrameObserver(nullptr);
         m_report->finish();
     }
     m_session.reset();
@@ -93,7 +93,7 @@ bool HeadlessSession::start(std::string* error)
         m_report = std::make_unique<FrameReport>(m_options.statsFile, double(m_options.width) * m_options.height);
         m_report->setReplays(m_options.statsReplay);
         if (!m_report->open(error)) return false;
-        engine::Director::getInstance()->setFrameObserver(m_report.get());
+        engine::SceneRunner::instance()->setFrameObserver(m_report.get());
     }
     return true;
 }
@@ -104,14 +104,14 @@ void HeadlessSession::runFrame()
     if (m_checkDamage && m_session->renderer()) {
         if (std::optional<engine::DamageMismatch> m = m_session->renderer()->takeDamageMismatch(); m && m_damageFault.empty()) {
             m_damageFault = "damage check: frame " + std::to_string(m_session->frames()) + ", scene " +
-                            pocketclinic::host::sceneLabel(engine::Director::getInstance()->getRunningScene()) + ": pixel (" +
+                            pocketclinic::host::sceneLabel(engine::SceneRunner::instance()->getRunningScene()) + ": pixel (" +
                             std::to_string(m->x) + ", " + std::to_string(m->y) +
                             ") differs from a full repaint; untracked: " + m->node;
             std::fprintf(stderr, "%s\n", m_damageFault.c_str());
         }
     }
     // A frame that changed nothing is not presented (nor waited for).
-    if (m_context && engine::Director::getInstance()->isWindowChanged()) m_context->swapBuffers();
+    if (m_context && engine::SceneRunner::instance()->isWindowChanged()) m_context->swapBuffers();
     if (m_report) m_report->frameDone();
 }
 
@@ -172,17 +172,17 @@ bool HeadlessSession::loseContext()
 
 std::optional<NodeLocation> HeadlessSession::findNode(const Place& place)
 {
-    return findPlace(engine::Director::getInstance()->getRunningScene(), place);
+    return findPlace(engine::SceneRunner::instance()->getRunningScene(), place);
 }
 
 bool HeadlessSession::sceneIs(const std::string& idOrClass)
 {
-    return pocketclinic::host::sceneIs(engine::Director::getInstance()->getRunningScene(), idOrClass);
+    return pocketclinic::host::sceneIs(engine::SceneRunner::instance()->getRunningScene(), idOrClass);
 }
 
 std::string HeadlessSession::sceneLabel()
 {
-    return pocketclinic::host::sceneLabel(engine::Director::getInstance()->getRunningScene());
+    return pocketclinic::host::sceneLabel(engine::SceneRunner::instance()->getRunningScene());
 }
 
 bool HeadlessSession::saveScreenshot(const std::string& path, std::string* error)
@@ -209,12 +209,12 @@ std::string HeadlessSession::parentGateAnswer()
 
 int HeadlessSession::readSetting(const std::string& key)
 {
-    return engine::SettingsStore::getInstance()->getIntegerForKey(key, 0);
+    return engine::SettingsStore::instance()->getIntegerForKey(key, 0);
 }
 
 void HeadlessSession::writeSetting(const std::string& key, int value)
 {
-    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    engine::SettingsStore* store = engine::SettingsStore::instance();
     store->setIntegerForKey(key, value);
     store->flush();
 }
@@ -222,7 +222,7 @@ void HeadlessSession::writeSetting(const std::string& key, int value)
 bool HeadlessSession::writableFileExists(const std::string& name)
 {
     std::error_code ec;
-    return std::filesystem::exists(engine::FilePaths::getInstance()->getWritablePath() + name, ec);
+    return std::filesystem::exists(engine::FilePaths::instance()->getWritablePath() + name, ec);
 }
 
 std::vector<std::string> HeadlessSession::bridgeCalls()
@@ -234,7 +234,7 @@ std::vector<std::string> HeadlessSession::bridgeCalls()
 
 size_t HeadlessSession::assetsMissed()
 {
-    engine::FilePaths* files = engine::FilePaths::getInstance();
+    engine::FilePaths* files = engine::FilePaths::instance();
     return files->getMissingFiles().size() + files->getUnreadableFiles().size();
 }
 

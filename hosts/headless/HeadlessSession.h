@@ -56,7 +56,7 @@ private:
     HeadlessServices m_services;
     std::unique_ptr<engine::HeadlessGLContext> m_context;
     std::unique_ptr<EngineSession> m_session; // after the context: torn down while it is current
-    std::unique_ptr<FrameReport> m_report;    // with --stats; the director's frame observer
+    std::unique_ptr<FrameReport> m_report;    // with --stats; the scene runner's frame observer
     bool m_checkDamage = false;
     std::string m_damageFault;
 };

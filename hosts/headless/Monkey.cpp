@@ -2,7 +2,7 @@
 #include "hosts/headless/Monkey.h"
 
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -106,11 +106,11 @@ std::string fingerSuffix(int finger)
 long liveLevel()
 {
     // A picture still decoding on a worker holds its pixels as an object until it is uploaded.
-    engine::TextureCache::getInstance()->finishLoading();
+    engine::TextureCache::instance()->finishLoading();
     long live = engine::Ref::liveObjects();
     if (live < 0) return -1;
-    return live - static_cast<long>(engine::TextureCache::getInstance()->getTextureCount()) -
-           static_cast<long>(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount()) -
+    return live - static_cast<long>(engine::TextureCache::instance()->getTextureCount()) -
+           static_cast<long>(engine::SpriteFrameCache::instance()->getSpriteFrameCount()) -
            clinic::studio::DrawUndoHistory::heldObjects();
 }
 
@@ -210,7 +210,7 @@ void Monkey::finding(const std::string& what)
 
 std::string Monkey::sceneName() const
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::SceneRunner::instance()->getRunningScene();
     if (!scene) return "";
     if (dynamic_cast<engine::SceneTransition*>(scene)) return "(transition)";
     // The game's own scenes are the registered ids; anything else is a scene it should not show.
@@ -251,14 +251,14 @@ void Monkey::frame()
     // flight (the actions of an animation that is running, a doodle's texture); more than that
     // over the level is growth, a finding. Small rises do not move the level, so a slow leak
     // still shows once it has added up.
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     std::string name = sceneName();
-    if (name.empty() || name == "(transition)" || director->isInTransition() || name == m_settledScene) return;
+    if (name.empty() || name == "(transition)" || runner->isInTransition() || name == m_settledScene) return;
     m_settledScene = name;
     long level = liveLevel();
     if (level < 0) return;
     for (const Finger& f : m_fingers) level -= f.down ? 1 : 0; // a finger down is a live touch
-    std::vector<engine::Node*> nodes = nodesTopmostFirst(director->getRunningScene());
+    std::vector<engine::Node*> nodes = nodesTopmostFirst(runner->getRunningScene());
     size_t shape = 0;
     for (engine::Node* node : nodes) shape = shape * 31 + std::hash<std::string>{}(unqualifiedClassName(*node));
     char key[160];
@@ -400,10 +400,10 @@ void Monkey::setSetting(const std::string& key, int value)
 std::vector<Monkey::Target> Monkey::targets()
 {
     std::vector<Target> out;
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size win = director->getWinSize();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    engine::Size win = runner->getWinSize();
     std::uniform_real_distribution<float> inside(0.2f, 0.8f);
-    for (engine::Node* node : nodesTopmostFirst(director->getRunningScene())) {
+    for (engine::Node* node : nodesTopmostFirst(runner->getRunningScene())) {
         if (!node->isVisibleInTree() || dynamic_cast<engine::Scene*>(node)) continue;
         const engine::Size& size = node->getContentSize();
         if (size.width < 1 || size.height < 1 || dynamic_cast<engine::Layer*>(node)) continue;
@@ -434,7 +434,7 @@ bool Monkey::pickTarget(const std::vector<Target>& targets, float* x, float* y)
 
 void Monkey::pickAnywhere(float* x, float* y)
 {
-    engine::Size win = engine::Director::getInstance()->getWinSize();
+    engine::Size win = engine::SceneRunner::instance()->getWinSize();
     *x = std::round(std::uniform_real_distribution<float>(0, win.width)(m_random));
     *y = std::round(std::uniform_real_distribution<float>(0, win.height)(m_random));
 }
@@ -628,7 +628,7 @@ bool Monkey::guidedStep()
     if (!onTrack) {
         // Join a walkthrough just after it waited for this scene; the current one first.
         std::vector<std::pair<int, size_t>> entries;
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        engine::Scene* running = engine::SceneRunner::instance()->getRunningScene();
         for (size_t g = 0; g < m_options.guides.size(); ++g) {
             const auto& commands = m_options.guides[g].commands;
             for (size_t i = 0; i < commands.size(); ++i)
@@ -646,14 +646,14 @@ bool Monkey::guidedStep()
     if (!m_guideHolding) releaseAll();
 
     const auto& commands = m_options.guides[m_guide].commands;
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     auto locate = [&](const Place& place, float* x, float* y, NodeLocation* node) {
         if (!place.isNode()) {
             *x = place.x;
             *y = place.y;
             return true;
         }
-        std::optional<NodeLocation> found = findPlace(director->getRunningScene(), place);
+        std::optional<NodeLocation> found = findPlace(runner->getRunningScene(), place);
         // The walkthroughs name one patient's pictures ("character_3_hanzhu.png"); the game may
         // have another patient.
         size_t digit = place.picture.find("character_");
@@ -663,7 +663,7 @@ bool Monkey::guidedStep()
              ++patient) {
             Place other = place;
             other.picture[digit] = patient;
-            found = findPlace(director->getRunningScene(), other);
+            found = findPlace(runner->getRunningScene(), other);
         }
         if (!found || !found->visible) return false;
         *x = found->x;
@@ -680,7 +680,7 @@ bool Monkey::guidedStep()
             continue;
         case CommandKind::WaitScene: {
             long limit = framesFor(c.seconds), ran = 0;
-            auto there = [&] { return sceneIs(director->getRunningScene(), c.name); };
+            auto there = [&] { return sceneIs(runner->getRunningScene(), c.name); };
             while (!there() && ran < limit) {
                 frame();
                 ++ran;
@@ -783,7 +783,7 @@ void Monkey::checkAfterEvent()
 {
     std::string name = sceneName();
     if (name.empty()) {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        engine::Scene* scene = engine::SceneRunner::instance()->getRunningScene();
         finding(scene ? "the running scene is not a game scene (it is " + sceneLabel(scene) + ")"
                       : "no scene is running");
     }
@@ -824,7 +824,7 @@ bool Monkey::run(long events)
 
         checkAfterEvent();
         if (m_record && m_report.events % 64 == 0) std::fflush(m_record);
-        if (engine::Director::getInstance()->hasEnded()) break;
+        if (engine::SceneRunner::instance()->hasEnded()) break;
     }
     releaseAll();
     if (m_record) std::fflush(m_record);

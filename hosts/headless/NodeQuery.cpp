@@ -1,7 +1,7 @@
 // Scene-tree queries for the player: drawing order, picture and name matching.
 #include "hosts/headless/NodeQuery.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
@@ -57,7 +57,7 @@ NodeLocation locate(const engine::Node& node, const Place& place)
     }
     // A hair of slack: a picture laid flush with an edge may land a rounding error beyond it.
     constexpr float kSlack = 0.5f;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     at.onScreen = at.left >= -kSlack && at.bottom >= -kSlack && at.right <= win.width + kSlack &&
                   at.top <= win.height + kSlack;
     at.pointOnScreen = at.x >= 0 && at.y >= 0 && at.x <= win.width && at.y <= win.height;
@@ -87,8 +87,8 @@ bool isDrawnFromPicture(const engine::Node& node, const std::string& name)
     if (!texture) return false;
     if (endsWithPath(texture->getFilePath(), name)) return true;
     // Pictures made at run time have no file; the texture cache knows them by their key.
-    if (endsWithPath(engine::TextureCache::getInstance()->getKeyForTexture(texture), name)) return true;
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+    if (endsWithPath(engine::TextureCache::instance()->getKeyForTexture(texture), name)) return true;
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::instance()->findSpriteFrame(name);
     if (!frame) return false;
     return sprite ? sprite->isFrameDisplayed(frame) : shownFrame == frame;
 }

@@ -6,7 +6,7 @@
 namespace pocketclinic::host {
 namespace {
 
-std::string pathOf(const std::string& file) { return engine::FilePaths::getInstance()->fullPathForFilename(file); }
+std::string pathOf(const std::string& file) { return engine::FilePaths::instance()->fullPathForFilename(file); }
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "hosts/web/WebHost.h"
 
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/TimeSource.h"
@@ -205,7 +205,7 @@ EMSCRIPTEN_KEEPALIVE void pocket_web_resize(int width, int height)
 }
 
 // Writes the settings file now (the page copies it into the browser's storage).
-EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::SettingsStore::getInstance()->flush(); }
+EMSCRIPTEN_KEEPALIVE void pocket_web_flush() { engine::SettingsStore::instance()->flush(); }
 
 EMSCRIPTEN_KEEPALIVE void pocket_web_album_answer(int saved)
 {
@@ -227,12 +227,12 @@ EMSCRIPTEN_KEEPALIVE int pocket_web_locate(const char* place, float* out)
     std::optional<pocketclinic::host::Script> script =
         pocketclinic::host::parseScript(std::string("tap ") + place, "locate", nullptr);
     if (!script || script->commands.size() != 1 || !script->commands[0].place.isNode()) return 0;
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     std::optional<pocketclinic::host::NodeLocation> found =
-        pocketclinic::host::findPlace(director->getRunningScene(), script->commands[0].place);
+        pocketclinic::host::findPlace(runner->getRunningScene(), script->commands[0].place);
     if (!found) return 0;
-    const engine::Vec2 point = director->convertToUI(engine::Vec2(found->x, found->y));
-    const engine::Vec2 anchor = director->convertToUI(engine::Vec2(found->anchorX, found->anchorY));
+    const engine::Vec2 point = runner->convertToUI(engine::Vec2(found->x, found->y));
+    const engine::Vec2 anchor = runner->convertToUI(engine::Vec2(found->anchorX, found->anchorY));
     out[0] = point.x;
     out[1] = point.y;
     out[2] = anchor.x;
@@ -248,7 +248,7 @@ EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
     static std::string names;
     names.clear();
     if (!running()) return "";
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::SceneRunner::instance()->getRunningScene();
     names = pocketclinic::host::sceneLabel(scene);
     for (const std::string& name : pocketclinic::host::childClassNames(scene)) names += "," + name;
     return names.c_str();
@@ -256,7 +256,7 @@ EMSCRIPTEN_KEEPALIVE const char* pocket_web_scene()
 
 EMSCRIPTEN_KEEPALIVE int pocket_web_setting(const char* key)
 {
-    return key ? engine::SettingsStore::getInstance()->getIntegerForKey(key, 0) : 0;
+    return key ? engine::SettingsStore::instance()->getIntegerForKey(key, 0) : 0;
 }
 
 } // extern "C"

@@ -7,7 +7,7 @@
 #include "hosts/common/SavedNotice.h"
 #include "hosts/desktop/DesktopServices.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/base/RefPtr.h"
@@ -15,7 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,11 @@ TEST(MakerPage, OnlyAWebAddressIsAPage)
     for (const Case& c : cases) EXPECT_EQ(pocketclinic::host::isWebPage(c.address), c.page) << '"' << c.address << '"';
 }
 
-class DesktopServicesTest : public DirectorFixture {
+class DesktopServicesTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         const char* tmp = std::getenv("POCKET_TEST_TMP");
         m_dir = fs::path(tmp ? tmp : "/tmp") / ("desktop-services-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
@@ -73,10 +73,10 @@ protected:
         setenv("PATH", m_path.c_str(), 1);
         if (m_hadPage) setenv("POCKET_CLINIC_MAKER_PAGE", m_page.c_str(), 1);
         else unsetenv("POCKET_CLINIC_MAKER_PAGE");
-        DirectorFixture::TearDown();
+        SceneRunnerFixture::TearDown();
         if (m_context) {
             engine::TextureCache::destroyInstance();
-            engine::FilePaths::getInstance()->reset();
+            engine::FilePaths::instance()->reset();
             engine::GLContext::setCurrent(nullptr);
             m_context.reset();
         }

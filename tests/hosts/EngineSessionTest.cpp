@@ -5,7 +5,7 @@
 
 #include "hosts/headless/HeadlessServices.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/TimeSource.h"
 #include "game/app/PlatformServices.h"
@@ -41,13 +41,13 @@ protected:
         const char* xdg = std::getenv("XDG_DATA_HOME");
         m_savedXdg = xdg ? std::optional<std::string>(xdg) : std::nullopt;
         setenv("XDG_DATA_HOME", (std::string(tmp ? tmp : "/tmp") + "/session-xdg-" + std::to_string(getpid())).c_str(), 1);
-        engine::Director::resetForTests();
-        engine::FilePaths::getInstance()->reset();
+        engine::SceneRunner::resetForTests();
+        engine::FilePaths::instance()->reset();
     }
     void TearDown() override
     {
-        engine::FilePaths::getInstance()->reset();
-        engine::Director::resetForTests();
+        engine::FilePaths::instance()->reset();
+        engine::SceneRunner::resetForTests();
         if (m_savedXdg) setenv("XDG_DATA_HOME", m_savedXdg->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
     }
@@ -91,7 +91,7 @@ TEST_F(EngineSessionTest, DataDirectoryBecomesTheWritablePath)
     const char* tmp = std::getenv("POCKET_TEST_TMP");
     options.dataDir = std::string(tmp ? tmp : "/tmp") + "/session-data";
     EngineSession session(options, inertEntry(), m_services);
-    EXPECT_EQ(engine::FilePaths::getInstance()->getWritablePath(), options.dataDir + "/");
+    EXPECT_EQ(engine::FilePaths::instance()->getWritablePath(), options.dataDir + "/");
 }
 
 TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
@@ -101,7 +101,7 @@ TEST_F(EngineSessionTest, StrictAssetsFailOnMissingFilesOnly)
     {
         EngineSession session(strict, inertEntry(), m_services);
         EXPECT_TRUE(session.checkAssets());
-        EXPECT_EQ(engine::FilePaths::getInstance()->fullPathForFilename("no_such_picture.png"), "");
+        EXPECT_EQ(engine::FilePaths::instance()->fullPathForFilename("no_such_picture.png"), "");
         testing::internal::CaptureStderr();
         EXPECT_FALSE(session.checkAssets());
         std::string listed = testing::internal::GetCapturedStderr();
@@ -159,12 +159,12 @@ TEST_F(EngineSessionTest, TheLanguageIsTheOptionElseTheLocale)
 
 TEST_F(EngineSessionTest, AResizeBeforeTheStartOrToNothingIsIgnored)
 {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size before = director->getFrameSize();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    const engine::Size before = runner->getFrameSize();
     EngineSession session(HostOptions{}, inertEntry(), m_services);
     session.resize(800, 600);
     session.resize(0, 0);
-    EXPECT_EQ(director->getFrameSize(), before);
+    EXPECT_EQ(runner->getFrameSize(), before);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "game/scenekit/ParentalGate.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
@@ -14,7 +14,7 @@
 #include "engine/render/gles2/HeadlessGLContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +48,15 @@ public:
     int touches = 0;
 };
 
-class ExitQuestionTest : public DirectorFixture {
+class ExitQuestionTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_context = engine::HeadlessGLContext::create(640, 960);
         if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
         engine::GLContext::setCurrent(m_context.get());
-        engine::FilePaths::getInstance()->setSearchPaths({POCKET_ASSETS_DIR});
+        engine::FilePaths::instance()->setSearchPaths({POCKET_ASSETS_DIR});
         m_scene = engine::make<engine::Scene>();
         m_game = GameLayer::create();
         m_scene->addChild(m_game);
@@ -65,10 +65,10 @@ protected:
     void TearDown() override
     {
         m_presenter.reset();
-        DirectorFixture::TearDown();
+        SceneRunnerFixture::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        engine::FilePaths::getInstance()->reset();
+        engine::FilePaths::instance()->reset();
         engine::GLContext::setCurrent(nullptr);
         m_context.reset();
     }
@@ -84,7 +84,7 @@ protected:
 
     std::unique_ptr<engine::HeadlessGLContext> m_context;
     std::unique_ptr<ExitQuestionPresenter> m_presenter;
-    engine::Scene* m_scene = nullptr;   // the running scene, held by the director
+    engine::Scene* m_scene = nullptr;   // the running scene, held by the scene runner
     GameLayer* m_game = nullptr;        // its child
 };
 
@@ -161,9 +161,9 @@ TEST_F(ExitQuestionTest, ThePresenterKeepsTheQuestionOverANewSceneAndTakesItAway
 
     // The game replaces its scene while the question shows.
     engine::Scene* next = engine::make<engine::Scene>();
-    director()->replaceScene(next);
+    runner()->replaceScene(next);
     step();
-    ASSERT_EQ(director()->getRunningScene(), next);
+    ASSERT_EQ(runner()->getRunningScene(), next);
     EXPECT_EQ(m_presenter->update(), Answer::None);
     EXPECT_EQ(question->getParent(), next);
     EXPECT_TRUE(question->isRunning());

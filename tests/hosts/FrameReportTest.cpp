@@ -4,7 +4,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "support/FaultyFileIO.h"
 
 #include <cerrno>
@@ -31,7 +31,7 @@ std::string readAll(const std::string& path)
     return text.str();
 }
 
-class FrameReportTest : public DirectorFixture {};
+class FrameReportTest : public SceneRunnerFixture {};
 
 TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
 {
@@ -45,7 +45,7 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
     {
         FrameReport report(path, 640.0 * 960);
         ASSERT_TRUE(report.open(nullptr));
-        director()->setFrameObserver(&report);
+        runner()->setFrameObserver(&report);
         for (int i = 0; i < 5; ++i) {
             step();
             report.frameDone();
@@ -55,7 +55,7 @@ TEST_F(FrameReportTest, WritesAFrameLinePerFinishedFrameAndASummaryPerScene)
         ASSERT_EQ(summary.count("exam_room"), 1u);
         EXPECT_EQ(summary.at("exam_room").frames, 5u);
         EXPECT_LE(summary.at("exam_room").medianTotal, summary.at("exam_room").p99Total);
-        director()->setFrameObserver(nullptr);
+        runner()->setFrameObserver(nullptr);
     }
     const std::string text = readAll(path);
     std::istringstream lines(text);
@@ -101,12 +101,12 @@ TEST_F(FrameReportTest, AFailedWriteLeavesTheOldReportWholeAndNoTemporary)
         {
             FrameReport report(path, 640.0 * 960);
             ASSERT_TRUE(report.open(nullptr));
-            director()->setFrameObserver(&report);
+            runner()->setFrameObserver(&report);
             for (int i = 0; i < 3; ++i) {
                 step();
                 report.frameDone();
             }
-            director()->setFrameObserver(nullptr);
+            runner()->setFrameObserver(nullptr);
             EXPECT_EQ(readAll(path), "the last run's report\n") << "nothing is written while the run goes on";
             finished = report.finish();
         }

@@ -28,7 +28,7 @@ protected:
     engine::Texture* picture(const std::string& key, int w = 8, int h = 8)
     {
         engine::Image* image = engine::make<engine::Image>(w, h);
-        return engine::TextureCache::getInstance()->addImage(image, key);
+        return engine::TextureCache::instance()->addImage(image, key);
     }
     engine::Sprite* sprite(const std::string& key, const char* name, int z, engine::Node* parent)
     {
@@ -267,8 +267,8 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
     engine::Texture* atlas = picture("atlas.png", 32, 16);
     engine::SpriteFrame* frameA = engine::make<engine::SpriteFrame>(atlas, engine::Rect(0, 0, 8, 8));
     engine::SpriteFrame* frameB = engine::make<engine::SpriteFrame>(atlas, engine::Rect(8, 0, 8, 8));
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameA, "tool_a.png");
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(frameB, "tool_b.png");
+    engine::SpriteFrameCache::instance()->addSpriteFrame(frameA, "tool_a.png");
+    engine::SpriteFrameCache::instance()->addSpriteFrame(frameB, "tool_b.png");
     engine::Sprite* showsA = engine::make<engine::Sprite>(frameA);
     engine::NinePatchSprite* patchB = engine::make<engine::NinePatchSprite>(frameB);
     ASSERT_TRUE(showsA && patchB);
@@ -295,7 +295,7 @@ TEST_F(NodeQuery, PicturesMatchByFileCacheKeyAndFrameName)
     EXPECT_FALSE(isDrawnFromPicture(*engine::make<engine::Node>(), "bed.png"));
 
     // Asking never counts a picture as a missing file.
-    EXPECT_TRUE(engine::FilePaths::getInstance()->getMissingFiles().empty());
+    EXPECT_TRUE(engine::FilePaths::instance()->getMissingFiles().empty());
 }
 
 TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
@@ -304,11 +304,11 @@ TEST_F(NodeQuery, TransitionsShowBothScenesAndTheirChildren)
     engine::Scene* in = engine::make<engine::Scene>();
     sprite("x.png", "old", 0, out)->setPosition(10, 10);
     sprite("x.png", "new", 0, in)->setPosition(50, 10);
-    engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(out);
-    director->replaceScene(engine::make<engine::SceneTransition>(1.0f, in));
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->runWithScene(out);
+    runner->replaceScene(engine::make<engine::SceneTransition>(1.0f, in));
     frame();
-    engine::Scene* running = director->getRunningScene();
+    engine::Scene* running = runner->getRunningScene();
     ASSERT_NE(running, in);
     EXPECT_EQ(found(running, "@x.png"), "new");
     EXPECT_EQ(found(running, "@x.png:2"), "old");

@@ -12,22 +12,12 @@
 # Run under xvfb-run. OUT gets the game's log and question.png, the window's last frame (the
 # question, as the player left it).
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/desktop_window.sh
+source "$(dirname "$0")/desktop_window.sh"
 game=$1 out=$2 mode=$3
-rm -rf "$out"
-mkdir -p "$out"
-log=$out/log
 options=(--size 480x720 --data "$out/data" --selftest-shot "$out/question.png")
 [ "$mode" = keys ] && options+=(--kiosk)
-"$game" "${options[@]}" >"$log" 2>&1 &
-pid=$!
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- game log"
-    cat "$log"
-    kill "$pid" 2>/dev/null || true
-    exit 1
-}
+start_game "$game" "$out" "${options[@]}"
 # Waits up to 10 s for the N-th line of the log matching a pattern.
 wait_log() {
     local pattern=$1 count=${2:-1}
@@ -38,24 +28,11 @@ wait_log() {
     done
     fail "no '$pattern' (x$count) in the log"
 }
-alive() { kill -0 "$pid" 2>/dev/null || fail "$1"; }
-
-window=$(timeout 20 xdotool search --sync --class pocket-clinic | head -1)
-[ -n "$window" ] || fail "no window"
-xdotool windowfocus --sync "$window"
+focus_window
 sleep 1.5   # the title drops in
 
 # Clicks the button named in the last "shown" line: keep or leave.
-click() {
-    local line xy
-    line=$(grep "exit question: shown" "$log" | tail -1)
-    if [ "$1" = keep ]; then xy=$(sed -E 's/.*keep playing at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line")
-    else xy=$(sed -E 's/.*leave at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line"); fi
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$window" $xy
-    sleep 0.2
-    xdotool click 1
-}
+click() { click_at "$(question_button "$1")"; }
 
 if [ "$mode" = mouse ]; then
     xdotool key Escape
@@ -102,10 +79,7 @@ else
     # shellcheck disable=SC2046
     xdotool key --delay 150 $(sed -E 's/(.)/\1 /g' <<<"$answer")
 fi
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "leave did not quit"
-status=0
-wait "$pid" || status=$?
+wait_exit
 cat "$log"
 grep -q "exit question: leave" "$log" || fail "no leave in the log"
 [ "$status" -eq 0 ] || fail "exit code $status after leave"

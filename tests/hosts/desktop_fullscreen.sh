@@ -8,21 +8,11 @@
 #                                    the same window (place and size); "leave" then quits
 # Run under xvfb-run. OUT gets the game's log.
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/desktop_window.sh
+source "$(dirname "$0")/desktop_window.sh"
 game=$1 out=$2
-rm -rf "$out"
-mkdir -p "$out"
-log=$out/log
 places="@play1.png @sound1.png @sound2.png @more1.png #101 #102 #103 #104 #202"
-"$game" --fullscreen --size 480x720 --data "$out/data" --trace-places "$places" >"$log" 2>&1 &
-pid=$!
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- game log"
-    cat "$log"
-    kill "$pid" 2>/dev/null || true
-    exit 1
-}
+start_game "$game" "$out" --fullscreen --size 480x720 --data "$out/data" --trace-places "$places"
 # Waits up to 10 s for a log line matching a pattern after the first N lines.
 wait_log() {
     local pattern=$1 after=${2:-0}
@@ -56,17 +46,9 @@ settle() {
     done
     fail "the places never settled"
 }
-click_at() {
-    # shellcheck disable=SC2086
-    xdotool mousemove --window "$window" $1
-    sleep 0.2
-    xdotool click 1
-}
 
-window=$(timeout 20 xdotool search --sync --class pocket-clinic | head -1)
-[ -n "$window" ] || fail "no window"
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
-xdotool windowfocus --sync "$window" || true
+focus_window --may-fail
 
 # The title fills the screen, and every button is on it.
 sleep 0.5
@@ -106,9 +88,8 @@ settle # the fade is over: keys reach the examination room
 mark=$(lines)
 xdotool key Escape
 wait_log "exit question: shown" "$mark"
-line=$(tail -n +"$((mark + 1))" "$log" | grep "exit question: shown" | tail -1)
-keep=$(sed -E 's/.*keep playing at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line")
-leave=$(sed -E 's/.*leave at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line")
+keep=$(question_button keep)
+leave=$(question_button leave)
 inside $keep "$screen" "keep playing"
 inside $leave "$screen" "leave"
 sleep 0.5
@@ -135,15 +116,11 @@ wait_log "layout: 480x720" "$mark"
 mark=$(lines)
 xdotool key Escape
 wait_log "exit question: shown" "$mark"
-line=$(tail -n +"$((mark + 1))" "$log" | grep "exit question: shown" | tail -1)
-leave=$(sed -E 's/.*leave at ([0-9]+),([0-9]+).*/\1 \2/' <<<"$line")
+leave=$(question_button leave)
 inside $leave 480x720 "leave in the window"
 sleep 0.5
 click_at "$leave"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "leave did not quit"
-status=0
-wait "$pid" || status=$?
+wait_exit
 [ "$status" -eq 0 ] || fail "exit code $status after leave"
 cat "$log"
 echo "desktop fullscreen: passed"

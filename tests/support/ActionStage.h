@@ -2,11 +2,11 @@
 // node that records the callbacks it receives as "name:event" lines.
 #pragma once
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <functional>
 #include <string>
@@ -49,11 +49,11 @@ private:
     std::vector<std::string>* m_log;
 };
 
-class ActionStage : public DirectorFixture {
+class ActionStage : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         scene = runScene(engine::make<engine::Scene>());
     }
 
@@ -64,8 +64,8 @@ protected:
         scene->addChild(node);
         return node;
     }
-    // One frame of `dt` seconds through the director (scheduler, actions, pool drain).
-    void frame(float dt) { director()->mainLoop(dt); }
+    // One frame of `dt` seconds through the scene runner (scheduler, actions, pool drain).
+    void frame(float dt) { runner()->mainLoop(dt); }
     void frames(std::initializer_list<float> dts)
     {
         for (float dt : dts) frame(dt);

@@ -1,6 +1,6 @@
 // A gtest fixture for pixel tests: a headless GL ES 2.0 context (EGL surfaceless, llvmpipe without
 // a GPU) whose offscreen window is 640 × 960 pixels, the GLES2 renderer installed in a fresh
-// director with a 320 × 480 NoBorder design space (2 pixels per unit), and empty caches.
+// scene runner with a 320 × 480 NoBorder design space (2 pixels per unit), and empty caches.
 //
 //     TEST_F(GLFixture, ...) {
 //         engine::RenderTexture* rt = engine::make<engine::RenderTexture>(8, 8);
@@ -13,7 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLRecovery.h"
@@ -39,23 +39,23 @@ protected:
 
     void SetUp() override
     {
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
         m_context = engine::HeadlessGLContext::create(kWindowWidth, kWindowHeight);
         if (!m_context) GTEST_SKIP() << "no headless GL ES 2.0 context";
         engine::GLContext::setCurrent(m_context.get());
         m_renderer = std::make_unique<engine::GLES2Renderer>();
-        engine::Director* director = engine::Director::getInstance();
-        director->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-        director->setGLDefaultValues();
-        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
-        director->setRenderer(m_renderer.get());
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
+        runner->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        runner->setGLDefaultValues();
+        runner->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        runner->setRenderer(m_renderer.get());
     }
 
     void TearDown() override
     {
         engine::setLogSink(nullptr);
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::FramePool::current().drain();
@@ -79,10 +79,10 @@ protected:
         engine::recoverGLContext();
     }
 
-    // One director frame (update, draw of the running scene), then the window read back.
+    // One scene runner frame (update, draw of the running scene), then the window read back.
     engine::Image* frame(float dt = 1.0f / 60)
     {
-        engine::Director::getInstance()->mainLoop(dt);
+        engine::SceneRunner::instance()->mainLoop(dt);
         return m_context->readWindowPixels();
     }
 

@@ -19,7 +19,7 @@ AudioEngine* silent()
 
 } // namespace
 
-AudioEngine* AudioEngine::getInstance()
+AudioEngine* AudioEngine::instance()
 {
     AudioEngine* backend = installed().get();
     return backend ? backend : silent();

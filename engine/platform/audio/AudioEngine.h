@@ -14,7 +14,7 @@ public:
 
     // The installed backend, or a silent one (a non-recording RecordingAudio) when none is.
     // Never null; valid until the next install().
-    static AudioEngine* getInstance();
+    static AudioEngine* instance();
     // Installs `backend`, which the accessor owns from now on; the previous one is destroyed.
     // Null goes back to the silent backend. A host uninstalls before it shuts its audio down.
     static void install(std::unique_ptr<AudioEngine> backend);

@@ -1,7 +1,7 @@
 #include "engine/render/gles2/GLES2Renderer.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLContext.h"
 
 #include <GLES2/gl2.h>
@@ -170,15 +170,15 @@ RenderView GLES2Renderer::windowView()
 {
     RenderView view;
     const GLContext* context = GLContext::getCurrent();
-    const Director* director = Director::getInstance();
-    Size pixels = context ? context->getFramebufferSize() : director->getFrameSize();
+    const SceneRunner* runner = SceneRunner::instance();
+    Size pixels = context ? context->getFramebufferSize() : runner->getFrameSize();
     view.framebuffer = context ? context->getWindowFramebuffer() : 0;
     view.width = int(pixels.width);
     view.height = int(pixels.height);
-    float sx = director->getScaleX(), sy = director->getScaleY();
+    float sx = runner->getScaleX(), sy = runner->getScaleY();
     if (!(sx > 0)) sx = 1;
     if (!(sy > 0)) sy = 1;
-    const Vec2 origin = director->getViewportOrigin();
+    const Vec2 origin = runner->getViewportOrigin();
     view.world = Rect(-origin.x / sx, -origin.y / sy, pixels.width / sx, pixels.height / sy);
     return view;
 }
@@ -517,7 +517,7 @@ void GLES2Renderer::popView()
 
 void GLES2Renderer::applyView()
 {
-    // Other code (texture uploads, the director's GL defaults, a host) may have changed GL state
+    // Other code (texture uploads, the scene runner's GL defaults, a host) may have changed GL state
     // since the last view: trust the cache only within one.
     forgetStateCache();
     glBindFramebuffer(GL_FRAMEBUFFER, m_view.framebuffer);

@@ -46,10 +46,10 @@ public:
     void setClearColor(const RgbaF& color) override { m_clearColor = color; }
     void contextRecreated() override;
 
-    // The view beginFrame() uses: the current context's window framebuffer, the director's scale
+    // The view beginFrame() uses: the current context's window framebuffer, the scene runner's scale
     // and viewport origin (one pixel per unit before a design resolution is set).
     static RenderView windowView();
-    // GL defaults the director restores after a new context: blending on, depth test off.
+    // GL defaults the scene runner restores after a new context: blending on, depth test off.
     static void setGLDefaults();
 
     // Most quads in one draw call (16-bit indices).

@@ -2,7 +2,7 @@
 // (the rendering thread drives the game through them: surface, frames, touches, keys, accelerometer
 // samples, pause and resume) and of org.pocketclinic.PubShareService. The renderer's natives are
 // thin calls of the host's EngineSession, as every host's input and loop are.
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "game/app/AppEntry.h"
 #include "game/app/PlatformServices.h"
 #include "hosts/android/jni/AndroidSession.h"
@@ -75,7 +75,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeResize(J
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeRender(JNIEnv*, jclass)
 {
     if (EngineSession* session = android_host::session())
-        session->runFrame(static_cast<float>(engine::Director::getInstance()->getAnimationInterval()));
+        session->runFrame(static_cast<float>(engine::SceneRunner::instance()->getAnimationInterval()));
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_PocketClinicRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,

@@ -2,7 +2,7 @@
 // look inside the game and call its bridge wrappers.
 #include "engine/base/Ref.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Notifications.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/GLRecovery.h"
@@ -46,7 +46,7 @@ ForegroundCounter& counter()
 {
     static ForegroundCounter* c = [] {
         auto* made = new ForegroundCounter();
-        engine::Notifications::getInstance()->addObserver(made, AppEntry::kComeToForegroundNotification,
+        engine::Notifications::instance()->addObserver(made, AppEntry::kComeToForegroundNotification,
                                                           [made](engine::Ref* object) { made->onPost(object); });
         return made;
     }();
@@ -78,7 +78,7 @@ extern "C" {
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_getIntegerForKey(JNIEnv* env, jclass, jstring key,
                                                                          jint missing)
 {
-    return engine::SettingsStore::getInstance()->getIntegerForKey(toUtf8(env, key), missing);
+    return engine::SettingsStore::instance()->getIntegerForKey(toUtf8(env, key), missing);
 }
 
 JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env, jclass, jstring name,
@@ -97,7 +97,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_callWrapper(JNIEnv* env
 JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_winSize(JNIEnv* env, jclass)
 {
     counter();
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     const jfloat values[2] = {win.width, win.height};
     jfloatArray result = env->NewFloatArray(2);
     if (result) env->SetFloatArrayRegion(result, 0, 2, values);
@@ -106,7 +106,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_winSize(JNIEnv* 
 
 JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_frameSize(JNIEnv* env, jclass)
 {
-    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const engine::Size frame = engine::SceneRunner::instance()->getFrameSize();
     const jfloat values[2] = {frame.width, frame.height};
     jfloatArray result = env->NewFloatArray(2);
     if (result) env->SetFloatArrayRegion(result, 0, 2, values);
@@ -116,7 +116,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_frameSize(JNIEnv
 JNIEXPORT jlong JNICALL Java_org_pocketclinic_NativeProbe_runningScene(JNIEnv*, jclass)
 {
     counter();
-    return static_cast<jlong>(reinterpret_cast<intptr_t>(engine::Director::getInstance()->getRunningScene()));
+    return static_cast<jlong>(reinterpret_cast<intptr_t>(engine::SceneRunner::instance()->getRunningScene()));
 }
 
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_delegatesCreated(JNIEnv*, jclass)
@@ -132,12 +132,12 @@ JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_comeToForegroundCount(J
 
 JNIEXPORT jboolean JNICALL Java_org_pocketclinic_NativeProbe_isAnimating(JNIEnv*, jclass)
 {
-    return engine::Director::getInstance()->isAnimating() ? JNI_TRUE : JNI_FALSE;
+    return engine::SceneRunner::instance()->isAnimating() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_pocketclinic_NativeProbe_lastAcceleration(JNIEnv* env, jclass)
 {
-    const engine::Acceleration& last = engine::Director::getInstance()->getAccelerometer()->getLastAcceleration();
+    const engine::Acceleration& last = engine::SceneRunner::instance()->getAccelerometer()->getLastAcceleration();
     const jfloat values[3] = {static_cast<jfloat>(last.x), static_cast<jfloat>(last.y), static_cast<jfloat>(last.z)};
     jfloatArray result = env->NewFloatArray(3);
     if (result) env->SetFloatArrayRegion(result, 0, 3, values);
@@ -152,7 +152,7 @@ JNIEXPORT void JNICALL Java_org_pocketclinic_NativeProbe_showShakeScene(JNIEnv*,
         sprite->setDelegate(&shakeCounter());
         scene->addChild(sprite);
     }
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::SceneRunner::instance()->replaceScene(scene);
 }
 
 JNIEXPORT jint JNICALL Java_org_pocketclinic_NativeProbe_shakesSeen(JNIEnv*, jclass)

@@ -33,7 +33,7 @@ class NotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override { Notifications::resetForTests(); }
     void TearDown() override { Notifications::resetForTests(); }
-    Notifications* center() { return Notifications::getInstance(); }
+    Notifications* center() { return Notifications::instance(); }
     void observe(Observer& o, const char* name, Ref* filter = nullptr)
     {
         center()->addObserver(&o, name, [&o](Ref* object) { o.notified(object); }, filter);

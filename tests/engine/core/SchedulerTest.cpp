@@ -23,7 +23,7 @@ struct Clock : engine::Ref {
 
 class Scheduling : public actiontest::ActionStage {
 protected:
-    Scheduler* scheduler() const { return director()->getScheduler(); }
+    Scheduler* scheduler() const { return runner()->getScheduler(); }
 };
 
 TEST_F(Scheduling, IntervalCallbacksAtUnevenFrameTimes)

@@ -1,7 +1,7 @@
 // Touch dispatch: who is asked in which order, who gets the moves and the end, and handlers
 // that come and go while a touch is being dispatched.
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 
 #include "engine/scene/Node.h"
@@ -278,11 +278,11 @@ TEST_F(TouchChanges, TwoFingersSplitBetweenAClaimerAndTheRest)
 // end; a finger that lands on the game is followed into the bar and out again.
 TEST(TouchBars, AFingerThatLandsInABarReachesNothing)
 {
-    engine::Director::resetForTests();
-    engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(1280, 720)); // the 320 × 480 game 480 pixels wide, bars of 400
-    director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    TouchDispatcher& dispatcher = *director->getTouchDispatcher();
+    engine::SceneRunner::resetForTests();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    runner->setFrameSize(engine::Size(1280, 720)); // the 320 × 480 game 480 pixels wide, bars of 400
+    runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    TouchDispatcher& dispatcher = *runner->getTouchDispatcher();
     Log log;
     Targeted tool("tool", &log, true);
     Standard layer("layer", &log);
@@ -307,5 +307,5 @@ TEST(TouchBars, AFingerThatLandsInABarReachesNothing)
     dispatcher.touchesEnded({{4, Vec2(100, 360)}});
     EXPECT_EQ(log, (Log{"tool:began", "tool:moved", "tool:ended"}));
     dispatcher.removeAllDelegates();
-    engine::Director::resetForTests();
+    engine::SceneRunner::resetForTests();
 }

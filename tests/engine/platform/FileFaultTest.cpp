@@ -64,15 +64,15 @@ class FileFaultTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FilePaths::getInstance()->reset();
-        FilePaths::getInstance()->setWritablePath(dataDir());
-        FilePaths::getInstance()->getWritablePath(); // creates it
-        SettingsStore::getInstance()->reset();
+        FilePaths::instance()->reset();
+        FilePaths::instance()->setWritablePath(dataDir());
+        FilePaths::instance()->getWritablePath(); // creates it
+        SettingsStore::instance()->reset();
     }
     void TearDown() override
     {
-        SettingsStore::getInstance()->reset();
-        FilePaths::getInstance()->reset();
+        SettingsStore::instance()->reset();
+        FilePaths::instance()->reset();
     }
     std::string dataDir() const { return scratch / "data"; }
 
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(FileFaultTest, WriteFileKeepsTheOldFileAndLeavesNothingPartial)
 {
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     const std::string target = dataDir() + "/picture.bin";
     const std::string before(5000, 'o'), after(7000, 'n');
     for (const Fault& fault : kFaults) {
@@ -116,14 +116,14 @@ TEST_F(FileFaultTest, WriteFileFinishesAfterAShortWrite)
         }
     } halves;
     const std::string content(10000, 'h');
-    ASSERT_TRUE(FilePaths::getInstance()->writeFile("halves.bin", content.data(), content.size(), true));
+    ASSERT_TRUE(FilePaths::instance()->writeFile("halves.bin", content.data(), content.size(), true));
     EXPECT_EQ(testfix::readFile(dataDir() + "/halves.bin"), content);
     engine::FileIO::install(&io); // `halves` uninstalls on its way out; `io` is the fixture's
 }
 
 TEST_F(FileFaultTest, SettingsFlushKeepsTheOldStore)
 {
-    SettingsStore* store = SettingsStore::getInstance();
+    SettingsStore* store = SettingsStore::instance();
     int value = 1;
     store->setIntegerForKey("CAKE_PICTURE", value);
     ASSERT_TRUE(store->flush());
@@ -138,7 +138,7 @@ TEST_F(FileFaultTest, SettingsFlushKeepsTheOldStore)
         EXPECT_EQ(joined(filesIn(dataDir())), "settings.txt ");
         {
             io.disarm();
-            SettingsStore::getInstance()->reset(); // a fresh process reads the file
+            SettingsStore::instance()->reset(); // a fresh process reads the file
             LogCapture reread;
             EXPECT_EQ(store->getIntegerForKey("CAKE_PICTURE"), value);
             EXPECT_TRUE(reread.lines().empty()) << reread.joined();

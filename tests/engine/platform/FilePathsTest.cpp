@@ -36,7 +36,7 @@ protected:
         files->reset();
     }
 
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     ScratchDir scratch;
 
     struct SavedEnv {

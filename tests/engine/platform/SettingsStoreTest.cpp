@@ -34,14 +34,14 @@ class SettingsStoreTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        FilePaths::getInstance()->reset();
-        FilePaths::getInstance()->setWritablePath(scratch / "data");
+        FilePaths::instance()->reset();
+        FilePaths::instance()->setWritablePath(scratch / "data");
         store->reset();
     }
     void TearDown() override
     {
         store->reset();
-        FilePaths::getInstance()->reset();
+        FilePaths::instance()->reset();
     }
 
     std::string settingsPath() const { return scratch / "data/settings.txt"; }
@@ -50,7 +50,7 @@ protected:
     void reopen() { store->reset(); }
 
     ScratchDir scratch;
-    SettingsStore* store = SettingsStore::getInstance();
+    SettingsStore* store = SettingsStore::instance();
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveFlushAndReopen)
@@ -244,7 +244,7 @@ TEST_F(SettingsStoreTest, RelativeWritablePathSaves)
 {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(scratch.path());
-    FilePaths::getInstance()->setWritablePath("relative/dir");
+    FilePaths::instance()->setWritablePath("relative/dir");
     store->setIntegerForKey("CAKE_PICTURE", 4);
     const bool flushed = store->flush();
     const std::string path = store->getFilePath();
@@ -256,7 +256,7 @@ TEST_F(SettingsStoreTest, RelativeWritablePathSaves)
 
 TEST_F(SettingsStoreTest, ReloadsWhenTheWritablePathChanges)
 {
-    FilePaths* files = FilePaths::getInstance();
+    FilePaths* files = FilePaths::instance();
     store->setIntegerForKey("CAKE_PICTURE", 1);
     ASSERT_TRUE(store->flush());
     store->setIntegerForKey("unflushed", 5);

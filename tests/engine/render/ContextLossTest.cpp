@@ -61,7 +61,7 @@ protected:
         auto* generated = rendertest::makeImage(6, 6, [](int x, int y) {
             return Rgba{uint8_t(40 * x), 255, uint8_t(40 * y), 255};
         });
-        engine::Sprite* made = engine::make<engine::Sprite>(engine::TextureCache::getInstance()->addImage(generated, "made"));
+        engine::Sprite* made = engine::make<engine::Sprite>(engine::TextureCache::instance()->addImage(generated, "made"));
         made->setPosition(250, 400);
         made->setScale(8);
         layer->addChild(made);
@@ -81,7 +81,7 @@ protected:
 
         engine::Scene* scene = engine::make<engine::Scene>();
         scene->addChild(layer);
-        engine::Director::getInstance()->runWithScene(scene);
+        engine::SceneRunner::instance()->runWithScene(scene);
         return canvas;
     }
 
@@ -132,7 +132,7 @@ TEST_F(ContextLoss, UnpreservedCanvasComesBackEmptyAndUsable)
     stroke(canvas, {0, 255, 0}, engine::BlendFunc::kPremultiplied);
     EXPECT_TRUE(pixelNear(*canvas->newImage(), 60, 119 - 40, {0, 255, 0, 255}, 2));
     frame();
-    engine::Director::resetForTests();
+    engine::SceneRunner::resetForTests();
     engine::TextureCache::destroyInstance();
     engine::FramePool::current().drain();
     engine::GLContext::setCurrent(nullptr);

@@ -54,14 +54,14 @@ protected:
         m_canvas->setPosition(240, 200);
         layer->addChild(m_canvas, 4);
         m_layer = layer;
-        engine::Director::getInstance()->runWithScene(m_scene);
+        engine::SceneRunner::instance()->runWithScene(m_scene);
         frame(); // the first frame is drawn whole
     }
 
     // One frame; fails the test where the partial frame differs from a full repaint.
     engine::FrameStats frame()
     {
-        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        engine::SceneRunner::instance()->mainLoop(1.0f / 60);
         if (std::optional<engine::DamageMismatch> m = renderer().takeDamageMismatch())
             ADD_FAILURE() << "pixel (" << m->x << ", " << m->y << ") differs from a full repaint; untracked: " << m->node;
         return renderer().getFrameStats();
@@ -167,21 +167,21 @@ TEST_F(DamageTracking, AChangeTheTrackerCannotSeeIsFoundAndNamed)
     const std::vector<uint8_t> blue(40 * 40 * 4, 255);
     glBindTexture(GL_TEXTURE_2D, m_red->getTexture()->getName());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 40, 40, GL_RGBA, GL_UNSIGNED_BYTE, blue.data());
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::SceneRunner::instance()->mainLoop(1.0f / 60);
     std::optional<engine::DamageMismatch> m = renderer().takeDamageMismatch();
     ASSERT_TRUE(m) << "the checker saw nothing";
     EXPECT_NE(m->node.find("Sprite #1"), std::string::npos) << m->node;
     EXPECT_NE(m->node.find("Layer"), std::string::npos) << m->node;
     // The full repaint stays in the window: the next frame has nothing left to find.
-    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::SceneRunner::instance()->mainLoop(1.0f / 60);
     EXPECT_FALSE(renderer().takeDamageMismatch());
 }
 
 TEST_F(DamageTracking, AResizeOrANewContextDrawsTheWholeWindow)
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     // Another mapping of design units to pixels, as a resize to another density brings.
-    director->setDesignResolutionSize(300, 450, engine::ResolutionPolicy::NoBorder);
+    runner->setDesignResolutionSize(300, 450, engine::ResolutionPolicy::NoBorder);
     EXPECT_EQ(frame().damagedPixels, kWindowPixels);
     loseAndRecoverContext();
     renderer().setWindowBufferAge(1);

@@ -117,7 +117,7 @@ TEST_F(ImageFiles, DamagedOrTruncatedFilesGiveNullAndALogLine)
         EXPECT_EQ(engine::make<Image>(path), nullptr) << c.name;
         EXPECT_FALSE(lines.empty()) << c.name << ": no log line";
         EXPECT_EQ(engine::make<engine::Texture>(path), nullptr) << c.name;
-        EXPECT_EQ(engine::TextureCache::getInstance()->addImage(path), nullptr) << c.name;
+        EXPECT_EQ(engine::TextureCache::instance()->addImage(path), nullptr) << c.name;
     }
     lines.clear();
     EXPECT_EQ(engine::make<Image>(dir + "missing.png"), nullptr);

@@ -29,12 +29,12 @@ protected:
         })->saveToFile(m_dir + "spot.png", true);
         rendertest::makeImage(40, 30, [](int x, int) { return engine::Rgba{uint8_t(x * 6), 80, 20, 255}; })
             ->saveToFile(m_dir + "ramp.png", true);
-        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::instance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
-        engine::TextureCache::getInstance()->setLoadsAhead(false);
-        engine::FilePaths::getInstance()->reset();
+        engine::TextureCache::instance()->setLoadsAhead(false);
+        engine::FilePaths::instance()->reset();
         GLFixture::TearDown();
     }
 
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(LoadingAhead, ATextureKnowsItsSizeAtOnceAndDrawsWhatOneLoadedAtOnceDraws)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     std::vector<engine::RefPtr<engine::Image>> atOnce;
     for (const char* file : {"spot.png", "ramp.png"}) atOnce.push_back(drawn(file));
     cache->removeAllTextures();
@@ -82,7 +82,7 @@ TEST_F(LoadingAhead, ATextureKnowsItsSizeAtOnceAndDrawsWhatOneLoadedAtOnceDraws)
 
 TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     cache->setLoadsAhead(true);
     engine::Texture* spot = cache->addImage("spot.png");
     engine::Texture* ramp = cache->addImage("ramp.png");
@@ -158,7 +158,7 @@ TEST_F(LoadingAhead, AFileBadFromItsHeaderIsRefusedAtOnceOneBadLaterShowsNothing
         head[20 + 3] = 64;
         std::ofstream(m_dir + "cut.png", std::ios::binary).write(head.data(), 33);
     }
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     cache->setLoadsAhead(true);
     EXPECT_FALSE(cache->addImage("junk.png"));
     engine::Texture* cut = cache->addImage("cut.png");
@@ -166,13 +166,13 @@ TEST_F(LoadingAhead, AFileBadFromItsHeaderIsRefusedAtOnceOneBadLaterShowsNothing
     EXPECT_FALSE(cut->finishLoading());
     EXPECT_EQ(cut->getPixelsWide(), 64);
     EXPECT_NE(cut->getName(), 0u) << "a transparent texture of its size stands in";
-    const auto unreadable = engine::FilePaths::getInstance()->getUnreadableFiles();
+    const auto unreadable = engine::FilePaths::instance()->getUnreadableFiles();
     EXPECT_NE(std::find(unreadable.begin(), unreadable.end(), m_dir + "cut.png"), unreadable.end());
 }
 
 TEST_F(LoadingAhead, AContextLostWhileAPictureDecodesGetsItInTheNewOne)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     cache->setLoadsAhead(true);
     engine::Texture* ramp = cache->addImage("ramp.png");
     ASSERT_TRUE(ramp && ramp->isLoading());
@@ -186,7 +186,7 @@ TEST_F(LoadingAhead, AContextLostWhileAPictureDecodesGetsItInTheNewOne)
 TEST_F(LoadingAhead, PicturesDroppedBeforeTheyWereDecodedHoldNothingOnceLoadingIsFinished)
 {
     if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "live objects are counted in debug and sanitizer builds";
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     cache->setLoadsAhead(true);
     const auto level = [&] {
         cache->finishLoading();

@@ -1,7 +1,7 @@
 // Picture sets by density: which set a name loads from, at which pixels per unit, and that a
 // picture's size in design units is the same in both (pictures, atlas frames, labels).
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/GLRecovery.h"
 #include "engine/render/PictureSets.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -54,23 +54,23 @@ protected:
         rendertest::makeImage(18, 14, grey)->saveToFile(m_dense + "dots.png", true);
         std::ofstream(m_assets + "dots.plist") << atlasOf(8, 6);
         std::ofstream(m_dense + "dots.plist") << atlasOf(16, 12);
-        engine::FilePaths::getInstance()->setSearchPaths({m_assets});
+        engine::FilePaths::instance()->setSearchPaths({m_assets});
     }
     void TearDown() override
     {
         PictureSets::shared().setChoice("");
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FilePaths::getInstance()->reset();
+        engine::SpriteFrameCache::instance()->removeSpriteFrames();
+        engine::TextureCache::instance()->removeAllTextures();
+        engine::FilePaths::instance()->reset();
         GLFixture::TearDown();
     }
 
     // The screen's density as a window of `width` pixels on the 320-unit design gives it.
     static void screenWide(float width)
     {
-        engine::Director* director = engine::Director::getInstance();
-        director->setFrameSize(Size(width, width * 1.5f));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
+        runner->setFrameSize(Size(width, width * 1.5f));
+        runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
     }
 
     std::string m_assets, m_dense;
@@ -93,7 +93,7 @@ TEST_F(PictureSetChoice, TheScreensDensityPicksTheSetAndSizesStayInDesignUnits)
         {1440, "2x", 30}, // forced either way
         {640, "4x", 60},
     };
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.windowWidth << " pixels wide, set '" << c.forced << "'");
         PictureSets::shared().setChoice(c.forced);
@@ -111,14 +111,14 @@ TEST_F(PictureSetChoice, TheScreensDensityPicksTheSetAndSizesStayInDesignUnits)
         EXPECT_EQ(only->getFilePath(), m_assets + "only.png");
         EXPECT_EQ(only->getContentSize(), Size(5, 5));
     }
-    EXPECT_TRUE(engine::FilePaths::getInstance()->getMissingFiles().empty());
+    EXPECT_TRUE(engine::FilePaths::instance()->getMissingFiles().empty());
 }
 
 TEST_F(PictureSetChoice, NoFourTimesSetBesideTheSearchPathsMeansTheTwoTimesSet)
 {
     std::filesystem::remove_all(m_dense);
     screenWide(1080);
-    engine::Texture* pic = engine::TextureCache::getInstance()->addImage("pic.png");
+    engine::Texture* pic = engine::TextureCache::instance()->addImage("pic.png");
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->getPixelsWide(), 30);
     EXPECT_EQ(PictureSets::shared().pixelsPerUnit(), 2.0f);
@@ -126,12 +126,12 @@ TEST_F(PictureSetChoice, NoFourTimesSetBesideTheSearchPathsMeansTheTwoTimesSet)
 
 TEST_F(PictureSetChoice, AtlasFramesAndTheirTexturesComeFromTheSameSet)
 {
-    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* frames = engine::SpriteFrameCache::instance();
     for (float width : {640.0f, 1080.0f}) {
         SCOPED_TRACE(::testing::Message() << width << " pixels wide");
         screenWide(width);
         frames->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::instance()->removeAllTextures();
         ASSERT_TRUE(frames->addSpriteFramesWithFile("dots.plist"));
         engine::Sprite* dot = engine::make<engine::Sprite>(engine::FrameName{"dot.png"});
         ASSERT_TRUE(dot);

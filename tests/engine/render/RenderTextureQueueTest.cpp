@@ -106,7 +106,7 @@ TEST_F(RenderTextureQueue, TheQueueIsDrawnWherePixelsAreUsedAndDroppedByAClear)
 {
     const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
     engine::Scene* scene = engine::make<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
+    engine::SceneRunner::instance()->runWithScene(scene);
     struct Case {
         const char* name;
         std::function<void(RenderTexture*)> then;

@@ -147,11 +147,11 @@ protected:
             return Rgba{255, 0, 255, 255};   // loud filler: bleeding shows
         })->saveToFile(m_dir + "atlas.png", true);
         std::ofstream(m_dir + "atlas.plist") << kAtlas;
-        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::instance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
-        engine::FilePaths::getInstance()->reset();
+        engine::FilePaths::instance()->reset();
         GLFixture::TearDown();
     }
 
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(AtlasDrawing, TrimmedAndRotatedFramesDrawLikeTheWholePicture)
 {
-    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto* cache = engine::SpriteFrameCache::instance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     EXPECT_EQ(cache->getSpriteFrameCount(), 3u);
     struct Flip { bool x, y; };
@@ -201,7 +201,7 @@ TEST_F(AtlasDrawing, TrimmedAndRotatedFramesDrawLikeTheWholePicture)
 
 TEST_F(AtlasDrawing, DisplayFrameSwitchesAndIsReported)
 {
-    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto* cache = engine::SpriteFrameCache::instance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::SpriteFrame* plain = cache->getSpriteFrameByName("plain.png");
     engine::SpriteFrame* turned = cache->getSpriteFrameByName("turned.png");
@@ -219,7 +219,7 @@ TEST_F(AtlasDrawing, DisplayFrameSwitchesAndIsReported)
 
 TEST_F(AtlasDrawing, FramesGoByFileAndWhenUnused)
 {
-    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto* cache = engine::SpriteFrameCache::instance();
     std::vector<std::string>& lines = captureLog();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::FramePool::current().drain();
@@ -263,8 +263,8 @@ TEST_F(AtlasDrawing, FramesOutsideTheirTextureAreRefusedAndNamed)
                                format3Frame("too_wide.png", "{{0,0},{33,4}}", "{0,0}", false, "", "{33,4}");
     std::ofstream(m_dir + "spill.plist") << plist(frames, "<key>format</key><integer>3</integer>"
                                                           "<key>textureFileName</key><string>atlas.png</string>");
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    auto* files = engine::FilePaths::getInstance();
+    auto* cache = engine::SpriteFrameCache::instance();
+    auto* files = engine::FilePaths::instance();
     files->clearMissingFiles();
     std::vector<std::string>& lines = captureLog();
     EXPECT_TRUE(cache->addSpriteFramesWithFile("spill.plist"));
@@ -287,19 +287,19 @@ namespace {
 
 TEST_F(AtlasDrawing, FrameAnimationShowsEachFrame)
 {
-    auto* cache = engine::SpriteFrameCache::getInstance();
+    auto* cache = engine::SpriteFrameCache::instance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist"));
     engine::SpriteFrame* frames[] = {cache->getSpriteFrameByName("plain.png"), cache->getSpriteFrameByName("turned.png"),
                                      cache->getSpriteFrameByName("old.png")};
     engine::Sprite* sprite = engine::make<engine::Sprite>(frames[2]);
     engine::Scene* scene = engine::make<engine::Scene>();
     scene->addChild(sprite);
-    engine::Director::getInstance()->runWithScene(scene);
+    engine::SceneRunner::instance()->runWithScene(scene);
     sprite->runAction(engine::make<engine::Animate>(
         engine::make<engine::Animation>(std::vector<engine::Ref*>{frames[0], frames[1], frames[2]}, 0.1f, 1)));
     std::vector<int> shown;
     for (int i = 0; i < 20; ++i) {
-        engine::Director::getInstance()->mainLoop(1.0f / 60);
+        engine::SceneRunner::instance()->mainLoop(1.0f / 60);
         for (int f = 0; f < 3; ++f)
             if (sprite->isFrameDisplayed(frames[f]) && (shown.empty() || shown.back() != f)) shown.push_back(f);
     }

@@ -64,7 +64,7 @@ TEST_F(Sprites, TextureRectIsInUnitsFromTheTopLeft)
 
 TEST_F(Sprites, ScreenshotOfTheWindowIsOnePixelPerUnitWithoutAlpha)
 {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Size win = engine::SceneRunner::instance()->getWinSize();
     ASSERT_EQ(win, engine::Size(320, 480));
     engine::ColorLayer* background = engine::make<engine::ColorLayer>(Rgba{0, 0, 128, 255});
     engine::ColorLayer* mark = engine::make<engine::ColorLayer>(Rgba{255, 255, 0, 255}, 20, 10);

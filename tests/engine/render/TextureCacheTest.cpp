@@ -17,11 +17,11 @@ protected:
         for (const char* name : {"a.png", "b.png"})
             rendertest::makeImage(30, 18, [](int, int) { return engine::Rgba{9, 9, 9, 255}; })
                 ->saveToFile(m_dir + name, true);
-        engine::FilePaths::getInstance()->addSearchPath(m_dir, true);
+        engine::FilePaths::instance()->addSearchPath(m_dir, true);
     }
     void TearDown() override
     {
-        engine::FilePaths::getInstance()->reset();
+        engine::FilePaths::instance()->reset();
         GLFixture::TearDown();
     }
     std::string m_dir;
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(TextureCaching, OneTexturePerFullPath)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     engine::Texture* byName = cache->addImage("a.png");
     ASSERT_TRUE(byName);
     EXPECT_EQ(cache->addImage(m_dir + "a.png"), byName);
@@ -51,7 +51,7 @@ TEST_F(TextureCaching, OneTexturePerFullPath)
 
 TEST_F(TextureCaching, RemovesOnlyWhatNothingElseHolds)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     engine::RefPtr<engine::Sprite> sprite(engine::make<engine::Sprite>("a.png"));
     ASSERT_TRUE(sprite);
     ASSERT_TRUE(cache->addImage("b.png"));

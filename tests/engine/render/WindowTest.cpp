@@ -21,18 +21,18 @@ protected:
     {
         engine::Scene* scene = engine::make<engine::Scene>();
         scene->addChild(content);
-        engine::Director::getInstance()->runWithScene(scene);
+        engine::SceneRunner::instance()->runWithScene(scene);
         return scene;
     }
 
-    // A new director on the fixture's window and renderer (it drains the frame pool).
-    void freshDirector()
+    // A new scene runner on the fixture's window and renderer (it drains the frame pool).
+    void freshRunner()
     {
-        engine::Director::resetForTests();
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        engine::SceneRunner::resetForTests();
+        auto* runner = engine::SceneRunner::instance();
+        runner->setRenderer(&renderer());
+        runner->setFrameSize(engine::Size(kWindowWidth, kWindowHeight));
+        runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
     }
 
     // Window pixel (x, y from the bottom) is near `expected`.
@@ -83,12 +83,12 @@ TEST_F(Window, DesignSpaceFillsWindowsOfOtherShapes)
     struct Case { int width, height; };
     for (const Case c : {Case{640, 1136}, Case{320, 480}, Case{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
         ASSERT_TRUE(context().resize(c.width, c.height));
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(float(c.width), float(c.height)));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
+        auto* runner = engine::SceneRunner::instance();
+        runner->setRenderer(&renderer());
+        runner->setFrameSize(engine::Size(float(c.width), float(c.height)));
+        runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::NoBorder);
         const float scale = std::max(c.width / 320.0f, c.height / 480.0f);
 
         engine::Layer* layer = engine::make<engine::Layer>();
@@ -116,12 +116,12 @@ TEST_F(Window, LetterBoxedWindowsShowNothingOfTheGameInTheBars)
     struct Case { int width, height; };
     for (const Case c : {Case{1280, 720}, Case{400, 1000}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
         ASSERT_TRUE(context().resize(c.width, c.height));
-        auto* director = engine::Director::getInstance();
-        director->setRenderer(&renderer());
-        director->setFrameSize(engine::Size(float(c.width), float(c.height)));
-        director->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+        auto* runner = engine::SceneRunner::instance();
+        runner->setRenderer(&renderer());
+        runner->setFrameSize(engine::Size(float(c.width), float(c.height)));
+        runner->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
         renderer().setClearColor(engine::RgbaF(0.5f, 0, 0.5f, 1));
         engine::Layer* layer = engine::make<engine::Layer>();
         engine::ColorLayer* spill = engine::make<engine::ColorLayer>(Rgba{0, 255, 0, 255}, 2000, 2000);
@@ -133,7 +133,7 @@ TEST_F(Window, LetterBoxedWindowsShowNothingOfTheGameInTheBars)
         const int left = int((c.width - 320 * scale) / 2), bottom = int((c.height - 480 * scale) / 2);
         EXPECT_TRUE(at(*window, c.width / 2, c.height / 2, {0, 255, 0, 255}));
         EXPECT_TRUE(at(*window, left + 2, bottom + 2, {0, 255, 0, 255}));
-        const Rgba bar = engine::Director::kBarColour;
+        const Rgba bar = engine::SceneRunner::kBarColour;
         if (left > 2) {
             EXPECT_TRUE(at(*window, left - 2, c.height / 2, bar));
             EXPECT_TRUE(at(*window, c.width - left + 1, c.height / 2, bar));
@@ -156,7 +156,7 @@ TEST_F(Window, FadeTransitionGoesThroughBlack)
 
     engine::Scene* next = engine::make<engine::Scene>();
     next->addChild(engine::make<engine::ColorLayer>(Rgba{0, 255, 0, 255}));
-    engine::Director::getInstance()->replaceScene(engine::make<engine::FadeTransition>(1.0f, next));
+    engine::SceneRunner::instance()->replaceScene(engine::make<engine::FadeTransition>(1.0f, next));
     // Brightness of the centre pixel at each frame: red falls to black, then green rises.
     std::vector<int> red, green;
     for (int i = 0; i < 70; ++i) {
@@ -177,7 +177,7 @@ TEST_F(Window, FadeTransitionGoesThroughBlack)
 
 TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
 {
-    // Held: every case starts with a fresh director, which drains the pool.
+    // Held: every case starts with a fresh scene runner, which drains the pool.
     engine::RefPtr<engine::Texture> heldA(rendertest::solidTexture(4, 4, {255, 0, 0, 128}));
     engine::RefPtr<engine::Texture> heldB(rendertest::solidTexture(4, 4, {0, 0, 255, 128}));
     engine::RefPtr<engine::Texture> heldOpaque(rendertest::solidTexture(4, 4, {0, 255, 0, 255}));
@@ -198,7 +198,7 @@ TEST_F(Window, QuadsBatchIntoOneCallPerRunOfTextureAndBlend)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshDirector();
+        freshRunner();
         engine::Layer* layer = engine::make<engine::Layer>();
         float x = 10;
         for (const Item& item : c.items) {
@@ -233,7 +233,7 @@ TEST_F(Window, FillCountsEachQuadsVisiblePixelsAsBlendedOrOpaque)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshDirector();
+        freshRunner();
         renderer().setFillCounting(true);
         engine::Layer* layer = engine::make<engine::Layer>();
         engine::ColorLayer* rect = engine::make<engine::ColorLayer>(Rgba{255, 0, 0, c.alpha}, c.w, c.h);

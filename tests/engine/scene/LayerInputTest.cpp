@@ -3,13 +3,13 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/TimeSource.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +58,20 @@ private:
     Log* m_log;
 };
 
-class LayerInput : public DirectorFixture {
+class LayerInput : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         scene = runScene(engine::make<engine::Scene>());
     }
     InputLayer* make(const char* name)
     {
         return engine::make<InputLayer>(name, &log);
     }
-    engine::TouchDispatcher* touches() { return director()->getTouchDispatcher(); }
-    engine::KeyDispatcher* keypad() { return director()->getKeyDispatcher(); }
-    engine::Accelerometer* accelerometer() { return director()->getAccelerometer(); }
+    engine::TouchDispatcher* touches() { return runner()->getTouchDispatcher(); }
+    engine::KeyDispatcher* keypad() { return runner()->getKeyDispatcher(); }
+    engine::Accelerometer* accelerometer() { return runner()->getAccelerometer(); }
 
     engine::Scene* scene = nullptr;
     Log log;
@@ -229,9 +229,9 @@ TEST_F(LayerInput, ColourLayerDrawsItsRectPremultiplied)
     layer->setPosition(10, 20);
     scene->addChild(layer);
     RecordingRenderer renderer;
-    director()->setRenderer(&renderer);
+    runner()->setRenderer(&renderer);
     step();
-    director()->setRenderer(nullptr);
+    runner()->setRenderer(nullptr);
     ASSERT_EQ(renderer.solidRects.size(), 1u);
     const auto& drawn = renderer.solidRects[0];
     EXPECT_EQ(drawn.rect, engine::Rect(0, 0, 40, 30));

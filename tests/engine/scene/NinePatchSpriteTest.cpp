@@ -111,7 +111,7 @@ TEST_F(NinePatchSpriteTest, ExplicitCapInsets)
 
 TEST_F(NinePatchSpriteTest, AtlasFramesDrawLikeThePicture)
 {
-    engine::Texture* atlas = engine::TextureCache::getInstance()->addImage(testdata::file("nine_atlas.png"));
+    engine::Texture* atlas = engine::TextureCache::instance()->addImage(testdata::file("nine_atlas.png"));
     ASSERT_NE(atlas, nullptr);
     engine::SpriteFrame* upright = engine::make<engine::SpriteFrame>(atlas, Rect(0, 0, 24, 24), false, Vec2(), Size(24, 24));
     engine::SpriteFrame* rotated = engine::make<engine::SpriteFrame>(atlas, Rect(28, 0, 24, 24), true, Vec2(), Size(24, 24));

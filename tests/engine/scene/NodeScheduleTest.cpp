@@ -1,10 +1,10 @@
 // A node's actions and schedules: frozen off the stage and while paused, stopped by cleanup.
 #include "engine/base/RefPtr.h"
 #include "engine/actions/Action.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +29,11 @@ public:
     int updates = 0, ticks = 0;
 };
 
-class NodeSchedule : public DirectorFixture {
+class NodeSchedule : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         scene = runScene(engine::make<engine::Scene>());
         node = engine::make<Ticker>();
         action = engine::make<CountingAction>();

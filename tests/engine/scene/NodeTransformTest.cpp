@@ -3,7 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ const TransformCase kCases[] = {
      {{10, 10}, {0.5f, 0.5f}, {20, 20}}, true, {{40, 0}, {0, 0}, {320, 480}, 0.5f, 0.5f, 0, true}, {10, 10}, {45, 5}},
 };
 
-class NodeTransform : public DirectorFixture, public ::testing::WithParamInterface<TransformCase> {};
+class NodeTransform : public SceneRunnerFixture, public ::testing::WithParamInterface<TransformCase> {};
 
 TEST_P(NodeTransform, MapsLocalToWorldAndBack)
 {
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeTransform, ::testing::ValuesIn(kCases),
                              return n;
                          });
 
-using NodeBoundingBox = DirectorFixture;
+using NodeBoundingBox = SceneRunnerFixture;
 
 TEST_F(NodeBoundingBox, IsTheContentRectInTheParentSpace)
 {
@@ -178,7 +178,7 @@ TEST_F(NodeBoundingBox, IsTheContentRectInTheParentSpace)
     EXPECT_NEAR(box.size.height, 100, 1e-3);
 }
 
-using NodeVisibility = DirectorFixture;
+using NodeVisibility = SceneRunnerFixture;
 
 TEST_F(NodeVisibility, HiddenAncestorHidesTheNodeInTheTree)
 {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ private:
 
 using Log = std::vector<std::string>;
 
-class NodeTree : public DirectorFixture {
+class NodeTree : public SceneRunnerFixture {
 protected:
     Log draws()
     {

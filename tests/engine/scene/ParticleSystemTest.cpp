@@ -2,7 +2,7 @@
 // position types, blend factors and what it draws.
 #include "engine/scene/ParticleSystem.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "support/GLFixture.h"
 #include "support/TestData.h"
 #include "engine/base/RefPtr.h"
@@ -32,7 +32,7 @@ ParticleDescription oneSecondBurst()
 
 // Loading and drawing need GL (pictures); stepping on the stage does not.
 class ParticleSystemTest : public GLFixture {};
-class ParticleStageTest : public DirectorFixture {};
+class ParticleStageTest : public SceneRunnerFixture {};
 
 TEST_F(ParticleSystemTest, LoadsTheDescriptionAndItsPicture)
 {
@@ -159,7 +159,7 @@ TEST_F(ParticleSystemTest, DrawsTexturedQuadsWhereTheParticlesAre)
     d.emissionRate = 1000;
     d.startSize = d.endSize = 16;
     d.startColor = d.endColor = {1, 1, 1, 1};
-    engine::Texture* dot = engine::TextureCache::getInstance()->addImage(testdata::file("particle_drop.png"));
+    engine::Texture* dot = engine::TextureCache::instance()->addImage(testdata::file("particle_drop.png"));
     ASSERT_NE(dot, nullptr);
     ParticleSystem* system = engine::make<ParticleSystem>(d, dot);
     system->setPosition(16, 16);

@@ -2,9 +2,9 @@
 // that override the state setters, and handlers that change the button.
 #include "engine/ui/Button.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NinePatchSprite.h"
@@ -79,17 +79,17 @@ public:
     }
 };
 
-class ButtonTest : public DirectorFixture {
+class ButtonTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_scene = runScene(engine::make<engine::Scene>());
         m_recorder = new Recorder(&m_log);
     }
     void TearDown() override
     {
-        DirectorFixture::TearDown();
+        SceneRunnerFixture::TearDown();
         m_recorder->release();
         engine::Control::setPriorityForNewControls(0);
     }
@@ -252,7 +252,7 @@ TEST_F(ButtonTest, OverriddenStateSettersAreUsedByTouches)
 TEST_F(ButtonTest, TouchPriorities)
 {
     Tool tool(&m_log);
-    director()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
+    runner()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
 
     // Above a tool: the button swallows what it claims.
     Button* b = button();
@@ -279,7 +279,7 @@ TEST_F(ButtonTest, TouchPriorities)
     tap({160, 240});
     EXPECT_EQ(m_log, (std::vector<std::string>{"second:down", "second:up-inside"}));
     second->release();
-    director()->getTouchDispatcher()->removeDelegate(&tool);
+    runner()->getTouchDispatcher()->removeDelegate(&tool);
 }
 
 TEST_F(ButtonTest, HandlersMayRemoveTheButtonOrTheirTargets)

@@ -2,8 +2,8 @@
 // items, priorities against other handlers, and handlers that take the menu away.
 #include "engine/ui/Menu.h"
 
-#include "support/DirectorFixture.h"
-#include "engine/core/Director.h"
+#include "support/SceneRunnerFixture.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageMenuItem.h"
@@ -58,17 +58,17 @@ Node* image(float w, float h)
     return n;
 }
 
-class MenuTest : public DirectorFixture {
+class MenuTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_scene = runScene(engine::make<engine::Scene>());
         m_recorder = new Recorder(&m_log);
     }
     void TearDown() override
     {
-        DirectorFixture::TearDown();
+        SceneRunnerFixture::TearDown();
         m_recorder->release();
     }
 
@@ -181,7 +181,7 @@ TEST_F(MenuTest, SelectedLookWhileHeld)
 TEST_F(MenuTest, SwallowsTouchesOnItemsAboveATool)
 {
     Tool tool(&m_log);
-    director()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
+    runner()->getTouchDispatcher()->addTouchHandler(&tool, 1, true);
     m_scene->addChild(engine::make<Menu>(Menu::Items{item(1, {100, 100})}));
 
     tap({100, 100});
@@ -189,7 +189,7 @@ TEST_F(MenuTest, SwallowsTouchesOnItemsAboveATool)
     m_log.clear();
     tap({250, 250});   // no item there: the menu lets it through
     EXPECT_EQ(m_log, (std::vector<std::string>{"tool:began", "tool:ended"}));
-    director()->getTouchDispatcher()->removeDelegate(&tool);
+    runner()->getTouchDispatcher()->removeDelegate(&tool);
 }
 
 TEST_F(MenuTest, OfTwoMenusOfEqualPriorityTheLaterIsAskedFirst)

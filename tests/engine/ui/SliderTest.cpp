@@ -2,8 +2,8 @@
 // which touches it takes, and that only touches (not setValue) send ValueChanged.
 #include "engine/ui/Slider.h"
 
-#include "support/DirectorFixture.h"
-#include "engine/core/Director.h"
+#include "support/SceneRunnerFixture.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -29,17 +29,17 @@ struct Values : engine::Ref {
     std::vector<float> seen;
 };
 
-class SliderTest : public DirectorFixture {
+class SliderTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_scene = runScene(engine::make<engine::Scene>());
         m_values = new Values();
     }
     void TearDown() override
     {
-        DirectorFixture::TearDown();
+        SceneRunnerFixture::TearDown();
         m_values->release();
     }
 
@@ -130,14 +130,14 @@ TEST_F(SliderTest, SettableTouchPriority)
     struct Swallower : engine::TouchHandler {
         bool onTouchBegan(engine::Touch*, engine::Event*) override { return true; }
     } popLayer;
-    director()->getTouchDispatcher()->addTouchHandler(&popLayer, -128, true);
+    runner()->getTouchDispatcher()->addTouchHandler(&popLayer, -128, true);
     Slider* s = slider();
     drag({160, 240}, {210, 240});
     EXPECT_FLOAT_EQ(s->getValue(), 0.5f);   // the swallowing layer at −128 comes first
     s->setTouchPriority(-129);
     drag({160, 240}, {210, 240});
     EXPECT_FLOAT_EQ(s->getValue(), 0.75f);
-    director()->getTouchDispatcher()->removeDelegate(&popLayer);
+    runner()->getTouchDispatcher()->removeDelegate(&popLayer);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Start-up of the game: design space, sounds, first scene, background and foreground, and the
 // second call of the initialisation entry after the GL context was re-created.
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/Notifications.h"
 #include "engine/base/RefPtr.h"
@@ -37,12 +37,12 @@ protected:
     {
         reset();
         engine::AudioEngine::install(nullptr);
-        engine::FilePaths::getInstance()->reset();
+        engine::FilePaths::instance()->reset();
     }
     static void reset()
     {
         AppEntry::resetForTests();
-        engine::Director::resetForTests();
+        engine::SceneRunner::resetForTests();
         engine::Notifications::resetForTests();
     }
 
@@ -54,10 +54,10 @@ class NotificationCounter : public engine::Ref {
 public:
     explicit NotificationCounter(const char* name)
     {
-        engine::Notifications::getInstance()->addObserver(this, name,
+        engine::Notifications::instance()->addObserver(this, name,
                                                           [this](engine::Ref* object) { onPost(object); });
     }
-    ~NotificationCounter() override { engine::Notifications::getInstance()->removeAllObservers(this); }
+    ~NotificationCounter() override { engine::Notifications::instance()->removeAllObservers(this); }
     void onPost(engine::Ref* object)
     {
         ++posts;
@@ -69,7 +69,7 @@ public:
 
 bool titleIsRunning()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::SceneRunner::instance()->getRunningScene();
     if (!scene) return false;
     for (engine::Node* child : scene->getChildren())
         if (dynamic_cast<TitleScene*>(child)) return true;
@@ -90,16 +90,16 @@ TEST_F(AppStartupTest, DesignSpaceIs320WideAndFollowsTheScreenShape)
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         reset();
         AppEntry::nativeInit(static_cast<int>(c.width), static_cast<int>(c.height));
-        engine::Director* director = engine::Director::getInstance();
-        const engine::Size win = director->getWinSize();
+        engine::SceneRunner* runner = engine::SceneRunner::instance();
+        const engine::Size win = runner->getWinSize();
         EXPECT_FLOAT_EQ(320, win.width);
         EXPECT_NEAR(c.designHeight, win.height, 1e-3);
         // Nothing cut off, no bars: one scale for both axes, the design origin at the frame's corner.
-        EXPECT_FLOAT_EQ(c.width / 320, director->getScaleX());
-        EXPECT_FLOAT_EQ(c.width / 320, director->getScaleY());
-        EXPECT_NEAR(c.height, win.height * director->getScaleY(), 1e-2);
-        EXPECT_FLOAT_EQ(0, director->getViewportOrigin().x);
-        EXPECT_FLOAT_EQ(0, director->getViewportOrigin().y);
+        EXPECT_FLOAT_EQ(c.width / 320, runner->getScaleX());
+        EXPECT_FLOAT_EQ(c.width / 320, runner->getScaleY());
+        EXPECT_NEAR(c.height, win.height * runner->getScaleY(), 1e-2);
+        EXPECT_FLOAT_EQ(0, runner->getViewportOrigin().x);
+        EXPECT_FLOAT_EQ(0, runner->getViewportOrigin().y);
     }
 }
 
@@ -113,34 +113,34 @@ TEST_F(AppStartupTest, DesignHeightStaysFiniteForASurfaceWithoutArea)
 TEST_F(AppStartupTest, LaunchSetsUpSoundAndFrameAndRunsTheTitle)
 {
     AppEntry::nativeInit(640, 960);
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
 
     EXPECT_TRUE(AppEntry::hasStarted());
     EXPECT_EQ(1, AppEntry::delegatesCreated());
-    EXPECT_NE(nullptr, engine::Application::sharedApplication());
-    EXPECT_FALSE(engine::FilePaths::getInstance()->isPopupNotify());
-    EXPECT_FALSE(director->isDisplayStats());
-    EXPECT_DOUBLE_EQ(1.0 / 60, director->getAnimationInterval());
+    EXPECT_NE(nullptr, engine::Application::instance());
+    EXPECT_FALSE(engine::FilePaths::instance()->isPopupNotify());
+    EXPECT_FALSE(runner->isDisplayStats());
+    EXPECT_DOUBLE_EQ(1.0 / 60, runner->getAnimationInterval());
     EXPECT_EQ((std::vector<std::string>{"preloadBackgroundMusic game.mp3", "preloadEffect sub_button.wav",
                                         "preloadEffect main_button.wav", "preloadEffect shui.mp3"}),
               std::vector<std::string>(m_audio->calls().begin(), m_audio->calls().begin() + 4));
     EXPECT_FLOAT_EQ(0.1f, m_audio->getBackgroundMusicVolume());
     // The title is shown at once, without a transition.
     EXPECT_TRUE(titleIsRunning());
-    EXPECT_FALSE(director->isInTransition());
-    EXPECT_EQ(1u, director->getSceneStackSize());
+    EXPECT_FALSE(runner->isInTransition());
+    EXPECT_EQ(1u, runner->getSceneStackSize());
 }
 
 TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
 {
     AppEntry::enterBackground(); // before the game started: nothing to do, nothing fails
     AppEntry::nativeInit(640, 960);
-    engine::Director* director = engine::Director::getInstance();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
     m_audio->playBackgroundMusic("game.mp3", true);
     m_audio->clearCalls();
 
     AppEntry::enterBackground();
-    EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(runner->isAnimating());
     EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());
     EXPECT_EQ(std::vector<std::string>{"pauseBackgroundMusic"}, m_audio->calls());
 
@@ -148,7 +148,7 @@ TEST_F(AppStartupTest, BackgroundStopsFramesAndPausesMusicForegroundUndoesBoth)
     GameState::getGameInstance()->m_musicOn = false;
     AppEntry::enterForeground();
     GameState::getGameInstance()->m_musicOn = true;
-    EXPECT_TRUE(director->isAnimating());
+    EXPECT_TRUE(runner->isAnimating());
     EXPECT_TRUE(m_audio->isBackgroundMusicPlaying());
     EXPECT_EQ((std::vector<std::string>{"pauseBackgroundMusic", "resumeBackgroundMusic"}), m_audio->calls());
 }
@@ -160,11 +160,11 @@ TEST_F(AppStartupTest, SecondInitRestoresGLAndAnnouncesItWithoutRestarting)
     engine::GLContext::setCurrent(context.get());
 
     AppEntry::nativeInit(640, 960);
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* title = director->getRunningScene();
+    engine::SceneRunner* runner = engine::SceneRunner::instance();
+    engine::Scene* title = runner->getRunningScene();
     ASSERT_NE(nullptr, title);
-    director->mainLoop(1.0f / 60);
-    engine::Application* delegate = engine::Application::sharedApplication();
+    runner->mainLoop(1.0f / 60);
+    engine::Application* delegate = engine::Application::instance();
     m_audio->clearCalls();
 
     engine::RefPtr<NotificationCounter> counter(new NotificationCounter(AppEntry::kComeToForegroundNotification));
@@ -174,14 +174,14 @@ TEST_F(AppStartupTest, SecondInitRestoresGLAndAnnouncesItWithoutRestarting)
     EXPECT_EQ(1, counter->posts);
     EXPECT_EQ(nullptr, counter->lastObject);
     EXPECT_EQ(1, AppEntry::delegatesCreated());
-    EXPECT_EQ(delegate, engine::Application::sharedApplication());
-    EXPECT_EQ(title, director->getRunningScene());
-    EXPECT_EQ(1u, director->getSceneStackSize());
+    EXPECT_EQ(delegate, engine::Application::instance());
+    EXPECT_EQ(title, runner->getRunningScene());
+    EXPECT_EQ(1u, runner->getSceneStackSize());
     EXPECT_TRUE(m_audio->calls().empty()) << "no second preload";
     // The design space is the first one's; the running game goes on in it.
-    EXPECT_NEAR(480, director->getWinSize().height, 1e-3);
-    director->mainLoop(1.0f / 60);
-    EXPECT_EQ(title, director->getRunningScene());
+    EXPECT_NEAR(480, runner->getWinSize().height, 1e-3);
+    runner->mainLoop(1.0f / 60);
+    EXPECT_EQ(title, runner->getRunningScene());
 
     reset();
     engine::GLContext::setCurrent(nullptr);
@@ -191,7 +191,7 @@ TEST_F(AppStartupTest, BackInTheTitleAsksForTheExitDialogAndMenuDoesNothing)
 {
     AppEntry::nativeInit(640, 960);
     ScopedRecordingPlatform platform;
-    engine::KeyDispatcher* keypad = engine::Director::getInstance()->getKeyDispatcher();
+    engine::KeyDispatcher* keypad = engine::SceneRunner::instance()->getKeyDispatcher();
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Menu));
     EXPECT_TRUE(platform.services.calls.empty());
     EXPECT_TRUE(keypad->dispatchKeypad(engine::KeypadKey::Back));

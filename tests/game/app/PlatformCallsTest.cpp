@@ -72,22 +72,22 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
-        engine::FilePaths::getInstance()->setWritablePath(m_dir.string());
-        engine::SettingsStore::getInstance()->reset();
+        engine::FilePaths::instance()->setWritablePath(m_dir.string());
+        engine::SettingsStore::instance()->reset();
     }
     void TearDown() override
     {
-        engine::SettingsStore::getInstance()->reset();
-        engine::FilePaths::getInstance()->setWritablePath("");
+        engine::SettingsStore::instance()->reset();
+        engine::FilePaths::instance()->setWritablePath("");
         std::filesystem::remove_all(m_dir);
     }
 
-    static int counter() { return engine::SettingsStore::getInstance()->getIntegerForKey(PictureSharing::kPictureCounterKey, -1); }
+    static int counter() { return engine::SettingsStore::instance()->getIntegerForKey(PictureSharing::kPictureCounterKey, -1); }
 
     // What a new process would read from disk.
     static int flushedCounter()
     {
-        engine::SettingsStore::getInstance()->reset();
+        engine::SettingsStore::instance()->reset();
         return counter();
     }
 
@@ -125,7 +125,7 @@ TEST_F(PictureCounterTest, OutOfRangeCounterReadsIntoRangeAndSaturates)
     const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "stored " << c.stored);
-        engine::SettingsStore::getInstance()->setIntegerForKey(PictureSharing::kPictureCounterKey, c.stored);
+        engine::SettingsStore::instance()->setIntegerForKey(PictureSharing::kPictureCounterKey, c.stored);
         EXPECT_EQ(c.read, PictureSharing::pictureCounter());
         PictureSharing::pictureDidSave(1);
         EXPECT_EQ(c.afterSave, flushedCounter());

@@ -49,7 +49,7 @@ class ArmBloodDrawSceneTest : public SceneFixture {
 protected:
     Scene* open(int patient = 1, float w = 640, float h = 960)
     {
-        restartDirector(w, h);
+        restartRunner(w, h);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = Complaint::Diarrhoea;
         runScene(Scene::scene());

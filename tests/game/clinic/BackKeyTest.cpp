@@ -2,7 +2,7 @@
 // one press during a scene change never asks twice.
 #include "game/fixtures/SceneFixture.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/ui/ImageMenuItem.h"
 #include "game/app/GameState.h"
 #include "game/clinic/TitleScene.h"
@@ -41,7 +41,7 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
     GameState::getGameInstance()->m_complaint = Complaint::DogBite;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         platformCalls().clear();
         engine::Scene* scene = start(c.scene());
         pressMenu();
@@ -49,7 +49,7 @@ TEST_F(BackKeyTest, EveryGameSceneShowsTheExitDialogAndStays)
         pressBack();
         EXPECT_EQ(std::vector<std::string>{"showExitConfirmDlg"}, platformCalls());
         step(30);
-        EXPECT_EQ(scene, director()->getRunningScene());
+        EXPECT_EQ(scene, runner()->getRunningScene());
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(BackKeyTest, BackDuringAFadeAsksOnceAtMost)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         engine::Scene* scene = start(c.scene());
         advance(2.0f); // entrance animations over
         engine::Node* button = c.button(scene);
@@ -83,7 +83,7 @@ TEST_F(BackKeyTest, BackDuringAFadeAsksOnceAtMost)
         for (int frame = 1; frame <= 6; ++frame) {
             step();
             if (frame == 3) {
-                ASSERT_TRUE(director()->isInTransition());
+                ASSERT_TRUE(runner()->isInTransition());
                 pressBack();
             }
         }

@@ -2,7 +2,7 @@
 // the player sees after each step, and the edge cases of each step.
 #include "game/clinic/DogBiteScene.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/scene/Layer.h"
@@ -159,7 +159,7 @@ TEST_F(DogBiteSceneTest, TheArmHangsFromTheTopRightCornerWithItsPicturesAndTheFi
         float topY;
     };
     for (const Screen& screen : {Screen{"2:3", {640, 960}, 0}, Screen{"9:16", {720, 1280}, 88.889f}}) {
-        restartDirector(screen.pixels.width, screen.pixels.height);
+        restartRunner(screen.pixels.width, screen.pixels.height);
         build();
         engine::Sprite* arm = s().getArm();
         ASSERT_NE(arm, nullptr);
@@ -621,7 +621,7 @@ TEST_F(DogBiteSceneTest, AToolHeldWhileItBecomesCurrentPulsesOnceWhenDropped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         build();
         c.before();
         DraggableSprite* held = tool(c.held);
@@ -722,14 +722,14 @@ TEST_F(DogBiteSceneTest, ThePlasterShowsTheNextButtonAfterItsSlideThenShrinksAnd
     tap(worldCentre(s().getNextItem()));
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(runner()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_NE(runningLayer<ResultScene>(), nullptr);
 }
 
 TEST_F(DogBiteSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 {
-    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::instance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getArm(), nullptr);
     EXPECT_EQ(s().getTissueBox(), nullptr);
@@ -737,7 +737,7 @@ TEST_F(DogBiteSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
         drag(p, p + Vec2(-30, 40));
         step();
     }
-    s().createShuiZhuArray();
+    s().createWaterBeadArray();
     s().createSecondToolSets();
     s().createThirdToolSets();
     s().actionToolAllEndCallBack(nullptr);
@@ -753,12 +753,12 @@ TEST_F(DogBiteSceneTest, TheSleeveReachesTheRightEdgeAndTheBottleStandsInTheWind
     setPictures({}, {{"tool_penshui.png", {200, 190}}});
     for (const engine::Size screen : {engine::Size{768, 1024}, engine::Size{640, 960}, engine::Size{1080, 2400}}) {
         SCOPED_TRACE(::testing::Message() << screen.width << " x " << screen.height);
-        restartDirector(screen.width, screen.height);
+        restartRunner(screen.width, screen.height);
         build();
         const engine::Sprite* arm = s().getArm();
         ASSERT_NE(arm, nullptr);
         const float right = arm->convertToWorldSpace({arm->getContentSize().width, 0}).x;
-        EXPECT_GE(right, director()->getWinSize().width - 0.01f) << "the sleeve stops short of the edge";
+        EXPECT_GE(right, runner()->getWinSize().width - 0.01f) << "the sleeve stops short of the edge";
         const DraggableSprite* spray = tool(Scene::kSprayTag);
         EXPECT_GE(spray->convertToWorldSpace({0, 0}).y, -0.01f) << "the bottle is cut at the bottom";
     }

@@ -50,7 +50,7 @@ class ExamRoomSceneTest : public SceneFixture {
 protected:
     ExamRoomScene* examine(int patient, int complaint, float w = 640, float h = 960)
     {
-        restartDirector(w, h);
+        restartRunner(w, h);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(ExamRoomScene::scene());

@@ -35,7 +35,7 @@ protected:
     HandDripScene* treat(int patient = 2, std::vector<std::string> hidden = {})
     {
         setPictures(hidden, {{"tool_desk.png", {320, kDesk}}});
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = Complaint::Cold;
         runScene(HandDripScene::scene());

@@ -35,7 +35,7 @@ class InfusionSceneTest : public SceneFixture {
 protected:
     InfusionScene* infuse(int patient, int complaint)
     {
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(InfusionScene::scene());

@@ -51,7 +51,7 @@ protected:
 
     MicroscopeScene* look(double clock = 1000, float w = 640, float h = 960)
     {
-        restartDirector(w, h);
+        restartRunner(w, h);
         engine::setFixedTime(clock);
         runScene(MicroscopeScene::scene());
         return runningLayer<MicroscopeScene>();
@@ -167,7 +167,7 @@ TEST_F(MicroscopeSceneTest, CountAndGridComeFromTheTimeSeededGenerator)
     for (int remainder : {0, 2, 4}) {
         const double clock = clockForCount(remainder);
         SCOPED_TRACE(::testing::Message() << "clock " << clock);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         engine::setFixedTime(clock);
         // Built but not run: the cells are where they were put.
         engine::RefPtr<engine::Scene> built(MicroscopeScene::scene());

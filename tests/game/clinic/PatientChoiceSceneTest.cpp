@@ -25,7 +25,7 @@ namespace {
 
 constexpr float kTol = 1e-3f;
 
-int storedStarts() { return engine::SettingsStore::getInstance()->getIntegerForKey(PatientChoiceScene::kStartTimesKey, -1); }
+int storedStarts() { return engine::SettingsStore::instance()->getIntegerForKey(PatientChoiceScene::kStartTimesKey, -1); }
 
 } // namespace
 
@@ -33,7 +33,7 @@ class PatientChoiceSceneTest : public SceneFixture {
 protected:
     PatientChoiceScene* startChoice()
     {
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         runScene(PatientChoiceScene::scene());
         return runningLayer<PatientChoiceScene>();
     }
@@ -49,7 +49,7 @@ protected:
     }
     std::string settingsFile() const
     {
-        std::ifstream in(engine::SettingsStore::getInstance()->getFilePath(), std::ios::binary);
+        std::ifstream in(engine::SettingsStore::instance()->getFilePath(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -90,8 +90,8 @@ TEST_F(PatientChoiceSceneTest, FirstFourGamesBringTheComplaintsInOrderThenChance
 
 TEST_F(PatientChoiceSceneTest, CounterAboveFiveIsLeftAloneAndCountsAsFive)
 {
-    engine::SettingsStore::getInstance()->setIntegerForKey(PatientChoiceScene::kStartTimesKey, 9);
-    ASSERT_TRUE(engine::SettingsStore::getInstance()->flush());
+    engine::SettingsStore::instance()->setIntegerForKey(PatientChoiceScene::kStartTimesKey, 9);
+    ASSERT_TRUE(engine::SettingsStore::instance()->flush());
     const std::string before = settingsFile();
     const int expected = randomComplaint(4);
     std::srand(4);
@@ -110,8 +110,8 @@ TEST_F(PatientChoiceSceneTest, NegativeCounterReadsAsNoGameYet)
 {
     for (int stored : {-1, -3, INT_MIN}) {
         SCOPED_TRACE(::testing::Message() << "stored " << stored);
-        engine::SettingsStore::getInstance()->setIntegerForKey(PatientChoiceScene::kStartTimesKey, stored);
-        ASSERT_TRUE(engine::SettingsStore::getInstance()->flush());
+        engine::SettingsStore::instance()->setIntegerForKey(PatientChoiceScene::kStartTimesKey, stored);
+        ASSERT_TRUE(engine::SettingsStore::instance()->flush());
         EXPECT_EQ(1, playGame(1));
         EXPECT_EQ(1, storedStarts());
     }
@@ -123,7 +123,7 @@ TEST_F(PatientChoiceSceneTest, FreshStoreCountsFromOneAndFlushes)
     ASSERT_NE(nullptr, choice);
     EXPECT_EQ(1, choice->getGameStartTimes());
     // On disk, not only in memory.
-    engine::SettingsStore::getInstance()->reset();
+    engine::SettingsStore::instance()->reset();
     EXPECT_EQ(1, storedStarts());
 }
 
@@ -163,7 +163,7 @@ TEST_F(PatientChoiceSceneTest, GridNamePlatesTitleAndHomeSitWhereTheFrameSays)
 TEST_F(PatientChoiceSceneTest, OnATallScreenTheGapOpensBetweenTopAndPatients)
 {
     auto placeOn = [&](float w, float h) {
-        restartDirector(w, h);
+        restartRunner(w, h);
         runScene(PatientChoiceScene::scene());
         PatientChoiceScene* choice = runningLayer<PatientChoiceScene>();
         return std::pair{worldCentre(choice->getPatientItem(1)),

@@ -37,7 +37,7 @@ protected:
     // The examination room for a patient and complaint; returns its layer.
     ExamRoomScene* examine(int patient, int complaint)
     {
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(ExamRoomScene::scene());
@@ -79,7 +79,7 @@ TEST_F(PatientFaceRigTest, PartsSitOnThePatientsSpots)
     ASSERT_NE(nullptr, room);
     PatientFaceRig* rig = room->getFaceRig();
     ASSERT_NE(nullptr, rig->m_body);
-    EXPECT_EQ(engine::Size(200, 400), rig->m_obBodySize);
+    EXPECT_EQ(engine::Size(200, 400), rig->m_bodySize);
     // Patient 1 on a 200 × 400 body; brows 30 and 28 wide get half their width added.
     struct Part {
         const char* name;
@@ -106,8 +106,8 @@ TEST_F(PatientFaceRigTest, PartsSitOnThePatientsSpots)
     EXPECT_EQ("character_1_mouth_1.png", pictureOf(rig->m_mouth));
     EXPECT_EQ(nullptr, rig->m_nose);
     // Eye references: lower-left corners raised by 0.1 of the eye's height.
-    EXPECT_TRUE(near({65.32f, 261.584f}, rig->m_obEyeLeftRef));
-    EXPECT_TRUE(near({105.32f, 262.4f}, rig->m_obEyeRightRef));
+    EXPECT_TRUE(near({65.32f, 261.584f}, rig->m_eyeLeftRef));
+    EXPECT_TRUE(near({105.32f, 262.4f}, rig->m_eyeRightRef));
 }
 
 TEST_F(PatientFaceRigTest, EyeballsStartTurnedTowardsTheNose)
@@ -163,7 +163,7 @@ TEST_F(PatientFaceRigTest, TargetOnTheCentreLeavesTheEyeballThere)
     PatientFaceRig* rig = room->getFaceRig();
     const Vec2 centre = eyeCentre(rig, rig->m_eyeLeft);
     EXPECT_EQ(centre, PatientFaceRig::calculateRoundPosition(centre, centre));
-    room->moveYanzhuToFollowToucheEvent(room->convertToNodeSpace(centre), room);
+    room->moveEyesToFollowTouch(room->convertToNodeSpace(centre), room);
     EXPECT_TRUE(near(centre, eyeballWorld(rig->m_eyeballLeft)));
 }
 
@@ -199,19 +199,19 @@ TEST_F(PatientFaceRigTest, Patient2sEyesCircleCentresShiftedTowardsTheNose)
 {
     const float shift = 0.45f * kEyeball;
     PatientFaceRig* rig = examine(2, 4)->getFaceRig();
-    EXPECT_TRUE(near({0.321875f * 200 + shift, 0.6365f * 400 + 2}, rig->m_obEyeLeftRef));
-    EXPECT_TRUE(near({0.514f * 200 - shift, 0.63854f * 400 + 2}, rig->m_obEyeRightRef));
+    EXPECT_TRUE(near({0.321875f * 200 + shift, 0.6365f * 400 + 2}, rig->m_eyeLeftRef));
+    EXPECT_TRUE(near({0.514f * 200 - shift, 0.63854f * 400 + 2}, rig->m_eyeRightRef));
     const Vec2 centre = eyeCentre(rig, rig->m_eyeLeft, shift);
     press(centre + Vec2(0, 50));
     EXPECT_TRUE(near(centre + Vec2(0, 4), eyeballWorld(rig->m_eyeballLeft), 2e-3f));
     release(centre + Vec2(0, 50));
 
     // The temperature scene's rig has no shift.
-    restartDirector(640, 960);
+    restartRunner(640, 960);
     PatientFaceRig* plain = bareRig(PatientFaceRig::temperatureStyle(), 2, 1);
-    EXPECT_TRUE(near({0.321875f * 200, 0.6365f * 400 + 2}, plain->m_obEyeLeftRef));
+    EXPECT_TRUE(near({0.321875f * 200, 0.6365f * 400 + 2}, plain->m_eyeLeftRef));
     const Vec2 middle = eyeCentre(plain, plain->m_eyeLeft);
-    plain->moveYanzhuToFollowToucheEvent(middle + Vec2(0, 50), plain->m_body->getParent()->getParent());
+    plain->moveEyesToFollowTouch(middle + Vec2(0, 50), plain->m_body->getParent()->getParent());
     EXPECT_TRUE(near(middle + Vec2(0, 4), eyeballWorld(plain->m_eyeballLeft), 2e-3f));
 }
 
@@ -233,7 +233,7 @@ TEST_F(PatientFaceRigTest, BrowsTwitchInMirrorImageAndStayInStep)
     }
     // Restarting mid-cycle replaces the running loop instead of adding one.
     frame(0.03f);
-    rig->playMeimaoAnimationLeft();
+    rig->playLeftBrowAnimation();
     EXPECT_EQ(1u, rig->m_browLeft->numberOfRunningActions());
 }
 
@@ -245,7 +245,7 @@ TEST_F(PatientFaceRigTest, NoseDripsWithAPauseOf2Point8To4Point8Seconds)
         int draws[3];
         for (int& r : draws) r = std::rand() % 3;
         std::srand(seed);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         PatientFaceRig* rig = bareRig(PatientFaceRig::examRoomStyle(), 4, 1);
         ASSERT_NE(nullptr, rig->m_nose);
         engine::Sprite* nose = rig->m_nose;
@@ -294,7 +294,7 @@ TEST_F(PatientFaceRigTest, RunnyNoseSpotsPerSceneAndPatient)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.scene << ", patient " << c.patient << ", complaint " << c.complaint);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         PatientFaceRig* rig = bareRig(*c.style, c.patient, c.complaint);
         ASSERT_EQ(c.hasNose, rig->m_nose != nullptr);
         if (!c.hasNose) continue;
@@ -309,14 +309,14 @@ TEST_F(PatientFaceRigTest, InfusionNoseComesBackOpaqueWhenItsLoopRestarts)
 {
     PatientFaceRig* rig = bareRig(PatientFaceRig::infusionStyle(), 1, 1);
     rig->m_nose->setOpacity(0);
-    rig->playBitiAnimation();
+    rig->playNoseAnimation();
     EXPECT_EQ(255, rig->m_nose->getOpacity());
     EXPECT_EQ(1u, rig->m_nose->numberOfRunningActions());
 
-    restartDirector(640, 960);
+    restartRunner(640, 960);
     PatientFaceRig* exam = bareRig(PatientFaceRig::examRoomStyle(), 1, 1);
     exam->m_nose->setOpacity(0);
-    exam->playBitiAnimation();
+    exam->playNoseAnimation();
     EXPECT_EQ(0, exam->m_nose->getOpacity());
 }
 
@@ -331,16 +331,16 @@ TEST_F(PatientFaceRigTest, ResultFaceIsHappyAndStill)
     EXPECT_EQ(nullptr, four->m_eyeballLeft);
     EXPECT_EQ(nullptr, four->m_eyeballRight);
     EXPECT_EQ(0u, four->m_browLeft->numberOfRunningActions());
-    four->moveYanzhuToFollowToucheEvent({300, 300}, four->m_body->getParent());
+    four->moveEyesToFollowTouch({300, 300}, four->m_body->getParent());
 
-    restartDirector(640, 960);
+    restartRunner(640, 960);
     PatientFaceRig* one = bareRig(PatientFaceRig::resultStyle(), 1, 1);
     EXPECT_EQ("character_1_eye_left_1.png", pictureOf(one->m_eyeLeft));
     ASSERT_TRUE(one->m_eyeballLeft && one->m_eyeballRight);
     EXPECT_TRUE(near({16, 10}, one->m_eyeballLeft->getPosition()));
     EXPECT_TRUE(near({10, 10}, one->m_eyeballRight->getPosition()));
     const Vec2 before = one->m_eyeballLeft->getPosition();
-    one->moveYanzhuToFollowToucheEvent({300, 300}, one->m_body->getParent());
+    one->moveEyesToFollowTouch({300, 300}, one->m_body->getParent());
     EXPECT_EQ(before, one->m_eyeballLeft->getPosition());
     frame(1.0f);
     EXPECT_FLOAT_EQ(0, one->m_browLeft->getRotation());

@@ -5,7 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/platform/FilePaths.h"
 #include "engine/platform/SettingsStore.h"
@@ -62,24 +62,24 @@ protected:
     {
         DragFixture::SetUp();
         if (IsSkipped()) return;
-        // Photos are drawn for real: the GLES2 renderer, not the director's drawing-free default.
+        // Photos are drawn for real: the GLES2 renderer, not the scene runner's drawing-free default.
         m_renderer = std::make_unique<engine::GLES2Renderer>();
-        director()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-        director()->setGLDefaultValues();
-        director()->setRenderer(m_renderer.get());
+        runner()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        runner()->setGLDefaultValues();
+        runner()->setRenderer(m_renderer.get());
         setPatient(1, 2);
     }
     void TearDown() override
     {
-        if (m_renderer) director()->setRenderer(nullptr);
+        if (m_renderer) runner()->setRenderer(nullptr);
         m_renderer.reset();
         DragFixture::TearDown();
     }
     void restartOn(float width, float height)
     {
-        restartDirector(width, height);
-        director()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
-        director()->setRenderer(m_renderer.get());
+        restartRunner(width, height);
+        runner()->setGLDefaultsHandler(&engine::GLES2Renderer::setGLDefaults);
+        runner()->setRenderer(m_renderer.get());
     }
     static void setPatient(int patient, int complaint)
     {
@@ -98,7 +98,7 @@ protected:
     // The colour a stand-in picture is filled with.
     static engine::Rgba pictureColour(const std::string& name)
     {
-        engine::Image* image = engine::make<engine::Image>(engine::FilePaths::getInstance()->fullPathForFilename(name));
+        engine::Image* image = engine::make<engine::Image>(engine::FilePaths::instance()->fullPathForFilename(name));
         return image ? image->getPixel(0, 0) : engine::Rgba{};
     }
     // The pixel of a saved picture at a design point (origin bottom-left).
@@ -106,14 +106,14 @@ protected:
     // which are as wide as the window (at the window's pixels per unit).
     static engine::Rgba savedPixel(const engine::Image& image, Vec2 at)
     {
-        const float perUnit = float(image.getWidth()) / engine::Director::getInstance()->getWinSize().width;
+        const float perUnit = float(image.getWidth()) / engine::SceneRunner::instance()->getWinSize().width;
         const int x = static_cast<int>(std::floor((at.x + 0.5f) * perUnit));
         const int y = static_cast<int>(std::floor((at.y + 0.5f) * perUnit));
         return image.getPixel(x, image.getHeight() - 1 - y);
     }
 
     std::string file(const std::string& name) const { return writableDir() + name; }
-    int counter() const { return engine::SettingsStore::getInstance()->getIntegerForKey("CAKE_PICTURE", -1); }
+    int counter() const { return engine::SettingsStore::instance()->getIntegerForKey("CAKE_PICTURE", -1); }
 
     // Opens the studio with the draw button and lets the push happen.
     clinic::studio::StudioScene* openStudio()
@@ -145,8 +145,8 @@ TEST_F(ResultSceneTest, TheSceneIsAssembledFromItsLayersWithThePictureInTheMiddl
         const std::vector<engine::Node*> order = {&s, s.getBgLayer(), s.getPictureLayer(), s.getButtonsLayer(),
                                                   s.getDrawButtonLayer(), s.getStripLayer(), s.getStarsLayer(),
                                                   s.getGestureHint()};
-        ASSERT_EQ(director()->getRunningScene()->getChildren().size(), order.size()) << screen.name;
-        std::vector<engine::Node*> children = director()->getRunningScene()->getChildren();
+        ASSERT_EQ(runner()->getRunningScene()->getChildren().size(), order.size()) << screen.name;
+        std::vector<engine::Node*> children = runner()->getRunningScene()->getChildren();
         std::vector<int> zs;
         for (engine::Node* child : children) zs.push_back(child->getZOrder());
         // Children are kept in z-order: the order of arrival among equal z.
@@ -341,7 +341,7 @@ TEST_F(ResultSceneTest, MailsOverwriteOneScreenFileAtTheWindowsPixels)
     restartOn(720, 1280);
     setPatient(1, 1);
     // The picture is the point here; the gate has a test of its own below.
-    engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
+    engine::SettingsStore::instance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
     build();
     tapNode(m_scene->getEmailItem());
     PictureWriter::finishAll();
@@ -406,7 +406,7 @@ TEST_F(ResultSceneTest, HomeClearsTheGameAndFadesToTheTitle)
     EXPECT_EQ(GameState::getGameInstance()->m_character, 0);
     EXPECT_EQ(GameState::getGameInstance()->m_complaint, Complaint::None);
     step();
-    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(runner()->getRunningScene()), nullptr);
     waitFade(0.2f);
     EXPECT_NE(runningLayer<TitleScene>(), nullptr);
 }
@@ -420,7 +420,7 @@ TEST_F(ResultSceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDoodle
     tapNode(m_scene->getDrawItem());
     tapNode(m_scene->getDrawItem()); // before the push happens
     step();
-    EXPECT_EQ(director()->getSceneStackSize(), 2u) << "two studios were pushed";
+    EXPECT_EQ(runner()->getSceneStackSize(), 2u) << "two studios were pushed";
     clinic::studio::StudioScene* studio = runningLayer<clinic::studio::StudioScene>();
     ASSERT_NE(studio, nullptr);
     EXPECT_EQ(platformCalls(), (std::vector<std::string>{"showLoadingIndicator", "hideLoadingIndicator"}))
@@ -434,7 +434,7 @@ TEST_F(ResultSceneTest, AStudioVisitLendsThePictureAndBringsItBackWithANewDoodle
 
     leaveStudio();
     ASSERT_NE(runningLayer<ResultScene>(), nullptr);
-    engine::Scene* scene = director()->getRunningScene();
+    engine::Scene* scene = runner()->getRunningScene();
     EXPECT_EQ(scene->getChildren().front(), m_scene->getBgLayer()) << "the background is not under the picture";
     EXPECT_EQ(m_scene->getBgLayer()->getZOrder(), ResultScene::kBackgroundZ);
     EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer());
@@ -497,7 +497,7 @@ TEST_F(ResultSceneTest, EarlierStrokesComeBackCentredOnThePictureAndShowInPhotos
 TEST_F(ResultSceneTest, AStrokeDrawnInTheStudioIsThereOnTheNextVisitAndInThePhoto)
 {
     // The studio's real brushes and atlases, searched after the stand-in pictures.
-    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    engine::FilePaths::instance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
     setPatient(1, 1);
     build();
     clinic::studio::StudioScene* studio = openStudio();
@@ -542,7 +542,7 @@ TEST_F(ResultSceneTest, PhotosHoldTheWindowsPixelsUpTo2048AndShowTheDoodle)
         {1440, 3200, 921, 2048},   // capped: 2.88 pixels a unit
         {1536, 2048, 1536, 2048},  // a tablet: 2,048 itself is not cut
     };
-    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    engine::FilePaths::instance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         restartOn(c.width, c.height);
@@ -623,9 +623,9 @@ TEST_F(ResultSceneTest, NodesHandedToTheSceneGoIntoThePicture)
 
 TEST_F(ResultSceneTest, WithoutItsPicturesTheSceneStillBuildsAndSaves)
 {
-    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::instance()->setSearchPaths({writableDir() + "nothing/"});
     // Without its pictures the gate keeps the way out closed; off, mail still works.
-    engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
+    engine::SettingsStore::instance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
     build();
     EXPECT_NE(m_scene->getCameraItem(), nullptr) << "a plain drawn button stands in";
     EXPECT_EQ(m_scene->getBgLayer(), nullptr);
@@ -660,12 +660,12 @@ TEST_F(ResultSceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
         const Vec2 home = worldCentre(m_scene->getHomeItem());
         const Vec2 draw = worldCentre(m_scene->getDrawItem());
         if (c.inBackground) {
-            director()->stopAnimation();
+            runner()->stopAnimation();
             step();
             tap(home);
             tap(draw);
             step();
-            director()->startAnimation();
+            runner()->startAnimation();
         } else {
             press(home, 0);
             press(draw, 1);
@@ -674,7 +674,7 @@ TEST_F(ResultSceneTest, HomeAndDrawBeforeTheSameFrameGoHomeAndBackStaysSafe)
         }
         step();
         EXPECT_EQ(runningLayer<clinic::studio::StudioScene>(), nullptr) << "a studio opened over the fade";
-        EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr);
+        EXPECT_NE(dynamic_cast<engine::SceneTransition*>(runner()->getRunningScene()), nullptr);
         EXPECT_EQ(picture->getParent(), m_scene->getPictureLayer()) << "the picture left the fading scene";
         pressBack();
         waitFade(0.2f);
@@ -715,7 +715,7 @@ TEST_F(ResultSceneTest, AFingerOnTheDrawButtonWhenTheParentGateComesUpOpensNoStu
         const bool studioOpen = runningLayer<clinic::studio::StudioScene>() != nullptr;
         EXPECT_EQ(studioOpen, c.drawFirst) << "the studio opened through the gate, or not at all";
         EXPECT_EQ(gateShown, !c.drawFirst) << "a gate under the studio, or none asked";
-        EXPECT_EQ(director()->getSceneStackSize(), c.drawFirst ? 2u : 1u);
+        EXPECT_EQ(runner()->getSceneStackSize(), c.drawFirst ? 2u : 1u);
         if (studioOpen) {
             pressBack();
             step();
@@ -729,12 +729,12 @@ TEST_F(ResultSceneTest, StudioVisitsHoldNoMoreThanTheUndoHistoryAndItStopsAtItsC
     // what the undo history reports it holds, come back to one level; and the history's holding
     // stops growing at its cap however many visits draw.
     if (engine::Ref::liveObjects() < 0) GTEST_SKIP() << "this build does not count live objects";
-    engine::FilePaths::getInstance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
+    engine::FilePaths::instance()->addSearchPath(std::string(POCKET_ASSETS_DIR) + "/");
     setPatient(1, 1);
     build();
     auto level = [] {
-        return engine::Ref::liveObjects() - long(engine::TextureCache::getInstance()->getTextureCount()) -
-               long(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount());
+        return engine::Ref::liveObjects() - long(engine::TextureCache::instance()->getTextureCount()) -
+               long(engine::SpriteFrameCache::instance()->getSpriteFrameCount());
     };
     constexpr int kVisits = 12, kStrokesAVisit = 2;
     std::vector<long> levels, held, ahead;

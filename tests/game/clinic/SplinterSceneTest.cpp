@@ -4,7 +4,7 @@
 #include "game/scenekit/GestureHint.h"
 
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
@@ -62,9 +62,9 @@ protected:
 
     void shake()
     {
-        director()->getAccelerometer()->setAcceleration({0.2, 1.8, -1.0, 0});
+        runner()->getAccelerometer()->setAcceleration({0.2, 1.8, -1.0, 0});
         step();
-        director()->getAccelerometer()->setAcceleration({0, 0, -1.0, 0});
+        runner()->getAccelerometer()->setAcceleration({0, 0, -1.0, 0});
     }
 
     // Step 3: the spray over the finger, held, then released there.
@@ -155,9 +155,9 @@ TEST_F(SplinterSceneTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
     };
     for (const Screen& screen : {Screen{"2:3", {640, 960}, {320, 480}, 0},
                                  Screen{"9:16", {720, 1280}, {320, 568.889f}, 88.889f}}) {
-        restartDirector(screen.pixels.width, screen.pixels.height);
+        restartRunner(screen.pixels.width, screen.pixels.height);
         build();
-        engine::Scene* scene = director()->getRunningScene();
+        engine::Scene* scene = runner()->getRunningScene();
         ASSERT_EQ(scene->getChildrenCount(), 8u) << screen.name;
         EXPECT_NE(dynamic_cast<BackgroundLayer*>(scene->getChildren()[0]), nullptr) << screen.name;
         const std::vector<engine::Node*> expected = {&s(), s().getPatientLayer(), s().getToolLayer(), s().getMenuLayer(),
@@ -179,7 +179,7 @@ TEST_F(SplinterSceneTest, TheSceneIsAssembledInItsLayersAndStartsOnTheFirstStep)
         EXPECT_EQ(s().getFinger()->getPosition(), Vec2(200, 272));
         EXPECT_EQ(s().getOverlay(1)->getOpacity(), 160);
         EXPECT_EQ(s().getOverlay(5)->getOpacity(), 0);
-        EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+        EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
         EXPECT_EQ(s().getShakeArm()->getOpacity(), 0);
         EXPECT_FALSE(s().isTouchEnabled());
         EXPECT_EQ(s().getStep(), SplinterStep::Pincers);
@@ -241,7 +241,7 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
     ASSERT_EQ(pop->getChildrenCount(), 2u);
     EXPECT_EQ(pop->getChildren()[1]->getPosition(), Vec2(160, 240 + 0.8f * 60));
     EXPECT_EQ(s().getPincersArm()->getOpacity(), 255);
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu());
+    EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled());
 
     // The hint bobs, and blocks the tools.
     const Vec2 sprayAt = s().getSpray()->getPosition();
@@ -250,11 +250,11 @@ TEST_F(SplinterSceneTest, ReleasedOnTheSplinterThePincersWaitForAShakeBehindAMod
     advance(0.25f);
     EXPECT_NEAR(pop->getChildren()[0]->getPositionY(), 240 + 15, 1);
     advance(2.0f);
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a still device pulled the splinter";
+    EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled()) << "a still device pulled the splinter";
 
     shake();
     EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
-    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
     advance(0.5f);
     EXPECT_NEAR(s().getThorn()->getPositionX(), 84, 0.5f) << "the splinter left before the pause";
     advance(0.55f);
@@ -281,7 +281,7 @@ TEST_F(SplinterSceneTest, WithTwoHandsAToolActsOnlyInItsOwnStep)
     release(onThorn(), 0);
     EXPECT_EQ(s().getStep(), SplinterStep::Shake);
 
-    restartDirector(320, 480);
+    restartRunner(320, 480);
     walkToStep(SplinterStep::Tweezers);
     const Vec2 tweezersGrab = worldCentre(s().getTweezers());
     const Vec2 tweezersFinger = tweezersGrab + (onWound() - worldPosition(s().getTweezers()));
@@ -320,15 +320,15 @@ TEST_F(SplinterSceneTest, AFingerPullsTheSplinterOutAnyWayButIntoTheFinger)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        restartDirector(320, 480);
+        restartRunner(320, 480);
         walkToStep(SplinterStep::Shake);
         const Vec2 thorn = onThorn();
         advance(SplinterScene::kFingerPullAfter);
         ASSERT_TRUE(s().isFingerPullEnabled());
         drag(thorn + Vec2(0, 120), thorn + Vec2(0, 120) + c.drag, 6); // away from the pincers: nothing
-        EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "a drag away from the pincers pulled";
+        EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled()) << "a drag away from the pincers pulled";
         drag(thorn, thorn + c.drag, 6);
-        EXPECT_EQ(!s().getShakeArm()->getAccelerometerStatu(), c.pulls);
+        EXPECT_EQ(!s().getShakeArm()->isAccelerometerEnabled(), c.pulls);
     }
 }
 
@@ -341,22 +341,22 @@ TEST_F(SplinterSceneTest, AFingerDownBeforeThePullIsAllowedCountsFromThenOn)
     const Vec2 out(-40, 0);
     press(thorn, 0);
     for (int i = 1; i <= 6; ++i) move(thorn + out * (i / 6.0f), 0);
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "pulled before the pull was allowed";
+    EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled()) << "pulled before the pull was allowed";
     EXPECT_FALSE(s().isFingerPullEnabled());
     advance(SplinterScene::kFingerPullAfter);
     ASSERT_TRUE(s().isFingerPullEnabled());
     move(thorn + out + Vec2(-10, 0), 0);
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "the way gone before counted";
+    EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled()) << "the way gone before counted";
 
     // A second finger lands while the first pulls; only the first is followed.
     press(thorn + Vec2(10, 0), 1);
     move(thorn + Vec2(-60, 0), 1);
-    EXPECT_TRUE(s().getShakeArm()->getAccelerometerStatu()) << "the second finger pulled";
+    EXPECT_TRUE(s().getShakeArm()->isAccelerometerEnabled()) << "the second finger pulled";
     for (int i = 1; i <= 6; ++i) move(thorn + out + Vec2(-10, 0) + Vec2(0, 36) * (i / 6.0f), 0);
     release(thorn + out, 0);
     release(thorn + Vec2(-60, 0), 1);
     EXPECT_EQ(s().getHintLayer()->getChildrenCount(), 0u);
-    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
     advance(1.05f);
     EXPECT_EQ(s().getThorn()->getPosition(), Vec2(-160, 0.282f * 480));
     EXPECT_EQ(s().getSpray()->numberOfRunningActions(), 1u) << "the spray does not pulse";
@@ -398,7 +398,7 @@ TEST_F(SplinterSceneTest, PincersHeldOnTheSplinterCloseAndTheirFingerPullsItOut)
     // It counts from where the finger was when the pull came.
     for (int i = 1; i <= 6; ++i) move(finger + out + Vec2(0, 36) * (i / 6.0f), 0);
     EXPECT_EQ(s().getStep(), SplinterStep::Spray) << "the finger holding the pincers did not pull";
-    EXPECT_FALSE(s().getShakeArm()->getAccelerometerStatu());
+    EXPECT_FALSE(s().getShakeArm()->isAccelerometerEnabled());
     release(finger + out + Vec2(0, 36), 0);
     EXPECT_EQ(s().getPincers(), nullptr);
     advance(1.05f);
@@ -677,7 +677,7 @@ TEST_F(SplinterSceneTest, ASecondTissueTakenWhileTheLastOneFliesOutIsNeverLeftBe
 {
     for (int heldFrames : {0, 1, 10, 30}) {
         SCOPED_TRACE(::testing::Message() << "second tissue held " << heldFrames << " frames");
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         walkToStep(SplinterStep::Tissues);
         wipeThroughAllDrops();
         step(3);
@@ -712,7 +712,7 @@ TEST_F(SplinterSceneTest, TappingABeckoningToolAgainAndAgainKeepsOnePulse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         walkToStep(c.at);
         DraggableSprite* tool = c.tool();
         ASSERT_NE(tool, nullptr);
@@ -735,14 +735,14 @@ TEST_F(SplinterSceneTest, TheNextButtonLeadsToTheResultScene)
     tap(worldCentre(s().getNextItem()));
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(runner()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_NE(runningLayer<ResultScene>(), nullptr);
 }
 
 TEST_F(SplinterSceneTest, MissingPicturesLeaveAPlayableSceneThatDoesNotCrash)
 {
-    engine::FilePaths::getInstance()->setSearchPaths({writableDir() + "nothing/"});
+    engine::FilePaths::instance()->setSearchPaths({writableDir() + "nothing/"});
     build();
     EXPECT_EQ(s().getPincers(), nullptr);
     EXPECT_NE(s().getNextItem(), nullptr) << "a plain drawn button stands in";

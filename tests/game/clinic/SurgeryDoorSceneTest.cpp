@@ -26,7 +26,7 @@ class SurgeryDoorSceneTest : public SceneFixture {
 protected:
     SurgeryDoorScene* corridor(int complaint, float w = 640, float h = 960)
     {
-        restartDirector(w, h);
+        restartRunner(w, h);
         GameState::getGameInstance()->m_complaint = complaintFromNumber(complaint);
         runScene(SurgeryDoorScene::scene());
         return runningLayer<SurgeryDoorScene>();

@@ -49,7 +49,7 @@ protected:
 
     TemperatureScene* measure(int patient, double clock = 1000, float w = 640, float h = 960)
     {
-        restartDirector(w, h);
+        restartRunner(w, h);
         engine::setFixedTime(clock);
         GameState::getGameInstance()->m_character = patient;
         GameState::getGameInstance()->m_complaint = Complaint::Cold;

@@ -110,7 +110,7 @@ TEST_F(TitleSceneTest, OnATallScreenTheTopMovesUpAndTheBottomStays)
         Vec2 title, sound, play, picture;
     };
     auto placeOn = [&](float w, float h) {
-        restartDirector(w, h);
+        restartRunner(w, h);
         TitleScene* layer = startTitle();
         advance(1.5f);
         return Placed{worldAnchor(findSprite(layer->getTopLayer(), "title.png")), worldAnchor(layer->getSoundItem()),
@@ -140,7 +140,7 @@ TEST_F(TitleSceneTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMutesT
     EXPECT_EQ("sound2.png", normalPicture(title->getSoundItem()));
     EXPECT_FALSE(GameState::getGameInstance()->m_musicOn);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(1, engine::SettingsStore::getInstance()->getIntegerForKey(GameSound::kSettingsKey));
+    EXPECT_EQ(1, engine::SettingsStore::instance()->getIntegerForKey(GameSound::kSettingsKey));
 
     audio().clearCalls();
     tapNode(title->getSoundItem());
@@ -150,7 +150,7 @@ TEST_F(TitleSceneTest, SoundButtonStopsAndRestartsTheMusicWithoutAClickAndMutesT
     EXPECT_EQ("sound1.png", normalPicture(title->getSoundItem()));
     EXPECT_TRUE(GameState::getGameInstance()->m_musicOn);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(0, engine::SettingsStore::getInstance()->getIntegerForKey(GameSound::kSettingsKey));
+    EXPECT_EQ(0, engine::SettingsStore::instance()->getIntegerForKey(GameSound::kSettingsKey));
 }
 
 TEST_F(TitleSceneTest, AnotherSwitchOfTheSoundShowsOnTheButton)

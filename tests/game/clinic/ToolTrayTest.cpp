@@ -3,7 +3,7 @@
 #include "game/clinic/ToolTray.h"
 
 #include "engine/actions/Call.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/SceneTransition.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -176,11 +176,11 @@ TEST_F(ToolTrayTest, TheSkeletonPinsItsLayersAndPlacesStripNextButtonAndDesk)
         {"9:16, infusion style", {720, 1280}, {.deskZ = 1, .nextButtonShown = true, .bodyLayer = true}, 88.889f},
     };
     for (const Case& c : cases) {
-        restartDirector(c.pixels.width, c.pixels.height);
+        restartRunner(c.pixels.width, c.pixels.height);
         TrayScene::s_style = c.style;
         TrayScene& s = build();
         std::vector<engine::Node*> layers;
-        for (engine::Node* child : director()->getRunningScene()->getChildren())
+        for (engine::Node* child : runner()->getRunningScene()->getChildren())
             if (child != &s && !dynamic_cast<engine::Sprite*>(child) && child->getZOrder() > 0 &&
                 child != s.getGestureHint())
                 layers.push_back(child);
@@ -333,7 +333,7 @@ TEST_F(ToolTrayTest, EachToolsDragIsItsOwnWhileTwoHandsHoldTools)
 {
     for (bool padFirst : {true, false}) {
         SCOPED_TRACE(padFirst ? "pad taken first" : "pad taken while the swab is on the target");
-        restartDirector(640, 960);
+        restartRunner(640, 960);
         TrayScene& s = build();
         advance(0.2f);
         const Vec2 padHome = s.pad->getPosition();
@@ -416,7 +416,7 @@ TEST_F(ToolTrayTest, TheNextButtonCannotBePressedBeforeTheEndAndLeavesOnceAfterI
     EXPECT_EQ(TrayScene::s_nextScenes, 1) << "a second press built another scene";
     EXPECT_EQ(plays("main_button.wav"), 1);
     step();
-    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(director()->getRunningScene()), nullptr) << "no fade";
+    EXPECT_NE(dynamic_cast<engine::SceneTransition*>(runner()->getRunningScene()), nullptr) << "no fade";
     advance(0.35f);
     EXPECT_EQ(runningLayer<TrayScene>(), nullptr);
 }

@@ -264,7 +264,7 @@ TEST_F(DrawPenCanvasTest, EraserCutsATransparentHole)
 
 TEST_F(DrawPenCanvasTest, StampsArePlacedOnTouchDownOnlyAtTheirScale)
 {
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(solidFrame(10, 10, {0, 0, 255, 255}), "stamp_1.png");
+    engine::SpriteFrameCache::instance()->addSpriteFrame(solidFrame(10, 10, {0, 0, 255, 255}), "stamp_1.png");
     Stamp* stamp = engine::make<Stamp>();
     stamp->setFileName("stamp_1.png");
     stamp->setScale(2);
@@ -313,8 +313,8 @@ TEST_F(DrawPenCanvasTest, ATouchThatBeganElsewhereDrawsNothing)
 {
     // A finger that held a control which went away (a menu's slider) moves on over the canvas.
     m_canvas->setBrush(normalPen({0, 0, 0}));
-    engine::Touch* touch = engine::make<engine::Touch>(0, director()->convertToUI({20, 70}));
-    touch->moveTo(director()->convertToUI({80, 70}));
+    engine::Touch* touch = engine::make<engine::Touch>(0, runner()->convertToUI({20, 70}));
+    touch->moveTo(runner()->convertToUI({80, 70}));
     m_canvas->onTouchesMoved({touch}, nullptr);
     m_canvas->onTouchesEnded({touch}, nullptr);
     EXPECT_EQ(m_canvas->getLastPoint(), Vec2());

@@ -120,7 +120,7 @@ protected:
 
 TEST_P(DrawPenCanvasUndoTest, UndoBringsBackThePixelsFromBeforeEachKindOfStep)
 {
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(solidFrame(12, 12, {0, 160, 0, 255}), "stamp_1.png");
+    engine::SpriteFrameCache::instance()->addSpriteFrame(solidFrame(12, 12, {0, 160, 0, 255}), "stamp_1.png");
     struct Case {
         const char* name;
         std::function<Brush*()> brush;

@@ -1,9 +1,9 @@
 // Popups: the dimming mask, touches kept from what lies below while the layer's own controls
 // work, the drop-down's fall and rise, and hiding with removal.
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ColorLayer.h"
@@ -42,11 +42,11 @@ public:
     const void* lastSender = nullptr;
 };
 
-class PopupTest : public DirectorFixture {
+class PopupTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_scene = runScene(engine::make<engine::Scene>());
     }
 
@@ -96,7 +96,7 @@ TEST_F(PopupTest, MaskFadesInAndOut)
 TEST_F(PopupTest, TakesTouchesFromBelowButItsOwnControlsWork)
 {
     Recorder* below = engine::make<Recorder>();
-    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = runner()->getTouchDispatcher();
     touches->addTouchHandler(below, 0, false);
     touches->addMultiTouchHandler(below, 0);
 

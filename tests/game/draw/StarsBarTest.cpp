@@ -12,7 +12,7 @@ using clinic::studio::StarsBar;
 
 TEST_F(StudioFixture, StarsBarPlacesThreeStars)
 {
-    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("DrawResources/ui/common.plist"));
+    ASSERT_TRUE(engine::SpriteFrameCache::instance()->addSpriteFramesWithFile("DrawResources/ui/common.plist"));
     StarsBar* bar = engine::make<StarsBar>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), Size(320, 80));

@@ -6,7 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -20,21 +20,21 @@ class StudioFixture : public GLFixture {
 protected:
     static constexpr float kFrameTime = 1.0f / 60;
 
-    engine::Director* director() const { return engine::Director::getInstance(); }
+    engine::SceneRunner* runner() const { return engine::SceneRunner::instance(); }
 
     // A running scene to put nodes on (entered at once).
     engine::Scene* stage()
     {
         if (!m_scene) {
             m_scene = engine::make<engine::Scene>();
-            director()->runWithScene(m_scene);
+            runner()->runWithScene(m_scene);
         }
         return m_scene;
     }
 
     void step(int frames = 1)
     {
-        for (int i = 0; i < frames; ++i) director()->mainLoop(kFrameTime);
+        for (int i = 0; i < frames; ++i) runner()->mainLoop(kFrameTime);
     }
     // Whole frames covering `seconds` (0.4 s is 24).
     void advance(float seconds) { step(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f))); }
@@ -42,15 +42,15 @@ protected:
     // A window of `pixels` with the game's design space: 320 units wide, as tall as its shape makes it.
     void setScreen(engine::Size pixels)
     {
-        director()->setFrameSize(pixels);
-        director()->setDesignResolutionSize(320, 320 * pixels.height / pixels.width, engine::ResolutionPolicy::NoBorder);
+        runner()->setFrameSize(pixels);
+        runner()->setDesignResolutionSize(320, 320 * pixels.height / pixels.width, engine::ResolutionPolicy::NoBorder);
     }
 
     // Fingers, design units (origin bottom-left); `id` tells them apart.
-    engine::TouchDispatcher* touches() const { return director()->getTouchDispatcher(); }
-    void press(engine::Vec2 p, int id = 0) { touches()->touchesBegan({{id, director()->convertToUI(p)}}); }
-    void move(engine::Vec2 p, int id = 0) { touches()->touchesMoved({{id, director()->convertToUI(p)}}); }
-    void release(engine::Vec2 p, int id = 0) { touches()->touchesEnded({{id, director()->convertToUI(p)}}); }
+    engine::TouchDispatcher* touches() const { return runner()->getTouchDispatcher(); }
+    void press(engine::Vec2 p, int id = 0) { touches()->touchesBegan({{id, runner()->convertToUI(p)}}); }
+    void move(engine::Vec2 p, int id = 0) { touches()->touchesMoved({{id, runner()->convertToUI(p)}}); }
+    void release(engine::Vec2 p, int id = 0) { touches()->touchesEnded({{id, runner()->convertToUI(p)}}); }
     void tap(engine::Vec2 p, int id = 0) { press(p, id); release(p, id); }
 
     // A w × h picture of one straight colour, at one texel per design unit.
@@ -75,7 +75,7 @@ protected:
     }
 
 private:
-    engine::Scene* m_scene = nullptr;   // owned by the director
+    engine::Scene* m_scene = nullptr;   // owned by the scene runner
 };
 
 // A render texture's read-back addressed in design units: the studio's canvas and doodle hold the

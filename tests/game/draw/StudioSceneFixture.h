@@ -46,7 +46,7 @@ protected:
     static void loadAtlases()
     {
         for (const char* atlas : clinic::studio::StudioScene::kAtlases)
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+            engine::SpriteFrameCache::instance()->addSpriteFramesWithFile(atlas);
     }
 
     // The middle of a node's content on screen (design units).
@@ -56,12 +56,12 @@ protected:
         return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     }
     void tapNode(const engine::Node* node) { tap(centreOf(node)); }
-    void pressBack() { director()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
+    void pressBack() { runner()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back); }
 
     // Whether the node shows the atlas frame of that name.
     static bool showsFrame(const engine::Node* node, const std::string& name)
     {
-        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name);
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::instance()->findSpriteFrame(name);
         if (!frame || !node) return false;
         if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) return sprite->isFrameDisplayed(frame);
         if (auto* patch = dynamic_cast<const engine::NinePatchSprite*>(node)) return patch->getSpriteFrame() == frame;
@@ -87,13 +87,13 @@ protected:
         stage();
         if (!m_host.background)
             m_host.background.reset(engine::make<engine::Sprite>(solidTexture(320, 383, pictureColor)));
-        director()->pushScene(clinic::studio::StudioScene::scene(&m_host));
+        runner()->pushScene(clinic::studio::StudioScene::scene(&m_host));
         step();
         return studio();
     }
     clinic::studio::StudioScene* studio() const
     {
-        engine::Scene* scene = director()->getRunningScene();
+        engine::Scene* scene = runner()->getRunningScene();
         if (!scene) return nullptr;
         for (engine::Node* child : scene->getChildren())
             if (auto* layer = dynamic_cast<clinic::studio::StudioScene*>(child)) return layer;

@@ -26,7 +26,7 @@ TEST_F(StudioSceneHostTest, ACountedHostLivesUntilTheStudioIsGone)
     bool hostGone = false;
     // Nothing but the studio holds the host: its own scene went away while the studio was open.
     CountedHost* host = engine::make<CountedHost>(&hostGone);
-    director()->pushScene(clinic::studio::StudioScene::scene(host));
+    runner()->pushScene(clinic::studio::StudioScene::scene(host));
     step(3);
     ASSERT_NE(studio(), nullptr);
     EXPECT_FALSE(hostGone) << "the studio holds its host as a raw pointer";

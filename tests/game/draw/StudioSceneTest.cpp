@@ -63,7 +63,7 @@ TEST_F(StudioSceneTest, AFirstVisitShowsThePictureUnderAnEmptyCanvasAndDrawsRedW
 {
     StudioScene* s = openStudio({40, 160, 220, 255});
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 2u);
     ASSERT_NE(canvas(), nullptr);
     EXPECT_EQ(m_host.background->getParent(), s);
     EXPECT_EQ(m_host.background->getZOrder(), 1);
@@ -266,7 +266,7 @@ TEST_F(StudioSceneTest, BackWithAMenuOpenClosesTheMenuAndWithoutOneLeavesWithThe
         EXPECT_EQ(m_host.finishes, 1);
         step();
         EXPECT_EQ(studio(), nullptr);
-        EXPECT_EQ(director()->getSceneStackSize(), 1u);
+        EXPECT_EQ(runner()->getSceneStackSize(), 1u);
         auto* doodle = dynamic_cast<engine::RenderTexture*>(m_host.doodle.get());
         ASSERT_NE(doodle, nullptr);
         // The window's pixels, 2 a unit on 640 × 960.
@@ -405,7 +405,7 @@ TEST_F(StudioSceneTest, BothMenusFitEveryWindowAndKeepTheirPlaceWhereTheyFitAlre
         m_host = RecordingHost();
         setScreen(c.window);
         openStudio();
-        const engine::Size window = director()->getWinSize();
+        const engine::Size window = runner()->getWinSize();
         auto* pens = openMenu<DrawPensMenu>(bar()->getPenButton());
         ASSERT_NE(pens, nullptr);
         EXPECT_EQ(partsOutside(pens, window), std::vector<std::string>()) << "the pens panel leaves the window";
@@ -447,7 +447,7 @@ TEST_F(StudioSceneTest, AHostThatOnlyKeepsAReferenceGetsItsPictureBackStillMovin
 TEST_F(StudioSceneTest, WithoutADelegateTheStudioIsAnEmptyPadThatOnlyPops)
 {
     stage();
-    director()->pushScene(StudioScene::scene(nullptr));
+    runner()->pushScene(StudioScene::scene(nullptr));
     step();
     ASSERT_NE(studio(), nullptr);
     stroke({{60, 100}, {260, 100}});
@@ -455,7 +455,7 @@ TEST_F(StudioSceneTest, WithoutADelegateTheStudioIsAnEmptyPadThatOnlyPops)
     pressBack();
     step();
     EXPECT_EQ(studio(), nullptr);
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
 }
 
 // How many pixels of a column's alpha profile lie strictly between 10 % and 90 % of its peak on

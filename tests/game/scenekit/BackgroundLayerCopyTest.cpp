@@ -34,12 +34,12 @@ protected:
         // As a picture from a file does, it comes back in a new context.
         picture->setReloader([image = engine::RefPtr<engine::Image>(rendertest::makeImage(640, 960, pattern))](
                                  engine::Texture& t) { return t.updateWithImage(*image); });
-        engine::Director::getInstance()->setDesignResolutionSize(320, 400, engine::ResolutionPolicy::NoBorder);
+        engine::SceneRunner::instance()->setDesignResolutionSize(320, 400, engine::ResolutionPolicy::NoBorder);
         m_scene = engine::make<engine::Scene>();
         m_layer = engine::make<BackgroundLayer>(picture, false);
         ASSERT_TRUE(m_layer);
         m_scene->addChild(m_layer);
-        engine::Director::getInstance()->runWithScene(m_scene);
+        engine::SceneRunner::instance()->runWithScene(m_scene);
     }
     void TearDown() override
     {

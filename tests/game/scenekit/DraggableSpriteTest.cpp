@@ -2,7 +2,7 @@
 // registration with the touch dispatcher.
 #include "game/fixtures/SceneFixture.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -164,7 +164,7 @@ TEST_F(DraggableSpriteTest, CancelledTouchEndsTheDragLikeALiftedFinger)
 
 TEST_F(DraggableSpriteTest, EnablingTwiceRegistersOnceAndOffStageNothingIsRegistered)
 {
-    engine::TouchDispatcher* dispatcher = director()->getTouchDispatcher();
+    engine::TouchDispatcher* dispatcher = runner()->getTouchDispatcher();
     DraggableSprite* tool = engine::make<clinic::kit::DraggableSprite>("door_error.png");
     ASSERT_NE(nullptr, tool);
     tool->setDelegate(&delegate);

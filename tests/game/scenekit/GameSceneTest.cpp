@@ -75,7 +75,7 @@ TEST_F(GameSceneTest, MissingBackgroundOrFailedLayerStillGivesAScene)
 
 TEST_F(GameSceneTest, PicturesNothingUsesAreFreedWhenTheNextSceneIsBuilt)
 {
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::TextureCache* cache = engine::TextureCache::instance();
     ASSERT_NE(nullptr, cache->addImage("title.png"));
     engine::Sprite* kept = engine::make<engine::Sprite>("home1.png");
     kept->retain();

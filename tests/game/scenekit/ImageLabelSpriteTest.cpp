@@ -101,12 +101,12 @@ TEST_F(ImageLabelSpriteTest, ALaterMappingReplacesTheEarlierOne)
 
 TEST_F(ImageLabelSpriteTest, FramesComeFromTheSpriteFrameCache)
 {
-    engine::Texture* texture = engine::TextureCache::getInstance()->addImage("tool_nubmerbar.png");
+    engine::Texture* texture = engine::TextureCache::instance()->addImage("tool_nubmerbar.png");
     ASSERT_NE(nullptr, texture);
     // Two frames of different widths cut from one picture.
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+    engine::SpriteFrameCache::instance()->addSpriteFrame(
         engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 10, 20)), "narrow");
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+    engine::SpriteFrameCache::instance()->addSpriteFrame(
         engine::make<engine::SpriteFrame>(texture, engine::Rect(0, 0, 30, 20)), "wide");
     ImageLabelSprite* label = engine::make<clinic::kit::ImageLabelSprite>();
     label->mapTextWithImageName("n", "narrow");

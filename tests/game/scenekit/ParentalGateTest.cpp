@@ -6,7 +6,7 @@
 
 #include "game/fixtures/SceneFixture.h"
 
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -276,12 +276,12 @@ TEST_F(ParentalGateTest, ASecondFingerPressesNoKeyAndTypedDigitsAreJudgedAlike)
 
 TEST_F(ParentalGateTest, TheSettingTurnsItOffAndMissingPicturesKeepTheWayClosed)
 {
-    engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
+    engine::SettingsStore::instance()->setIntegerForKey(ParentalGate::kSettingKey, 0);
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(m_layer->sent, 1);
     EXPECT_EQ(ParentalGate::shown(), nullptr);
 
-    engine::SettingsStore::getInstance()->setIntegerForKey(ParentalGate::kSettingKey, 1);
+    engine::SettingsStore::instance()->setIntegerForKey(ParentalGate::kSettingKey, 1);
     hidePictures({"gate_dot_7.png"});
     EXPECT_EQ(ask(), nullptr);
     EXPECT_EQ(m_layer->sent, 1);

@@ -3,14 +3,14 @@
 #include "game/scenekit/PopLayer.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,21 +56,21 @@ struct Tool : engine::TouchHandler {
     }
 };
 
-class PopLayerTest : public DirectorFixture {
+class PopLayerTest : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         m_scene = engine::make<engine::Scene>();
         m_scene->addChild(engine::make<Underneath>(&m_log));
         runScene(m_scene);
         m_tool.log = &m_log;
-        director()->getTouchDispatcher()->addTouchHandler(&m_tool, 1, true);
+        runner()->getTouchDispatcher()->addTouchHandler(&m_tool, 1, true);
     }
     void TearDown() override
     {
-        director()->getTouchDispatcher()->removeDelegate(&m_tool);
-        DirectorFixture::TearDown();
+        runner()->getTouchDispatcher()->removeDelegate(&m_tool);
+        SceneRunnerFixture::TearDown();
     }
 
     // A pop layer on top of the scene (inside `parent` when given).

@@ -3,7 +3,7 @@
 #include "game/fixtures/SceneFixture.h"
 
 #include "engine/actions/MoveBy.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -54,7 +54,7 @@ TEST_F(SceneLayoutTest, FitFillAndTheSixAnchoringsOnEachScreenShape)
 {
     for (const ScreenCase& screen : kScreens) {
         useScreen(screen.width, screen.height);
-        const engine::Size win = director()->getWinSize();
+        const engine::Size win = runner()->getWinSize();
         EXPECT_NEAR(screen.fit, SceneLayout::calculateFitScaleTimes(SceneLayout::kDesignFrame), kTolerance)
             << screen.width << " x " << screen.height;
         EXPECT_NEAR(screen.fill, SceneLayout::calculateFillScaleTimes(SceneLayout::kDesignFrame), kTolerance)
@@ -98,7 +98,7 @@ TEST_F(SceneLayoutTest, BackgroundIsCentredAndFillsTheWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         useScreen(c.width, c.height);
-        const engine::Size win = director()->getWinSize();
+        const engine::Size win = runner()->getWinSize();
         BackgroundLayer* layer = engine::make<clinic::kit::BackgroundLayer>("pt_bg.png");
         ASSERT_NE(nullptr, layer);
         engine::Sprite* background = layer->getBackgroundSprite();
@@ -141,7 +141,7 @@ TEST_F(SceneLayoutTest, BackgroundOfATallerWindowIsExtendedByMirroredBands)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.picture << " on " << c.width << " x " << c.height);
         useScreen(c.width, c.height);
-        const engine::Size win = director()->getWinSize();
+        const engine::Size win = runner()->getWinSize();
         BackgroundLayer* layer = engine::make<clinic::kit::BackgroundLayer>(c.picture);
         ASSERT_NE(nullptr, layer);
         engine::Sprite* picture = layer->getBackgroundSprite();
@@ -172,7 +172,7 @@ TEST_F(SceneLayoutTest, WideWindowHelpersReachTheEdgesAndLeaveOtherShapesAlone)
     for (const auto& screen : screens) {
         SCOPED_TRACE(::testing::Message() << screen[0] << " x " << screen[1]);
         useScreen(screen[0], screen[1]);
-        const engine::Size win = director()->getWinSize();
+        const engine::Size win = runner()->getWinSize();
         const bool wide = win.width / win.height > 320.0f / 480 + 1e-4f;
 
         engine::Layer* top = engine::make<engine::Layer>();
@@ -235,7 +235,7 @@ TEST_F(SceneLayoutTest, ChangingZOrderReinsertsAndStopsActions)
     engine::Node* orphan = engine::make<engine::Node>();
     orphan->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{10, 0}));
     const unsigned references = orphan->getReferenceCount();
-    SceneLayout::changZOrderForNode(orphan, 7);
+    SceneLayout::changeZOrderForNode(orphan, 7);
     EXPECT_EQ(nullptr, orphan->getParent());
     EXPECT_EQ(0, orphan->getZOrder());
     EXPECT_EQ(references, orphan->getReferenceCount());
@@ -250,7 +250,7 @@ TEST_F(SceneLayoutTest, ChangingZOrderReinsertsAndStopsActions)
     parent->addChild(sibling, 3);
     node->runAction(engine::make<engine::MoveBy>(1, engine::Vec2{10, 0}));
     step();
-    SceneLayout::changZOrderForNode(node, 1);
+    SceneLayout::changeZOrderForNode(node, 1);
     EXPECT_EQ(parent, node->getParent());
     EXPECT_EQ(1, node->getZOrder());
     EXPECT_EQ(42, node->getTag());

@@ -4,7 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Accelerometer.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -56,7 +56,7 @@ protected:
         return sprite;
     }
 
-    void sample(double x, double y, double z) { director()->getAccelerometer()->setAcceleration({x, y, z, 0}); }
+    void sample(double x, double y, double z) { runner()->getAccelerometer()->setAcceleration({x, y, z, 0}); }
 
     engine::Scene* m_scene = nullptr;
     engine::Layer* m_layer = nullptr;
@@ -97,7 +97,7 @@ TEST_F(ShakeSpriteTest, DisarmedItNeitherStoresSamplesNorReportsAndReArmingUsesT
 {
     ShakeSprite* sprite = addSprite();
     sprite->setAccelerometerEnabled(false);
-    EXPECT_EQ(director()->getAccelerometer()->getDelegate(), nullptr);
+    EXPECT_EQ(runner()->getAccelerometer()->getDelegate(), nullptr);
     sample(3, 0, 0);
     step(3);
     EXPECT_EQ(m_log.reports, 0);
@@ -116,7 +116,7 @@ TEST_F(ShakeSpriteTest, DisarmedItNeitherStoresSamplesNorReportsAndReArmingUsesT
     sprite->setAccelerometerEnabled(true);
     step();
     EXPECT_EQ(m_log.reports, 2) << "the stored jolt is reported again on re-arming";
-    EXPECT_TRUE(sprite->getAccelerometerStatu());
+    EXPECT_TRUE(sprite->isAccelerometerEnabled());
 }
 
 TEST_F(ShakeSpriteTest, EnablingOffTheStageOnlySetsTheFlag)
@@ -125,24 +125,24 @@ TEST_F(ShakeSpriteTest, EnablingOffTheStageOnlySetsTheFlag)
     ASSERT_TRUE(sprite);
     sprite->setDelegate(&m_log);
     OtherListener other;
-    director()->getAccelerometer()->setDelegate(&other);
+    runner()->getAccelerometer()->setDelegate(&other);
 
     sprite->setAccelerometerEnabled(false);
     sprite->setAccelerometerEnabled(true);
-    EXPECT_TRUE(sprite->getAccelerometerStatu());
-    EXPECT_EQ(director()->getAccelerometer()->getDelegate(), &other) << "took the listener while off the stage";
+    EXPECT_TRUE(sprite->isAccelerometerEnabled());
+    EXPECT_EQ(runner()->getAccelerometer()->getDelegate(), &other) << "took the listener while off the stage";
 
     m_layer->addChild(sprite.get());
-    EXPECT_EQ(director()->getAccelerometer()->getDelegate(), sprite.get());
+    EXPECT_EQ(runner()->getAccelerometer()->getDelegate(), sprite.get());
     sprite->removeFromParent();
-    EXPECT_EQ(director()->getAccelerometer()->getDelegate(), nullptr);
+    EXPECT_EQ(runner()->getAccelerometer()->getDelegate(), nullptr);
 
     // Leaving the stage leaves alone a listener that took over meanwhile.
     m_layer->addChild(sprite.get());
-    director()->getAccelerometer()->setDelegate(&other);
+    runner()->getAccelerometer()->setDelegate(&other);
     sprite->removeFromParent();
-    EXPECT_EQ(director()->getAccelerometer()->getDelegate(), &other);
-    director()->getAccelerometer()->setDelegate(nullptr);
+    EXPECT_EQ(runner()->getAccelerometer()->getDelegate(), &other);
+    runner()->getAccelerometer()->setDelegate(nullptr);
 }
 
 TEST_F(ShakeSpriteTest, ATapInsideDisarmsBouncesAndReportsATapOutsideIsClaimedAndNothingMore)
@@ -154,16 +154,16 @@ TEST_F(ShakeSpriteTest, ATapInsideDisarmsBouncesAndReportsATapOutsideIsClaimedAn
         int began = 0;
         bool onTouchBegan(engine::Touch*, engine::Event*) override { return ++began, true; }
     } later;
-    director()->getTouchDispatcher()->addTouchHandler(&later, 2, true);
+    runner()->getTouchDispatcher()->addTouchHandler(&later, 2, true);
 
     tap({20, 20});
     EXPECT_EQ(m_log.reports, 0);
-    EXPECT_TRUE(sprite->getAccelerometerStatu());
+    EXPECT_TRUE(sprite->isAccelerometerEnabled());
     EXPECT_EQ(later.began, 1) << "the shake sprite swallowed a touch";
 
     tap({165, 280}); // the 20 × 100 sprite spans 150..170 × 190..290
     EXPECT_EQ(m_log.reports, 1);
-    EXPECT_FALSE(sprite->getAccelerometerStatu());
+    EXPECT_FALSE(sprite->isAccelerometerEnabled());
     EXPECT_FALSE(sprite->getTipSprite1()->isVisible());
     EXPECT_EQ(later.began, 2);
     advance(0.2f);
@@ -173,7 +173,7 @@ TEST_F(ShakeSpriteTest, ATapInsideDisarmsBouncesAndReportsATapOutsideIsClaimedAn
     sample(2, 0, 0);
     step();
     EXPECT_EQ(m_log.reports, 1) << "still armed after a tap";
-    director()->getTouchDispatcher()->removeDelegate(&later);
+    runner()->getTouchDispatcher()->removeDelegate(&later);
 }
 
 TEST_F(ShakeSpriteTest, TheHintArrowsBobThirtyUnitsBesideTheSprite)

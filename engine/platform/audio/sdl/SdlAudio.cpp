@@ -19,7 +19,7 @@ int mixerVolume(float volume)
 
 std::string resolve(const std::string& file)
 {
-    return FilePaths::getInstance()->fullPathForFilename(file);
+    return FilePaths::instance()->fullPathForFilename(file);
 }
 
 // ALSA's library writes its own lines to stderr when there is no sound card (nine of them for a
@@ -90,7 +90,7 @@ Mix_Music* SdlAudio::loadMusic(const std::string& file)
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
         log("SdlAudio: cannot load music %s (%s)", path.c_str(), Mix_GetError());
-        FilePaths::getInstance()->noteUnreadableFile(file);
+        FilePaths::instance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_music.emplace(path, music);
@@ -108,7 +108,7 @@ Mix_Chunk* SdlAudio::loadChunk(const std::string& file)
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         log("SdlAudio: cannot load effect %s (%s)", path.c_str(), Mix_GetError());
-        FilePaths::getInstance()->noteUnreadableFile(file);
+        FilePaths::instance()->noteUnreadableFile(file);
         return nullptr;
     }
     m_chunks.emplace(path, chunk);

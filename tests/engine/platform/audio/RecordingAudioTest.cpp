@@ -91,7 +91,7 @@ TEST(RecordingAudio, KeepsTheStateARealBackendReports)
 
 TEST_F(AudioAccessorTest, FallsBackToASilentBackend)
 {
-    AudioEngine* silent = AudioEngine::getInstance();
+    AudioEngine* silent = AudioEngine::instance();
     ASSERT_NE(silent, nullptr);
     silent->playBackgroundMusic("game.mp3", true);
     EXPECT_TRUE(silent->isBackgroundMusicPlaying());
@@ -102,12 +102,12 @@ TEST_F(AudioAccessorTest, FallsBackToASilentBackend)
     auto installed = std::make_unique<RecordingAudio>();
     RecordingAudio* recording = installed.get();
     AudioEngine::install(std::move(installed));
-    EXPECT_EQ(AudioEngine::getInstance(), recording);
-    AudioEngine::getInstance()->playEffect("main_button.wav");
+    EXPECT_EQ(AudioEngine::instance(), recording);
+    AudioEngine::instance()->playEffect("main_button.wav");
     EXPECT_EQ(recording->calls(), std::vector<std::string> {"playEffect main_button.wav -> 1"});
 
     AudioEngine::install(nullptr);
-    EXPECT_EQ(AudioEngine::getInstance(), silent);
+    EXPECT_EQ(AudioEngine::instance(), silent);
 }
 
 } // namespace

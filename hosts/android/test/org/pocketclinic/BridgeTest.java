@@ -240,7 +240,7 @@ public final class BridgeTest {
         checkEquals("accelerometer over a pause", list("stop", "start"), accelerometer.takeEvents());
         stepFrames(renderer, 2);
 
-        // The surface turns to another shape: the size reaches the director, the title on screen is
+        // The surface turns to another shape: the size reaches the scene runner, the title on screen is
         // shown whole in its own design space, and the game goes on; then back again.
         renderer.onSurfaceChanged(720, 1280);
         float[] frame = NativeProbe.frameSize();

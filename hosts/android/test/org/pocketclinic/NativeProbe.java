@@ -10,10 +10,10 @@ final class NativeProbe {
     /** Calls the native bridge wrapper {@code name} (the DDJni method name), with {@code path} for the file ones. */
     static native void callWrapper(String name, String path);
 
-    /** The director's window size in design units, {width, height}. */
+    /** The scene runner's window size in design units, {width, height}. */
     static native float[] winSize();
 
-    /** Identity of the director's running scene (0 when none). */
+    /** Identity of the scene runner's running scene (0 when none). */
     static native long runningScene();
 
     /** Times the application delegate was created in this process. */
@@ -24,7 +24,7 @@ final class NativeProbe {
 
     static native boolean isAnimating();
 
-    /** The surface size the director draws for, {width, height} in pixels. */
+    /** The surface size the scene runner draws for, {width, height} in pixels. */
     static native float[] frameSize();
 
     /** The last accelerometer sample the engine received, {x, y, z} in g. */

@@ -46,13 +46,13 @@ protected:
         scratch.write("long.wav", wav(3));
         scratch.write("short.wav", wav(0.05));
         scratch.write("broken.wav", "RIFF nonsense");
-        FilePaths::getInstance()->reset();
-        FilePaths::getInstance()->setSearchPaths({scratch.path()});
+        FilePaths::instance()->reset();
+        FilePaths::instance()->setSearchPaths({scratch.path()});
     }
     void TearDown() override
     {
         unsetenv("SDL_AUDIODRIVER");
-        FilePaths::getInstance()->reset();
+        FilePaths::instance()->reset();
     }
 
     testfix::ScratchDir scratch;
@@ -103,7 +103,7 @@ TEST_F(SdlAudioTest, MissingOrBrokenFilesPlayNothingAndSaySo)
 {
     SdlAudio audio;
     ASSERT_TRUE(audio.isOpen());
-    FilePaths::getInstance()->setPopupNotify(false);
+    FilePaths::instance()->setPopupNotify(false);
     for (const char* file : {"missing.wav", "broken.wav"}) {
         testfix::LogCapture log;
         EXPECT_EQ(audio.playEffect(file), 0u) << file;

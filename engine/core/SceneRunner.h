@@ -1,4 +1,4 @@
-// The director: the running scene, the scene stack, the frame step, the design space.
+// The scene runner: the running scene, the scene stack, the frame step, the design space.
 #pragma once
 
 #include "engine/base/Color.h"
@@ -36,9 +36,9 @@ public:
     virtual void frameDidVisit() {}
 };
 
-class Director {
+class SceneRunner {
 public:
-    static Director* getInstance();
+    static SceneRunner* instance();
 
     // --- scenes ---
     // First scene, shown at once (onEnter and onEnterTransitionDidFinish before this returns).
@@ -128,7 +128,7 @@ public:
     bool isInGameArea(Vec2 viewPoint) const;
     static constexpr Rgba kBarColour{0, 0, 0, 255};
 
-    // --- services (owned by the director, live as long as it) ---
+    // --- services (owned by the scene runner, live as long as it) ---
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
     TouchDispatcher* getTouchDispatcher() const;
@@ -139,7 +139,7 @@ public:
     // Not owned; the host keeps it alive while set.
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const;
-    // The director's GL defaults (blending, depth off, clear colour); called after a new context.
+    // The scene runner's GL defaults (blending, depth off, clear colour); called after a new context.
     // The GL work is the render layer's: it installs it with setGLDefaultsHandler.
     void setGLDefaultValues();
     void setGLDefaultsHandler(std::function<void()> handler);
@@ -151,7 +151,7 @@ public:
     static void resetForTests();
 
 private:
-    Director();
+    SceneRunner();
     friend class SceneTransition;
     // The transition's time is over: the in scene replaces it on the stack, next frame.
     void transitionFinished(SceneTransition* transition);
@@ -165,7 +165,7 @@ private:
     void drawBars(Renderer& renderer) const;
     struct State;
     std::unique_ptr<State> m_state;
-    friend struct DirectorAccess;
+    friend struct SceneRunnerAccess;
 };
 
 } // namespace engine

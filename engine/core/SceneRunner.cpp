@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -17,7 +17,7 @@
 
 namespace engine {
 
-struct Director::State {
+struct SceneRunner::State {
     State()
     {
         scheduler = new Scheduler();
@@ -71,35 +71,35 @@ struct Director::State {
     std::function<void()> glDefaults;
 };
 
-Director::Director() : m_state(std::make_unique<State>()) {}
+SceneRunner::SceneRunner() : m_state(std::make_unique<State>()) {}
 
-Director* Director::getInstance()
+SceneRunner* SceneRunner::instance()
 {
     // Never destroyed: nodes released during static destruction may still reach it.
-    static Director* instance = new Director();
+    static SceneRunner* instance = new SceneRunner();
     return instance;
 }
 
-void Director::resetForTests()
+void SceneRunner::resetForTests()
 {
-    Director* director = getInstance();
-    director->end();
+    SceneRunner* runner = instance();
+    runner->end();
     FramePool::current().drain();
     // The new state goes in first: whatever the old one frees on its way out finds working services.
-    std::unique_ptr<State> old = std::move(director->m_state);
-    director->m_state = std::make_unique<State>();
+    std::unique_ptr<State> old = std::move(runner->m_state);
+    runner->m_state = std::make_unique<State>();
     old.reset();
     FramePool::current().drain();
 }
 
 // --- scenes ---
 
-void Director::runWithScene(Scene* scene)
+void SceneRunner::runWithScene(Scene* scene)
 {
     State& s = *m_state;
     if (!scene) return;
     if (s.running || !s.stack.empty()) {
-        log("Director::runWithScene: a scene is running already; use replaceScene");
+        log("SceneRunner::runWithScene: a scene is running already; use replaceScene");
         return;
     }
     s.ended = false;
@@ -109,25 +109,25 @@ void Director::runWithScene(Scene* scene)
     applyPendingScene();
 }
 
-bool Director::refuseSecondChange(const char* what)
+bool SceneRunner::refuseSecondChange(const char* what)
 {
     if (!m_state->changeAsked) {
         m_state->changeAsked = true;
         return false;
     }
-    log("Director::%s: a scene change already waits for the next frame; refused", what);
+    log("SceneRunner::%s: a scene change already waits for the next frame; refused", what);
     return true;
 }
 
-bool Director::dropRefusedScene(Scene* scene)
+bool SceneRunner::dropRefusedScene(Scene* scene)
 {
     if (!isSceneInStack(scene) && scene != getRunningScene()) scene->cleanup();
     return false;
 }
 
-bool Director::isSceneChangePending() const { return m_state->changeAsked; }
+bool SceneRunner::isSceneChangePending() const { return m_state->changeAsked; }
 
-bool Director::replaceScene(Scene* scene)
+bool SceneRunner::replaceScene(Scene* scene)
 {
     State& s = *m_state;
     if (!scene) return false;
@@ -145,7 +145,7 @@ bool Director::replaceScene(Scene* scene)
     return true;
 }
 
-bool Director::pushScene(Scene* scene)
+bool SceneRunner::pushScene(Scene* scene)
 {
     State& s = *m_state;
     if (!scene) return false;
@@ -158,7 +158,7 @@ bool Director::pushScene(Scene* scene)
     return true;
 }
 
-bool Director::popScene()
+bool SceneRunner::popScene()
 {
     State& s = *m_state;
     if (refuseSecondChange("popScene")) return false;
@@ -172,7 +172,7 @@ bool Director::popScene()
     return true;
 }
 
-void Director::transitionFinished(SceneTransition* transition)
+void SceneRunner::transitionFinished(SceneTransition* transition)
 {
     State& s = *m_state;
     // Only the transition on top of the stack may hand over; a replaced one just ends.
@@ -205,7 +205,7 @@ bool sameSize(Size a, Size b) { return std::abs(a.width - b.width) < 1e-3f && st
 
 } // namespace
 
-void Director::applyPendingScene()
+void SceneRunner::applyPendingScene()
 {
     State& s = *m_state;
     RefPtr<Scene> next = std::move(s.pending);
@@ -245,17 +245,17 @@ void Director::applyPendingScene()
     }
 }
 
-Scene* Director::getRunningScene() const { return m_state->running.get(); }
-size_t Director::getSceneStackSize() const { return m_state->stack.size(); }
-bool Director::hasEnded() const { return m_state->ended; }
+Scene* SceneRunner::getRunningScene() const { return m_state->running.get(); }
+size_t SceneRunner::getSceneStackSize() const { return m_state->stack.size(); }
+bool SceneRunner::hasEnded() const { return m_state->ended; }
 
-bool Director::isSceneInStack(const Scene* scene) const
+bool SceneRunner::isSceneInStack(const Scene* scene) const
 {
     const auto& stack = m_state->stack;
     return std::find(stack.begin(), stack.end(), scene) != stack.end();
 }
 
-void Director::end()
+void SceneRunner::end()
 {
     State& s = *m_state;
     s.pending.reset();
@@ -284,7 +284,7 @@ void Director::end()
 
 // --- frame ---
 
-void Director::mainLoop(float dt)
+void SceneRunner::mainLoop(float dt)
 {
     State& s = *m_state;
     if (s.animating) {
@@ -309,24 +309,24 @@ void Director::mainLoop(float dt)
     FramePool::current().drain();
 }
 
-void Director::stopAnimation() { m_state->animating = false; }
-void Director::startAnimation() { m_state->animating = true; }
-bool Director::isAnimating() const { return m_state->animating; }
-void Director::setAnimationInterval(double seconds)
+void SceneRunner::stopAnimation() { m_state->animating = false; }
+void SceneRunner::startAnimation() { m_state->animating = true; }
+bool SceneRunner::isAnimating() const { return m_state->animating; }
+void SceneRunner::setAnimationInterval(double seconds)
 {
     if (seconds > 0) m_state->interval = seconds;
 }
-double Director::getAnimationInterval() const { return m_state->interval; }
-void Director::setDisplayStats(bool on) { m_state->displayStats = on; }
-bool Director::isDisplayStats() const { return m_state->displayStats; }
-unsigned Director::getTotalFrames() const { return m_state->frames; }
-bool Director::isWindowChanged() const { return m_state->windowChanged; }
-void Director::setFrameObserver(FrameObserver* observer) { m_state->observer = observer; }
+double SceneRunner::getAnimationInterval() const { return m_state->interval; }
+void SceneRunner::setDisplayStats(bool on) { m_state->displayStats = on; }
+bool SceneRunner::isDisplayStats() const { return m_state->displayStats; }
+unsigned SceneRunner::getTotalFrames() const { return m_state->frames; }
+bool SceneRunner::isWindowChanged() const { return m_state->windowChanged; }
+void SceneRunner::setFrameObserver(FrameObserver* observer) { m_state->observer = observer; }
 
 // --- design space ---
 
 
-void Director::setFrameSize(Size pixels)
+void SceneRunner::setFrameSize(Size pixels)
 {
     State& s = *m_state;
     s.frame = pixels;
@@ -345,7 +345,7 @@ void Director::setFrameSize(Size pixels)
     recomputeDesign();
 }
 
-void Director::setDesignFollowsFrame(float width, float minAspect, float maxAspect)
+void SceneRunner::setDesignFollowsFrame(float width, float minAspect, float maxAspect)
 {
     if (!(width > 0 && minAspect > 0 && maxAspect >= minAspect)) return;
     State& s = *m_state;
@@ -361,7 +361,7 @@ void Director::setDesignFollowsFrame(float width, float minAspect, float maxAspe
     recomputeDesign();
 }
 
-void Director::layOutNewScene()
+void SceneRunner::layOutNewScene()
 {
     State& s = *m_state;
     if (!s.follow || !s.followPending) return;
@@ -372,9 +372,9 @@ void Director::layOutNewScene()
     recomputeDesign();
 }
 
-Size Director::getFrameSize() const { return m_state->frame; }
+Size SceneRunner::getFrameSize() const { return m_state->frame; }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+void SceneRunner::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (width <= 0 || height <= 0) return;
     m_state->follow = m_state->followPending = false;
@@ -384,7 +384,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     recomputeDesign();
 }
 
-void Director::recomputeDesign()
+void SceneRunner::recomputeDesign()
 {
     State& s = *m_state;
     const Size frame = s.frame;
@@ -422,16 +422,16 @@ void Director::recomputeDesign()
     PictureSets::shared().setScreenPixelsPerUnit(std::max(s.scaleX, s.scaleY));
 }
 
-Size Director::getWinSize() const { return m_state->win; }
-Size Director::getWinSizeInPixels() const
+Size SceneRunner::getWinSize() const { return m_state->win; }
+Size SceneRunner::getWinSizeInPixels() const
 {
     return Size(m_state->win.width * m_state->scaleX, m_state->win.height * m_state->scaleY);
 }
-float Director::getScaleX() const { return m_state->scaleX; }
-float Director::getScaleY() const { return m_state->scaleY; }
-Vec2 Director::getViewportOrigin() const { return m_state->origin; }
+float SceneRunner::getScaleX() const { return m_state->scaleX; }
+float SceneRunner::getScaleY() const { return m_state->scaleY; }
+Vec2 SceneRunner::getViewportOrigin() const { return m_state->origin; }
 
-bool Director::isInGameArea(Vec2 viewPoint) const
+bool SceneRunner::isInGameArea(Vec2 viewPoint) const
 {
     const State& s = *m_state;
     if (s.policy != ResolutionPolicy::ShowAll) return true;
@@ -441,7 +441,7 @@ bool Director::isInGameArea(Vec2 viewPoint) const
     return p.x >= -kSlack && p.y >= -kSlack && p.x <= s.win.width + kSlack && p.y <= s.win.height + kSlack;
 }
 
-void Director::drawBars(Renderer& renderer) const
+void SceneRunner::drawBars(Renderer& renderer) const
 {
     const State& s = *m_state;
     if (s.policy != ResolutionPolicy::ShowAll || !(s.scaleX > 0) || !(s.scaleY > 0)) return;
@@ -460,13 +460,13 @@ void Director::drawBars(Renderer& renderer) const
             renderer.drawSolidRect(AffineTransform::identity(), bar, kBarColour, BlendFunc::kDisable);
 }
 
-Vec2 Director::convertToGL(Vec2 viewPoint) const
+Vec2 SceneRunner::convertToGL(Vec2 viewPoint) const
 {
     const State& s = *m_state;
     return Vec2((viewPoint.x - s.origin.x) / s.scaleX, (s.frame.height - viewPoint.y - s.origin.y) / s.scaleY);
 }
 
-Vec2 Director::convertToUI(Vec2 glPoint) const
+Vec2 SceneRunner::convertToUI(Vec2 glPoint) const
 {
     const State& s = *m_state;
     return Vec2(glPoint.x * s.scaleX + s.origin.x, s.frame.height - (glPoint.y * s.scaleY + s.origin.y));
@@ -474,23 +474,23 @@ Vec2 Director::convertToUI(Vec2 glPoint) const
 
 // --- services ---
 
-Scheduler* Director::getScheduler() const { return m_state ? m_state->scheduler : nullptr; }
-ActionManager* Director::getActionManager() const { return m_state ? m_state->actionManager : nullptr; }
-TouchDispatcher* Director::getTouchDispatcher() const { return &m_state->touchDispatcher; }
-KeyDispatcher* Director::getKeyDispatcher() const { return &m_state->keypadDispatcher; }
-Accelerometer* Director::getAccelerometer() const { return &m_state->accelerometer; }
+Scheduler* SceneRunner::getScheduler() const { return m_state ? m_state->scheduler : nullptr; }
+ActionManager* SceneRunner::getActionManager() const { return m_state ? m_state->actionManager : nullptr; }
+TouchDispatcher* SceneRunner::getTouchDispatcher() const { return &m_state->touchDispatcher; }
+KeyDispatcher* SceneRunner::getKeyDispatcher() const { return &m_state->keypadDispatcher; }
+Accelerometer* SceneRunner::getAccelerometer() const { return &m_state->accelerometer; }
 
-void Director::setRenderer(Renderer* renderer) { m_state->renderer = renderer; }
-Renderer* Director::getRenderer() const { return m_state->renderer; }
+void SceneRunner::setRenderer(Renderer* renderer) { m_state->renderer = renderer; }
+Renderer* SceneRunner::getRenderer() const { return m_state->renderer; }
 
-void Director::setGLDefaultValues()
+void SceneRunner::setGLDefaultValues()
 {
     if (m_state->glDefaults) m_state->glDefaults();
 }
 
-void Director::setGLDefaultsHandler(std::function<void()> handler) { m_state->glDefaults = std::move(handler); }
+void SceneRunner::setGLDefaultsHandler(std::function<void()> handler) { m_state->glDefaults = std::move(handler); }
 
-bool Director::isInTransition() const
+bool SceneRunner::isInTransition() const
 {
     return dynamic_cast<SceneTransition*>(m_state->running.get()) != nullptr;
 }

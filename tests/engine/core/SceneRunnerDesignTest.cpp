@@ -1,9 +1,9 @@
 // Design resolution: scale, window size in design units, and view ↔ GL point conversion.
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,39 +41,39 @@ const DesignCase kCases[] = {
      {320, 480}, {0, 0}},
 };
 
-class DirectorDesign : public DirectorFixture, public ::testing::WithParamInterface<DesignCase> {};
+class SceneRunnerDesign : public SceneRunnerFixture, public ::testing::WithParamInterface<DesignCase> {};
 
-TEST_P(DirectorDesign, ScalesAndConverts)
+TEST_P(SceneRunnerDesign, ScalesAndConverts)
 {
     const DesignCase& c = GetParam();
-    director()->setFrameSize(c.frame);
-    director()->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
-    EXPECT_NEAR(director()->getScaleX(), c.scaleX, 1e-4);
-    EXPECT_NEAR(director()->getScaleY(), c.scaleY, 1e-4);
-    const Size win = director()->getWinSize();
+    runner()->setFrameSize(c.frame);
+    runner()->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+    EXPECT_NEAR(runner()->getScaleX(), c.scaleX, 1e-4);
+    EXPECT_NEAR(runner()->getScaleY(), c.scaleY, 1e-4);
+    const Size win = runner()->getWinSize();
     EXPECT_NEAR(win.width, c.win.width, 1e-3);
     EXPECT_NEAR(win.height, c.win.height, 1e-3);
-    EXPECT_NEAR(director()->getViewportOrigin().x, c.origin.x, 1e-3);
-    EXPECT_NEAR(director()->getViewportOrigin().y, c.origin.y, 1e-3);
+    EXPECT_NEAR(runner()->getViewportOrigin().x, c.origin.x, 1e-3);
+    EXPECT_NEAR(runner()->getViewportOrigin().y, c.origin.y, 1e-3);
 
     // The view's corners (origin top-left, y down) against design space (origin bottom-left).
     const Vec2 bottomLeftView(c.origin.x, c.frame.height - c.origin.y);
-    const Vec2 gl = director()->convertToGL(bottomLeftView);
+    const Vec2 gl = runner()->convertToGL(bottomLeftView);
     EXPECT_NEAR(gl.x, 0, 1e-3);
     EXPECT_NEAR(gl.y, 0, 1e-3);
-    const Vec2 topRight = director()->convertToGL(director()->convertToUI(Vec2(win.width, win.height)));
+    const Vec2 topRight = runner()->convertToGL(runner()->convertToUI(Vec2(win.width, win.height)));
     EXPECT_NEAR(topRight.x, win.width, 1e-3);
     EXPECT_NEAR(topRight.y, win.height, 1e-3);
-    const Vec2 ui = director()->convertToUI(Vec2(10, 20));
+    const Vec2 ui = runner()->convertToUI(Vec2(10, 20));
     EXPECT_NEAR(ui.x, c.origin.x + 10 * c.scaleX, 1e-3);
     EXPECT_NEAR(ui.y, c.frame.height - c.origin.y - 20 * c.scaleY, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DirectorDesign, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Screens, SceneRunnerDesign, ::testing::ValuesIn(kCases));
 
-using DirectorTouch = DirectorFixture;
+using SceneRunnerTouch = SceneRunnerFixture;
 
-TEST_F(DirectorTouch, LocationsAreInDesignUnits)
+TEST_F(SceneRunnerTouch, LocationsAreInDesignUnits)
 {
     engine::Touch touch(0, Vec2(100, 900)); // 640 x 960 pixels, scale 2
     EXPECT_EQ(touch.getLocation(), Vec2(50, 30));
@@ -83,13 +83,13 @@ TEST_F(DirectorTouch, LocationsAreInDesignUnits)
     EXPECT_EQ(touch.getStartLocation(), Vec2(50, 30));
 }
 
-using DirectorDesignFollowsFrame = DirectorFixture;
+using SceneRunnerDesignFollowsFrame = SceneRunnerFixture;
 
 
 
 // A design space that follows the frame: 320 wide, as tall as the frame's shape from 3:4 to 21:9,
 // letter-boxed beyond; what a window of each shape shows.
-TEST_F(DirectorDesignFollowsFrame, EveryShapeIsShownWholeAndOutsideTheRangeWithBars)
+TEST_F(SceneRunnerDesignFollowsFrame, EveryShapeIsShownWholeAndOutsideTheRangeWithBars)
 {
     struct Case {
         const char* name;
@@ -108,63 +108,63 @@ TEST_F(DirectorDesignFollowsFrame, EveryShapeIsShownWholeAndOutsideTheRangeWithB
         {"taller than 21:9: bars above and below", {1000, 3000}, {320, 746.667f}, 3.125f, {0, 333.333f}},
     };
     for (const Case& c : cases) {
-        director()->setFrameSize(c.frame);
-        director()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
-        EXPECT_NEAR(director()->getWinSize().width, c.win.width, 1e-3) << c.name;
-        EXPECT_NEAR(director()->getWinSize().height, c.win.height, 1e-3) << c.name;
-        EXPECT_NEAR(director()->getScaleX(), c.scale, 1e-4) << c.name;
-        EXPECT_NEAR(director()->getScaleY(), c.scale, 1e-4) << c.name;
-        EXPECT_NEAR(director()->getViewportOrigin().x, c.origin.x, 1e-2) << c.name;
-        EXPECT_NEAR(director()->getViewportOrigin().y, c.origin.y, 1e-2) << c.name;
+        runner()->setFrameSize(c.frame);
+        runner()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
+        EXPECT_NEAR(runner()->getWinSize().width, c.win.width, 1e-3) << c.name;
+        EXPECT_NEAR(runner()->getWinSize().height, c.win.height, 1e-3) << c.name;
+        EXPECT_NEAR(runner()->getScaleX(), c.scale, 1e-4) << c.name;
+        EXPECT_NEAR(runner()->getScaleY(), c.scale, 1e-4) << c.name;
+        EXPECT_NEAR(runner()->getViewportOrigin().x, c.origin.x, 1e-2) << c.name;
+        EXPECT_NEAR(runner()->getViewportOrigin().y, c.origin.y, 1e-2) << c.name;
     }
 }
 
 // A resize while playing: the running scene stays as it was laid out, letter-boxed whole; the next
 // scene built is laid for the new shape; a scene popped back to is shown in its own design space.
-TEST_F(DirectorDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTheNext)
+TEST_F(SceneRunnerDesignFollowsFrame, AResizeLetterBoxesTheRunningSceneAndLaysOutTheNext)
 {
-    director()->setFrameSize({720, 1280});
-    director()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
+    runner()->setFrameSize({720, 1280});
+    runner()->setDesignFollowsFrame(320, 4.0f / 3, 21.0f / 9);
     engine::Scene* first = engine::make<engine::Scene>();
-    director()->runWithScene(first);
-    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
+    runner()->runWithScene(first);
+    EXPECT_NEAR(runner()->getWinSize().height, 568.889f, 1e-3);
 
-    director()->setFrameSize({1080, 2400});
-    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
-    EXPECT_NEAR(director()->getScaleY(), 3.375f, 1e-4);
-    EXPECT_NEAR(director()->getViewportOrigin().y, 240, 1e-2);
+    runner()->setFrameSize({1080, 2400});
+    EXPECT_NEAR(runner()->getWinSize().height, 568.889f, 1e-3);
+    EXPECT_NEAR(runner()->getScaleY(), 3.375f, 1e-4);
+    EXPECT_NEAR(runner()->getViewportOrigin().y, 240, 1e-2);
     // The window's centre is still the scene's centre.
-    const Vec2 centre = director()->convertToGL(Vec2(540, 1200));
+    const Vec2 centre = runner()->convertToGL(Vec2(540, 1200));
     EXPECT_NEAR(centre.x, 160, 1e-3);
     EXPECT_NEAR(centre.y, 284.444f, 1e-3);
 
     engine::Scene* second = engine::make<engine::Scene>();
     EXPECT_NEAR(second->getContentSize().height, 711.111f, 1e-3);
-    EXPECT_NEAR(director()->getViewportOrigin().y, 0, 1e-3);
-    director()->pushScene(second);
-    director()->mainLoop(1.0f / 60);
-    ASSERT_EQ(director()->getRunningScene(), second);
+    EXPECT_NEAR(runner()->getViewportOrigin().y, 0, 1e-3);
+    runner()->pushScene(second);
+    runner()->mainLoop(1.0f / 60);
+    ASSERT_EQ(runner()->getRunningScene(), second);
 
     // Narrowed back to 9:16 with the pushed scene on top: it is shown whole between side bars.
-    director()->setFrameSize({720, 1280});
-    EXPECT_NEAR(director()->getWinSize().height, 711.111f, 1e-3);
-    EXPECT_NEAR(director()->getScaleX(), 1.8f, 1e-4);
-    EXPECT_NEAR(director()->getViewportOrigin().x, 72, 1e-2);
+    runner()->setFrameSize({720, 1280});
+    EXPECT_NEAR(runner()->getWinSize().height, 711.111f, 1e-3);
+    EXPECT_NEAR(runner()->getScaleX(), 1.8f, 1e-4);
+    EXPECT_NEAR(runner()->getViewportOrigin().x, 72, 1e-2);
 
     // Popping brings back the first scene, laid for 9:16 and so edge to edge again.
-    director()->popScene();
-    director()->mainLoop(1.0f / 60);
-    ASSERT_EQ(director()->getRunningScene(), first);
-    EXPECT_NEAR(director()->getWinSize().height, 568.889f, 1e-3);
-    EXPECT_NEAR(director()->getScaleX(), 2.25f, 1e-4);
-    EXPECT_NEAR(director()->getViewportOrigin().x, 0, 1e-2);
-    EXPECT_NEAR(director()->getViewportOrigin().y, 0, 1e-2);
+    runner()->popScene();
+    runner()->mainLoop(1.0f / 60);
+    ASSERT_EQ(runner()->getRunningScene(), first);
+    EXPECT_NEAR(runner()->getWinSize().height, 568.889f, 1e-3);
+    EXPECT_NEAR(runner()->getScaleX(), 2.25f, 1e-4);
+    EXPECT_NEAR(runner()->getViewportOrigin().x, 0, 1e-2);
+    EXPECT_NEAR(runner()->getViewportOrigin().y, 0, 1e-2);
 
     // Turned to landscape: the next scene is the 3:4 game between bars.
-    director()->setFrameSize({1280, 720});
+    runner()->setFrameSize({1280, 720});
     engine::Scene* third = engine::make<engine::Scene>();
     EXPECT_NEAR(third->getContentSize().height, 426.667f, 1e-3);
-    EXPECT_NEAR(director()->getViewportOrigin().x, 370, 1e-2);
+    EXPECT_NEAR(runner()->getViewportOrigin().x, 370, 1e-2);
 }
 
 } // namespace

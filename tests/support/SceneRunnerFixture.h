@@ -1,8 +1,8 @@
-// A gtest fixture for anything that runs scenes: a fresh director on a 640 × 960 pixel frame with a
+// A gtest fixture for anything that runs scenes: a fresh scene runner on a 640 × 960 pixel frame with a
 // 320 × 480 NoBorder design space (scale 2), frames of exactly 1/60 s, and touches injected in
 // design or view coordinates.
 //
-//     TEST_F(DirectorFixture, ...) {
+//     TEST_F(SceneRunnerFixture, ...) {
 //         engine::Scene* scene = engine::make<engine::Scene>();
 //         runScene(scene);          // entered at once
 //         tap({160, 240});          // design units, origin bottom-left
@@ -10,7 +10,7 @@
 //     }
 //
 // Touch helpers only dispatch: they run no frame. Everything is reset before and after each test
-// (director, scenes, services, notification observers, frame pool).
+// (scene runner, scenes, services, notification observers, frame pool).
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -18,18 +18,18 @@
 #include <gtest/gtest.h>
 
 namespace engine {
-class Director;
+class SceneRunner;
 class Scene;
 } // namespace engine
 
-class DirectorFixture : public ::testing::Test {
+class SceneRunnerFixture : public ::testing::Test {
 protected:
     static constexpr float kFrameTime = 1.0f / 60;
 
     void SetUp() override;
     void TearDown() override;
 
-    engine::Director* director() const;
+    engine::SceneRunner* runner() const;
 
     // Another screen: frame in pixels, design resolution with NoBorder.
     void setScreen(engine::Size framePixels, engine::Size design);
@@ -57,6 +57,6 @@ protected:
     void releaseView(engine::Vec2 pixels, int id = 0);
     void tapView(engine::Vec2 pixels, int id = 0) { pressView(pixels, id); releaseView(pixels, id); }
 
-    // Design point → view point, through the director.
+    // Design point → view point, through the scene runner.
     engine::Vec2 toView(engine::Vec2 design) const;
 };

@@ -4,7 +4,7 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/core/KeyDispatcher.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/core/FadeTransition.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
-#include "support/DirectorFixture.h"
+#include "support/SceneRunnerFixture.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using engine::Director;
+using engine::SceneRunner;
 using engine::Scene;
 using engine::FadeTransition;
 using Log = std::vector<std::string>;
@@ -62,11 +62,11 @@ public:
     int taps = 0;
 };
 
-class DirectorScenes : public DirectorFixture {
+class SceneRunnerScenes : public SceneRunnerFixture {
 protected:
     void SetUp() override
     {
-        DirectorFixture::SetUp();
+        SceneRunnerFixture::SetUp();
         g_log.clear();
     }
     Log take()
@@ -77,95 +77,95 @@ protected:
     }
 };
 
-TEST_F(DirectorScenes, RunEntersAtOnceAndReplaceWaitsForTheNextFrame)
+TEST_F(SceneRunnerScenes, RunEntersAtOnceAndReplaceWaitsForTheNextFrame)
 {
     runScene(engine::make<RecordingScene>("A"));
     EXPECT_EQ(take(), (Log{"A:enter", "A:enterDone"}));
     step();
 
     RecordingScene* b = engine::make<RecordingScene>("B");
-    director()->replaceScene(b);
+    runner()->replaceScene(b);
     EXPECT_EQ(take(), Log{});
-    EXPECT_NE(director()->getRunningScene(), b);
+    EXPECT_NE(runner()->getRunningScene(), b);
     RecordingRenderer renderer;
-    director()->setRenderer(&renderer);
+    runner()->setRenderer(&renderer);
     step();
-    director()->setRenderer(nullptr);
+    runner()->setRenderer(nullptr);
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone", "A:dtor"}));
-    EXPECT_EQ(director()->getRunningScene(), b);
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(runner()->getRunningScene(), b);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
     EXPECT_EQ(b->draws, 1); // the new scene is drawn in the frame it starts
 }
 
-TEST_F(DirectorScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
+TEST_F(SceneRunnerScenes, PushKeepsTheSceneBelowAndPopCleansUpTheTopOne)
 {
     runScene(engine::make<RecordingScene>("A"));
     step();
     take();
 
-    director()->pushScene(engine::make<RecordingScene>("B"));
+    runner()->pushScene(engine::make<RecordingScene>("B"));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "B:enter", "B:enterDone"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 2u);
 
-    director()->popScene();
+    runner()->popScene();
     step();
     EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:enterDone", "B:dtor"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
 }
 
-TEST_F(DirectorScenes, OneSwitchAFrameTheFirstWins)
+TEST_F(SceneRunnerScenes, OneSwitchAFrameTheFirstWins)
 {
     runScene(engine::make<RecordingScene>("A"));
     step();
     take();
-    EXPECT_FALSE(director()->isSceneChangePending());
-    EXPECT_TRUE(director()->replaceScene(engine::make<RecordingScene>("B")));
-    EXPECT_TRUE(director()->isSceneChangePending());
-    EXPECT_FALSE(director()->replaceScene(engine::make<RecordingScene>("C")));
-    EXPECT_FALSE(director()->pushScene(engine::make<RecordingScene>("D")));
-    EXPECT_FALSE(director()->popScene());
+    EXPECT_FALSE(runner()->isSceneChangePending());
+    EXPECT_TRUE(runner()->replaceScene(engine::make<RecordingScene>("B")));
+    EXPECT_TRUE(runner()->isSceneChangePending());
+    EXPECT_FALSE(runner()->replaceScene(engine::make<RecordingScene>("C")));
+    EXPECT_FALSE(runner()->pushScene(engine::make<RecordingScene>("D")));
+    EXPECT_FALSE(runner()->popScene());
     step();
     // C and D never run: they are cleaned up when refused and go when the pool drains.
     EXPECT_EQ(take(), (Log{"C:cleanup", "D:cleanup", "A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:enterDone",
                            "A:dtor", "C:dtor", "D:dtor"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
-    EXPECT_FALSE(director()->isSceneChangePending());
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(runner()->isSceneChangePending());
 
     // The next frame takes a change again; a push then a pop in one frame keeps the push.
-    EXPECT_TRUE(director()->pushScene(engine::make<RecordingScene>("E")));
-    EXPECT_FALSE(director()->popScene());
+    EXPECT_TRUE(runner()->pushScene(engine::make<RecordingScene>("E")));
+    EXPECT_FALSE(runner()->popScene());
     step();
     EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "E:enter", "E:enterDone"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 2u);
 
     // While frames are stopped (the app in the background) the first change still waits and wins.
-    director()->stopAnimation();
-    EXPECT_TRUE(director()->popScene());
+    runner()->stopAnimation();
+    EXPECT_TRUE(runner()->popScene());
     step();
-    EXPECT_FALSE(director()->replaceScene(engine::make<RecordingScene>("F")));
+    EXPECT_FALSE(runner()->replaceScene(engine::make<RecordingScene>("F")));
     step();
-    director()->startAnimation();
+    runner()->startAnimation();
     step();
     EXPECT_EQ(take(), (Log{"F:cleanup", "F:dtor", "E:exitStart", "E:exit", "E:cleanup", "B:enter", "B:enterDone",
                            "E:dtor"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
 }
 
 // A scene built for a change that is refused may have started actions that hold it (a delayed
 // call back into it): refusing it stops them, so it is freed rather than kept for good.
-TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
+TEST_F(SceneRunnerScenes, RefusedSceneWithActionsThatHoldItIsFreed)
 {
     runScene(engine::make<RecordingScene>("A"));
     step();
-    EXPECT_TRUE(director()->replaceScene(engine::make<RecordingScene>("B")));
+    EXPECT_TRUE(runner()->replaceScene(engine::make<RecordingScene>("B")));
     for (const char* name : {"C", "D"}) {
         RecordingScene* refused = engine::make<RecordingScene>(name);
         refused->runAction(engine::make<engine::Sequence>(
             engine::make<engine::Delay>(60), engine::make<engine::Call>(
                 [target = engine::RefPtr(refused)] { target->onExit(); })));
-        if (*name == 'C') EXPECT_FALSE(director()->replaceScene(refused));
-        else EXPECT_FALSE(director()->pushScene(engine::make<engine::FadeTransition>(0.5f, refused)));
+        if (*name == 'C') EXPECT_FALSE(runner()->replaceScene(refused));
+        else EXPECT_FALSE(runner()->pushScene(engine::make<engine::FadeTransition>(0.5f, refused)));
     }
     take();
     step();
@@ -175,70 +175,70 @@ TEST_F(DirectorScenes, RefusedSceneWithActionsThatHoldItIsFreed)
     EXPECT_NE(std::find(log.begin(), log.end(), "D:dtor"), log.end());
 }
 
-TEST_F(DirectorScenes, PoppingTheLastSceneEndsTheRun)
+TEST_F(SceneRunnerScenes, PoppingTheLastSceneEndsTheRun)
 {
     runScene(engine::make<RecordingScene>("A"));
     take();
-    director()->popScene();
-    EXPECT_FALSE(director()->hasEnded());
+    runner()->popScene();
+    EXPECT_FALSE(runner()->hasEnded());
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup", "A:dtor"}));
-    EXPECT_TRUE(director()->hasEnded());
-    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(runner()->hasEnded());
+    EXPECT_EQ(runner()->getRunningScene(), nullptr);
     step(); // frames without a scene are harmless
 }
 
-TEST_F(DirectorScenes, StoppedAnimationOnlyDrains)
+TEST_F(SceneRunnerScenes, StoppedAnimationOnlyDrains)
 {
     runScene(engine::make<RecordingScene>("A"));
-    director()->replaceScene(engine::make<RecordingScene>("B"));
+    runner()->replaceScene(engine::make<RecordingScene>("B"));
     take();
-    director()->stopAnimation();
-    const unsigned frames = director()->getTotalFrames();
+    runner()->stopAnimation();
+    const unsigned frames = runner()->getTotalFrames();
     step(3);
     EXPECT_EQ(take(), Log{});
-    EXPECT_EQ(director()->getTotalFrames(), frames);
-    director()->startAnimation();
+    EXPECT_EQ(runner()->getTotalFrames(), frames);
+    runner()->startAnimation();
     step();
-    EXPECT_EQ(director()->getTotalFrames(), frames + 1);
+    EXPECT_EQ(runner()->getTotalFrames(), frames + 1);
     EXPECT_EQ(take().back(), "A:dtor");
 }
 
-TEST_F(DirectorScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
+TEST_F(SceneRunnerScenes, FadeReplaceRunsTheWholeOrderAndSwapsAtTheEnd)
 {
     RecordingScene* a = engine::make<RecordingScene>("A");
     runScene(a);
     step();
     take();
     RecordingScene* b = engine::make<RecordingScene>("B");
-    director()->replaceScene(engine::make<FadeTransition>(0.3f, b));
+    runner()->replaceScene(engine::make<FadeTransition>(0.3f, b));
     step();
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter"}));
-    EXPECT_TRUE(director()->isInTransition());
+    EXPECT_TRUE(runner()->isInTransition());
 
     advance(0.3f);
     step(2);
     EXPECT_EQ(take(), (Log{"A:exit", "A:cleanup", "B:enterDone", "A:dtor"}));
-    EXPECT_FALSE(director()->isInTransition());
-    EXPECT_EQ(director()->getRunningScene(), b);
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_FALSE(runner()->isInTransition());
+    EXPECT_EQ(runner()->getRunningScene(), b);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
 }
 
-TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
+TEST_F(SceneRunnerScenes, FadeGoesThroughBlackShowingOutThenIn)
 {
     RecordingScene* a = engine::make<RecordingScene>("A");
     runScene(a);
     RecordingScene* b = engine::make<RecordingScene>("B");
     FadeTransition* fade = engine::make<FadeTransition>(0.4f, b);
-    director()->replaceScene(fade);
+    runner()->replaceScene(fade);
     RecordingRenderer renderer;
-    director()->setRenderer(&renderer);
+    runner()->setRenderer(&renderer);
     step();
 
     // Every frame: the overlay's opacity follows the elapsed time, and the scene drawn under it
     // is the out scene in the first half and the in scene in the second.
     int outFrames = 0, inFrames = 0;
-    for (int frame = 0; frame < 23 && director()->getRunningScene() == fade; ++frame) {
+    for (int frame = 0; frame < 23 && runner()->getRunningScene() == fade; ++frame) {
         const int drawsA = a->draws, drawsB = b->draws;
         step();
         const float t = fade->getElapsed() / fade->getDuration();
@@ -255,11 +255,11 @@ TEST_F(DirectorScenes, FadeGoesThroughBlackShowingOutThenIn)
     EXPECT_GE(outFrames, 10);
     EXPECT_GE(inFrames, 10);
     step(2);
-    EXPECT_EQ(director()->getRunningScene(), b);
-    director()->setRenderer(nullptr);
+    EXPECT_EQ(runner()->getRunningScene(), b);
+    runner()->setRenderer(nullptr);
 }
 
-TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
+TEST_F(SceneRunnerScenes, TouchesAreOffWhileATransitionRuns)
 {
     RecordingScene* a = engine::make<RecordingScene>("A");
     engine::RefPtr<TapCounter> aLayer(TapCounter::create()); // outlives its scene
@@ -268,9 +268,9 @@ TEST_F(DirectorScenes, TouchesAreOffWhileATransitionRuns)
     RecordingScene* b = engine::make<RecordingScene>("B");
     auto* bLayer = TapCounter::create();
     b->addChild(bLayer);
-    director()->replaceScene(engine::make<FadeTransition>(0.2f, b));
+    runner()->replaceScene(engine::make<FadeTransition>(0.2f, b));
     step();
-    engine::TouchDispatcher* touches = director()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = runner()->getTouchDispatcher();
     EXPECT_FALSE(touches->isDispatchEvents());
     tap({160, 240});
     EXPECT_EQ(aLayer->taps + bLayer->taps, 0);
@@ -296,7 +296,7 @@ public:
     int backs = 0;
 };
 
-TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
+TEST_F(SceneRunnerScenes, KeysAreOffWhileATransitionRuns)
 {
     // During a fade both scenes are on the stage: one press must not reach both.
     for (bool push : {false, true}) {
@@ -310,9 +310,9 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
         engine::RefPtr<BackCounter> bLayer(BackCounter::create());
         b->addChild(bLayer.get());
         FadeTransition* fade = engine::make<FadeTransition>(0.2f, b);
-        if (push) director()->pushScene(fade);
-        else director()->replaceScene(fade);
-        engine::KeyDispatcher* keys = director()->getKeyDispatcher();
+        if (push) runner()->pushScene(fade);
+        else runner()->replaceScene(fade);
+        engine::KeyDispatcher* keys = runner()->getKeyDispatcher();
         keys->dispatchKeypad(engine::KeypadKey::Back); // before the switch: the old scene's own
         EXPECT_EQ(aLayer->backs, 1);
         for (int frame = 0; frame < 3; ++frame) {
@@ -327,41 +327,41 @@ TEST_F(DirectorScenes, KeysAreOffWhileATransitionRuns)
         EXPECT_TRUE(keys->dispatchKeypad(engine::KeypadKey::Back));
         EXPECT_EQ(bLayer->backs, 1);
         EXPECT_EQ(aLayer->backs, 1);
-        director()->end();
+        runner()->end();
         step();
     }
 }
 
-TEST_F(DirectorScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
+TEST_F(SceneRunnerScenes, PushWithAFadeKeepsTheSceneBelowUncleaned)
 {
     runScene(engine::make<RecordingScene>("A"));
     step();
     take();
-    director()->pushScene(engine::make<FadeTransition>(0.2f, engine::make<RecordingScene>("B")));
+    runner()->pushScene(engine::make<FadeTransition>(0.2f, engine::make<RecordingScene>("B")));
     advance(0.2f);
     step(2);
     EXPECT_EQ(take(), (Log{"A:exitStart", "B:enter", "A:exit", "B:enterDone"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 2u);
 
-    director()->popScene();
+    runner()->popScene();
     step();
     EXPECT_EQ(take(), (Log{"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:enterDone", "B:dtor"}));
 }
 
-TEST_F(DirectorScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
+TEST_F(SceneRunnerScenes, ReplacingATransitionMidwayExitsBothOfItsScenes)
 {
     runScene(engine::make<RecordingScene>("A"));
-    director()->replaceScene(engine::make<FadeTransition>(1.0f, engine::make<RecordingScene>("B")));
+    runner()->replaceScene(engine::make<FadeTransition>(1.0f, engine::make<RecordingScene>("B")));
     step(5);
     take();
-    director()->replaceScene(engine::make<RecordingScene>("C"));
+    runner()->replaceScene(engine::make<RecordingScene>("C"));
     step();
     EXPECT_EQ(take(), (Log{"A:exit", "B:exitStart", "B:exit", "A:cleanup", "B:cleanup", "C:enter",
                            "C:enterDone", "A:dtor", "B:dtor"}));
-    EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
-    EXPECT_TRUE(director()->getKeyDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(runner()->getTouchDispatcher()->isDispatchEvents());
+    EXPECT_TRUE(runner()->getKeyDispatcher()->isDispatchEvents());
     advance(1.0f); // the abandoned transition must not come back
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(runner()->getSceneStackSize(), 1u);
     EXPECT_EQ(take(), Log{});
 }
 
@@ -376,13 +376,13 @@ public:
     }
     void onBackKey() override
     {
-        Director::getInstance()->end();
+        SceneRunner::instance()->end();
         ++backs; // still alive: the scene goes at the next pool drain
     }
     int backs = 0;
 };
 
-TEST_F(DirectorScenes, EndFromACallbackOfTheRunningScene)
+TEST_F(SceneRunnerScenes, EndFromACallbackOfTheRunningScene)
 {
     RecordingScene* a = engine::make<RecordingScene>("A");
     auto* layer = EndingLayer::create();
@@ -390,10 +390,10 @@ TEST_F(DirectorScenes, EndFromACallbackOfTheRunningScene)
     runScene(a);
     step();
     take();
-    director()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
+    runner()->getKeyDispatcher()->dispatchKeypad(engine::KeypadKey::Back);
     EXPECT_EQ(layer->backs, 1);
     EXPECT_EQ(take(), (Log{"A:exitStart", "A:exit", "A:cleanup"}));
-    EXPECT_FALSE(director()->getKeyDispatcher()->isRegistered(layer));
+    EXPECT_FALSE(runner()->getKeyDispatcher()->isRegistered(layer));
     step();
     EXPECT_EQ(take(), (Log{"A:dtor"}));
 }
