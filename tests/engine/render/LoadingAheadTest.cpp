@@ -112,7 +112,7 @@ TEST_F(LoadingAhead, DecodedPicturesGoUpInSlicesWithoutWaiting)
 // of its rows go up first, in the context that draws it.
 TEST_F(LoadingAhead, APictureHalfUpIsFinishedBeforeItIsDrawnInTheContextThatDrawsIt)
 {
-    auto* cache = engine::TextureCache::getInstance();
+    auto* cache = engine::TextureCache::instance();
     engine::RefPtr<engine::Image> atOnce = drawn("spot.png");
     engine::RefPtr<engine::Image> rampAtOnce = drawn("ramp.png");
     ASSERT_TRUE(atOnce && rampAtOnce);
