@@ -13,10 +13,11 @@ source "$(dirname "$0")/desktop_window.sh"
 game=$1 out=$2
 places="@play1.png @sound1.png @sound2.png @more1.png #101 #102 #103 #104 #202"
 start_game "$game" "$out" --fullscreen --size 480x720 --data "$out/data" --trace-places "$places"
-# Waits up to 10 s for a log line matching a pattern after the first N lines.
+# Waits up to 20 s for a log line matching a pattern after the first N lines (the sanitizer build
+# on a busy machine draws a dense window slowly).
 wait_log() {
     local pattern=$1 after=${2:-0}
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         tail -n +"$((after + 1))" "$log" | grep -q -- "$pattern" && return 0
         kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for '$pattern'"
         sleep 0.1
@@ -36,12 +37,13 @@ inside() {
     local w=${size%x*} h=${size#*x}
     [ "$x" -ge 0 ] && [ "$x" -lt "$w" ] && [ "$y" -ge 0 ] && [ "$y" -lt "$h" ] || fail "$what at $x,$y is outside $size"
 }
-# Waits (up to 10 s) until the places stop moving: no new "places:" line for half a second.
+# Waits (up to 20 s) until the places stop moving: no new "places:" line for a second, so that a
+# slow fade is not taken for a still screen.
 settle() {
     local before
     for _ in $(seq 20); do
         before=$(grep -c "places: " "$log" || true)
-        sleep 0.5
+        sleep 1
         [ "$(grep -c "places: " "$log" || true)" = "$before" ] && return 0
     done
     fail "the places never settled"
