@@ -284,6 +284,25 @@ TEST_F(ResultSceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPat
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
 }
 
+// The studio's pictures wait for a photo still being written: its window-sized copies and the
+// studio's atlases are not in memory together.
+TEST_F(ResultSceneTest, StudioPicturesWaitForThePhotoBeingWritten)
+{
+    setPatient(1, 1);
+    build();
+    ASSERT_FALSE(clinic::studio::StudioPictures::anyHeld());
+    PictureWriter::setPacedDelivery(90);   // the photo is still pending when the loading would start
+    tapNode(m_scene->getCameraItem());
+    advance(ResultScene::kStudioPrepareDelay + 0.1f);
+    EXPECT_EQ(PictureWriter::pending(), 1);
+    EXPECT_FALSE(clinic::studio::StudioPictures::anyHeld()) << "the studio loaded beside a pending photo";
+    advance(0.5f + ResultScene::kStudioPrepareRetry);
+    PictureWriter::setPacedDelivery(0);
+    EXPECT_EQ(PictureWriter::pending(), 0);
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+    EXPECT_TRUE(clinic::studio::StudioPictures::anyHeld()) << "the studio's pictures never loaded";
+}
+
 // A full disk while the photo or the mail picture is written: nothing of it is left in the data
 // directory (it would take the space the settings need), nothing is handed over, and once space
 // returns the same buttons work.
