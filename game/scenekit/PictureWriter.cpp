@@ -54,8 +54,17 @@ struct ContextDeleter {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-// Encodes a row at a time, so the only copy beside the pixels is one row (and the file).
-bool encodeRows(const engine::Image& image, bool bottomUp, bool withAlpha, std::vector<uint8_t>& png)
+struct FreeDeleter {
+    void operator()(void* p) const { free(p); }
+};
+struct PngBuffer {
+    std::unique_ptr<uint8_t, FreeDeleter> data;
+    size_t size = 0;
+};
+
+// Encodes a row at a time, so the only copy beside the pixels is one row and the file (kept in the
+// encoder's own buffer, not copied again).
+bool encodeRows(const engine::Image& image, bool bottomUp, bool withAlpha, PngBuffer& png)
 {
     const int w = image.getWidth(), h = image.getHeight();
     if (w <= 0 || h <= 0) return false;
@@ -107,31 +116,34 @@ bool encodeRows(const engine::Image& image, bool bottomUp, bool withAlpha, std::
             return false;
         }
     }
-    size_t length = 0;
-    void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+    void* buffer = spng_get_png_buffer(ctx.get(), &png.size, &error);
     if (!buffer) return false;
-    png.assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + length);
-    free(buffer);
+    png.data.reset(static_cast<uint8_t*>(buffer));
     return true;
 }
 #endif
 
 bool saveJob(Job& job)
 {
-    std::vector<uint8_t> png;
 #if defined(__EMSCRIPTEN__)
     // The browser's encoder takes the whole picture.
+    std::vector<uint8_t> encoded;
     if (job.bottomUp) job.image->flipVertically();
-    if (!job.image->encodePNG(png, job.withAlpha, engine::Image::PngSpeed::Fast)) return false;
+    if (!job.image->encodePNG(encoded, job.withAlpha, engine::Image::PngSpeed::Fast)) return false;
+    const uint8_t* data = encoded.data();
+    const size_t size = encoded.size();
 #else
+    PngBuffer png;
     if (!encodeRows(*job.image, job.bottomUp, job.withAlpha, png)) return false;
+    const uint8_t* data = png.data.get();
+    const size_t size = png.size;
 #endif
     // Through the file seam's temporary file and rename: a full disk never leaves a truncated
     // picture. A relative path is taken from the current directory, as fopen would.
     std::error_code error;
     const std::string& path = job.path;
     const std::string absolute = path.empty() || path.front() == '/' ? path : std::filesystem::absolute(path, error).string();
-    return engine::FilePaths::instance()->writeFile(absolute, png);
+    return engine::FilePaths::instance()->writeFile(absolute, data, size);
 }
 
 // The worker touches only the jobs' pixels and the file system; reference counts, callbacks, GL
