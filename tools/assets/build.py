@@ -117,7 +117,10 @@ def sound(entry, tmp):
 
 
 def text(entry, tmp):
-    out = entry.output_path
+    # Into the set's folder: a check that builds elsewhere must not rewrite assets/ under a
+    # reader running beside it.
+    out = SET.path(entry)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         f.write(svgcompose.generate(entry.source_path, entry.params))
     return entry.output
