@@ -32,6 +32,7 @@
 #include "game/draw/StudioScene.h"
 #include "game/scenekit/BackgroundLayer.h"
 #include "game/scenekit/ParentalGate.h"
+#include "game/scenekit/PictureWriter.h"
 #include "game/scenekit/SceneLayout.h"
 
 #include <cstdio>
@@ -340,10 +341,19 @@ void ResultScene::onEnter()
     // and its blank page is made, so the draw button opens it without a long frame; not during
     // the entrance, whose frames they would slow.
     // The page comes a moment later, in a frame of its own.
-    scheduleOnce("prepare studio", [this](float) {
-        if (!m_studioPictures) m_studioPictures.reset(engine::make<clinic::studio::StudioPictures>());
-        scheduleOnce("prepare studio page", [this](float) { m_studioPictures->preparePage(); }, 0.5f);
-    }, kStudioPrepareDelay);
+    scheduleOnce("prepare studio", [this](float) { prepareStudio(); }, kStudioPrepareDelay);
+}
+
+void ResultScene::prepareStudio()
+{
+    // Not while a photo or the mail picture is being read back or written: its window-sized
+    // copies and the studio's pictures would be in memory together.
+    if (kit::PictureWriter::pending() > 0) {
+        scheduleOnce("prepare studio", [this](float) { prepareStudio(); }, kStudioPrepareRetry);
+        return;
+    }
+    if (!m_studioPictures) m_studioPictures.reset(engine::make<clinic::studio::StudioPictures>());
+    scheduleOnce("prepare studio page", [this](float) { m_studioPictures->preparePage(); }, 0.5f);
 }
 
 // ---- buttons ----

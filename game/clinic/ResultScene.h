@@ -41,6 +41,8 @@ public:
     static constexpr int kStarCount = 5;
     // Seconds after arriving that the studio's pictures start loading ahead.
     static constexpr float kStudioPrepareDelay = 1.0f;
+    // While a photo is still being written then, asked again this much later.
+    static constexpr float kStudioPrepareRetry = 0.25f;
 
     // A new scene. `a` and `b` are moved into the picture node (z 1 and 5) and `t` is added to it at
     // (160, 240), z 5; each may be null (every treatment scene passes three nulls).
@@ -112,6 +114,8 @@ private:
     void buildBody();
     void addStar();
     void startBlink(engine::Node* mark);
+    // Starts loading the studio's pictures ahead, once no photo is being written.
+    void prepareStudio();
     // Renders background and picture into `name` in the writable directory, written off the
     // frame; `done(saved)` runs once the file is complete (SceneLayout::saveScreenToFile).
     bool savePicture(const std::string& name, std::function<void(bool saved)> done);

@@ -1,38 +1,153 @@
-// The photo writer: one worker thread, jobs in order.
+// The photo writer: read-back in slices on the engine thread, one worker thread encoding and
+// writing, jobs in order.
 #include "game/scenekit/PictureWriter.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Make.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/FilePaths.h"
 #include "engine/render/Image.h"
+#include "game/scenekit/PhotoTarget.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <spng.h>
+#endif
+
+#include <algorithm>
+#include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace clinic::kit {
 
 namespace {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-// The browser build has no threads: files are written at once, delivered as late as elsewhere.
+// The browser build has no threads: files are written at once, delivered in a later frame.
 constexpr bool kWorkerThread = false;
 #else
 constexpr bool kWorkerThread = true;
 #endif
 
 struct Job {
-    engine::Image* image = nullptr;   // retained by write(), released on the engine thread
+    engine::Image* image = nullptr;   // retained, released on the engine thread
+    PhotoTarget* target = nullptr;    // retained while its rows are read back (engine thread)
+    int rowsRead = 0;                 // engine thread: of the target's rows, bottom up
+    unsigned handedFrame = 0;         // the frame it came in: its rows are read from the next on
+    unsigned readFrame = 0;           // the frame its last slice was read in (engine thread)
+    bool bottomUp = false;            // the image's rows as GL reads them
     std::string path;
     bool withAlpha = false;
     std::function<void(bool)> done;   // engine thread only
-    int framesLeft = PictureWriter::kDeliveryFrames;   // engine thread only
     bool finished = false, saved = false;   // under the writer's mutex
 };
 
-// The worker touches only the jobs' pixels and the file system; reference counts, callbacks and the
-// scheduler stay on the engine thread.
+#if !defined(__EMSCRIPTEN__)
+struct ContextDeleter {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+
+struct FreeDeleter {
+    void operator()(void* p) const { free(p); }
+};
+struct PngBuffer {
+    std::unique_ptr<uint8_t, FreeDeleter> data;
+    size_t size = 0;
+};
+
+// Encodes a row at a time, so the only copy beside the pixels is one row and the file (kept in the
+// encoder's own buffer, not copied again).
+bool encodeRows(const engine::Image& image, bool bottomUp, bool withAlpha, PngBuffer& png)
+{
+    const int w = image.getWidth(), h = image.getHeight();
+    if (w <= 0 || h <= 0) return false;
+    std::unique_ptr<spng_ctx, ContextDeleter> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return false;
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // One filter for every row and light deflate: most of an encoder's time goes in trying
+    // filters and in deflate's search.
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 2);
+    spng_ihdr header{};
+    header.width = uint32_t(w);
+    header.height = uint32_t(h);
+    header.bit_depth = 8;
+    header.color_type = withAlpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    spng_set_ihdr(ctx.get(), &header);
+    int error = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    if (error != 0) {
+        engine::log("picture writer: PNG encode failed (%s)", spng_strerror(error));
+        return false;
+    }
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<uint8_t> row(size_t(w) * channels);
+    const bool premultiplied = image.isPremultiplied();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = image.getData() + size_t(bottomUp ? h - 1 - y : y) * size_t(w) * 4;
+        for (int x = 0; x < w; ++x, in += 4) {
+            uint8_t r = in[0], g = in[1], b = in[2];
+            const uint8_t a = in[3];
+            if (withAlpha && premultiplied && a != 255) {
+                // PNG stores straight alpha.
+                if (a == 0) {
+                    r = g = b = 0;
+                } else {
+                    r = uint8_t(std::min(255u, (r * 255u + a / 2) / a));
+                    g = uint8_t(std::min(255u, (g * 255u + a / 2) / a));
+                    b = uint8_t(std::min(255u, (b * 255u + a / 2) / a));
+                }
+            }
+            uint8_t* out = row.data() + size_t(x) * channels;
+            out[0] = r;
+            out[1] = g;
+            out[2] = b;
+            if (withAlpha) out[3] = a;
+        }
+        error = spng_encode_row(ctx.get(), row.data(), row.size());
+        if (error != 0 && error != SPNG_EOI) {
+            engine::log("picture writer: PNG encode failed (%s)", spng_strerror(error));
+            return false;
+        }
+    }
+    void* buffer = spng_get_png_buffer(ctx.get(), &png.size, &error);
+    if (!buffer) return false;
+    png.data.reset(static_cast<uint8_t*>(buffer));
+    return true;
+}
+#endif
+
+bool saveJob(Job& job)
+{
+#if defined(__EMSCRIPTEN__)
+    // The browser's encoder takes the whole picture.
+    std::vector<uint8_t> encoded;
+    if (job.bottomUp) job.image->flipVertically();
+    if (!job.image->encodePNG(encoded, job.withAlpha, engine::Image::PngSpeed::Fast)) return false;
+    const uint8_t* data = encoded.data();
+    const size_t size = encoded.size();
+#else
+    PngBuffer png;
+    if (!encodeRows(*job.image, job.bottomUp, job.withAlpha, png)) return false;
+    const uint8_t* data = png.data.get();
+    const size_t size = png.size;
+#endif
+    // Through the file seam's temporary file and rename: a full disk never leaves a truncated
+    // picture. A relative path is taken from the current directory, as fopen would.
+    std::error_code error;
+    const std::string& path = job.path;
+    const std::string absolute = path.empty() || path.front() == '/' ? path : std::filesystem::absolute(path, error).string();
+    return engine::FilePaths::instance()->writeFile(absolute, data, size);
+}
+
+// The worker touches only the jobs' pixels and the file system; reference counts, callbacks, GL
+// and the scheduler stay on the engine thread.
 class Writer {
 public:
     ~Writer()
@@ -48,36 +163,44 @@ public:
     void add(std::shared_ptr<Job> job)
     {
         m_handed.push_back(job);
-        if (!kWorkerThread) {
-            job->saved = job->image->saveToFile(job->path, job->withAlpha, engine::Image::PngSpeed::Fast);
-            job->finished = true;
-        } else {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_todo.push_back(std::move(job));
-            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
-        }
-        m_wake.notify_all();
+        job->readFrame = engine::SceneRunner::instance()->getTotalFrames();
+        if (!job->target) encode(std::move(job));
         // Registered again on every hand-over: a fresh scene runner (tests) has a fresh scheduler.
         engine::SceneRunner::instance()->getScheduler()->scheduleFunction([this](float) { frame(); }, this);
     }
 
-    // One frame: the jobs whose time has come are waited for and delivered, in order.
+    // One frame: a slice of the oldest read-back, then every job complete at the front, in order.
     void frame()
     {
-        for (const std::shared_ptr<Job>& job : m_handed) --job->framesLeft;
-        deliver(false);
+        const unsigned now = engine::SceneRunner::instance()->getTotalFrames();
+        for (const std::shared_ptr<Job>& job : m_handed) {
+            if (!job->target) continue;
+            if (job->handedFrame != now) readBack(job, std::max(1, PictureWriter::kPixelsPerFrame / job->target->getPixelsWide()));
+            break;
+        }
+        deliver(false, now);
     }
 
-    void deliver(bool all)
+    void setPaced(int frames) { m_pacedFrames = std::max(0, frames); }
+
+    void deliver(bool all, unsigned now = 0)
     {
-        while (!m_handed.empty() && (all || m_handed.front()->framesLeft <= 0)) {
+        if (all)
+            for (const std::shared_ptr<Job>& job : m_handed)
+                if (job->target) readBack(job, INT_MAX);
+        while (!m_handed.empty()) {
             std::shared_ptr<Job> job = m_handed.front();
-            m_handed.pop_front();
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
+                if (!all && m_pacedFrames > 0) {
+                    if (job->target || now - job->readFrame < unsigned(m_pacedFrames)) break;
+                } else if (!job->finished && !all) {
+                    break;
+                }
                 m_finished.wait(lock, [&job] { return job->finished; });
             }
-            job->image->release();
+            m_handed.pop_front();
+            if (job->image) job->image->release();
             job->image = nullptr;
             if (job->done) job->done(job->saved);
         }
@@ -87,6 +210,55 @@ public:
     int pending() const { return int(m_handed.size()); }
 
 private:
+    void encode(std::shared_ptr<Job> job)
+    {
+        if (!kWorkerThread) {
+            job->saved = saveJob(*job);
+            job->finished = true;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_todo.push_back(std::move(job));
+            if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_all();
+    }
+
+    // Reads up to `rows` more rows of the job's target; the last slice hands it to the encoder.
+    void readBack(const std::shared_ptr<Job>& job, int rows)
+    {
+        PhotoTarget* target = job->target;
+        const int w = target->getPixelsWide(), h = target->getPixelsHigh();
+        bool failed = false;
+        if (!job->image) {
+            engine::RefPtr<engine::Image> image = engine::make<engine::Image>(w, h);
+            if (image) {
+                job->image = image.get();
+                job->image->retain();
+                job->image->setPremultiplied(true);
+            }
+            failed = !image;
+        }
+        if (!failed) {
+            rows = std::min(rows, h - job->rowsRead);
+            failed = !target->readRows(job->rowsRead, rows, job->image->getData());
+            job->rowsRead += rows;
+        }
+        if (!failed && job->rowsRead < h) return;
+        job->readFrame = engine::SceneRunner::instance()->getTotalFrames();
+        job->target = nullptr;
+        target->release();
+        if (failed) {
+            engine::log("picture writer: could not read the picture for %s", job->path.c_str());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job->finished = true;
+            job->saved = false;
+            return;
+        }
+        encode(job);
+    }
+
     void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -96,10 +268,11 @@ private:
             std::shared_ptr<Job> job = std::move(m_todo.front());
             m_todo.pop_front();
             lock.unlock();
-            const bool saved = job->image->saveToFile(job->path, job->withAlpha, engine::Image::PngSpeed::Fast);
+            const bool saved = saveJob(*job);
             lock.lock();
             job->saved = saved;
             job->finished = true;
+            job.reset();   // under the lock: the engine thread holds the last reference
             m_finished.notify_all();
         }
     }
@@ -110,12 +283,22 @@ private:
     std::deque<std::shared_ptr<Job>> m_todo;     // under m_mutex: for the worker
     bool m_stopping = false;
     std::thread m_thread;
+    int m_pacedFrames = 0;   // engine thread
 };
 
 Writer& writer()
 {
     static Writer instance;
     return instance;
+}
+
+std::shared_ptr<Job> newJob(const std::string& path, bool withAlpha, std::function<void(bool)> done)
+{
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->withAlpha = withAlpha;
+    job->done = std::move(done);
+    return job;
 }
 
 } // namespace
@@ -128,13 +311,29 @@ void PictureWriter::write(engine::Image* image, const std::string& path, bool wi
         return;
     }
     image->retain();
-    auto job = std::make_shared<Job>();
+    std::shared_ptr<Job> job = newJob(path, withAlpha, std::move(done));
     job->image = image;
-    job->path = path;
-    job->withAlpha = withAlpha;
-    job->done = std::move(done);
     writer().add(std::move(job));
 }
+
+void PictureWriter::write(PhotoTarget* target, const std::string& path, bool withAlpha,
+                          std::function<void(bool saved)> done)
+{
+    if (!target) {
+        if (done) done(false);
+        return;
+    }
+    target->retain();
+    // What the tap drew goes to GL now; it is done by the time the next frame reads it.
+    target->submit();
+    std::shared_ptr<Job> job = newJob(path, withAlpha, std::move(done));
+    job->target = target;
+    job->bottomUp = true;
+    job->handedFrame = engine::SceneRunner::instance()->getTotalFrames();
+    writer().add(std::move(job));
+}
+
+void PictureWriter::setPacedDelivery(int frames) { writer().setPaced(frames); }
 
 void PictureWriter::finishAll() { writer().deliver(true); }
 

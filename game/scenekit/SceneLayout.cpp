@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "game/app/PictureSharing.h"
+#include "game/scenekit/PhotoTarget.h"
 #include "game/scenekit/PictureWriter.h"
 
 #include <cstdio>
@@ -144,8 +145,8 @@ bool SceneLayout::saveScreenToFile(const std::string& name, const std::vector<en
 {
     const engine::Size win = windowSize();
     const PhotoSize photo = photoSize();
-    engine::RenderTexture* target = engine::make<engine::RenderTexture>(photo.pixelsWide, photo.pixelsHigh,
-                                                                        engine::Texture::PixelFormat::RGBA8888, photo.pixelsPerUnit);
+    engine::RefPtr<PhotoTarget> target = engine::make<PhotoTarget>(photo.pixelsWide, photo.pixelsHigh,
+                                                                   engine::Texture::PixelFormat::RGBA8888, photo.pixelsPerUnit);
     if (!target) return false;
     target->setPosition(win.width * 0.5f, win.height * 0.5f);
     target->begin();
@@ -153,10 +154,9 @@ bool SceneLayout::saveScreenToFile(const std::string& name, const std::vector<en
         if (node) target->visitNode(node);
     target->end();
 
-    engine::Image* image = target->newImage();
-    if (!image) return false;
+    // Read back over the next frames, then encoded and written off the frame.
     const std::string path = engine::FilePaths::instance()->getWritablePath() + name;
-    PictureWriter::write(image, path, false, [path, done = std::move(done)](bool saved) {
+    PictureWriter::write(target.get(), path, false, [path, done = std::move(done)](bool saved) {
         if (!saved) engine::log("SceneLayout: could not write %s", path.c_str());
         if (done) done(saved);
     });

@@ -76,7 +76,8 @@ public:
         float pixelsPerUnit = 1;
     };
     static PhotoSize photoSize();
-    // Renders `nodes` in order into a window-sized picture (photoSize()), reads it back now, and writes it as an RGB PNG named `name` in the writable directory off the game's
+    // Renders `nodes` in order into a window-sized picture (photoSize()) now, reads it back over the
+    // next frames, and writes it as an RGB PNG named `name` in the writable directory off the game's
     // thread (PictureWriter): `done(saved)` runs on the engine thread in a later frame, once the
     // file is complete or has failed. False, and no call, when the picture cannot be rendered.
     static bool saveScreenToFile(const std::string& name, const std::vector<engine::Node*>& nodes,

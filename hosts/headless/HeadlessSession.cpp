@@ -3,6 +3,7 @@
 #include "hosts/headless/HeadlessSession.h"
 
 #include "game/scenekit/ParentalGate.h"
+#include "game/scenekit/PictureWriter.h"
 
 #include "engine/core/Accelerometer.h"
 #include "engine/core/SceneRunner.h"
@@ -52,6 +53,9 @@ HeadlessSession::HeadlessSession(const HostOptions& options, AppEntryPoints entr
     : m_options(withFrameWaitFromEnvironment(options)), m_services(entry.pictureDidSave, options.album),
       m_session(std::make_unique<EngineSession>(options, entry, m_services))
 {
+    // Photos reach the album on a fixed frame here, so a seeded run repeats frame for frame: ten
+    // after the read-back, when even a slow machine's encoder is done.
+    clinic::kit::PictureWriter::setPacedDelivery(10);
 }
 
 bool HeadlessSession::finishReport()

@@ -35,9 +35,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 using namespace clinic;
 using namespace clinic::kit;
@@ -240,11 +242,17 @@ TEST_F(ResultSceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPat
     setPatient(1, 1);
     build();
     tapNode(m_scene->getCameraItem());
-    // Written off the frame: the album hears of the file a few frames later, once it is complete.
+    // Read back over the next frames and written off the frame: the album hears of the file in
+    // the first frame that finds it complete, never in the tap's frame nor before the last slice.
     EXPECT_TRUE(platformCalls().empty());
-    step(PictureWriter::kDeliveryFrames - 1);
-    EXPECT_TRUE(platformCalls().empty()) << "the album was called too early";
+    EXPECT_EQ(PictureWriter::pending(), 1);
     step();
+    EXPECT_TRUE(platformCalls().empty()) << "the album was called before the picture was read back";
+    for (int frame = 0; frame < 2000 && platformCalls().empty(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        step();
+    }
+    EXPECT_EQ(PictureWriter::pending(), 0);
     EXPECT_EQ(plays("main_button.wav"), 1);
     ASSERT_TRUE(fs::exists(file("0.png"))) << "the first photo on a fresh install is not 0.png";
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
@@ -274,6 +282,25 @@ TEST_F(ResultSceneTest, PhotosAreNumberedByConfirmedSavesAndShowBackgroundAndPat
     EXPECT_TRUE(fs::exists(file("1.png")));
     EXPECT_EQ(platformCalls().back(), "saveToAlbumWithFile " + file("1.png"));
     EXPECT_EQ(m_scene->getPicturePath(), "1.png");
+}
+
+// The studio's pictures wait for a photo still being written: its window-sized copies and the
+// studio's atlases are not in memory together.
+TEST_F(ResultSceneTest, StudioPicturesWaitForThePhotoBeingWritten)
+{
+    setPatient(1, 1);
+    build();
+    ASSERT_FALSE(clinic::studio::StudioPictures::anyHeld());
+    PictureWriter::setPacedDelivery(90);   // the photo is still pending when the loading would start
+    tapNode(m_scene->getCameraItem());
+    advance(ResultScene::kStudioPrepareDelay + 0.1f);
+    EXPECT_EQ(PictureWriter::pending(), 1);
+    EXPECT_FALSE(clinic::studio::StudioPictures::anyHeld()) << "the studio loaded beside a pending photo";
+    advance(0.5f + ResultScene::kStudioPrepareRetry);
+    PictureWriter::setPacedDelivery(0);
+    EXPECT_EQ(PictureWriter::pending(), 0);
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"saveToAlbumWithFile " + file("0.png")});
+    EXPECT_TRUE(clinic::studio::StudioPictures::anyHeld()) << "the studio's pictures never loaded";
 }
 
 // A full disk while the photo or the mail picture is written: nothing of it is left in the data
