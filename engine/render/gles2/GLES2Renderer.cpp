@@ -379,7 +379,7 @@ void GLES2Renderer::drawRecorded(const std::vector<PixelRect>& rects)
     std::vector<Quad> scratch;
     for (const PixelRect& rect : rects) {
         if (!whole) setScissor(&rect);
-        clearWindow(m_frameClear);
+        clearFramebuffer(m_frameClear);
         for (size_t run = 0; run < m_runs.size(); ++run) drawRun(run, rect, whole, scratch);
     }
     if (!whole) setScissor(nullptr);
@@ -424,7 +424,7 @@ void GLES2Renderer::drawRun(size_t index, const PixelRect& rect, bool whole, std
     }
 }
 
-void GLES2Renderer::clearWindow(const RgbaF& c)
+void GLES2Renderer::clearFramebuffer(const RgbaF& c)
 {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -545,14 +545,7 @@ void GLES2Renderer::clear(const RgbaF& c)
     flush();
     m_drawn.any = m_drawn.all = true;
     // Scissor and masks are never changed by the renderer: the clear covers the framebuffer.
-    glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (m_capture) {
-        FrameCapture::Step step;
-        step.kind = FrameCapture::Step::Kind::Clear;
-        step.color = c;
-        m_capture->steps.push_back(std::move(step));
-    }
+    clearFramebuffer(c);
 }
 
 void GLES2Renderer::noteDrawn(const Quad* quads, size_t count)

@@ -72,7 +72,7 @@ private:
 
     // --- the tracked window frame ---
     void recordQuads(Texture* texture, const Quad* quads, size_t count, BlendFunc blend);
-    void clearWindow(const RgbaF& premultiplied);
+    void clearFramebuffer(const RgbaF& premultiplied);
     void setScissor(const PixelRect* rect);
     // Draws the recorded frame inside `rects` (each cleared first); fills the frame's counts.
     void drawRecorded(const std::vector<PixelRect>& rects);
