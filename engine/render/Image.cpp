@@ -194,15 +194,13 @@ void Image::flipVertically()
     }
 }
 
-bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed) const
+void Image::pngRow(int y, bool withAlpha, uint8_t* out) const
 {
-    out.clear();
-    if (m_width <= 0 || m_height <= 0) return false;
     const int channels = withAlpha ? 4 : 3;
-    std::vector<uint8_t> rows(size_t(m_width) * m_height * channels);
-    for (size_t i = 0, o = 0; i < m_pixels.size(); i += 4, o += channels) {
-        uint8_t r = m_pixels[i], g = m_pixels[i + 1], b = m_pixels[i + 2];
-        const uint8_t a = m_pixels[i + 3];
+    const uint8_t* in = &m_pixels[size_t(y) * size_t(m_width) * 4];
+    for (int x = 0; x < m_width; ++x, in += 4, out += channels) {
+        uint8_t r = in[0], g = in[1], b = in[2];
+        const uint8_t a = in[3];
         if (withAlpha && m_premultiplied && a != 255) {
             // PNG stores straight alpha.
             if (a == 0) {
@@ -213,11 +211,20 @@ bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed)
                 b = uint8_t(std::min(255u, (b * 255u + a / 2) / a));
             }
         }
-        rows[o] = r;
-        rows[o + 1] = g;
-        rows[o + 2] = b;
-        if (withAlpha) rows[o + 3] = a;
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        if (withAlpha) out[3] = a;
     }
+}
+
+bool Image::encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed) const
+{
+    out.clear();
+    if (m_width <= 0 || m_height <= 0) return false;
+    const size_t stride = size_t(m_width) * (withAlpha ? 4 : 3);
+    std::vector<uint8_t> rows(stride * m_height);
+    for (int y = 0; y < m_height; ++y) pngRow(y, withAlpha, rows.data() + size_t(y) * stride);
 
     ContextPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return false;

@@ -64,6 +64,9 @@ public:
     bool saveToFile(const std::string& path, bool withAlpha, PngSpeed speed = PngSpeed::Small) const;
     // The same, into memory.
     bool encodePNG(std::vector<uint8_t>& out, bool withAlpha, PngSpeed speed = PngSpeed::Small) const;
+    // Row `y` as a PNG stores it, into `out` (width × 3 or × 4 bytes): RGB, or straight RGBA when
+    // `withAlpha`. For encoders that take a picture a row at a time.
+    void pngRow(int y, bool withAlpha, uint8_t* out) const;
 
     // Empty (0 × 0); for images on the stack, which live by scope rather than by count.
     Image() = default;

@@ -86,30 +86,9 @@ bool encodeRows(const engine::Image& image, bool bottomUp, bool withAlpha, PngBu
         engine::log("picture writer: PNG encode failed (%s)", spng_strerror(error));
         return false;
     }
-    const int channels = withAlpha ? 4 : 3;
-    std::vector<uint8_t> row(size_t(w) * channels);
-    const bool premultiplied = image.isPremultiplied();
+    std::vector<uint8_t> row(size_t(w) * (withAlpha ? 4 : 3));
     for (int y = 0; y < h; ++y) {
-        const uint8_t* in = image.getData() + size_t(bottomUp ? h - 1 - y : y) * size_t(w) * 4;
-        for (int x = 0; x < w; ++x, in += 4) {
-            uint8_t r = in[0], g = in[1], b = in[2];
-            const uint8_t a = in[3];
-            if (withAlpha && premultiplied && a != 255) {
-                // PNG stores straight alpha.
-                if (a == 0) {
-                    r = g = b = 0;
-                } else {
-                    r = uint8_t(std::min(255u, (r * 255u + a / 2) / a));
-                    g = uint8_t(std::min(255u, (g * 255u + a / 2) / a));
-                    b = uint8_t(std::min(255u, (b * 255u + a / 2) / a));
-                }
-            }
-            uint8_t* out = row.data() + size_t(x) * channels;
-            out[0] = r;
-            out[1] = g;
-            out[2] = b;
-            if (withAlpha) out[3] = a;
-        }
+        image.pngRow(bottomUp ? h - 1 - y : y, withAlpha, row.data());
         error = spng_encode_row(ctx.get(), row.data(), row.size());
         if (error != 0 && error != SPNG_EOI) {
             engine::log("picture writer: PNG encode failed (%s)", spng_strerror(error));
